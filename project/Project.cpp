@@ -1,0 +1,1 @@
+// The compiled shape-editor project: its objects, scripts and binding tables are added here.

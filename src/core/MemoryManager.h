@@ -1,0 +1,52 @@
+// The one allocator behind all engine memory: size-class buckets for small blocks,
+// tagged headed blocks from the system heap for larger ones, all under one recursive lock.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+class MemoryManager {
+public:
+    // Creates the lock once; every other call also creates it on first use.
+    static void Init();
+    static void Quit();
+
+    // A block of n bytes (null for 0); bucket block up to 256 bytes, headed block above.
+    static void* Alloc(size_t n, const char* file, int line, bool clear);
+    // As Alloc, but 0 bytes gives an 8-byte bucket block.
+    static void* _Alloc(size_t n, const char* file, int line, bool clear);
+    // A block whose address is a multiple of align (a power of two); null for 0 bytes.
+    static void* AllocAligned(size_t n, size_t align, const char* file, int line, bool clear);
+    // Grows p to n bytes (never shrinks); the new part is zero-filled. Null p allocates.
+    static void* ReAlloc(void* p, size_t n, const char* file, int line, bool clear);
+    // Stores ReAlloc(*pp, n) back through pp and returns it.
+    static void* SetLength(void** pp, size_t n, const char* file, int line);
+    // Releases a block of this manager or of the system heap; null does nothing.
+    static void Free(void* p);
+    // True for headed and aligned blocks of this manager; false for bucket blocks and foreign memory.
+    static bool IsAllocated(void* p);
+    // The stored length of a headed block (0 for null).
+    static int GetSize(void* p);
+
+    // Writes the total in use on the debug console.
+    static void DumpMemory(FILE* unused);
+    static void CheckMemory() {}
+    static int GetStackTrace() { return 0; }
+
+    static int64_t m_Total;
+    static int64_t m_InUse;
+    static int64_t m_StandardCount;
+    static int64_t m_StandardSize;
+};
+
+// Counts frames; called once per frame by the frame loop.
+void Memory_Tick();
+extern int g_FrameCounter;
+
+// Appends a formatted event to the memory log when one is open (none is, by default).
+void memLogEvent(const char* fmt, ...);
+
+#define KZ_ALLOC(n, clear) MemoryManager::Alloc((n), __FILE__, __LINE__, (clear))
+#define KZ_REALLOC(p, n) MemoryManager::ReAlloc((p), (n), __FILE__, __LINE__, false)
+#define KZ_FREE(p) MemoryManager::Free(p)
