@@ -36,8 +36,10 @@ RFunction* FindRecord(const char* name)
 void Function_Add(const char* name, TRoutine function, int argumentCount, bool flag)
 {
     if (the_numb >= g_CurrentMaxLength) {
-        g_CurrentMaxLength += GROW_RECORDS;
-        MemoryManager::SetLength((void**)&the_functions, (size_t)g_CurrentMaxLength * sizeof(RFunction), __FILE__, __LINE__);
+        int grown = g_CurrentMaxLength + GROW_RECORDS;
+        if (!MemoryManager::SetLength((void**)&the_functions, (size_t)grown * sizeof(RFunction), __FILE__, __LINE__))
+            return;
+        g_CurrentMaxLength = grown;
     }
     RFunction& r = the_functions[the_numb++];
     memset(r.name, 0, sizeof r.name);

@@ -169,9 +169,15 @@ int32_t StrToLong32(const char* s, int base)
     return (int32_t)r;
 }
 
-// The cell [0][0] of an array value, created as the number 0 when missing.
+// The cell [0][0] of an array value, created as the number 0 when missing (an undefined value
+// when memory runs out).
 // NOTE: converting an array may unshare it or add that cell, so the value is written through.
-RValue* FirstCell(const RValue* v) { return ARRAY_LVAL_RValue(const_cast<RValue*>(v), 0); }
+const RValue* FirstCell(const RValue* v)
+{
+    static const RValue s_undefined = {{0}, 0, KIND_UNDEFINED};
+    const RValue* cell = ARRAY_LVAL_RValue(const_cast<RValue*>(v), 0);
+    return cell ? cell : &s_undefined;
+}
 
 } // namespace
 

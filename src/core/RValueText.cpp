@@ -40,16 +40,23 @@ bool InChain(const RefDynamicArrayOfRValue* a)
 // Appends n bytes of text, growing the buffer to max(2 * capacity, used + n + 2).
 void Append(char** cursor, char** buffer, int* capacity, const char* text, size_t n)
 {
-    if (!*buffer)
+    if (!*buffer || *capacity < 0)
         *capacity = 0;
     if (!*cursor || !*buffer)
         *cursor = *buffer;
     size_t used = *buffer ? (size_t)(*cursor - *buffer) : 0;
     if (used + n + 1 > (size_t)*capacity) {
-        size_t grown = (size_t)*capacity * 2;
+        size_t twice = (size_t)*capacity * 2;
         size_t need = used + n + 2;
-        size_t cap = grown > need ? grown : need;
-        *buffer = (char*)MemoryManager::ReAlloc(*buffer, cap, __FILE__, __LINE__, false);
+        size_t cap = twice > need ? twice : need;
+        if (cap > (size_t)INT32_MAX)
+            cap = need <= (size_t)INT32_MAX ? (size_t)INT32_MAX : 0;
+        if (cap == 0)
+            return; // beyond what the int capacity can describe
+        char* grown = (char*)MemoryManager::ReAlloc(*buffer, cap, __FILE__, __LINE__, false);
+        if (!grown)
+            return; // out of memory: the text stops here
+        *buffer = grown;
         *capacity = (int)cap;
         *cursor = *buffer + used;
     }

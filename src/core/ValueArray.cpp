@@ -48,22 +48,27 @@ void MakeArray(RValue* v)
     v->pRefArray = ARRAY_RefAlloc(v);
 }
 
-void GrowRows(RefDynamicArrayOfRValue* a, int32_t rows)
+// False (the array unchanged) when the larger block cannot be had.
+bool GrowRows(RefDynamicArrayOfRValue* a, int32_t rows)
 {
-    MemoryManager::SetLength((void**)&a->m_pRows, (size_t)rows * sizeof(DynamicArrayOfRValue), __FILE__, __LINE__);
+    if (!MemoryManager::SetLength((void**)&a->m_pRows, (size_t)rows * sizeof(DynamicArrayOfRValue), __FILE__, __LINE__))
+        return false;
     a->m_rowCount = rows;
+    return true;
 }
 
-// The cell (i, j) of a, growing the row table and the row to reach it; null for i or j < 0.
+// The cell (i, j) of a, growing the row table and the row to reach it; null for i or j < 0 (or
+// when memory runs out).
 RValue* CellForWrite(RefDynamicArrayOfRValue* a, int32_t i, int32_t j)
 {
-    if (i >= a->m_rowCount)
-        GrowRows(a, i + 1);
+    if (i >= a->m_rowCount && !GrowRows(a, i + 1))
+        return nullptr;
     if (i < 0 || j < 0)
         return nullptr;
     DynamicArrayOfRValue& row = a->m_pRows[i];
     if (j >= row.length) {
-        MemoryManager::SetLength((void**)&row.items, (size_t)(j + 1) * sizeof(RValue), __FILE__, __LINE__);
+        if (!MemoryManager::SetLength((void**)&row.items, (size_t)(j + 1) * sizeof(RValue), __FILE__, __LINE__))
+            return nullptr;
         row.length = j + 1;
     }
     return &row.items[j];
@@ -95,14 +100,15 @@ RefDynamicArrayOfRValue* CopyRefArrayAndUnref(RefDynamicArrayOfRValue* a, RValue
     if (!a)
         return nullptr;
     RefDynamicArrayOfRValue* c = ARRAY_RefAlloc(owner);
-    if (a->m_rowCount > 0) {
-        GrowRows(c, a->m_rowCount);
+    if (a->m_rowCount > 0 && GrowRows(c, a->m_rowCount)) {
         for (int32_t i = 0; i < a->m_rowCount; ++i) {
             const DynamicArrayOfRValue& from = a->m_pRows[i];
             DynamicArrayOfRValue& to = c->m_pRows[i];
             if (from.length <= 0)
                 continue;
             to.items = (RValue*)MemoryManager::Alloc((size_t)from.length * sizeof(RValue), __FILE__, __LINE__, false);
+            if (!to.items)
+                continue;
             to.length = from.length;
             for (int32_t j = 0; j < from.length; ++j)
                 COPY_RValue(&to.items[j], &from.items[j]);
