@@ -417,8 +417,11 @@ void* MemoryManager::ReAlloc(void* p, size_t n, const char* file, int line, bool
 
 void* MemoryManager::SetLength(void** pp, size_t n, const char* file, int line)
 {
-    *pp = ReAlloc(*pp, n, file, line, false);
-    return *pp;
+    // On failure the caller keeps its block rather than losing it to a null.
+    void* p = ReAlloc(*pp, n, file, line, false);
+    if (p)
+        *pp = p;
+    return p;
 }
 
 void MemoryManager::Free(void* p)

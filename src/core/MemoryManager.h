@@ -23,7 +23,7 @@ public:
     // of this manager is a caller error: the process stops. The result of growing an aligned
     // block is an ordinary block.
     static void* ReAlloc(void* p, size_t n, const char* file, int line, bool clear);
-    // Stores ReAlloc(*pp, n) back through pp and returns it.
+    // Stores ReAlloc(*pp, n) back through pp and returns it; on failure *pp is left as it was.
     static void* SetLength(void** pp, size_t n, const char* file, int line);
     // Releases a block of this manager or of the system heap; null does nothing.
     static void Free(void* p);

@@ -25,16 +25,6 @@ void Mutex::Init(const char*)
     pthread_mutexattr_destroy(&attr);
 }
 
-bool Mutex::Lock()
-{
-    return pthread_mutex_lock(&m_mutex) == 0;
-}
-
-void Mutex::Unlock()
-{
-    pthread_mutex_unlock(&m_mutex);
-}
-
 CThread::CThread()
     : m_hThread(), m_result(0), m_bQuitRequested(false), m_bRunning(false), m_pArgument(nullptr),
       m_pFunc(nullptr), m_pLock(new Mutex("CThread")), m_bJoinable(false)

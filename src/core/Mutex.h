@@ -16,9 +16,9 @@ public:
     // Sets the lock up again on a record whose lock is not in use.
     void Init(const char* name);
     // Blocks until the calling thread holds the lock; true when the system call succeeded.
-    bool Lock();
+    bool Lock() { return pthread_mutex_lock(&m_mutex) == 0; }
     // Releases one level of the lock.
-    void Unlock();
+    void Unlock() { pthread_mutex_unlock(&m_mutex); }
 
     pthread_mutex_t m_mutex;
 };

@@ -132,6 +132,20 @@ TEST(MemoryManager, ReAllocNeverShrinksAndZeroFillsGrowth)
     MemoryManager::Free(t);
 }
 
+TEST(MemoryManager, FailedGrowthKeepsTheOldBlock)
+{
+    for (size_t n : {20, 400}) {
+        char* p = static_cast<char*>(KZ_ALLOC(n, true));
+        memset(p, 9, n);
+        EXPECT_EQ(KZ_REALLOC(p, SIZE_MAX - 1), nullptr);
+        void* slot = p;
+        EXPECT_EQ(MemoryManager::SetLength(&slot, SIZE_MAX - 1, __FILE__, __LINE__), nullptr);
+        EXPECT_EQ(slot, p);
+        EXPECT_TRUE(AllBytes(p, n, 9));
+        MemoryManager::Free(p);
+    }
+}
+
 TEST(MemoryManager, ForeignBlocksAreNeverRead)
 {
     // Plain malloc blocks of every size class are not the manager's; Free hands them to free().
