@@ -132,6 +132,33 @@ TEST(MemoryManager, ReAllocNeverShrinksAndZeroFillsGrowth)
     MemoryManager::Free(t);
 }
 
+TEST(MemoryManager, ManyHeadedBlocksStayKnownWhileOthersAreFreed)
+{
+    Counters before = Counters::Now();
+    std::vector<void*> blocks;
+    for (int i = 0; i < 5000; ++i)
+        blocks.push_back(KZ_ALLOC(257 + i % 50, false));
+    std::vector<bool> freed(blocks.size());
+    for (size_t k = 0; k < blocks.size(); k += 2) {
+        size_t i = (k * 7919) % blocks.size();  // a scattered order
+        MemoryManager::Free(blocks[i]);
+        freed[i] = true;
+    }
+    int known = 0, wrong = 0;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (freed[i])
+            continue;
+        ++known;
+        wrong += !MemoryManager::IsAllocated(blocks[i]) || MemoryManager::GetSize(blocks[i]) != 257 + (int)i % 50;
+    }
+    EXPECT_GT(known, 1000);
+    EXPECT_EQ(wrong, 0);
+    for (size_t i = 0; i < blocks.size(); ++i)
+        if (!freed[i])
+            MemoryManager::Free(blocks[i]);
+    EXPECT_EQ(Counters::Now(), before);
+}
+
 TEST(MemoryManager, FailedGrowthKeepsTheOldBlock)
 {
     for (size_t n : {20, 400}) {
