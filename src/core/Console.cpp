@@ -4,7 +4,7 @@
 #include "core/Console.h"
 
 #include "core/MemoryManager.h"
-#include "debug/DebuggerLink.h"
+#include "vm/DebuggerLink.h"
 
 #include <cstdio>
 #include <cstring>
