@@ -1,13 +1,18 @@
 // State shared by the chunk writers of one build: the description, the format
 // version, labels and the text pool, the first error, and the few facts one writer
-// leaves for another (placed instance ids, bytecode entries, patches into bytecode).
+// leaves for another (placed instance ids, state shared by a group of writers,
+// patches into bytecode).
 #pragma once
 
 #include "ChunkBuffer.h"
 #include "StringPool.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 struct json_object;
@@ -25,15 +30,6 @@ struct SDeferredPatch
     int to = -1;
     int64_t toAddend = 0;
     std::string field;
-};
-
-// A bytecode entry as the code chunk wrote it: its bytecode starts at label + addend
-// (an entry sharing another's bytecode points into it) and is length bytes long.
-struct SCodeEntryInfo
-{
-    int bytecodeLabel = -1;
-    uint32_t addend = 0;
-    uint32_t length = 0;
 };
 
 class CBuildContext
@@ -71,8 +67,17 @@ public:
     // bytecode entries when the description has a "code" section.
     bool CheckCodeIndex(const std::string& field, int64_t index, bool allowNone);
 
-    // Bytecode entries, filled by the code chunk writer.
-    std::vector<SCodeEntryInfo>& CodeEntries() { return m_codeEntries; }
+    // State that a group of writers shares (e.g. the bytecode entries for the
+    // reference chains, or texture-page entries for sprites and texture pages),
+    // created empty on first use. T is declared by the writers that share it.
+    template <class T>
+    T& Shared()
+    {
+        std::shared_ptr<void>& slot = m_shared[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
+        return *static_cast<T*>(slot.get());
+    }
     // Queues a patch into another chunk.
     void AddPatch(const SDeferredPatch& patch) { m_patches.push_back(patch); }
     const std::vector<SDeferredPatch>& Patches() const { return m_patches; }
@@ -91,7 +96,7 @@ private:
     bool m_newFormat = true;
     CLabelTable m_labels;
     CStringPool m_strings;
-    std::vector<SCodeEntryInfo> m_codeEntries;
+    std::map<std::type_index, std::shared_ptr<void>> m_shared;
     std::vector<SDeferredPatch> m_patches;
     int32_t m_maxInstanceId = 0;
     int32_t m_maxTileId = 0;

@@ -22,7 +22,7 @@ struct SRef
 bool DataBuilder_PutReferenceChain(CBuildContext& ctx, CChunkBuffer& out, CJsonArray& refs, uint32_t mask,
                                    const std::string& field)
 {
-    const std::vector<SCodeEntryInfo>& code = ctx.CodeEntries();
+    const std::vector<SCodeEntryInfo>& code = ctx.Shared<SCodeEntries>().entries;
     std::vector<SRef> chain;
     for (int i = 0; i < refs.Size() && !ctx.Failed(); ++i)
     {

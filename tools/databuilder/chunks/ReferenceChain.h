@@ -6,10 +6,26 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CBuildContext;
 class CChunkBuffer;
 class CJsonArray;
+
+// A bytecode entry as the code chunk wrote it: its bytecode starts at label + addend
+// (an entry sharing another's bytecode points into it) and is length bytes long.
+struct SCodeEntryInfo
+{
+    int bytecodeLabel = -1;
+    uint32_t addend = 0;
+    uint32_t length = 0;
+};
+
+// The code chunk's entries, shared with the chains (CBuildContext::Shared).
+struct SCodeEntries
+{
+    std::vector<SCodeEntryInfo> entries;
+};
 
 // Reads the references [{code, at}] (at: byte position of the instruction in that
 // code entry's bytecode), writes {R, first reference} and queues the operand patches.

@@ -7,6 +7,7 @@
 #include "BuildContext.h"
 #include "ChunkWriters.h"
 #include "JsonReader.h"
+#include "ReferenceChain.h"
 
 #include <string>
 #include <vector>
@@ -83,7 +84,7 @@ bool DataBuilder_WriteCODE(CBuildContext& ctx, CChunkBuffer& out)
         blobs.push_back(ctx.Labels().New());
         out.PutOffset(records.back(), 0, "CODE[" + std::to_string(i) + "]");
     }
-    std::vector<SCodeEntryInfo>& infos = ctx.CodeEntries();
+    std::vector<SCodeEntryInfo>& infos = ctx.Shared<SCodeEntries>().entries;
     infos.assign(entries.size(), SCodeEntryInfo());
     for (size_t i = 0; i < entries.size(); ++i)
     {
