@@ -32,6 +32,8 @@ constexpr int kPhaseCount = 3;
 // The writers in file order; count receives their number.
 const SChunkWriter* DataBuilder_ChunkWriters(int& count);
 
+// One writer per chunk (file order); each reads its own section of the description
+// and reports its first bad field. PrepareSTRG fixes the "strings" indices first.
 bool DataBuilder_WriteGEN8(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteOPTN(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteLANG(CBuildContext& ctx, CChunkBuffer& out);
