@@ -26,6 +26,8 @@ struct DummyConsole : tagIConsole {
 struct TErrStreamConsole : tagIConsole {
     TErrStreamConsole();
     ~TErrStreamConsole() override;
+    TErrStreamConsole(const TErrStreamConsole&) = delete;
+    TErrStreamConsole& operator=(const TErrStreamConsole&) = delete;
     bool Create(const wchar_t*, bool) override { return true; }
     void Output(const char* fmt, ...) override __attribute__((format(printf, 2, 3)));
     int m_capacity;
@@ -35,4 +37,8 @@ struct TErrStreamConsole : tagIConsole {
 extern tagIConsole* init_csol;
 extern tagIConsole* dbg_csol;
 extern tagIConsole* rel_csol;
+// Set while the debugger asks for console output; TConsole then copies each text to it.
 extern bool g_bSendDebuggerOutput;
+
+// Makes init_csol print like dbg_csol (true, for "-debugoutput") or stay silent (false).
+void Console_SetInitOutput(bool on);

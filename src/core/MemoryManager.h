@@ -19,14 +19,18 @@ public:
     // A block whose address is a multiple of align (a power of two); null for 0 bytes.
     static void* AllocAligned(size_t n, size_t align, const char* file, int line, bool clear);
     // Grows p to n bytes (never shrinks); the new part is zero-filled. Null p allocates.
+    // Null when the larger block cannot be had (p stays valid). NOTE: a pointer that is no block
+    // of this manager is a caller error: the process stops. The result of growing an aligned
+    // block is an ordinary block.
     static void* ReAlloc(void* p, size_t n, const char* file, int line, bool clear);
-    // Stores ReAlloc(*pp, n) back through pp and returns it.
+    // Stores ReAlloc(*pp, n) back through pp and returns it; on failure *pp is left as it was.
     static void* SetLength(void** pp, size_t n, const char* file, int line);
     // Releases a block of this manager or of the system heap; null does nothing.
     static void Free(void* p);
     // True for headed and aligned blocks of this manager; false for bucket blocks and foreign memory.
     static bool IsAllocated(void* p);
-    // The stored length of a headed block (0 for null).
+    // The usable length of a block of this manager: the stored length of a headed block, the
+    // block size of a bucket block; 0 for null and foreign memory.
     static int GetSize(void* p);
 
     // Writes the total in use on the debug console.
@@ -39,6 +43,9 @@ public:
     static int64_t m_StandardCount;
     static int64_t m_StandardSize;
 };
+
+// A memory-manager copy of text (free it with MemoryManager::Free); null gives null.
+char* KZStrDup(const char* text);
 
 // Counts frames; called once per frame by the frame loop.
 void Memory_Tick();

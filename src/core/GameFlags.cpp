@@ -1,0 +1,4 @@
+// Storage of the loaded game's flags; the header reader sets them.
+#include "core/GameFlags.h"
+
+bool g_isTolvar = false;

@@ -1,0 +1,6 @@
+// Stand-in for the remote debugger link until it is built: no debugger ever connects, so there
+// is nothing to forward console text to.
+#include "vm/DebuggerLink.h"
+
+// TODO: the debugger link replaces this with its 32 KB output buffer.
+void Debug_BufferOutput(const char*) {}

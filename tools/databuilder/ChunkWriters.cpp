@@ -1,0 +1,32 @@
+// The dispatch list: every chunk writer in the order the chunks appear in the file.
+// Chunks whose writers do not exist yet keep their place in the comment lines, so a
+// later writer goes in exactly there.
+#include "ChunkWriters.h"
+
+namespace
+{
+const SChunkWriter kWriters[] = {
+    {"GEN8", "header", true, kPhaseHeader, DataBuilder_WriteGEN8, nullptr},
+    {"OPTN", "options", true, kPhaseResources, DataBuilder_WriteOPTN, nullptr},
+    {"LANG", "languages", false, kPhaseResources, DataBuilder_WriteLANG, nullptr},
+    // EXTN, SOND, AGRP, SPRT, BGND, PATH
+    {"SCPT", "scripts", false, kPhaseResources, DataBuilder_WriteSCPT, nullptr},
+    {"GLOB", "globalScripts", false, kPhaseResources, DataBuilder_WriteGLOB, nullptr},
+    // SHDR, FONT
+    {"TMLN", "timelines", false, kPhaseResources, DataBuilder_WriteTMLN, nullptr},
+    {"OBJT", "objects", false, kPhaseResources, DataBuilder_WriteOBJT, nullptr},
+    {"ROOM", "rooms", false, kPhaseResources, DataBuilder_WriteROOM, nullptr},
+    // TPAG
+    {"CODE", "code", false, kPhaseResources, DataBuilder_WriteCODE, nullptr},
+    {"VARI", "variables", false, kPhaseResources, DataBuilder_WriteVARI, nullptr},
+    {"FUNC", "functions", false, kPhaseResources, DataBuilder_WriteFUNC, nullptr},
+    {"STRG", "strings", true, kPhaseTextPool, DataBuilder_WriteSTRG, DataBuilder_PrepareSTRG},
+    // TXTR, AUDO, EMBI
+};
+} // namespace
+
+const SChunkWriter* DataBuilder_ChunkWriters(int& count)
+{
+    count = static_cast<int>(sizeof kWriters / sizeof kWriters[0]);
+    return kWriters;
+}

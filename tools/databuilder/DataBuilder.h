@@ -1,0 +1,59 @@
+// The data-file builder: turns a JSON project description into the bytes of a data
+// file ("FORM" container with chunks). Used by the `databuilder` command and by tests
+// of every area, which build their fixtures at test time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What a field written into the file holds; lets tests find every count, offset or
+// size to corrupt.
+enum class EDataField
+{
+    Count,  // a number of entries (list count, record count)
+    Offset, // an absolute file offset (record, list or text); 0 = none
+    RelativeOffset, // an offset counted from the position of the field itself
+    Size,   // a byte size (the container length, a chunk size)
+    Index,  // an index into another table (code index, room index, object index)
+};
+
+// One 32-bit field written into the file, named by its place in the description,
+// e.g. "OBJT[0].events[3].count" or "ROOM[1].instances[0].object".
+struct SDataBuilderField
+{
+    std::string name;
+    uint32_t offset = 0;
+    EDataField kind = EDataField::Count;
+};
+
+// One chunk of the file: its tag, the offset of its 8-byte head and its body size.
+struct SDataBuilderChunk
+{
+    std::string tag;
+    uint32_t offset = 0;
+    uint32_t size = 0;
+};
+
+// Where everything went: chunks in file order and every named field.
+struct SDataBuilderLayout
+{
+    std::vector<SDataBuilderChunk> chunks;
+    std::vector<SDataBuilderField> fields;
+};
+
+// Builds a data file from a JSON description; files named in it are looked up in
+// baseDir. On failure returns false, leaves out empty and sets error to one line
+// naming the field at fault. layout (optional) receives the chunk and field map.
+bool DataBuilder_Build(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out,
+                       std::string& error, SDataBuilderLayout* layout = nullptr);
+
+// Builds from the JSON file at jsonPath (files resolved beside it) and writes outPath;
+// an existing outPath is replaced only when the whole build succeeded.
+bool DataBuilder_BuildFile(const char* jsonPath, const char* outPath, std::string& error);
+
+// The field of that exact name in a layout, or null.
+const SDataBuilderField* DataBuilder_FindField(const SDataBuilderLayout& layout, const std::string& name);
+
+// The first chunk with that tag in a layout, or null.
+const SDataBuilderChunk* DataBuilder_FindChunk(const SDataBuilderLayout& layout, const std::string& tag);

@@ -1,0 +1,107 @@
+// Options chunk "OPTN" in the newer layout (negative marker, layout version 2, one
+// word of option bits) with the project's constants. Every option left out of the
+// description gets the value the runner uses when there is no options chunk at all.
+#include "BuildContext.h"
+#include "ChunkWriters.h"
+#include "JsonReader.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr uint32_t kNewerLayoutMarker = 0x80000000u; // any negative first word
+constexpr uint32_t kNewerLayoutVersion = 2;
+
+// Option bits in bit order, with the runner's defaults.
+struct SOptionBit
+{
+    const char* key;
+    int bit;
+    bool def;
+};
+
+const SOptionBit kBits[] = {
+    {"fullScreen", 0, false},         {"interpolate", 1, false},
+    {"newAudio", 2, false},           {"noBorder", 3, false},
+    {"showCursor", 4, true},          {"sizeable", 5, false},
+    {"stayOnTop", 6, false},          {"changeResolution", 7, false},
+    {"noButtons", 8, false},          {"screenKey", 9, true},
+    {"helpKey", 10, true},            {"quitKey", 11, true},
+    {"saveKey", 12, true},            {"screenshotKey", 13, true},
+    {"closeOnEscape", 14, true},      {"freeze", 15, false},
+    {"showProgress", 16, true},       {"loadTransparent", 17, false},
+    {"scaleProgress", 18, true},      {"writeErrors", 20, false},
+    {"abortOnErrors", 21, false},     {"variableErrors", 22, false},
+    {"creationEventOrder", 23, false}, {"frontTouch", 24, false},
+    {"rearTouch", 25, false},         {"fastCollision", 26, false},
+    {"fastCollisionCompatibility", 27, false},
+};
+
+struct SConstant
+{
+    std::string name;
+    std::string value;
+};
+} // namespace
+
+bool DataBuilder_WriteOPTN(CBuildContext& ctx, CChunkBuffer& out)
+{
+    CJsonObject options = ctx.Section("options") != nullptr ? CJsonObject(ctx, ctx.Section("options"), "options")
+                                                            : CJsonObject::Absent(ctx, "options");
+    uint32_t bits = 0;
+    for (const SOptionBit& b : kBits)
+        if (options.Bool(b.key, b.def))
+            bits |= 1u << b.bit;
+    int32_t scale = options.Int("scale", 100);
+    uint32_t windowColour = options.Word("windowColour", 0xFFFFFF);
+    int32_t colourDepth = options.Int("colourDepth", 0);
+    int32_t resolution = options.Int("resolution", 0);
+    int32_t frequency = options.Int("frequency", 0);
+    int32_t vertexSync = options.Int("vertexSync", 0);
+    int32_t priority = options.Int("priority", 0);
+    bool loadAlpha = options.Bool("loadImageAlpha", true);
+
+    std::vector<SConstant> constants;
+    std::set<std::string> seen;
+    CJsonArray list = options.Array("constants", false);
+    for (int i = 0; i < list.Size() && !ctx.Failed(); ++i)
+    {
+        CJsonObject c = list.ObjectAt(i);
+        SConstant k{c.RequireString("name"), c.RequireString("value")};
+        c.Finish();
+        if (ctx.Failed())
+            return false;
+        if (k.name.empty())
+            return ctx.Fail(c.Field("name"), "must not be empty");
+        if (!seen.insert(k.name).second)
+            return ctx.Fail(c.Field("name"), "constant \"" + k.name + "\" is given twice");
+        constants.push_back(k);
+    }
+    if (!options.Finish())
+        return false;
+
+    out.Put32(kNewerLayoutMarker); // 0
+    out.Put32(kNewerLayoutVersion); // 4
+    out.Put32(bits);               // 8
+    out.Put32(0);                  // 12: not used
+    out.PutS32(scale);             // 16
+    out.Put32(windowColour);       // 20
+    out.PutS32(colourDepth);       // 24
+    out.PutS32(resolution);        // 28
+    out.PutS32(frequency);         // 32
+    out.PutS32(vertexSync);        // 36
+    out.PutS32(priority);          // 40
+    out.PutZeros(8);               // 44, 48: not used
+    out.PutNullOffset("OPTN.loadImage"); // 52: no load image
+    out.Put32(loadAlpha ? 1 : 0);  // 56
+    out.PutCount(static_cast<uint32_t>(constants.size()), "OPTN.constants.count"); // 60
+    for (size_t i = 0; i < constants.size(); ++i)
+    {
+        std::string field = "OPTN.constants[" + std::to_string(i) + "]";
+        out.PutText(constants[i].name, field + ".name");
+        out.PutText(constants[i].value, field + ".value");
+    }
+    return true;
+}

@@ -1,0 +1,40 @@
+// The `databuilder` command: databuilder project.json -o game.ios
+// Builds a data file from a JSON project description (see README.md beside this file).
+#include "databuilder/DataBuilder.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace
+{
+int Usage()
+{
+    std::fprintf(stderr, "usage: databuilder <project.json> -o <game.ios>\n");
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* input = nullptr;
+    const char* output = nullptr;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc)
+            output = argv[++i];
+        else if (argv[i][0] != '-' && input == nullptr)
+            input = argv[i];
+        else
+            return Usage();
+    }
+    if (input == nullptr || output == nullptr)
+        return Usage();
+    std::string error;
+    if (!DataBuilder_BuildFile(input, output, error))
+    {
+        std::fprintf(stderr, "databuilder: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
