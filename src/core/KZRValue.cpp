@@ -5,6 +5,7 @@
 
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
+#include "core/TextHelpers.h"
 
 #include <climits>
 #include <cmath>
@@ -337,9 +338,8 @@ KZStrBuilder& KZStrBuilder::operator<<(const char* text)
 
 KZStrBuilder& KZStrBuilder::operator<<(int i)
 {
-    char digits[16];
-    snprintf(digits, sizeof digits, "%d", i);
-    return *this << digits;
+    char digits[34];
+    return *this << kzitoa(i, digits, 10);
 }
 
 KZStrBuilder& KZStrBuilder::operator<<(const KZRValue& v)
