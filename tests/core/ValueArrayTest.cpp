@@ -100,6 +100,10 @@ TEST_F(ValueArray, NegativeIndexesAreOutOfRange)
     EXPECT_EQ(ARRAY_RVAL_RValue(&v, ARRAY_INDEX_NONE), nullptr);
     SET_RValue(&v, &one, ARRAY_INDEX_NONE + 1); // the lowest real index: row -67108
     EXPECT_EQ(TextOf(v), "{ { 1 },  }");
+
+    SET_RValue(&v, &one, INT32_MAX); // the highest: row 67108, column 27647
+    EXPECT_EQ(v.pRefArray->m_rowCount, 67109);
+    EXPECT_EQ(v.pRefArray->m_pRows[67108].length, 27648);
 }
 
 TEST_F(ValueArray, IndexingANonArrayIsAnError)
