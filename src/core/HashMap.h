@@ -194,6 +194,7 @@ public:
     // Number of slots (a power of two).
     int GetSize() const { return m_size; }
 
+    // Range-for over the entries: for (auto [key, value] : map) ...
     iterator begin() { return iterator(m_elements, m_elements + m_size); }
     iterator end() { return iterator(m_elements + m_size, m_elements + m_size); }
     const_iterator begin() const { return const_iterator(m_elements, m_elements + m_size); }
