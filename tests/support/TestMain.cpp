@@ -1,0 +1,17 @@
+// Entry point of every test executable: a headless, reproducible environment, then GoogleTest.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    // Keep what the caller set on purpose; fill in the rest.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("MESA_GL_VERSION_OVERRIDE", "2.1", 0);
+    setenv("MESA_GLSL_VERSION_OVERRIDE", "120", 0);
+    // The save area of tests lives in the build tree, never in the user's home.
+    setenv("XDG_DATA_HOME", RUNNER_TEST_DATA_HOME, 1);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
