@@ -2,13 +2,15 @@
 // an optional element index, and the record of the last out-of-range access.
 //
 // A write through a value V to its array A happens in place when V is A's owner or A has one
-// reference; otherwise V first gets its own copy. Rows and the row table grow by
-// MemoryManager::SetLength, which zero-fills, so new cells are the number 0.
+// reference; otherwise V first gets its own copy. New rows are empty and new cells are the
+// number 0 (all bytes zero).
 
 #include "core/ValueArray.h"
 
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
+
+#include <cstring>
 
 bool g_fIndexOutOfRange = false;
 int32_t g_nIndexOutOfRange1 = 0;
@@ -48,10 +50,28 @@ void MakeArray(RValue* v)
     v->pRefArray = ARRAY_RefAlloc(v);
 }
 
-// False (the array unchanged) when the larger block cannot be had.
+// Makes *block hold at least n items of size bytes, the items from `used` to n zeroed. A block
+// that must move grows by half again, so that filling an array cell by cell stays linear.
+// False (the block unchanged) when the larger block cannot be had.
+bool Reserve(void** block, size_t used, size_t n, size_t size)
+{
+    size_t have = *block ? (size_t)MemoryManager::GetSize(*block) : 0;
+    if (n * size > have) {
+        size_t want = have + have / 2;
+        if (want < n * size)
+            want = n * size;
+        if (!MemoryManager::SetLength(block, want, __FILE__, __LINE__)
+            && !MemoryManager::SetLength(block, n * size, __FILE__, __LINE__))
+            return false;
+    }
+    // NOTE: spare room of a block may hold old bytes; new rows and cells must start zeroed.
+    memset((char*)*block + used * size, 0, (n - used) * size);
+    return true;
+}
+
 bool GrowRows(RefDynamicArrayOfRValue* a, int32_t rows)
 {
-    if (!MemoryManager::SetLength((void**)&a->m_pRows, (size_t)rows * sizeof(DynamicArrayOfRValue), __FILE__, __LINE__))
+    if (!Reserve((void**)&a->m_pRows, (size_t)a->m_rowCount, (size_t)rows, sizeof(DynamicArrayOfRValue)))
         return false;
     a->m_rowCount = rows;
     return true;
@@ -67,7 +87,7 @@ RValue* CellForWrite(RefDynamicArrayOfRValue* a, int32_t i, int32_t j)
         return nullptr;
     DynamicArrayOfRValue& row = a->m_pRows[i];
     if (j >= row.length) {
-        if (!MemoryManager::SetLength((void**)&row.items, (size_t)(j + 1) * sizeof(RValue), __FILE__, __LINE__))
+        if (!Reserve((void**)&row.items, (size_t)(row.length > 0 ? row.length : 0), (size_t)j + 1, sizeof(RValue)))
             return nullptr;
         row.length = j + 1;
     }

@@ -68,6 +68,21 @@ TEST_F(ValueArray, WriteThroughANonOwnerCopiesFirst)
     EXPECT_EQ(TextOf(other), "{ { 2 },  }");
 }
 
+TEST_F(ValueArray, CellsGrownIntoSpareRoomAreZero)
+{
+    KZRValue owner, s = Str("s");
+    for (int j = 0; j < 3; ++j)
+        SET_RValue(&owner, &s, j);
+    KZRValue other;
+    SET_RValue(&other, &owner, ARRAY_INDEX_NONE);
+    SET_RValue(&other, &s, 5); // the copy's row is exactly 3 cells long, in a larger block
+    EXPECT_EQ(TextOf(other), "{ { s,s,s,0,0,s },  }");
+    for (int j = 6; j < 200; ++j)
+        SET_RValue(&other, &s, j);
+    EXPECT_EQ(other.pRefArray->m_pRows[0].length, 200);
+    EXPECT_EQ(s.pRefString->m_refCount, 1 + 3 + 198);
+}
+
 TEST_F(ValueArray, WriteThroughTheOwnerIsSeenByAll)
 {
     KZRValue owner, one = Num(1), two = Num(2);
