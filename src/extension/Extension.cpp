@@ -1,0 +1,12 @@
+// Extension packages.
+// TODO: placeholder until extensions exist; there are no extension functions to call.
+
+#include "extension/Extension.h"
+
+int* callkind = nullptr;
+int* calllist = nullptr;
+
+int Extension_Function_GetArguments(int) { return -100; }
+int Extension_Function_GetId(const char*) { return -1; }
+void DLL_Call(int, int, RValue*, RValue*) {}
+void Ext_Call(int, int, RValue*, RValue*) {}

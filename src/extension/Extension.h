@@ -1,0 +1,19 @@
+// Extension packages: their functions as the function table's call bridge reaches them.
+// TODO: placeholder until extensions exist; there are no extension functions.
+#pragma once
+
+#include "core/RValue.h"
+
+// Per extension function id: the call kind (0 a native library function, 2 another kind) and,
+// for kind 0, the number of the native function.
+extern int* callkind;
+extern int* calllist;
+
+// The argument count of extension function id, -100 when there is no such function.
+int Extension_Function_GetArguments(int id);
+// The id of the extension function of that name, -1 when there is none.
+int Extension_Function_GetId(const char* name);
+// Calls native library function number n with argc values into result.
+void DLL_Call(int n, int argc, RValue* args, RValue* result);
+// Calls extension function id of another kind with argc values into result.
+void Ext_Call(int id, int argc, RValue* args, RValue* result);

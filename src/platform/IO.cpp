@@ -1,0 +1,6 @@
+// Keyboard, mouse and typed-text state.
+// TODO: placeholder until input exists; there is no input state to clear yet.
+
+#include "platform/IO.h"
+
+void IO_Clear() {}

@@ -1,0 +1,7 @@
+// Shaders: the failed-compilation record of the error report.
+// TODO: placeholder until shaders exist.
+
+#include "render/Shader.h"
+
+bool g_ShaderVorP = false;
+const char* g_ShaderErrorName = nullptr;

@@ -1,0 +1,8 @@
+// Shaders: what the error report prints about a failed shader compilation.
+// TODO: placeholder until shaders exist.
+#pragma once
+
+// True when the fragment shader failed, false for the vertex shader.
+extern bool g_ShaderVorP;
+// The name of the shader that failed (may be null).
+extern const char* g_ShaderErrorName;
