@@ -6,7 +6,7 @@
 
 #include "core/Errors.h"
 #include "core/Functions.h"
-#include "javascript/JavaScript.h"
+#include "js/JavaScript.h"
 
 #include <cfloat>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
 #include "core/Script.h"
-#include "extension/Extension.h"
+#include "services/Extension.h"
 
 #include <cstdio>
 #include <cstring>

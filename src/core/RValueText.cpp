@@ -5,7 +5,7 @@
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
 #include "core/RValue.h"
-#include "javascript/JavaScript.h"
+#include "js/JavaScript.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Extension packages.
 // TODO: placeholder until extensions exist; there are no extension functions to call.
 
-#include "extension/Extension.h"
+#include "services/Extension.h"
 
 int* callkind = nullptr;
 int* calllist = nullptr;

@@ -2,7 +2,7 @@
 // TODO: placeholder until the JavaScript object runtime exists. ToNumber follows the usual
 // rules for the value kinds of the core runtime; objects give NaN.
 
-#include "javascript/JavaScript.h"
+#include "js/JavaScript.h"
 
 #include <cctype>
 #include <cmath>
