@@ -308,6 +308,9 @@ char* KZStrBuilder::ensureSpace(int n)
         int64_t cap = (int64_t)(m_capacity ? m_capacity : n) * 3 / 2;
         if (cap < (int64_t)n + m_length)
             cap = ((int64_t)n + m_length) * 3 / 2;
+        // NOTE: room for nothing in an empty builder still needs a block for the terminator.
+        if (cap < 1)
+            cap = 1;
         if (cap > INT32_MAX)
             cap = INT32_MAX;
         char* grown = (char*)KZAlloc((size_t)cap);

@@ -196,8 +196,11 @@ inline void ASSIGN_RValue(RValue* d, const RValue* s)
     COPY_RValue(&tmp, s);
     FREE_RValue__Pre(d);
     *d = tmp;
-    // NOTE: the owner is an address; moving tmp into d must carry ownership along.
-    if ((d->kind & KIND_MASK) == KIND_ARRAY && d->pRefArray && d->pRefArray->m_pOwner == &tmp)
+    // NOTE: the owner is an address; moving tmp into d must carry ownership along, and an
+    // array left without one (d was its owner and just let go) takes d, as a copy made after
+    // the release would.
+    if ((d->kind & KIND_MASK) == KIND_ARRAY && d->pRefArray
+        && (d->pRefArray->m_pOwner == &tmp || !d->pRefArray->m_pOwner))
         d->pRefArray->m_pOwner = d;
 }
 

@@ -94,11 +94,13 @@ RValue* CellForWrite(RefDynamicArrayOfRValue* a, int32_t i, int32_t j)
     return &row.items[j];
 }
 
-// Moves tmp (a counted copy) into cell, keeping array ownership with the cell.
+// Moves tmp (a counted copy made before the cell was released) into cell: the cell owns an
+// array that tmp owned or that was left without an owner by that release.
 void MoveInto(RValue* cell, RValue* tmp)
 {
     *cell = *tmp;
-    if ((cell->kind & KIND_MASK) == KIND_ARRAY && cell->pRefArray && cell->pRefArray->m_pOwner == tmp)
+    if ((cell->kind & KIND_MASK) == KIND_ARRAY && cell->pRefArray
+        && (cell->pRefArray->m_pOwner == tmp || !cell->pRefArray->m_pOwner))
         cell->pRefArray->m_pOwner = cell;
 }
 

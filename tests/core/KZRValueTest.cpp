@@ -184,6 +184,17 @@ TEST(KZStrBuilder, GrowsByHalf)
     EXPECT_EQ(b.m_length, 60);
 }
 
+TEST(KZStrBuilder, RoomForNothingInAnEmptyBuilderIsAPlace)
+{
+    KZStrBuilder b;
+    char* at = b.ensureSpace(0);
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(at, b.m_pText);
+    EXPECT_EQ(*at, 0);
+    b << "ab";
+    EXPECT_STREQ(b.m_pText, "ab");
+}
+
 TEST(KZStrBuilder, AppendsTextsIntegersAndValues)
 {
     KZStrBuilder b;

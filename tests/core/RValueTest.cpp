@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -211,19 +212,23 @@ TEST(RValueConvert, BadKindsAreErrors)
 
 TEST(RValueString, CopiesShareTheHolderUntilTheLastRelease)
 {
+    // A text above the bucket sizes, so that the manager's counters see it.
+    const std::string text(300, 'h');
     int64_t before = MemoryManager::m_InUse;
     RValue a, b;
     RV_Clear(&a);
-    KZCreateString(&a, "hello");
+    KZCreateString(&a, text.c_str());
+    EXPECT_EQ(MemoryManager::m_InUse, before + 301);
     COPY_RValue(&b, &a);
     EXPECT_EQ(a.pRefString, b.pRefString);
     EXPECT_EQ(b.pRefString->m_refCount, 2);
-    EXPECT_EQ(b.pRefString->m_size, 5);
+    EXPECT_EQ(b.pRefString->m_size, 300);
 
     FREE_RValue(&a);
     EXPECT_EQ(a.kind, (uint32_t)KIND_UNDEFINED);
-    EXPECT_STREQ(RV_Text(&b), "hello");
+    EXPECT_EQ(RV_Text(&b), text);
     EXPECT_EQ(b.pRefString->m_refCount, 1);
+    EXPECT_EQ(MemoryManager::m_InUse, before + 301);
 
     FREE_RValue(&b);
     EXPECT_EQ(MemoryManager::m_InUse, before); // the text is gone with the last copy
@@ -280,12 +285,17 @@ TEST(RValueRelease, OwnedPointersAreDeletedOthersAreNot)
 
 TEST(RValueRelease, NestedArraysAndStringsAreFreed)
 {
+    // Texts and rows above the bucket sizes, so that the manager's counters see them.
+    const std::string text(300, 't');
     int64_t before = MemoryManager::m_InUse;
     {
-        KZRValue outer, inner, s = Str("text");
-        SET_RValue(&inner, &s, 3);
-        SET_RValue(&outer, &inner, 32005);
+        KZRValue outer, inner, s = Str(text.c_str());
+        SET_RValue(&inner, &s, 30);
+        SET_RValue(&outer, &inner, 32040);
         SET_RValue(&outer, &s, 0);
+        FREE_RValue(&s);
+        FREE_RValue(&inner);
+        EXPECT_GT(MemoryManager::m_InUse, before + 301 + 2 * 31 * (int64_t)sizeof(RValue));
     }
     EXPECT_EQ(MemoryManager::m_InUse, before);
 }

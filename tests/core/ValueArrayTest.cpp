@@ -94,6 +94,38 @@ TEST_F(ValueArray, WriteThroughTheOwnerIsSeenByAll)
     EXPECT_EQ(TextOf(other), "{ { 2 },  }");
 }
 
+TEST_F(ValueArray, AssigningBackToTheOwnerKeepsItTheOwner)
+{
+    // The old content is released before the copy is made, so a value that gives up the
+    // array and takes it straight back is its owner again and writes in place.
+    KZRValue a, b, one = Num(1), two = Num(2);
+    SET_RValue(&a, &one, 0);
+    SET_RValue(&b, &a, ARRAY_INDEX_NONE);
+    SET_RValue(&a, &b, ARRAY_INDEX_NONE);
+    EXPECT_EQ(a.pRefArray->m_pOwner, &a);
+    SET_RValue(&a, &two, 0);
+    EXPECT_EQ(a.pRefArray, b.pRefArray);
+    EXPECT_EQ(TextOf(b), "{ { 2 },  }");
+
+    KZRValue c, d;
+    SET_RValue(&c, &one, 0);
+    d = c;
+    c = d;
+    EXPECT_EQ(c.pRefArray->m_pOwner, &c);
+
+    // The same for a cell that owns the array it is given again.
+    KZRValue outer, inner;
+    SET_RValue(&inner, &one, 0);
+    SET_RValue(&outer, &inner, 0);
+    FREE_RValue(&inner);
+    SET_RValue(&outer, ARRAY_RVAL_RValue(&outer, 0), 1);
+    RValue* cell = ARRAY_RVAL_RValue(&outer, 1);
+    ASSERT_EQ(cell->pRefArray->m_pOwner, cell);
+    SET_RValue(&outer, ARRAY_RVAL_RValue(&outer, 0), 1);
+    cell = ARRAY_RVAL_RValue(&outer, 1);
+    EXPECT_EQ(cell->pRefArray->m_pOwner, cell);
+}
+
 TEST_F(ValueArray, NegativeIndexesAreOutOfRange)
 {
     KZRValue v, one = Num(1), out;
