@@ -4,6 +4,7 @@
 #include "core/Support.h"
 
 #include "core/Arrays.h"
+#include "core/Errors.h"
 #include "core/GameFlags.h"
 #include "core/MemoryManager.h"
 
@@ -88,6 +89,11 @@ char* UnicodeToASCII(const uint16_t* text)
 bool IsBigEndian()
 {
     return std::endian::native == std::endian::big;
+}
+
+void StringToFont(const char*, CFontWZ*)
+{
+    ShowMessage("StringToFont() not implemented yet");
 }
 
 char* EnvironmentGetVariable(const char* name)

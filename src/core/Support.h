@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class CFontWZ;
+
 // Old format (g_isTolvar clear): rewrites text in place, each '#' becoming CR and "\#" a plain
 // '#'. Returns the number of UTF-8 characters of the result (0 for null).
 int String_Replace_Hash(char* text);
@@ -11,6 +13,8 @@ int String_Replace_Hash(char* text);
 uint16_t* ASCIIToUnicode(const char* text);
 // A memory-manager text of the low byte of each unit, 0-terminated; null for null.
 char* UnicodeToASCII(const uint16_t* text);
+// Not available: shows "StringToFont() not implemented yet" and changes nothing.
+void StringToFont(const char* text, CFontWZ* font);
 // False: this platform is little-endian.
 bool IsBigEndian();
 // A KZStrDup copy of the environment variable's value (the caller frees it); null when not set.
