@@ -2,5 +2,5 @@
 // write, compare, create and copy the reference-counted two-dimensional arrays in place.
 #pragma once
 
-// Registers the family with Function_Add (part of the math family's registration order).
+// Registers the family with Function_Add (one block of the math family registration).
 void InitArrayFunctions();

@@ -3,17 +3,16 @@
 // content is ready, since a result may be one of the function's own arguments.
 #pragma once
 
+#include "core/Functions.h"
 #include "core/RValue.h"
 
 #include <cstddef>
 #include <cstdint>
 
-class CInstance;
-
 // One row of a family's registration table.
 struct SFunctionEntry {
     const char* name;
-    void (*function)(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+    TRoutine function;
     int argumentCount; // -1: any number
     bool flag = false;
 };

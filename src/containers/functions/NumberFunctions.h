@@ -5,7 +5,7 @@
 
 #include "core/KZRValue.h"
 
-// Registers the family with Function_Add (part of the math family's registration order).
+// Registers the family with Function_Add (one block of the math family registration).
 void InitNumberFunctions();
 
 // Direct entry points for compiled code, with the rules of the script functions.

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// Registers the family with Function_Add (part of the math family's registration order).
+// Registers the family with Function_Add (one block of the math family registration).
 void InitRandomFunctions();
 
 // Direct entry points for compiled code, with the rules of the script functions.

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-// Registers the family with Function_Add (part of the math family's registration order).
+// Registers the family with Function_Add (one block of the math family registration).
 void InitStringFunctions();
 
 // The value's text form as a new memory-manager text (the caller frees it).
