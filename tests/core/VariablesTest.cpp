@@ -1,5 +1,6 @@
 #include "containers/Buffer.h"
 #include "core/Errors.h"
+#include "core/Functions.h"
 #include "core/GameFlags.h"
 #include "core/ObjectBase.h"
 #include "core/ValueArray.h"
@@ -291,6 +292,40 @@ TEST_F(Variables, RegistryHoldsFiveHundred)
     EXPECT_EQ(Variable_BuiltIn_Find("one_too_many"), -1);
     EXPECT_STREQ(Variable_BuiltIn_Find_Name(500), "<unknown built-in variable>");
     EXPECT_STREQ(Variable_BuiltIn_Find_Name(-1), "<unknown built-in variable>");
+}
+
+void F_Nothing(RValue&, CInstance*, CInstance*, int, RValue*) {}
+
+TEST_F(Variables, ObjectModeGlobalsFallBackToPropertiesAndFunctions)
+{
+    g_fJSGarbageCollection = true;
+    g_pGlobal = new KZObjectBase(1, KIND_UNSET); // as the loader makes it: no slot array
+    int propId = Variable_FindName("gv_named_property");
+    RVariable* prop = CVariableList::Alloc("gv_named_property");
+    KZSetString(&prop->m_value, "shared");
+    g_pGlobal->m_pProperties->Add(prop);
+    {
+        KZRValue a, b;
+        EXPECT_TRUE(Variable_Global_GetVar(propId, ARRAY_INDEX_NONE, &a));
+        EXPECT_TRUE(Variable_Global_GetVar(propId, ARRAY_INDEX_NONE, &b));
+        EXPECT_STREQ(RV_Text(&a), "shared");
+        EXPECT_EQ(prop->m_value.pRefString->m_refCount, 3); // counted copies, released below
+    }
+    EXPECT_STREQ(RV_Text(&prop->m_value), "shared");
+
+    Function_Add("gv_builtin_function", F_Nothing, 0, false);
+    int fnId = Variable_FindName("gv_builtin_function");
+    KZRValue fn;
+    EXPECT_TRUE(Variable_Global_GetVar(fnId, ARRAY_INDEX_NONE, &fn));
+    ASSERT_EQ(fn.kind, (uint32_t)KIND_OBJECT);
+    RValue* call = fn.pObj->FindOrAllocValue("[[Call_Cpp]]");
+    EXPECT_EQ(call->kind, (uint32_t)KIND_PTR);
+    EXPECT_EQ(call->ptr, (void*)F_Nothing);
+    KZObjectBase::Free(fn.pObj);
+    FINALIZE_Code_Function();
+    delete g_pGlobal;
+    g_pGlobal = nullptr;
+    g_fJSGarbageCollection = false;
 }
 
 class ScopeChain : public testing::Test {
