@@ -14,7 +14,7 @@ constexpr int VARIABLE_ID_BUILTIN_END = 10000;
 constexpr int VARIABLE_ID_USER = 100000;
 // The highest user slot (exclusive) accepted from a data file or a script; bounds every table
 // sized by a slot so that a corrupt number cannot ask for gigabytes.
-constexpr int VARIABLE_SLOT_LIMIT = 1 << 24;
+constexpr int VARIABLE_SLOT_LIMIT = 1 << 20;
 
 // Scope numbers that select a name table (the same numbers name instance targets).
 enum eVariableScope : int {

@@ -79,7 +79,7 @@ TEST_F(VariableNames, SlotTablesFillHolesAndGrowToTheSlot)
     EXPECT_FALSE(Code_Variable_Init(-1, 4, 0));
     EXPECT_FALSE(Code_Variable_Init(4, VARIABLE_SLOT_LIMIT + 1, 0));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: variable counts -1 and 4 are out of range\n"
-                                                      "ERROR: variable counts 4 and 16777217 are out of range\n");
+                                                      "ERROR: variable counts 4 and 1048577 are out of range\n");
     EXPECT_EQ(g_VarNamesInstance.m_used, 11);
 }
 
