@@ -2,3 +2,6 @@
 #include "core/GameFlags.h"
 
 bool g_isTolvar = false;
+bool g_fJSGarbageCollection = false;
+bool g_subFunctionsOption = false;
+bool option_variableerrors = false;

@@ -4,3 +4,11 @@
 // The new-format flag: set by the data file's header reader when the authoring tool's major
 // version is above 1 (layers and cameras; no '#' line breaks in texts).
 extern bool g_isTolvar;
+// Object/GC mode: script objects carry property lists and are reclaimed by the collector.
+// Set by the header reader.
+extern bool g_fJSGarbageCollection;
+// Set by the header reader when the code version is above 14: code entries carry
+// sub-functions and variable names are looked up per scope.
+extern bool g_subFunctionsOption;
+// Game option: reading a variable that does not exist gives 12345678.9 and a failure.
+extern bool option_variableerrors;

@@ -7,6 +7,7 @@
 
 class KZObjectBase;
 class CInstance;
+class IBuffer;
 struct RValue;
 
 // Value kinds: the low 24 bits of the kind word.
@@ -107,6 +108,13 @@ struct RValue {
     };
     int32_t flags;
     uint32_t kind;
+
+    // Writes the value into a buffer: the whole kind word, then its payload (arrays row by row).
+    void Serialise(IBuffer* buffer) const;
+    // Reads a value that Serialise wrote into this value, which holds nothing (its flags are
+    // kept). False when the buffer ran out or held impossible counts; the value is then left
+    // cleared (an array keeps what was read).
+    bool DeSerialise(IBuffer* buffer);
 };
 static_assert(sizeof(RValue) == 16, "RValue must stay 16 bytes");
 

@@ -4,6 +4,7 @@
 
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
+#include "core/ObjectBase.h"
 #include "core/RValue.h"
 #include "js/JavaScript.h"
 
@@ -101,7 +102,10 @@ void AppendObject(char** cursor, char** buffer, int* capacity, KZObjectBase* obj
         AppendText(cursor, buffer, capacity, "null");
         return;
     }
-    // TODO(issue 4): skip an object already visited in this conversion (its m_visitMark).
+    // An object met again within one conversion (it refers to itself) prints nothing more.
+    if (obj->m_visitMark >= g_comparisonSTRING_RValue)
+        return;
+    obj->m_visitMark = g_countSTRING_RValue;
     RValue fn;
     RV_Clear(&fn);
     JS_GetProperty(obj, &fn, "toString");

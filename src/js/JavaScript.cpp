@@ -19,6 +19,10 @@ bool JS_IsCallable(const RValue*) { return false; }
 
 void Call_RValue(KZObjectBase*, RValue*, RValue*, int, RValue*) {}
 
+void Call_Accessor_Get(KZObjectBase*, RValue* out, RValue*) { FREE_RValue(out); }
+
+void Call_Accessor_Set(KZObjectBase*, RValue*, RValue*) {}
+
 namespace {
 
 // A string as a number: blanks around it are ignored, empty text is 0, "0x" starts a

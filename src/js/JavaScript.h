@@ -13,3 +13,7 @@ bool JS_IsCallable(const RValue* v);
 void Call_RValue(KZObjectBase* obj, RValue* result, RValue* fn, int argc, RValue* args);
 // The ToNumber conversion of v into out (a number value).
 void F_JS_ToNumber(RValue& out, const RValue& v);
+// Calls the getter of an accessor pair on scope into out (undefined without a getter).
+void Call_Accessor_Get(KZObjectBase* scope, RValue* out, RValue* pair);
+// Calls the setter of an accessor pair on scope with value.
+void Call_Accessor_Set(KZObjectBase* scope, RValue* value, RValue* pair);

@@ -1,0 +1,163 @@
+// Values in buffers: the saved form of a script value. Each value is its kind word (s32) and a
+// payload by kind: numbers and bools as f64, strings as zero-terminated text, arrays as a row
+// count and per row a length and the cells, int32 as s32, int64 and pointers as u64 (all 64
+// bits). Every other kind is the kind word alone, so objects come back as null objects.
+
+#include "containers/Buffer.h"
+#include "core/MemoryManager.h"
+#include "core/RValue.h"
+#include "core/ValueArray.h"
+
+namespace {
+
+// Nested arrays deeper than this are refused when reading, so a corrupt buffer cannot run the
+// reader out of stack.
+constexpr int MAX_ARRAY_DEPTH = 256;
+
+void WriteInt(IBuffer* b, int32_t i)
+{
+    RValue v;
+    RV_SetReal(&v, (double)i);
+    b->Write(eBuffer_S32, &v);
+}
+
+bool ReadInt(IBuffer* b, int32_t* out)
+{
+    RValue v;
+    RV_Clear(&v);
+    bool ok = b->Read(eBuffer_S32, &v) == 0;
+    *out = ok ? (int32_t)v.val : 0;
+    FREE_RValue(&v);
+    return ok;
+}
+
+// What is left to read: each row and each cell takes at least 4 bytes, which bounds the
+// counts a buffer can truthfully hold.
+int32_t Remaining(const IBuffer* b) { return b->m_Size > b->m_Position ? b->m_Size - b->m_Position : 0; }
+
+bool ReadValue(RValue* v, IBuffer* b, int depth);
+
+bool ReadArray(RValue* v, IBuffer* b, int depth)
+{
+    v->kind = KIND_ARRAY;
+    v->pRefArray = ARRAY_RefAlloc(v);
+    RefDynamicArrayOfRValue* a = v->pRefArray;
+    int32_t rows;
+    if (!a || depth >= MAX_ARRAY_DEPTH || !ReadInt(b, &rows) || rows < 0 || rows > Remaining(b) / 4)
+        return false;
+    if (rows > 0) {
+        a->m_pRows = (DynamicArrayOfRValue*)MemoryManager::Alloc(sizeof(DynamicArrayOfRValue) * (size_t)rows, __FILE__, __LINE__, true);
+        if (!a->m_pRows)
+            return false;
+        a->m_rowCount = rows;
+    }
+    for (int32_t i = 0; i < rows; ++i) {
+        int32_t length;
+        if (!ReadInt(b, &length) || length < 0 || length > Remaining(b) / 4)
+            return false;
+        DynamicArrayOfRValue& row = a->m_pRows[i];
+        if (length > 0) {
+            row.items = (RValue*)MemoryManager::Alloc(sizeof(RValue) * (size_t)length, __FILE__, __LINE__, true);
+            if (!row.items)
+                return false;
+            row.length = length;
+        }
+        for (int32_t j = 0; j < length; ++j)
+            if (!ReadValue(&row.items[j], b, depth + 1))
+                return false;
+    }
+    return true;
+}
+
+bool ReadValue(RValue* v, IBuffer* b, int depth)
+{
+    v->v64 = 0;
+    int32_t kind;
+    if (!ReadInt(b, &kind)) {
+        v->kind = KIND_UNDEFINED;
+        return false;
+    }
+    v->kind = (uint32_t)kind;
+    RValue tmp;
+    RV_Clear(&tmp);
+    bool ok = true;
+    switch (v->kind) {
+    case KIND_NUMBER:
+    case KIND_BOOL:
+        ok = b->Read(eBuffer_F64, &tmp) == 0;
+        v->val = ok ? tmp.val : 0.0;
+        break;
+    case KIND_STRING: {
+        char* text = b->ReadString();
+        ok = text != nullptr;
+        KZSetString(v, text);
+        MemoryManager::Free(text);
+        break;
+    }
+    case KIND_ARRAY:
+        ok = ReadArray(v, b, depth);
+        break;
+    case KIND_PTR:
+    case KIND_INT64:
+        ok = b->Read(eBuffer_U64, &tmp) == 0;
+        v->v64 = ok ? tmp.v64 : 0;
+        break;
+    case KIND_INT32: {
+        int32_t i;
+        ok = ReadInt(b, &i);
+        v->v32 = i;
+        break;
+    }
+    default:
+        break;
+    }
+    FREE_RValue(&tmp);
+    if (!ok && v->kind != KIND_ARRAY) {
+        if (RV_HoldsRef(v))
+            FREE_RValue__Pre(v);
+        v->v64 = 0;
+        v->kind = KIND_UNDEFINED;
+    }
+    return ok;
+}
+
+} // namespace
+
+void RValue::Serialise(IBuffer* b) const
+{
+    WriteInt(b, (int32_t)kind);
+    RValue tmp;
+    switch (kind) {
+    case KIND_NUMBER:
+    case KIND_BOOL:
+        RV_SetReal(&tmp, val);
+        b->Write(eBuffer_F64, &tmp);
+        break;
+    case KIND_STRING:
+        b->Write(pRefString ? pRefString->m_thing : nullptr);
+        break;
+    case KIND_ARRAY: {
+        const RefDynamicArrayOfRValue* a = pRefArray;
+        WriteInt(b, a ? a->m_rowCount : 0);
+        for (int32_t i = 0; a && i < a->m_rowCount; ++i) {
+            const DynamicArrayOfRValue& row = a->m_pRows[i];
+            WriteInt(b, row.length);
+            for (int32_t j = 0; j < row.length; ++j)
+                row.items[j].Serialise(b);
+        }
+        break;
+    }
+    case KIND_PTR:
+    case KIND_INT64:
+        RV_SetInt64(&tmp, v64);
+        b->Write(eBuffer_U64, &tmp);
+        break;
+    case KIND_INT32:
+        WriteInt(b, v32);
+        break;
+    default:
+        break;
+    }
+}
+
+bool RValue::DeSerialise(IBuffer* b) { return ReadValue(this, b, 0); }

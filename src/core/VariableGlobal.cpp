@@ -1,0 +1,153 @@
+// Global variables: reading and writing them in the global object (by slot, or by id in its
+// property list when it has no slots) and their saved-game form.
+
+#include "containers/Buffer.h"
+#include "core/Errors.h"
+#include "core/Functions.h"
+#include "core/MemoryManager.h"
+#include "core/ObjectBase.h"
+#include "core/ValueArray.h"
+#include "core/VariableList.h"
+#include "core/VariableNames.h"
+#include "core/Variables.h"
+
+namespace {
+
+// Flags a global cell gets when it is written for the first time.
+constexpr int32_t FIRST_WRITE_FLAGS = ERV_Enumerable | ERV_Configurable | ERV_Writable;
+
+bool UsesPropertyList(const KZObjectBase* obj) { return obj->m_numSlots == 0 && obj->m_pProperties; }
+
+void WriteInt(IBuffer* b, int32_t i)
+{
+    RValue v;
+    RV_SetReal(&v, (double)i);
+    b->Write(eBuffer_S32, &v);
+}
+
+bool ReadInt(IBuffer* b, int32_t* out)
+{
+    RValue v;
+    RV_Clear(&v);
+    bool ok = b->Read(eBuffer_S32, &v) == 0;
+    *out = ok ? (int32_t)v.val : 0;
+    FREE_RValue(&v);
+    return ok;
+}
+
+} // namespace
+
+bool Variable_Global_GetVar(int id, int arrayIndex, RValue* out)
+{
+    if (!g_pGlobal)
+        return false;
+    if (UsesPropertyList(g_pGlobal))
+        return g_pGlobal->m_pProperties->GetVar(id, arrayIndex, out);
+    if (id < VARIABLE_ID_USER)
+        return false;
+    RValue* cell = g_pGlobal->GetSlotCell(id - VARIABLE_ID_USER);
+    if (!cell)
+        return false;
+    bool result = GET_RValue(out, cell, arrayIndex);
+    if (!g_pGlobal->m_pProperties || (out->kind & KIND_MASK) != KIND_UNSET)
+        return result;
+    // Object/GC mode: a global never written by slot may live as a named property, or name a
+    // built-in function.
+    const char* name = Code_Variable_Find_Name(nullptr, VARIABLE_SCOPE_GLOBAL, id);
+    if (!name)
+        return result;
+    if (RVariable* e = g_pGlobal->m_pProperties->Find(name)) {
+        // NOTE: a counted copy: out is released by its holder like any other value.
+        ASSIGN_RValue(out, &e->m_value);
+        return true;
+    }
+    int index = -1;
+    if (Code_Function_Find(name, &index) && index >= 0 && index < the_numb) {
+        KZObjectBase* fn = KZSetInstance(out);
+        fn->Add("[[Call_Cpp]]", (void*)the_functions[index].function, 0);
+        return true;
+    }
+    return result;
+}
+
+void Variable_Global_SetVar(int id, int arrayIndex, RValue* value)
+{
+    if (!g_pGlobal)
+        return;
+    if (UsesPropertyList(g_pGlobal)) {
+        g_pGlobal->m_pProperties->SetVar(id, arrayIndex, value);
+        return;
+    }
+    if (id < VARIABLE_ID_USER)
+        return;
+    RValue* cell = g_pGlobal->GetSlotCell(id - VARIABLE_ID_USER);
+    if (!cell)
+        return;
+    bool wasUnset = (cell->kind & KIND_MASK) == KIND_UNSET;
+    int32_t flags = cell->flags;
+    SET_RValue(cell, value, arrayIndex);
+    cell->flags = wasUnset ? FIRST_WRITE_FLAGS : flags;
+}
+
+void Variable_Global_Serialise(IBuffer* buffer)
+{
+    int32_t count = g_nGlobalVariables > 0 ? g_nGlobalVariables : 0;
+    WriteInt(buffer, count);
+    for (int32_t i = 0; i < count; ++i) {
+        RValue* cell = g_pGlobal ? g_pGlobal->GetSlotCell(i) : nullptr;
+        RValue unset = {{0}, 0, KIND_UNSET};
+        (cell ? cell : &unset)->Serialise(buffer);
+    }
+    WriteInt(buffer, globdecl.m_count);
+    for (int32_t i = 0; i < globdecl.m_count; ++i)
+        WriteInt(buffer, globdecl.m_pItems[i] ? 1 : 0);
+}
+
+bool Variable_Global_DeSerialise(IBuffer* buffer)
+{
+    int32_t count;
+    if (!ReadInt(buffer, &count))
+        return false;
+    if (count != g_nGlobalVariables) {
+        // NOTE: reading the current count from a file of another count would misplace every
+        // value after it, so nothing is read.
+        KZError("Save game format has changed");
+        return false;
+    }
+    // Everything is read into staging first and applied only when the whole read succeeded.
+    RValue* values = count > 0 ? (RValue*)MemoryManager::Alloc(sizeof(RValue) * (size_t)count, __FILE__, __LINE__, true) : nullptr;
+    bool ok = count == 0 || values;
+    int32_t read = 0;
+    while (ok && read < count) {
+        RV_Clear(&values[read]);
+        // A value that fails may still hold part of an array: it is counted and released.
+        ok = values[read++].DeSerialise(buffer);
+    }
+    int32_t flagCount = 0;
+    bool* flags = nullptr;
+    int32_t left = buffer->m_Size > buffer->m_Position ? buffer->m_Size - buffer->m_Position : 0;
+    ok = ok && ReadInt(buffer, &flagCount) && flagCount >= 0 && flagCount <= left / 4;
+    if (ok && flagCount > 0) {
+        flags = (bool*)MemoryManager::Alloc((size_t)flagCount, __FILE__, __LINE__, true);
+        ok = flags != nullptr;
+        for (int32_t i = 0; ok && i < flagCount; ++i) {
+            int32_t f;
+            ok = ReadInt(buffer, &f);
+            flags[i] = f != 0;
+        }
+    }
+    if (ok && g_pGlobal) {
+        for (int32_t i = 0; i < count; ++i)
+            if (RValue* cell = g_pGlobal->GetSlotCell(i))
+                ASSIGN_RValue(cell, &values[i]);
+        globdecl.setLength(0);
+        if (flagCount > 0 && globdecl.setLength(flagCount))
+            for (int32_t i = 0; i < flagCount; ++i)
+                globdecl.m_pItems[i] = flags[i];
+    }
+    for (int32_t i = 0; i < read; ++i)
+        FREE_RValue(&values[i]);
+    MemoryManager::Free(values);
+    MemoryManager::Free(flags);
+    return ok && g_pGlobal;
+}

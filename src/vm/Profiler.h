@@ -1,0 +1,17 @@
+// The profiler: timing nodes pushed and popped around code blocks while profiling is on.
+// TODO(issue 13): placeholder until the profiler exists: profiling is never on.
+#pragma once
+
+#include <cstdint>
+
+class CProfiler {
+public:
+    // Opens a timing node of a kind (1 code block, 6 runner section) and id.
+    void Push(int32_t kind, int32_t id) {}
+    // Closes the innermost node.
+    void Pop() {}
+};
+
+// True while profiling is on.
+extern bool g_bProfile;
+extern CProfiler g_Profiler;
