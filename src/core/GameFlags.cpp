@@ -2,3 +2,4 @@
 #include "core/GameFlags.h"
 
 bool g_isTolvar = false;
+bool g_DebugMode = true;
