@@ -17,7 +17,16 @@ CDS_List::CDS_List() : m_length(0), m_capacity(0), m_pValues(nullptr), m_reserve
 
 CDS_List::~CDS_List()
 {
-    Clear();
+    // As Clear, without resetting elements that are about to go.
+    DS_AutoMutex lock;
+    m_clearing = true;
+    for (int i = 0; i < m_length; ++i) {
+        RValue* v = &m_pValues[i];
+        if (DS_IsMarked(v))
+            DS_DestroyMarked(v);
+        else if (RV_HoldsRef(v))
+            FREE_RValue__Pre(v);
+    }
     DS_FreeValues(&m_pValues, &m_reserved);
 }
 

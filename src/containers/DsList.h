@@ -39,6 +39,7 @@ public:
     int Find(const RValue* value) const;
     // The element at index, or null outside 0 .. length - 1.
     RValue* GetValue(int index) { return (index >= 0 && index < m_length) ? &m_pValues[index] : nullptr; }
+    // No values held; the number held.
     bool Empty() const { return m_length == 0; }
     int Size() const { return m_length; }
     // Stable insertion sort ascending; descending puts runs of equal values in reverse order.

@@ -5,7 +5,6 @@
 
 #include "containers/DsTables.h"
 #include "containers/DsValues.h"
-#include "core/CRC.h"
 #include "core/ValueCompare.h"
 
 #include <cmath>
@@ -16,18 +15,63 @@ namespace {
 constexpr int kDefaultBuckets = 256;
 constexpr int kMostBuckets = 1 << 24;
 
-bool KeysEqual(const RValue* stored, const RValue* key)
+// The engine's CRC-32 (reflected 0xEDB88320 from 0xFFFFFFFF, no final inversion), eight bytes
+// per step: key hashing is on the hot path of every map operation.
+struct CrcTables {
+    uint32_t t[8][256]{};
+    constexpr CrcTables()
+    {
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+            t[0][i] = c;
+        }
+        for (uint32_t i = 0; i < 256; ++i) {
+            for (int k = 1; k < 8; ++k)
+                t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+        }
+    }
+};
+constexpr CrcTables s_crc;
+
+inline uint32_t Crc8(uint32_t crc, const unsigned char* p)
 {
-    if (stored->kind == KIND_NUMBER && key->kind == KIND_NUMBER)
-        return !(std::fabs(stored->val - key->val) > theprec);
-    if (stored->kind == KIND_STRING && key->kind == KIND_STRING && stored->pRefString == key->pRefString && key->pRefString)
-        return true;
-    return KZCompareVal(*stored, *key, theprec) == 0;
+    uint32_t lo, hi;
+    memcpy(&lo, p, 4);
+    memcpy(&hi, p + 4, 4);
+    lo ^= crc;
+    return s_crc.t[7][lo & 0xFF] ^ s_crc.t[6][(lo >> 8) & 0xFF] ^ s_crc.t[5][(lo >> 16) & 0xFF] ^ s_crc.t[4][lo >> 24]
+        ^ s_crc.t[3][hi & 0xFF] ^ s_crc.t[2][(hi >> 8) & 0xFF] ^ s_crc.t[1][(hi >> 16) & 0xFF] ^ s_crc.t[0][hi >> 24];
+}
+
+uint32_t CrcOf(const void* data, size_t n)
+{
+    const unsigned char* p = (const unsigned char*)data;
+    uint32_t crc = 0xFFFFFFFFu;
+    for (; n >= 8; n -= 8, p += 8)
+        crc = Crc8(crc, p);
+    for (; n > 0; --n, ++p)
+        crc = (crc >> 8) ^ s_crc.t[0][(crc ^ *p) & 0xFF];
+    return crc;
 }
 
 uint32_t HashBytes(const void* p)
 {
-    return CalcCRC((const char*)p, 8);
+    return Crc8(0xFFFFFFFFu, (const unsigned char*)p);
+}
+
+bool KeysEqual(const RValue* stored, const RValue* key)
+{
+    if (stored->kind == KIND_NUMBER && key->kind == KIND_NUMBER)
+        return !(std::fabs(stored->val - key->val) > theprec);
+    if (stored->kind == KIND_STRING && key->kind == KIND_STRING && stored->pRefString && key->pRefString) {
+        const RefString* a = stored->pRefString;
+        const RefString* b = key->pRefString;
+        if (a == b || (a->m_thing && b->m_thing && a->m_size == b->m_size && memcmp(a->m_thing, b->m_thing, (size_t)a->m_size) == 0))
+            return true;
+    }
+    return KZCompareVal(*stored, *key, theprec) == 0;
 }
 
 } // namespace
@@ -36,8 +80,10 @@ uint32_t DS_MapKeyHash(const RValue* key)
 {
     double d;
     switch (key->kind & KIND_MASK) {
-    case KIND_STRING:
-        return CalcCRC_string(RV_Text(key));
+    case KIND_STRING: {
+        const char* text = RV_Text(key);
+        return text ? CrcOf(text, strlen(text)) : 0xFFFFFFFFu; // as CalcCRC_string
+    }
     case KIND_ARRAY:
     case KIND_PTR:
     case KIND_VEC3:

@@ -47,6 +47,7 @@ public:
     // theprec; null when key is absent or is the last (first).
     RValue* FindNext(const RValue* key) const;
     RValue* FindPrevious(const RValue* key) const;
+    // No values held; the number held.
     bool Empty() const { return m_pHash->Count() == 0; }
     int Size() const { return m_pHash->Count(); }
     // Destroys the nested containers that marked values name, then deletes every entry (the

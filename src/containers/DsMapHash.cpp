@@ -18,7 +18,7 @@ constexpr int kIndexStartBits = 3;
 } // namespace
 
 Hash<MapStore>::Hash(int buckets)
-    : m_pBuckets(nullptr), m_mask(0), m_count(0), m_chunks(), m_nodesMade(0), m_freeNodes(-1),
+    : m_pBuckets(nullptr), m_mask(0), m_count(0), m_pChunks(nullptr), m_chunkSlots(0), m_nodesMade(0), m_freeNodes(-1),
       m_pIndex(nullptr), m_indexMask(0), m_indexShift(32)
 {
     if (buckets < 1)
@@ -35,8 +35,10 @@ Hash<MapStore>::Hash(int buckets)
 Hash<MapStore>::~Hash()
 {
     Clear(eDelete_Delete);
-    for (Node* chunk : m_chunks)
-        KZ_FREE(chunk);
+    const int32_t chunks = m_nodesMade == 0 ? 0 : 1 + (m_nodesMade > kFirstChunk ? ((m_nodesMade - kFirstChunk - 1) >> kChunkShift) + 1 : 0);
+    for (int32_t c = 0; c < chunks; ++c)
+        KZ_FREE(m_pChunks[c]);
+    KZ_FREE(m_pChunks);
     KZ_FREE(m_pIndex);
     KZ_FREE(m_pBuckets);
 }
@@ -48,14 +50,22 @@ int32_t Hash<MapStore>::NewNode()
         m_freeNodes = NodeAt(i)->next;
         return i;
     }
-    if (m_nodesMade >= 0x7FFFFFFF - 16)
+    if (m_nodesMade >= 0x7FFFFFFF - kFirstChunk)
         return -1;
     const int32_t i = m_nodesMade;
-    const uint32_t j = (uint32_t)i + 16u;
-    const int k = 27 - __builtin_clz(j);
-    if (!m_chunks[k]) {
-        m_chunks[k] = (Node*)KZ_ALLOC(sizeof(Node) * ((size_t)16 << k), true);
-        if (!m_chunks[k])
+    // A new chunk starts at node 0, at node 16 and at every 256 nodes after that.
+    const bool starts = i == 0 || (i >= kFirstChunk && ((i - kFirstChunk) & ((1 << kChunkShift) - 1)) == 0);
+    if (starts) {
+        const int32_t c = i == 0 ? 0 : 1 + ((i - kFirstChunk) >> kChunkShift);
+        if (c >= m_chunkSlots) {
+            const int32_t slots = m_chunkSlots == 0 ? 4 : m_chunkSlots * 2;
+            if (!MemoryManager::SetLength((void**)&m_pChunks, (size_t)slots * sizeof(Node*), __FILE__, __LINE__))
+                return -1;
+            m_chunkSlots = slots;
+        }
+        const size_t nodes = i == 0 ? kFirstChunk : (size_t)1 << kChunkShift;
+        m_pChunks[c] = (Node*)KZ_ALLOC(sizeof(Node) * nodes, false); // nodes are set up when used
+        if (!m_pChunks[c])
             return -1;
     }
     ++m_nodesMade;
@@ -72,14 +82,23 @@ bool Hash<MapStore>::GrowIndex()
     if (!index)
         return false;
     memset(index, 0xFF, slots * sizeof(IndexSlot));
-    KZ_FREE(m_pIndex);
+    IndexSlot* old = m_pIndex;
+    const uint32_t oldMask = m_indexMask;
     m_pIndex = index;
     m_indexMask = (uint32_t)slots - 1;
     m_indexShift = 32 - bits;
-    // NOTE: refilled bucket by bucket in chain order, so pairs of one hash keep insertion order.
-    for (int b = 0; b <= m_mask; ++b) {
-        for (int32_t n = m_pBuckets[b].first; n >= 0; n = NodeAt(n)->next)
-            IndexAdd(NodeAt(n)->hash, n);
+    if (old) {
+        // NOTE: the old pairs are moved run by run, each run from its start (the slot after an
+        // empty one), so pairs of one hash keep their insertion order in the new index.
+        uint32_t start = 0;
+        while (old[start].node >= 0)
+            ++start;
+        for (uint32_t i = 1; i <= oldMask + 1; ++i) {
+            const IndexSlot& s = old[(start + i) & oldMask];
+            if (s.node >= 0)
+                IndexAdd(s.hash, s.node);
+        }
+        KZ_FREE(old);
     }
     return true;
 }
@@ -113,8 +132,8 @@ void Hash<MapStore>::IndexRemove(uint32_t hash, int32_t node)
 
 MapStore* Hash<MapStore>::Insert(uint32_t hash, const RValue* key, const RValue* value)
 {
-    // Keep the index at most half full.
-    if (((size_t)m_count + 1) * 2 > (size_t)m_indexMask + (m_pIndex ? 1 : 0) && !GrowIndex())
+    // Keep the index at most three quarters full (so it always has an empty slot).
+    if (((size_t)m_count + 1) * 4 > ((size_t)m_indexMask + (m_pIndex ? 1 : 0)) * 3 && !GrowIndex())
         return nullptr;
     const int32_t i = NewNode();
     if (i < 0)

@@ -35,7 +35,9 @@ public:
     Hash(const Hash&) = delete;
     Hash& operator=(const Hash&) = delete;
 
+    // Entries held.
     int Count() const { return m_count; }
+    // Bucket count - 1; an entry's bucket is hash AND mask.
     int Mask() const { return m_mask; }
 
     // The first entry with this hash for which same(store) is true, or null.
@@ -91,15 +93,17 @@ private:
         uint32_t hash;
         int32_t node; // -1: empty
     };
-    // Nodes live in chunks of 16, 32, 64, ... so they never move: stores handed out stay valid
-    // until their entry goes.
-    static constexpr int kChunks = 27;
+    // Nodes live in chunks (16 nodes, then 256 each) that never move: stores handed out stay
+    // valid until their entry goes.
+    static constexpr int kFirstChunk = 16;
+    static constexpr int kChunkShift = 8;
 
     Node* NodeAt(int32_t i) const
     {
-        const uint32_t j = (uint32_t)i + 16u;
-        const int k = 27 - __builtin_clz(j);
-        return m_chunks[k] + (j - (16u << k));
+        if (i < kFirstChunk)
+            return m_pChunks[0] + i;
+        const uint32_t j = (uint32_t)(i - kFirstChunk);
+        return m_pChunks[1 + (j >> kChunkShift)] + (j & ((1u << kChunkShift) - 1));
     }
     static Node* NodeOf(const MapStore* store) { return (Node*)store; }
     uint32_t Home(uint32_t hash) const { return (hash * 0x9E3779B1u) >> m_indexShift; }
@@ -113,8 +117,9 @@ private:
     Bucket* m_pBuckets;
     int m_mask;
     int m_count;
-    Node* m_chunks[kChunks];
-    int32_t m_nodesMade; // nodes handed out from the chunks so far
+    Node** m_pChunks;    // the chunk table
+    int32_t m_chunkSlots; // entries of the chunk table
+    int32_t m_nodesMade;  // nodes handed out from the chunks so far
     int32_t m_freeNodes; // head of the free list, -1 when empty
     IndexSlot* m_pIndex;
     uint32_t m_indexMask;

@@ -29,6 +29,7 @@ public:
     // pair is removed (the last pair takes its place).
     void DeleteMin(RValue* out);
     void DeleteMax(RValue* out);
+    // No values held; the number held.
     bool Empty() const { return m_count == 0; }
     int Size() const { return m_count; }
     // Releases both arrays.

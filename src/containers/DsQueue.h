@@ -21,6 +21,7 @@ public:
     // The first or the last value, or null when empty.
     RValue* Head();
     RValue* Tail();
+    // No values held; the number held (GetSize is the same).
     bool Empty() const { return m_head == m_end; }
     int Size() const { return m_end - m_head; }
     int GetSize() const { return Size(); }

@@ -19,6 +19,7 @@ public:
     RValue* Pop();
     // The top element, or null when empty.
     RValue* Top();
+    // No values held; the number held.
     bool Empty() const { return m_count == 0; }
     int Size() const { return m_count; }
     // Releases the values and frees the array.

@@ -270,7 +270,7 @@ bool DS_Reserve(RValue** values, int32_t* reserved, int64_t n)
         return true;
     if (n > kMaxElements)
         return false;
-    int64_t want = (int64_t)*reserved + *reserved / 2;
+    int64_t want = (int64_t)*reserved * 2;
     if (want < n)
         want = n;
     if (want > kMaxElements)

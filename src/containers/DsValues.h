@@ -46,7 +46,7 @@ void WriteValue(CStream* stream, const RValue* value);
 // record is cut short or damaged; an unsupported kind word is not damage (it reads as undefined).
 bool ReadValue(RValue* value, CStream* stream, int mode);
 
-// Element blocks: makes *values hold at least n elements, growing by half again at least; the
+// Element blocks: makes *values hold at least n elements, at least doubling the block; the
 // elements from the old *reserved up are zeroed (the number 0). False (nothing changed) when
 // the block cannot grow.
 bool DS_Reserve(RValue** values, int32_t* reserved, int64_t n);

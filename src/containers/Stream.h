@@ -33,8 +33,11 @@ public:
     // false when there is nothing to write or the write fails.
     bool SaveToFile(const char* name);
 
+    // The block (null when there is none).
     void* GetMemory() const { return m_pData; }
+    // The bytes in the block; for a stream written to, more than the bytes written.
     int GetSize() const { return (int)m_Size; }
+    // The current read/write offset; for a stream written to, the bytes written.
     int GetPosition() const { return (int)m_Position; }
     // Moves the position, clamped to 0 .. size.
     void SetPosition(int64_t position);
@@ -52,7 +55,9 @@ public:
 
     // Copies n bytes in at the position; returns n, or 0 for a null source, n < 1 or no room.
     int Write(const void* source, int n);
+    // The same as Write.
     int WriteBuffer(const void* source, int n) { return Write(source, n); }
+    // Typed items: 4-byte int, 8-byte int, 8-byte double.
     void WriteInteger(int32_t value);
     void WriteInteger64(int64_t value);
     void WriteReal(double value);
@@ -67,7 +72,7 @@ public:
     void WriteStream(CStream*) {}
     void WriteBitmap(IBitmap*) {}
 
-    // Typed reads: 0 / false when the item does not fit before the end. A read starting at or
+    // Typed reads (int32, int64, double, boolean): 0 / false when the item does not fit before the end. A read starting at or
     // past the end leaves the position; an item cut short by the end moves it to the end.
     int32_t ReadInteger();
     int64_t ReadInteger64();
@@ -80,10 +85,12 @@ public:
     char* ReadString(char** out);
     // Copies min(n, remaining) bytes out; returns the count.
     int Read(void* destination, int n);
+    // The same as Read.
     int ReadBuffer(void* destination, int n) { return Read(destination, n); }
     // Takes count bytes of source (count 0: source's whole block). With view, this stream
     // becomes a view of source's bytes at its position (no copy). Returns the bytes taken.
     int64_t CopyFrom(CStream* source, int64_t count, bool view);
+    // CopyFrom without a view.
     int64_t CopyFrom(CStream* source, int64_t count) { return CopyFrom(source, count, false); }
     // A new owning stream (position 0) holding the next counted sub-stream.
     CStream* ReadStream();
@@ -94,6 +101,7 @@ public:
     void SkipCompressedStream();
     // A bitmap loaded from the next compressed sub-stream; null for a zero flag.
     IBitmap* ReadBitmap();
+    // Kept for the loaders' interface: always 0.
     int CheckSum() { return 0; }
 
     // Two upper-case hex digits per byte from 0 to the position in a new memory-manager text
@@ -104,11 +112,15 @@ public:
     // or null text changes nothing. True when every pair was hex.
     bool ConvertFromString(const char* text);
 
-    // Legacy scrambled data (see StreamScramble.cpp).
+    // Unscrambles count bytes from start (count <= 0: to the end) with the table of key.
     void Decrypt(int key, int start, int count);
+    // As Decrypt, also subtracting each byte's offset.
     void Decrypt2(int key, int start, int count);
+    // Scrambling is never needed: they do nothing.
     void Encrypt(int, int, int) {}
     void Encrypt2(int, int, int) {}
+    // A new stream (position 0) with the next scrambled sub-stream unscrambled; null when it is
+    // cut short or damaged.
     CStream* ReadEncryptedStream();
 
 private:

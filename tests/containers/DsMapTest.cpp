@@ -30,6 +30,24 @@ std::string ValueOf(const CDS_Map& map, const RValue& key)
 
 } // namespace
 
+TEST(CDS_Map, KeyHashesAreTheEngineCrc)
+{
+    std::string text;
+    for (int n = 0; n <= 40; ++n) {
+        KZRValue key = Str(text.c_str());
+        EXPECT_EQ(DS_MapKeyHash(&key), CalcCRC_string(text.c_str())) << n;
+        text += (char)('a' + n * 7 % 26);
+    }
+    for (double d : {0.0, -0.0, 1.0, 1e300, 123.456}) {
+        KZRValue key = Num(d);
+        EXPECT_EQ(DS_MapKeyHash(&key), CalcCRC((const char*)&d, 8)) << d;
+    }
+    KZRValue none = OfKind(KIND_UNDEFINED), null = Str(nullptr), i = Int32(7), seven = Num(7);
+    EXPECT_EQ(DS_MapKeyHash(&none), 0u);
+    EXPECT_EQ(DS_MapKeyHash(&null), 0xFFFFFFFFu);
+    EXPECT_EQ(DS_MapKeyHash(&i), DS_MapKeyHash(&seven));
+}
+
 TEST(CDS_Map, NumbersOfOneValueAreOneKey)
 {
     CDS_Map map;
