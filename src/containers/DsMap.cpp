@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kDefaultBuckets = 256;
-constexpr int kMostBuckets = 1 << 24;
+constexpr int kMostBuckets = 1 << 20; // 8 MB of buckets
 
 // The engine's CRC-32 (reflected 0xEDB88320 from 0xFFFFFFFF, no final inversion), eight bytes
 // per step: key hashing is on the hot path of every map operation.

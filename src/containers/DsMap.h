@@ -20,7 +20,7 @@ class CDS_Map {
 public:
     // 256 buckets.
     CDS_Map();
-    // buckets buckets with mask buckets - 1; a count below 1 gives the default 256.
+    // buckets buckets with mask buckets - 1; a count below 1 or above 2^20 gives the default 256.
     explicit CDS_Map(int buckets);
     ~CDS_Map();
     CDS_Map(const CDS_Map&) = delete;

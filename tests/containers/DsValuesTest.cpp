@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 
 namespace {
@@ -224,4 +225,58 @@ TEST(DsValues, ArraysNestedTooDeeplyAreBounded)
     KZRValue refused = ReadBack(deep, DS_READ_CURRENT, &ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(refused.kind, (uint32_t)KIND_UNDEFINED);
+}
+
+// Randomly corrupted texts of every container: a refused text leaves the container as it was,
+// and no text reads outside its block (the sanitizers watch every read).
+TEST(DsValues, CorruptedTextsAreRefusedOrReadWithinTheirBlock)
+{
+    KZRValue array;
+    KZRValue one = Num(1), s = Str("text");
+    SET_RValue(&array, &one, 0);
+    SET_RValue(&array, &s, 32002);
+    CDS_List list;
+    list.Add(&array)->Add(&s)->Add(&one);
+    CDS_Map map;
+    map.Add(&s, &array);
+    map.Add(&one, &s);
+    CDS_Grid grid(2, 3);
+    grid.Set(1, 2, &array);
+    CDS_Queue queue;
+    queue.Enqueue(&s)->Enqueue(&array);
+    const std::string texts[] = {
+        Take(list.WriteToString()), Take(map.WriteToString()), Take(grid.WriteToString()), Take(queue.WriteToString()),
+        "0:3FF0000000000000:4000000000000000,1:6B6579:4008",
+    };
+    std::mt19937 rng(11);
+    const char digits[] = "0123456789ABCDEF:,";
+    KZRValue keep = Str("keep");
+    testing::internal::CaptureStdout(); // corrupted kind words are reported on the console
+    for (int round = 0; round < 400; ++round) {
+        for (const std::string& text : texts) {
+            std::string bad = text;
+            const int flips = 1 + (int)(rng() % 3);
+            for (int f = 0; f < flips; ++f)
+                bad[rng() % bad.size()] = digits[rng() % (text[1] == ':' ? 18 : 16)];
+            CDS_List l;
+            l.Add(&keep);
+            if (!l.ReadFromString(bad.c_str(), false)) {
+                EXPECT_EQ(TextOf(*l.GetValue(0)), "keep");
+            }
+            CDS_Map m;
+            m.Add(&keep, &keep);
+            if (!m.ReadFromString(bad.c_str(), false)) {
+                EXPECT_EQ(m.Size(), 1);
+            }
+            CDS_Grid g(1, 1);
+            g.ReadFromString(bad.c_str(), round % 2 == 0);
+            CDS_Queue q;
+            q.ReadFromString(bad.c_str(), false);
+            CDS_Stack st;
+            st.ReadFromString(bad.c_str(), true);
+            CDS_Priority p;
+            p.ReadFromString(bad.c_str(), false);
+        }
+    }
+    testing::internal::GetCapturedStdout();
 }
