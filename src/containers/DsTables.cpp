@@ -13,6 +13,7 @@
 #include "containers/DsValues.h"
 #include "core/ArgReaders.h"
 #include "core/Errors.h"
+#include "core/GarbageCollect.h"
 #include "core/MemoryManager.h"
 
 #include <cstring>
@@ -220,7 +221,11 @@ void F_DsExists(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 
 void DS_InitMutex()
 {
-    std::call_once(s_mutexOnce, [] { g_DsMutex = new Mutex("DsMutex"); });
+    std::call_once(s_mutexOnce, [] {
+        g_DsMutex = new Mutex("DsMutex");
+        // Every container value is a root of the collector, running room or not.
+        GC_AddRoots(DS_Mark4GC);
+    });
 }
 
 DS_AutoMutex::DS_AutoMutex()

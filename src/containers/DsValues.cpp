@@ -8,6 +8,7 @@
 #include "containers/Stream.h"
 #include "core/ArgReaders.h"
 #include "core/Console.h"
+#include "core/GarbageCollect.h"
 #include "core/MemoryManager.h"
 #include "core/ValueArray.h"
 
@@ -15,7 +16,7 @@
 #include <cstring>
 
 double theprec = 1e-8;
-void (*g_pDsMarkValue)(RValue*, unsigned char*, int) = nullptr;
+void (*g_pDsMarkValue)(RValue*, unsigned char*, int) = RVALUE_GC;
 
 namespace {
 

@@ -67,8 +67,7 @@ inline int DS_ReadMode(bool previousVersion, bool legacy)
 // stream cannot hold that many records (perRecord records each, read in mode).
 bool DS_ReadCount(CStream* stream, int mode, int perRecord, int32_t* count);
 
-// The collector's marking of one stored value; the collector installs it (null: containers
-// mark nothing).
+// The collector's marking of one stored value (RVALUE_GC; replaceable for tests).
 extern void (*g_pDsMarkValue)(RValue* value, unsigned char* markMap, int length);
 inline void DS_MarkValue(RValue* value, unsigned char* markMap, int length)
 {

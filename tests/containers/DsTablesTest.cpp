@@ -132,8 +132,9 @@ TEST_F(DsTables, MarkingVisitsEveryStoredValue)
 
     static int visited;
     visited = 0;
+    auto* saved = g_pDsMarkValue;
     g_pDsMarkValue = [](RValue*, unsigned char*, int) { ++visited; };
     DS_Mark4GC(nullptr, 0);
-    g_pDsMarkValue = nullptr;
+    g_pDsMarkValue = saved;
     EXPECT_EQ(visited, 2 + 2 + 2);
 }
