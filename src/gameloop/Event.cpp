@@ -100,10 +100,9 @@ bool CEvent::LoadFromChunk(const uint8_t* list, const char** field)
         *field = "action count";
         return false;
     }
-    if (!(g_fKZC || g_fCompiledToVM)) {
-        m_defined = true;
+    // Without compiled code or bytecode there is nothing to run: the slot stays a placeholder.
+    if (!(g_fKZC || g_fCompiledToVM))
         return true;
-    }
     // Only the first action counts: it holds the whole compiled event. An event without
     // actions is defined and runs nothing.
     if (count > 0) {

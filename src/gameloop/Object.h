@@ -103,6 +103,7 @@ public:
     // Leaves the own list and the descendant lists of this object and every ancestor.
     void RemoveInstance(CInstance* inst);
 
+    // The solid, visible and persistent flag bits.
     bool IsSolid() const { return (m_flags & OBJECT_FLAG_SOLID) != 0; }
     bool IsVisible() const { return (m_flags & OBJECT_FLAG_VISIBLE) != 0; }
     bool IsPersistent() const { return (m_flags & OBJECT_FLAG_PERSISTENT) != 0; }

@@ -2,7 +2,7 @@
 // the objects that handle it (directly or through a parent), which the frame's event passes
 // walk instead of every object, and the pairs of objects with collision events between them.
 
-#include "core/GameFlags.h"
+#include "gameloop/Options.h"
 #include "core/MemoryManager.h"
 #include "gameloop/Event.h"
 #include "gameloop/Object.h"

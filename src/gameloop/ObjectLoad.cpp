@@ -5,7 +5,7 @@
 // object and the field.
 
 #include "core/Console.h"
-#include "core/GameFlags.h"
+#include "gameloop/Header.h"
 #include "gameloop/DataFile.h"
 #include "gameloop/Event.h"
 #include "gameloop/Object.h"

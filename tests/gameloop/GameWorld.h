@@ -5,6 +5,7 @@
 #include "core/Code.h"
 #include "core/CodeTables.h"
 #include "core/GameFlags.h"
+#include "gameloop/Options.h"
 #include "gameloop/Event.h"
 #include "gameloop/Instance.h"
 #include "gameloop/Object.h"

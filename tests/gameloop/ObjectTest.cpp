@@ -1,5 +1,5 @@
 #include "core/Console.h"
-#include "core/GameFlags.h"
+#include "gameloop/Header.h"
 #include "gameloop/DataFile.h"
 #include "gameloop/Event.h"
 #include "gameloop/Instance.h"
