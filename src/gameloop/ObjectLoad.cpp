@@ -5,6 +5,7 @@
 // object and the field.
 
 #include "core/Console.h"
+#include "core/MemoryManager.h"
 #include "gameloop/Header.h"
 #include "gameloop/DataFile.h"
 #include "gameloop/Event.h"
@@ -18,6 +19,23 @@ namespace {
 // Sub-types above this cannot be an event: keys stop at 255 and a collision names an object
 // index, which is below 100,000. It bounds the table a corrupt sub-type could ask for.
 constexpr int32_t MAX_SUBTYPE = 99999;
+
+// The handler slot of (type, sub) for loading: the array grows with empty slots (not
+// placeholders, which a far sub-type would make by the thousand), then the slot gets one.
+CEvent* LoadSlot(CObjectWZ* obj, int type, int sub)
+{
+    SEventList& list = obj->m_eventsArray[type];
+    if (sub >= list.m_count) {
+        if (!MemoryManager::SetLength((void**)&list.m_ppEvents, sizeof(CEvent*) * ((size_t)sub + 1), __FILE__, __LINE__))
+            return nullptr;
+        for (int32_t i = list.m_count; i <= sub; ++i)
+            list.m_ppEvents[i] = nullptr;
+        list.m_count = sub + 1;
+    }
+    if (!list.m_ppEvents[sub])
+        list.m_ppEvents[sub] = new CEvent();
+    return list.m_ppEvents[sub];
+}
 
 bool Fail(int object, const char* field)
 {
@@ -69,7 +87,7 @@ bool LoadEvents(CObjectWZ* obj, uint32_t off, const char** field)
                 *field = "event sub-type";
                 return false;
             }
-            CEvent* ev = obj->KZCreateEvent(t, sub);
+            CEvent* ev = LoadSlot(obj, t, sub);
             if (!ev) {
                 *field = "event sub-type";
                 return false;
