@@ -6,6 +6,7 @@
 #include "core/MemoryManager.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -114,4 +115,14 @@ const char* Object_Name(int index)
 {
     CObjectWZ* obj = Object_Data(index);
     return obj && obj->m_pName ? obj->m_pName : "<undefined>";
+}
+
+int Object_Find(const char* name)
+{
+    if (!name)
+        return -1;
+    for (int i = 0; i < s_objectCount; ++i)
+        if (s_objects[i] && s_objects[i]->m_pName && strcmp(s_objects[i]->m_pName, name) == 0)
+            return i;
+    return -1;
 }

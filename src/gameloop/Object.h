@@ -56,3 +56,5 @@ CObjectWZ* Object_Data(int index);
 bool Object_Exists(int index);
 // The object's name, "<undefined>" when there is no object of that index.
 const char* Object_Name(int index);
+// The index of the first object, in table order, of that name (exact); -1 when none.
+int Object_Find(const char* name);

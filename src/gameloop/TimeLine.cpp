@@ -4,3 +4,5 @@
 #include "gameloop/TimeLine.h"
 
 const char* TimeLine_Name(int) { return "<undefined>"; }
+
+int TimeLine_Find(const char*) { return -1; }

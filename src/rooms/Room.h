@@ -42,3 +42,5 @@ public:
 
 // The highest instance id handed out.
 extern int room_maxid;
+// The index of the room of that name; -1 when none (no room is loaded yet).
+int Room_Find(const char* name);
