@@ -5,3 +5,5 @@ bool g_isTolvar = false;
 bool g_fJSGarbageCollection = false;
 bool g_subFunctionsOption = false;
 bool option_variableerrors = false;
+int g_wadVersion = 0;
+bool option_use_fast_collision = false;

@@ -12,3 +12,8 @@ extern bool g_fJSGarbageCollection;
 extern bool g_subFunctionsOption;
 // Game option: reading a variable that does not exist gives 12345678.9 and a failure.
 extern bool option_variableerrors;
+// The data file's format version (the header's second byte); object records and other chunk
+// layouts depend on it. Set by the header reader.
+extern int g_wadVersion;
+// Game option: collisions go through the collision tree; objects then get no collision pairs.
+extern bool option_use_fast_collision;
