@@ -12,42 +12,38 @@
 #include "render/Graphics.h"
 #include "rooms/LayerManager.h"
 
-namespace {
-
-constexpr int ALARMS = 12;
-
 // A float field: read as a number; a setter stores the value narrowed to float.
-#define FLOAT_FIELD(name, field)              \
-    BUILTIN_GET(name)                         \
-    {                                         \
-        if (!self)                            \
-            return false;                     \
-        BV_SetNumber(out, self->field);       \
-        return true;                          \
-    }                                         \
-    BUILTIN_SET(name)                         \
-    {                                         \
-        if (!self)                            \
-            return false;                     \
-        self->field = (float)BV_Real(value);  \
-        return true;                          \
+#define FLOAT_FIELD(name, field)             \
+    BUILTIN_GET(name)                        \
+    {                                        \
+        if (!self)                           \
+            return false;                    \
+        BV_SetNumber(out, self->field);      \
+        return true;                         \
+    }                                        \
+    BUILTIN_SET(name)                        \
+    {                                        \
+        if (!self)                           \
+            return false;                    \
+        self->field = (float)BV_Real(value); \
+        return true;                         \
     }
 
 // A float field whose setter is an instance operation taking the value as a float.
-#define FLOAT_SETTER(name, field, setter)       \
-    BUILTIN_GET(name)                           \
-    {                                           \
-        if (!self)                              \
-            return false;                       \
-        BV_SetNumber(out, self->field);         \
-        return true;                            \
-    }                                           \
-    BUILTIN_SET(name)                           \
-    {                                           \
-        if (!self)                              \
-            return false;                       \
-        self->setter((float)BV_Real(value));    \
-        return true;                            \
+#define FLOAT_SETTER(name, field, setter)    \
+    BUILTIN_GET(name)                        \
+    {                                        \
+        if (!self)                           \
+            return false;                    \
+        BV_SetNumber(out, self->field);      \
+        return true;                         \
+    }                                        \
+    BUILTIN_SET(name)                        \
+    {                                        \
+        if (!self)                           \
+            return false;                    \
+        self->setter((float)BV_Real(value)); \
+        return true;                         \
     }
 
 // A read-only field.
@@ -61,21 +57,25 @@ constexpr int ALARMS = 12;
     }
 
 // A flag read as 1 or 0; a setter sets it by the rule given (BV_FlagAbove0 or BV_FlagNonZero).
-#define FLAG_FIELD(name, field, rule)       \
-    BUILTIN_GET(name)                       \
-    {                                       \
-        if (!self)                          \
-            return false;                   \
+#define FLAG_FIELD(name, field, rule)               \
+    BUILTIN_GET(name)                               \
+    {                                               \
+        if (!self)                                  \
+            return false;                           \
         BV_SetNumber(out, self->field ? 1.0 : 0.0); \
-        return true;                        \
-    }                                       \
-    BUILTIN_SET(name)                       \
-    {                                       \
-        if (!self)                          \
-            return false;                   \
-        self->field = rule(value);          \
-        return true;                        \
+        return true;                                \
+    }                                               \
+    BUILTIN_SET(name)                               \
+    {                                               \
+        if (!self)                                  \
+            return false;                           \
+        self->field = rule(value);                  \
+        return true;                                \
     }
+
+namespace {
+
+constexpr int ALARMS = 12;
 
 // The sprite's dimension scaled by the instance's scale; 0 without a sprite.
 double SpriteMeasure(const CInstance* self, int32_t CSprite::*measure, float CInstance::*scale)
