@@ -35,6 +35,41 @@ void ResetTimers(int32_t* timers)
 
 } // namespace
 
+namespace {
+
+// Freed instance blocks, chained through their first word. Address-sanitised builds do without
+// it, so that a pointer to a deleted instance is still caught when used.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool RECYCLE_INSTANCES = false;
+#else
+constexpr bool RECYCLE_INSTANCES = true;
+#endif
+void* s_pFreeInstances = nullptr;
+
+} // namespace
+
+void* CInstance::operator new(size_t size)
+{
+    if (size == sizeof(CInstance) && s_pFreeInstances) {
+        void* p = s_pFreeInstances;
+        s_pFreeInstances = *(void**)p;
+        return p;
+    }
+    return ::operator new(size);
+}
+
+void CInstance::operator delete(void* p, size_t size)
+{
+    if (!p)
+        return;
+    if (!RECYCLE_INSTANCES || size != sizeof(CInstance)) {
+        ::operator delete(p);
+        return;
+    }
+    *(void**)p = s_pFreeInstances;
+    s_pFreeInstances = p;
+}
+
 CInstance::CInstance(float x, float y, int id, int objIndex, bool addToObject)
     : KZObjectBase(g_nInstanceVariables, KIND_UNSET), i_createcounter(ms_CurrentCreateCounter), i_id(id),
       i_objindex(objIndex), i_x(x), i_y(y), i_xstart(x), i_ystart(y), i_xprevious(x), i_yprevious(y)

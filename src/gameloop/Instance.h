@@ -92,6 +92,10 @@ public:
     // structures; frees its collector entry. The room takes it out of the id map first.
     ~CInstance() override;
 
+    // Instances are recycled through a free list: rooms make and drop thousands per step.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
+
     // Sets the object (leaving the old one's lists; -1 is stored as 0 with no object) and takes
     // the object's mask, depth, flags and sprite; joins its lists with addToObject.
     void SetObjectIndex(int objIndex, bool addToObject);
