@@ -1,5 +1,5 @@
-// Sprites: the sprite table and the fields of a sprite that instances read (frame count, size,
-// origin, box, precise flag, kind).
+// Sprites: the sprite table, named by index and found by name, and the fields of a sprite that
+// instances read (frame count, size, origin, box, precise flag, kind).
 // TODO: placeholder until graphic assets exist: the table starts empty and only grows by
 // Sprite_AddEmpty; sprites have no images, masks or skeletons.
 #pragma once
@@ -27,6 +27,7 @@ public:
     int32_t m_playbackSpeedType = 0; // 0 frames per second, 1 frames per game frame
     int32_t m_kind = 0;       // 0 bitmap, 1 vector, 2 skeleton
     int32_t m_index = -1;
+    const char* m_pName = nullptr; // belongs to the table
 };
 
 // Deletes every sprite; the table becomes empty.
@@ -37,5 +38,10 @@ int Sprite_Number();
 bool Sprite_Exists(int index);
 // The sprite of that slot, null out of range or for an empty slot.
 CSprite* Sprite_Data(int index);
-// Appends a new empty sprite (no frames); its index, -1 when the table cannot grow.
+// The sprite's name, "<undefined>" when it does not exist.
+const char* Sprite_Name(int index);
+// The index of the sprite of that name (exact); -1 when none.
+int Sprite_Find(const char* name);
+// Appends a new empty sprite (no frames) named "__newsprite" and its index; its index, -1 when
+// the table cannot grow.
 int Sprite_AddEmpty();

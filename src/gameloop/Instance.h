@@ -135,6 +135,8 @@ public:
 
     // Marks the bounding box for recomputation and queues the instance for the collision tree.
     void MarkBBoxDirty();
+    // Recomputes the bounding box from the mask sprite, position, scale and angle.
+    void Compute_BoundingBox();
     // Moves to (x, y) when either differs.
     void SetPosition(float x, float y);
     // Image scale and angle; a change marks the box dirty.

@@ -15,3 +15,5 @@ float CPath::XPosition(float) const { return 0.0f; }
 float CPath::YPosition(float) const { return 0.0f; }
 
 CPath* Path_Data(int) { return nullptr; }
+
+int Path_Find(const char*) { return -1; }

@@ -15,3 +15,5 @@ public:
 
 // The path of that index, null out of range.
 CPath* Path_Data(int index);
+// The index of the path of that name; -1 when none.
+int Path_Find(const char* name);

@@ -3,8 +3,11 @@
 
 #include "rooms/Room.h"
 
+#include "core/MemoryManager.h"
 #include "gameloop/CollisionTree.h"
 #include "gameloop/Instance.h"
+#include "rooms/RoomBackground.h"
+#include "rooms/RoomView.h"
 
 int room_maxid = 100000;
 
@@ -83,10 +86,23 @@ bool SRoomInstanceList::Contains(const CInstance* inst) const
     return false;
 }
 
+CRoom::CRoom()
+{
+    for (CBackWZ*& b : m_backgrounds)
+        b = new CBackWZ();
+    for (CViewWZ*& v : m_views)
+        v = new CViewWZ();
+}
+
 CRoom::~CRoom()
 {
     ClearInstances();
     ClearDeactiveInstances();
+    for (CBackWZ* b : m_backgrounds)
+        delete b;
+    for (CViewWZ* v : m_views)
+        delete v;
+    MemoryManager::Free(m_caption);
 }
 
 CInstance* CRoom::AddInstance(float x, float y, int object)
@@ -122,3 +138,9 @@ void CRoom::RemoveMarked()
 void CRoom::ClearInstances() { DestroyAll(m_Active); }
 
 void CRoom::ClearDeactiveInstances() { DestroyAll(m_Deactive); }
+
+int Room_Find(const char*) { return -1; }
+
+int Room_First() { return -1; }
+
+int Room_Last() { return -1; }

@@ -7,8 +7,14 @@
 
 #include <cstdint>
 
+class CBackWZ;
 class CInstance;
 class CPhysicsWorld;
+class CViewWZ;
+
+// Legacy background slots and views per room.
+constexpr int ROOM_BACKGROUNDS = 8;
+constexpr int ROOM_VIEWS = 8;
 
 // A list of instances linked through i_next and i_prev.
 struct SRoomInstanceList {
@@ -29,7 +35,8 @@ struct SRoomInstanceList {
 
 class CRoom {
 public:
-    CRoom() = default;
+    // An empty room of 640 x 480 at speed 30 with its eight background slots and views.
+    CRoom();
     // Destroys every instance of both lists.
     ~CRoom();
     CRoom(const CRoom&) = delete;
@@ -49,10 +56,16 @@ public:
     // Destroys every deactivated instance.
     void ClearDeactiveInstances();
 
-    int32_t m_speed = 30;
+    char* m_caption = nullptr; // owned copy
+    int32_t m_speed = 30;      // steps per second
     int32_t m_width = 640;
     int32_t m_height = 480;
     bool m_persistent = false;
+    uint32_t m_colour = 0xC0C0C0; // background colour 0x00BBGGRR
+    bool m_showColour = true;
+    CBackWZ* m_backgrounds[ROOM_BACKGROUNDS] = {};
+    bool m_enableViews = false;
+    CViewWZ* m_views[ROOM_VIEWS] = {};
     SRoomInstanceList m_Active;
     SRoomInstanceList m_Deactive;
     CPhysicsWorld* m_pPhysicsWorld = nullptr; // the room's physics world, null without one
@@ -60,3 +73,8 @@ public:
 
 // The highest instance id handed out.
 extern int room_maxid;
+// The index of the room of that name; -1 when none (no room is loaded yet).
+int Room_Find(const char* name);
+// The first and last room of the room order; -1 for an empty order (no room is loaded yet).
+int Room_First();
+int Room_Last();
