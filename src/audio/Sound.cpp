@@ -4,3 +4,5 @@
 #include "audio/Sound.h"
 
 int Sound_Find(const char*) { return -1; }
+
+void Sound_Tick() {}

@@ -4,3 +4,5 @@
 
 // The index of the legacy sound of that name; -1 when none.
 int Sound_Find(const char* name);
+// Per frame audio update.
+void Sound_Tick();

@@ -1,21 +1,45 @@
-// The game's life: the running room, the pending room code acted on at the end of the frame,
-// and the run-wide state (score, lives, health and their captions, the cursor, the frame
-// counters and the game timer).
-// TODO(issue 9): placeholder until rooms and the game's life exist: the state only.
+// The game's life: the running room and the running copies of rooms, the pending room code
+// acted on at the end of the frame, the persistent instances carried between rooms, the
+// run-wide state (score, lives, health and their captions, the cursor, the application
+// surface settings), and starting and ending games and rooms.
 #pragma once
 
 #include "core/RValue.h"
 #include "core/Timing.h"
+#include "gameloop/MainLoop.h"
 
 #include <cstdint>
 
+class CInstance;
 class CRoom;
+
+// The running copies of rooms by room index: a slot is null unless its room is running or is
+// a persistent room that was left.
+struct SRunRoomList {
+    int32_t m_length = 0;
+    CRoom** m_pData = nullptr;
+
+    // Resizes the list (new slots null); a length of 0 destroys every room still in it.
+    // False when memory ran out.
+    bool setLength(int32_t length);
+};
+
+// Copies of the persistent instances carried from the room that ends to the room that starts.
+struct SPersistentInstances {
+    int32_t m_length = 0;
+    CInstance** m_pData = nullptr;
+};
 
 // -1 nothing pending; a room index; -100 end the game; -200 restart; -300 load; -400 end the run.
 extern int New_Room;
-// The running room, null outside rooms, and its index.
+// The running room, null outside rooms (set through Run_Room_Set), and its index.
 extern CRoom* Run_Room;
 extern int Current_Room;
+extern SRunRoomList Run_Room_List;
+extern SPersistentInstances persinst;
+extern int persnumb;
+// Set at the end of every room start.
+extern bool g_GameStarted;
 // Room transition kind (always 0: transitions are not drawn).
 extern int Transition_Kind;
 // Score, lives and health with their caption settings.
@@ -32,18 +56,52 @@ extern RefString* Health_Caption;
 // The view being drawn.
 extern int Current_View;
 extern bool Secure_Mode;
-// The cursor sprite, -1 none.
+// The cursor sprite (-1 none) and its image, advanced once per step.
 extern int Cursor_Sprite;
+extern int Cursor_Subimage;
+// Rooms are drawn at the end of each step.
+extern bool Draw_Automatic;
 // The game's id from the header.
 extern int Game_Id;
-// Surface id of the application surface (0xFEEEDEAD: none).
+// The application surface: its id (0xFEEEDEAD: none), size, pending size and automatic draw.
 extern int g_ApplicationSurface;
-// Frames counted in the last whole second.
-extern int Fps;
-// Microseconds between the starts of the last two steps.
-extern int64_t g_QSL_DeltaTime;
+extern int g_ApplicationWidth;
+extern int g_ApplicationHeight;
+extern int g_NewApplicationWidth;
+extern int g_NewApplicationHeight;
+extern bool g_NewApplicationSize;
+extern bool g_Application_Surface_Autodraw;
+extern void* g_CurrViewSurfaceTexture;
+extern int g_MouseTimer;
 // The game timer (its frame rate is the game speed in the new format).
 extern CTimingSource g_GameTimer;
 // The ds map of the asynchronous event being run and of the generic event data (-1 none).
 extern int g_HTTP_AsyncLoad;
 extern int g_Generic_EventData;
+
+// Run-wide state to its start values (start-up).
+void INITIALIZE_Run_Global();
+// Releases the captions and the script objects; the application surface values back to their
+// start values (end of a run).
+void FINALIZE_Run_Global();
+// Sets the running room.
+void Run_Room_Set(CRoom* room);
+
+// Enters room index: the running copy is made from the template (or a kept persistent room is
+// taken up again), carried persistent instances join it, then the create events and creation
+// codes, game start (with gameStart), the room creation code and room start run.
+void StartRoom(int index, bool gameStart);
+// Leaves the running room: room end (and, with gameEnd, clean-up of persistent instances and
+// game end) run, persistent instances are carried, the room is destroyed or kept.
+void EndRoom(bool gameEnd);
+// EndRoom and StartRoom of index (no game start or end).
+void SwitchRoom(int index);
+// Starts or restarts the game at the first room of the room order.
+void StartGame();
+// Ends the game: the running room ends, every running copy is destroyed.
+void Run_EndGame();
+// Clears input and queues the load of the game file Load_GameName (-300).
+void LoadGame();
+// The movement pass: the physics world step, or friction, gravity, path following and the
+// position update of every active instance; true when a physics step ran.
+bool HandleInstanceMovement(bool anyPath);

@@ -8,3 +8,5 @@ int CPhysicsWorld::GetCurrentContactPointCount(CInstance*) { return 0; }
 bool CPhysicsWorld::GetCurrentContactPosition(CInstance*, int, float&, float&) { return false; }
 
 bool CPhysicsWorld::GetCurrentContactNormal(CInstance*, int, float&, float&) { return false; }
+
+void CPhysicsWorld::Update(int, bool) {}

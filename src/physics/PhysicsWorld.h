@@ -12,5 +12,9 @@ public:
     bool GetCurrentContactPosition(CInstance* inst, int i, float& x, float& y);
     bool GetCurrentContactNormal(CInstance* inst, int i, float& x, float& y);
 
+    // One world step at speed steps per second; with paths, physics instances follow their
+    // paths first.
+    void Update(int speed, bool updatePaths);
+
     float m_pixelToMetreScale = 0.1f; // metres per pixel
 };

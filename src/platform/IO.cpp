@@ -62,3 +62,11 @@ void IO_String_Set(const char* text)
     MemoryManager::Free(s_string);
     s_string = copy;
 }
+
+void IO_Start_Step() {}
+
+void IO_Render() {}
+
+void DeleteAllVirtualKeys() {}
+
+void GamePadRestart() {}

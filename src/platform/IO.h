@@ -29,3 +29,13 @@ void IO_Char_Last_Set(char c);
 // The typed text (UTF-8, never null); replaced by a copy of text (null empties it).
 const char* IO_String_Get();
 void IO_String_Set(const char* text);
+
+// Input start of a step: counts the step, clears pressed and released keys and buttons, reads
+// live or recorded input.
+void IO_Start_Step();
+// Draws the visible virtual keys.
+void IO_Render();
+// Frees every virtual key.
+void DeleteAllVirtualKeys();
+// After a game restart: the gamepad-discovered async event for every connected pad.
+void GamePadRestart();

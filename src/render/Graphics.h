@@ -12,3 +12,10 @@ public:
 
 // Frames per second measured over the last graphics frame.
 extern float g_curRoomFPS;
+
+// Begins a graphics frame (nothing before the device exists); ends it, presenting when asked.
+void GR_D3D_Start_Frame();
+void GR_D3D_Finish_Frame(bool present);
+// Full graphics reset; partial reset (a window size update).
+void GR_D3D_Reset();
+void GR_D3D_PartialReset();

@@ -1,50 +1,25 @@
-// Rooms: the instance lists of the running room, adding instances and removing them.
-// TODO(issue 9): placeholder until rooms exist.
+// Rooms: construction and clearing, the two instance lists and their depth order, adding and
+// deleting instances, and the per-step upkeep of the running room (removal of destroyed
+// instances, activation changes, layer and background scrolling). Loading a template is in
+// RoomLoad.cpp, copying rooms and the stored records in RoomAssign.cpp.
 
 #include "rooms/Room.h"
 
+#include "core/GameFlags.h"
 #include "core/MemoryManager.h"
 #include "gameloop/CollisionTree.h"
+#include "gameloop/Event.h"
 #include "gameloop/Instance.h"
+#include "gameloop/Object.h"
+#include "physics/PhysicsWorld.h"
+#include "rooms/LayerManager.h"
 #include "rooms/RoomBackground.h"
 #include "rooms/RoomView.h"
 
 int room_maxid = 100000;
+int room_maxtileid = 0;
 
-namespace {
-
-// Takes inst out of every table that names it, then deletes it.
-void Destroy(CInstance* inst)
-{
-    CInstance::ms_ID2Instance.Delete(inst->i_id, inst);
-    // NOTE: the pending arrays hold plain pointers; a deleted instance must not stay in them.
-    g_InstanceChangeDepth.Remove(inst);
-    g_InstanceChangeArray.Remove(inst);
-    g_InstanceActivateDeactive.Remove(inst);
-    delete inst;
-}
-
-void DestroyAll(SRoomInstanceList& list)
-{
-    while (CInstance* inst = list.m_pFirst) {
-        list.Remove(inst);
-        Destroy(inst);
-    }
-}
-
-void DestroyMarked(SRoomInstanceList& list)
-{
-    for (CInstance* inst = list.m_pFirst; inst;) {
-        CInstance* next = inst->i_next;
-        if (inst->i_marked) {
-            list.Remove(inst);
-            Destroy(inst);
-        }
-        inst = next;
-    }
-}
-
-} // namespace
+// ---- SRoomInstanceList ----
 
 void SRoomInstanceList::Append(CInstance* inst)
 {
@@ -86,61 +61,215 @@ bool SRoomInstanceList::Contains(const CInstance* inst) const
     return false;
 }
 
+// ---- CRoom ----
+
 CRoom::CRoom()
 {
     for (CBackWZ*& b : m_backgrounds)
         b = new CBackWZ();
     for (CViewWZ*& v : m_views)
         v = new CViewWZ();
+    Clear();
 }
 
 CRoom::~CRoom()
 {
-    ClearInstances();
-    ClearDeactiveInstances();
+    delete m_pPhysicsWorld;
+    m_pPhysicsWorld = nullptr;
+    if (g_isTolvar) {
+        for (CInstance* inst = m_Active.m_pFirst; inst;) {
+            CInstance* next = inst->i_next;
+            if (!inst->i_marked && !inst->i_deactivated && !inst->i_persistent)
+                Perform_Event(inst, inst, EVENT_CLEANUP, 0);
+            inst = next;
+        }
+    }
+    Clear();
     for (CBackWZ* b : m_backgrounds)
         delete b;
     for (CViewWZ* v : m_views)
         delete v;
+    MemoryManager::Free(m_name);
+}
+
+void CRoom::Clear()
+{
     MemoryManager::Free(m_caption);
+    m_caption = nullptr;
+    MemoryManager::Free(m_creationCodeText);
+    m_creationCodeText = nullptr;
+    m_speed = 30;
+    m_width = 640;
+    m_height = 480;
+    m_persistent = false;
+    m_colour = 0xC0C0C0;
+    m_showColour = true;
+    m_creationCode = nullptr;
+    m_physicsWorld = false;
+    m_physicsGravityX = m_physicsGravityY = 0;
+    m_physicsPixToMeters = 0.1f;
+    m_enableViews = m_clearViewBackground = m_clearDisplayBuffer = false;
+    for (CBackWZ* b : m_backgrounds)
+        *b = CBackWZ();
+    for (CViewWZ* v : m_views) {
+        // TODO(cameras): in the new format the view's camera is destroyed here.
+        *v = CViewWZ();
+    }
+    ClearInstances();
+    ClearDeactiveInstances();
+    MemoryManager::Free(m_newInstanceIds);
+    m_newInstanceIds = nullptr;
+    m_newInstanceCount = 0;
+    FreeStorage();
+    m_lastTile = -1;
+    m_pStorage = m_pStorageBase = m_pLayerList = nullptr;
+    CLayerManager::CleanRoomLayers(this);
+}
+
+void CRoom::FreeStorage()
+{
+    MemoryManager::Free(m_tiles.m_pItems);
+    m_tiles = SRoomArray<RTile>();
+    MemoryManager::Free(m_storageInstances.m_pItems);
+    m_storageInstances = SRoomArray<SRoomStoredInstance>();
+    MemoryManager::Free(m_storageTiles.m_pItems);
+    m_storageTiles = SRoomArray<SRoomStoredTile>();
+    m_hasStorage = false;
+}
+
+CInstance* CRoom::Place(CInstance* inst)
+{
+    inst->CreatePhysicsBody(this);
+    m_Active.InsertByDepth(inst);
+    CInstance::ms_ID2Instance.Insert(inst->i_id, inst);
+    CLayerManager::AddInstance(this, inst);
+    CollisionInsert(inst);
+    return inst;
 }
 
 CInstance* CRoom::AddInstance(float x, float y, int object)
 {
-    auto* inst = new CInstance(x, y, ++room_maxid, object, true);
-    inst->CreatePhysicsBody(this);
-    m_Active.InsertByDepth(inst);
-    CInstance::ms_ID2Instance.Insert(inst->i_id, inst);
-    // TODO(issue 9): the layer for its depth.
-    CollisionInsert(inst);
-    return inst;
+    return Place(new CInstance(x, y, ++room_maxid, object, true));
 }
 
 CInstance* CRoom::AddInstance(float x, float y, int depth, int object)
 {
     auto* inst = new CInstance(x, y, ++room_maxid, object, true);
     inst->i_depth = (float)depth;
+    return Place(inst);
+}
+
+CInstance* CRoom::AddInstance(float x, float y, CLayer* layer, int object)
+{
+    if (!layer)
+        return nullptr;
+    auto* inst = new CInstance(x, y, ++room_maxid, object, true);
+    inst->i_depth = (float)layer->m_depth;
     inst->CreatePhysicsBody(this);
     m_Active.InsertByDepth(inst);
     CInstance::ms_ID2Instance.Insert(inst->i_id, inst);
+    CLayerManager::AddInstanceToLayer(this, layer, inst);
     CollisionInsert(inst);
     return inst;
 }
 
+void CRoom::DeleteFrom(SRoomInstanceList& list, CInstance* inst)
+{
+    CLayerManager::RemoveInstance(this, inst);
+    CInstance::ms_ID2Instance.Delete(inst->i_id, inst);
+    list.Remove(inst);
+    // NOTE: the pending arrays hold plain pointers; a deleted instance must not stay in them.
+    g_InstanceChangeDepth.Remove(inst);
+    g_InstanceChangeArray.Remove(inst);
+    g_InstanceActivateDeactive.Remove(inst);
+    delete inst;
+}
+
+void CRoom::DeleteInstance(CInstance* inst)
+{
+    // NOTE: the deactivated flag may have changed since the lists were last updated; the list
+    // that really holds the instance is the one it is unlinked from.
+    SRoomInstanceList& first = inst->i_deactivated ? m_Deactive : m_Active;
+    SRoomInstanceList& second = inst->i_deactivated ? m_Active : m_Deactive;
+    if (first.Contains(inst))
+        DeleteFrom(first, inst);
+    else if (second.Contains(inst))
+        DeleteFrom(second, inst);
+}
+
+void CRoom::ClearInstances()
+{
+    while (CInstance* inst = m_Active.m_pFirst)
+        DeleteFrom(m_Active, inst);
+}
+
+void CRoom::ClearDeactiveInstances()
+{
+    while (CInstance* inst = m_Deactive.m_pFirst)
+        DeleteFrom(m_Deactive, inst);
+}
+
 void CRoom::RemoveMarked()
 {
-    // TODO(issue 10): with fast collision, more than 250 removals rebuild the tree instead.
-    DestroyMarked(m_Active);
-    DestroyMarked(m_Deactive);
+    // TODO(issue 10): with fast collision, more than 250 removals throw the collision tree away
+    // and rebuild it once instead.
+    for (SRoomInstanceList* list : {&m_Active, &m_Deactive}) {
+        for (CInstance* inst = list->m_pFirst; inst;) {
+            CInstance* next = inst->i_next;
+            if (inst->i_marked)
+                DeleteFrom(*list, inst);
+            inst = next;
+        }
+    }
     CInstance::ms_markedCount = 0;
 }
 
-void CRoom::ClearInstances() { DestroyAll(m_Active); }
+void CRoom::UpdateActive()
+{
+    for (CInstance* inst = m_Deactive.m_pFirst; inst;) {
+        CInstance* next = inst->i_next;
+        if (!inst->i_deactivated) {
+            m_Deactive.Remove(inst);
+            m_Active.InsertByDepth(inst);
+            if (inst->i_object)
+                inst->i_object->AddInstance(inst);
+            CLayerManager::UpdateInstanceActivation(this, inst);
+        }
+        inst = next;
+    }
+    for (CInstance* inst = m_Active.m_pFirst; inst;) {
+        CInstance* next = inst->i_next;
+        if (inst->i_deactivated) {
+            m_Active.Remove(inst);
+            m_Deactive.Append(inst);
+            if (inst->i_object)
+                inst->i_object->RemoveInstance(inst);
+            CLayerManager::UpdateInstanceActivation(this, inst);
+        }
+        inst = next;
+    }
+}
 
-void CRoom::ClearDeactiveInstances() { DestroyAll(m_Deactive); }
+void CRoom::UpdateLayers()
+{
+    // TODO(layers): scroll the layers and animate their background, sprite and tilemap
+    // elements; rooms have no layers until the layer manager exists.
+}
 
-int Room_Find(const char*) { return -1; }
+void CRoom::ScrollBackground()
+{
+    for (CBackWZ* b : m_backgrounds) {
+        b->m_x += b->m_hspeed;
+        b->m_y += b->m_vspeed;
+    }
+}
 
-int Room_First() { return -1; }
-
-int Room_Last() { return -1; }
+void CRoom::CleanPersistent()
+{
+    for (CInstance* inst = m_Active.m_pFirst; inst;) {
+        CInstance* next = inst->i_next;
+        if (inst->i_persistent)
+            Perform_Event(inst, inst, EVENT_CLEANUP, 0);
+        inst = next;
+    }
+}

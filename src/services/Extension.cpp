@@ -10,3 +10,6 @@ int Extension_Function_GetArguments(int) { return -100; }
 int Extension_Function_GetId(const char*) { return -1; }
 void DLL_Call(int, int, RValue*, RValue*) {}
 void Ext_Call(int, int, RValue*, RValue*) {}
+bool Extension_Initialize() { return true; }
+bool Extension_Finalize() { return true; }
+void ProcessQSLCallbacks() {}

@@ -17,3 +17,10 @@ int Extension_Function_GetId(const char* name);
 void DLL_Call(int n, int argc, RValue* args, RValue* result);
 // Calls extension function id of another kind with argc values into result.
 void Ext_Call(int id, int argc, RValue* args, RValue* result);
+
+// Runs the extensions' init functions at game start; false when one is missing.
+bool Extension_Initialize();
+// Runs their final functions at game end; false when one is missing.
+bool Extension_Finalize();
+// Runs the script callbacks queued by native extensions (async pass).
+void ProcessQSLCallbacks();

@@ -4,3 +4,5 @@
 #include "services/Steam.h"
 
 bool g_SteamWorkshop = false;
+
+void Steam_Process() {}

@@ -5,3 +5,5 @@
 // Set by the Steam layer for workshop builds; the calling-convention constants are left out
 // while it is set.
 extern bool g_SteamWorkshop;
+// Per step Steam callbacks (when initialised).
+void Steam_Process();

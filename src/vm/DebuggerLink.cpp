@@ -4,3 +4,5 @@
 
 // TODO: the debugger link replaces this with its 32 KB output buffer.
 void Debug_BufferOutput(const char*) {}
+
+void TickDebugger() {}

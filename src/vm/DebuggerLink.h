@@ -3,3 +3,5 @@
 
 // Appends console text to the debugger's output buffer.
 void Debug_BufferOutput(const char* text);
+// Per frame debugger service.
+void TickDebugger();

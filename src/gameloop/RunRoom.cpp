@@ -1,0 +1,362 @@
+// Starting and ending rooms and games. A room start makes the running copy of the room (or
+// takes up a kept persistent one), lets the carried persistent instances join it, then runs
+// the events in a fixed order: per new instance its create event and creation code, game
+// start, the room creation code, room start. A room end runs room end (and at game end the
+// clean-up of persistent instances and game end), carries the persistent instances and
+// destroys or keeps the room. Kept rooms and carried instances are roots of the collector.
+
+#include "gameloop/Run.h"
+
+#include "core/Code.h"
+#include "core/Console.h"
+#include "core/GameFlags.h"
+#include "core/GarbageCollect.h"
+#include "core/MemoryManager.h"
+#include "core/ObjectBase.h"
+#include "gameloop/CollisionTree.h"
+#include "gameloop/Event.h"
+#include "gameloop/Instance.h"
+#include "gameloop/Object.h"
+#include "particles/Particles.h"
+#include "physics/PhysicsWorld.h"
+#include "platform/IO.h"
+#include "rooms/LayerManager.h"
+#include "rooms/Room.h"
+#include "rooms/RoomDraw.h"
+#include "services/Extension.h"
+
+// NOTE: the saved-games module provides the real one; until it is linked a queued load of a
+// game file does nothing.
+__attribute__((weak)) bool Command_LoadGame(const char*) { return false; }
+
+namespace {
+
+// Other-event sub-types of the game's life.
+constexpr int OTHER_GAME_START = 2;
+constexpr int OTHER_GAME_END = 3;
+constexpr int OTHER_ROOM_START = 4;
+constexpr int OTHER_ROOM_END = 5;
+constexpr int OTHER_END_OF_PATH = 8;
+// The carried-instance list starts with room for 10 and grows by 6.
+constexpr int32_t PERSIST_FIRST = 10;
+constexpr int32_t PERSIST_GROW = 6;
+
+void MarkInstances(CInstance* first, uint8_t* map, int length)
+{
+    for (CInstance* inst = first; inst; inst = inst->i_next)
+        inst->Mark4GC(map, length);
+}
+
+// Collector roots: the instances of kept rooms (the running room is marked by the collector
+// itself) and the carried persistent instances.
+void MarkRunRoots(uint8_t* map, int length)
+{
+    for (int32_t i = 0; i < Run_Room_List.m_length; ++i) {
+        CRoom* room = Run_Room_List.m_pData[i];
+        if (!room || room == Run_Room)
+            continue;
+        MarkInstances(room->m_Active.m_pFirst, map, length);
+        MarkInstances(room->m_Deactive.m_pFirst, map, length);
+    }
+    for (int32_t i = 0; i < persnumb && i < persinst.m_length; ++i)
+        if (persinst.m_pData[i])
+            persinst.m_pData[i]->Mark4GC(map, length);
+}
+
+// Destroys the carried instances that no room took and frees the list.
+void DropCarried()
+{
+    for (int32_t i = 0; i < persnumb && i < persinst.m_length; ++i)
+        delete persinst.m_pData[i];
+    MemoryManager::Free(persinst.m_pData);
+    persinst = SPersistentInstances();
+    persnumb = 0;
+}
+
+// Appends a carried copy, growing the list by 6 when full; false when memory ran out.
+bool Carry(CInstance* copy)
+{
+    if (persnumb >= persinst.m_length) {
+        int32_t grown = persinst.m_length > 0 ? persinst.m_length + PERSIST_GROW : PERSIST_FIRST;
+        if (!MemoryManager::SetLength((void**)&persinst.m_pData, sizeof(CInstance*) * (size_t)grown, __FILE__,
+                                      __LINE__))
+            return false;
+        persinst.m_length = grown;
+    }
+    persinst.m_pData[persnumb++] = copy;
+    return true;
+}
+
+// Lets the carried instances join the room: each takes the place of the room's instance of
+// the same id, or joins the room as a new instance; neither runs a create event.
+void TakeUpCarried(CRoom* room)
+{
+    for (int32_t i = 0; i < persnumb && i < persinst.m_length; ++i) {
+        CInstance* carried = persinst.m_pData[i];
+        if (!carried)
+            continue;
+        CInstance* found = nullptr;
+        for (CInstance* inst = room->m_Active.m_pFirst; inst && !found; inst = inst->i_next)
+            if (inst->i_id == carried->i_id)
+                found = inst;
+        if (found) {
+            found->Assign(carried, true);
+            found->RebuildPhysicsBody(room);
+            found->i_roomcarried = true;
+        } else {
+            auto* inst = new CInstance(carried->i_x, carried->i_y, carried->i_id, carried->i_objindex, false);
+            if (g_isTolvar)
+                inst->i_depth = carried->i_depth;
+            inst->Assign(carried, true);
+            inst->RebuildPhysicsBody(room);
+            room->m_Active.InsertByDepth(inst);
+            CInstance::ms_ID2Instance.Insert(inst->i_id, inst);
+            inst->i_layerid = -1;
+            CLayerManager::AddInstance(room, inst);
+            // NOTE: like every other instance entering a room, it joins the collision tree.
+            CollisionInsert(inst);
+            inst->i_roomcarried = true;
+        }
+        delete carried;
+        persinst.m_pData[i] = nullptr;
+    }
+    DropCarried();
+}
+
+// Runs the create event and creation code of each instance the room build made, in order.
+void CreateNewInstances(CRoom* room)
+{
+    RValue result;
+    RV_Clear(&result);
+    for (int32_t i = 0; i < room->m_newInstanceCount; ++i) {
+        CInstance* inst = Instance_Find(room->m_newInstanceIds[i]);
+        if (!inst)
+            continue;
+        if (inst->i_roomcarried) {
+            inst->i_roomcarried = false;
+        } else if (!inst->i_marked) {
+            Perform_Event_Object(inst, inst, inst->i_objindex, EVENT_CREATE, 0);
+            if (inst->i_creationcode) {
+                Code_Execute(inst, inst, inst->i_creationcode, &result, 0);
+                FREE_RValue(&result);
+            }
+            inst->i_created = true;
+        }
+    }
+    MemoryManager::Free(room->m_newInstanceIds);
+    room->m_newInstanceIds = nullptr;
+    room->m_newInstanceCount = 0;
+}
+
+// Runs the room creation code: on the global object in object mode, else on a bare
+// temporary instance.
+void RunRoomCreationCode(CRoom* room)
+{
+    RValue result;
+    RV_Clear(&result);
+    if (g_fJSGarbageCollection) {
+        // NOTE: compiled code takes the global object as its self here; it only reaches it
+        // through the variable functions, which work on any script object.
+        auto* global = reinterpret_cast<CInstance*>(g_pGlobal);
+        Code_Execute(global, global, room->m_creationCode, &result, 0);
+    } else {
+        auto* bare = new CInstance(0.0f, 0.0f, 0, 0, false);
+        Code_Execute(bare, bare, room->m_creationCode, &result, 0);
+        delete bare;
+    }
+    FREE_RValue(&result);
+}
+
+} // namespace
+
+void StartRoom(int index, bool gameStart)
+{
+    New_Room = -1;
+    if (gameStart)
+        IO_Clear();
+    Effect_Clear();
+    if (index < 0 || (index >= Run_Room_List.m_length && !Run_Room_List.setLength(index + 1))) {
+        rel_csol->Output("ERROR: cannot start room %d\n", index);
+        New_Room = -400;
+        return;
+    }
+    GC_AddRoots(MarkRunRoots);
+    Current_Room = index;
+    CRoom* room = Run_Room_List.m_pData[index];
+    Run_Room_Set(room);
+    const bool kept = room != nullptr;
+    if (kept) {
+        // The instances of a kept room left their objects' lists and the id map when the room
+        // was left.
+        for (CInstance* inst = room->m_Active.m_pFirst; inst; inst = inst->i_next) {
+            if (inst->i_object)
+                inst->i_object->AddInstance(inst);
+            CInstance::ms_ID2Instance.Insert(inst->i_id, inst);
+        }
+    } else {
+        room = new CRoom();
+        Run_Room_List.m_pData[index] = room;
+        room->Assign(Room_Data(index), true);
+        Run_Room_Set(room);
+    }
+    // TODO(cameras): in the new format the camera manager's room start comes first.
+    CLayerManager::BuildRoomLayerRuntimeData(room);
+    ParticleSystem_AddAllToLayers();
+    Draw_Room_SetSize();
+
+    TakeUpCarried(room);
+    if (!kept)
+        CreateNewInstances(room);
+    room->RemoveMarked();
+    if (gameStart) {
+        Perform_Event_All(EVENT_OTHER, OTHER_GAME_START);
+        room->RemoveMarked();
+    }
+    if (!kept && room->m_creationCode) {
+        RunRoomCreationCode(room);
+        // TODO(issue 7): "-headless" ends the process here with status 0.
+    }
+    Perform_Event_All(EVENT_OTHER, OTHER_ROOM_START);
+    room->RemoveMarked();
+    g_GameStarted = true;
+}
+
+void EndRoom(bool gameEnd)
+{
+    CRoom* room = Run_Room;
+    CLayerManager::CleanRoomLayerRuntimeData(room);
+    // TODO(cameras): in the new format the camera manager's room end.
+    if (!room)
+        return;
+    room->RemoveMarked();
+    // Events do not run while a room change is pending: the code waits until the room is left.
+    const int pending = New_Room;
+    New_Room = -1;
+    Perform_Event_All(EVENT_OTHER, OTHER_ROOM_END);
+    room->RemoveMarked();
+    if (gameEnd) {
+        room->CleanPersistent();
+        Perform_Event_All(EVENT_OTHER, OTHER_GAME_END);
+        room->RemoveMarked();
+    }
+    New_Room = pending;
+    ParticleSystem_RemoveAllFromLayers();
+    DeleteAllVirtualKeys();
+
+    DropCarried();
+    for (CInstance* inst = room->m_Active.m_pFirst; inst; inst = inst->i_next) {
+        if (inst->i_marked || inst->i_deactivated || !inst->i_persistent)
+            continue;
+        auto* copy = new CInstance(inst->i_x, inst->i_y, inst->i_id, inst->i_objindex, false);
+        copy->Assign(inst, false);
+        if (!Carry(copy)) {
+            delete copy;
+            continue;
+        }
+        inst->i_marked = true;
+        ++CInstance::ms_markedCount;
+    }
+    room->RemoveMarked();
+
+    if (!room->m_persistent) {
+        for (int32_t i = 0; i < Run_Room_List.m_length; ++i)
+            if (Run_Room_List.m_pData[i] == room)
+                Run_Room_List.m_pData[i] = nullptr;
+        delete room;
+    } else {
+        for (CInstance* inst = room->m_Active.m_pFirst; inst; inst = inst->i_next) {
+            if (inst->i_marked || inst->i_deactivated || inst->i_persistent)
+                continue;
+            if (inst->i_object)
+                inst->i_object->RemoveInstance(inst);
+            CLayerManager::RemoveInstance(room, inst);
+            CInstance::ms_ID2Instance.Delete(inst->i_id, inst);
+        }
+    }
+    Run_Room_Set(nullptr);
+    g_InstanceActivateDeactive.Clear();
+}
+
+void SwitchRoom(int index)
+{
+    memLogEvent("SwitchRoom to %s", Room_Name(index));
+    EndRoom(false);
+    StartRoom(index, false);
+}
+
+void StartGame()
+{
+    // TODO(rendering): in the new format the draw colour starts as the initial draw colour.
+    Create_Object_Lists();
+    Score = 0;
+    Lives = -1;
+    Cursor_Sprite = -1;
+    Cursor_Subimage = 0;
+    Transition_Kind = 0;
+    if (!Extension_Initialize())
+        return;
+    // TODO(platform): the window cursor and the texture interpolation follow the game options.
+
+    // Nothing is carried into a new game.
+    DropCarried();
+    Run_Room_List.setLength(0);
+    Run_Room_List.setLength(Room_Number());
+    GC_AddRoots(MarkRunRoots);
+
+    // TODO(debugger): while the game waits for a debugger, the debugger starts the first room.
+    int first = Room_First();
+    if (!Room_Exists(first)) {
+        rel_csol->Output("ERROR: the room order names no room to start the game in\n");
+        New_Room = -400;
+        return;
+    }
+    New_Room = first;
+    StartRoom(first, true);
+    // A room change asked for while the first room started is followed at once, once.
+    if (New_Room >= 0 && Room_Exists(New_Room)) {
+        memLogEvent("SwitchRoom to %s", Room_Name(New_Room));
+        EndRoom(false);
+        StartRoom(New_Room, false);
+    }
+}
+
+void Run_EndGame()
+{
+    EndRoom(true);
+    Run_Room_List.setLength(0);
+    Run_Room_Set(nullptr);
+    if (!Extension_Finalize())
+        return;
+    // TODO(platform, audio, rendering): the window cursor back to normal, all audio stopped,
+    // the text drawing state and the render states reset.
+    MarkAndSweep(nullptr);
+}
+
+void LoadGame()
+{
+    New_Room = -1;
+    IO_Clear();
+    Command_LoadGame(Load_GameName);
+}
+
+bool HandleInstanceMovement(bool anyPath)
+{
+    CRoom* room = Run_Room;
+    if (!room)
+        return false;
+    if (room->m_pPhysicsWorld) {
+        int speed = g_isTolvar ? KZDoubleToInt32(g_GameTimer.GetFPS()) : room->m_speed;
+        room->m_pPhysicsWorld->Update(speed, anyPath);
+        return true;
+    }
+    const int64_t pass = CInstance::ms_CurrentCreateCounter++;
+    for (CInstance* inst = room->m_Active.m_pFirst; inst;) {
+        CInstance* next = inst->i_next;
+        inst->Adapt_Speed();
+        if (inst->Adapt_Path() && inst->i_createcounter <= pass)
+            Perform_Event(inst, inst, EVENT_OTHER, OTHER_END_OF_PATH);
+        inst->SetPosition(inst->i_x + inst->i_hspeed, inst->i_y + inst->i_vspeed);
+        inst = next;
+    }
+    return false;
+}
