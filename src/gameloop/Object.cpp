@@ -115,3 +115,7 @@ const char* Object_Name(int index)
     CObjectWZ* obj = Object_Data(index);
     return obj && obj->m_pName ? obj->m_pName : "<undefined>";
 }
+
+bool Object_Load(const uint8_t*, int, const uint8_t*) { return true; }
+
+bool Object_Prepare() { return true; }

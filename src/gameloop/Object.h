@@ -56,3 +56,10 @@ CObjectWZ* Object_Data(int index);
 bool Object_Exists(int index);
 // The object's name, "<undefined>" when there is no object of that index.
 const char* Object_Name(int index);
+
+// TODO(issue 6): until objects are read, the "OBJT" reader accepts its chunk and preparation
+// has nothing to do.
+// The "OBJT" reader.
+bool Object_Load(const uint8_t* body, int size, const uint8_t* base);
+// Binds the objects' event code; true.
+bool Object_Prepare();

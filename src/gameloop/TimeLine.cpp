@@ -4,3 +4,11 @@
 #include "gameloop/TimeLine.h"
 
 const char* TimeLine_Name(int) { return "<undefined>"; }
+
+void TimeLine_Init() {}
+
+void TimeLine_Quit() {}
+
+bool TimeLine_Load(const uint8_t*, int, const uint8_t*) { return true; }
+
+bool TimeLine_Prepare() { return true; }

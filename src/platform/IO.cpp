@@ -4,3 +4,9 @@
 #include "platform/IO.h"
 
 void IO_Clear() {}
+
+void IO_Init() {}
+
+void IO_Quit() {}
+
+void IO_Setup(IniFile*) {}
