@@ -1,10 +1,77 @@
-// Sprites.
-// TODO: placeholder until graphic assets exist.
+// Sprites: the sprite table.
+// TODO: placeholder until sprites exist; sprites are only made empty by Sprite_AddEmpty.
 
 #include "assets/Sprite.h"
 
-void Sprite_Init() {}
+#include "core/MemoryManager.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+CSprite** s_sprites = nullptr;
+char** s_names = nullptr;
+int s_count = 0;
+
+} // namespace
+
+void Sprite_Init()
+{
+    for (int i = 0; i < s_count; ++i) {
+        delete s_sprites[i];
+        MemoryManager::Free(s_names[i]);
+    }
+    MemoryManager::Free(s_sprites);
+    MemoryManager::Free(s_names);
+    s_sprites = nullptr;
+    s_names = nullptr;
+    s_count = 0;
+}
+
+int Sprite_Number() { return s_count; }
+
+bool Sprite_Exists(int index) { return Sprite_Data(index) != nullptr; }
+
+CSprite* Sprite_Data(int index) { return index >= 0 && index < s_count ? s_sprites[index] : nullptr; }
+
+const char* Sprite_Name(int index)
+{
+    CSprite* s = Sprite_Data(index);
+    return s && s->m_pName ? s->m_pName : "<undefined>";
+}
+
+int Sprite_Find(const char* name)
+{
+    if (!name)
+        return -1;
+    for (int i = 0; i < s_count; ++i)
+        if (s_sprites[i] && s_names[i] && strcmp(s_names[i], name) == 0)
+            return i;
+    return -1;
+}
+
+int Sprite_AddEmpty()
+{
+    int n = s_count + 1;
+    if (!MemoryManager::SetLength((void**)&s_sprites, sizeof(CSprite*) * (size_t)n, __FILE__, __LINE__))
+        return -1;
+    if (!MemoryManager::SetLength((void**)&s_names, sizeof(char*) * (size_t)n, __FILE__, __LINE__))
+        return -1;
+    char name[256];
+    snprintf(name, sizeof name, "__newsprite%d", s_count);
+    CSprite* s = new CSprite();
+    s->m_index = s_count;
+    s_names[s_count] = KZStrDup(name);
+    s->m_pName = s_names[s_count];
+    s_sprites[s_count] = s;
+    return s_count++;
+}
+
 bool Sprite_Load(const uint8_t*, int, const uint8_t*) { return true; }
+
 void Sprite_InitTextures() {}
+
 void FINALIZE_Sprite_Class() {}
-void FINALIZE_Sprite_Main() {}
+
+void FINALIZE_Sprite_Main() { Sprite_Init(); }

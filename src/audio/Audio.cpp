@@ -1,7 +1,9 @@
-// The newer audio engine's chunk readers.
-// TODO: placeholder until audio exists.
+// Audio assets: the audio asset table.
+// TODO: placeholder until audio exists; the table is empty.
 
 #include "audio/Audio.h"
+
+int Audio_Find(const char*) { return -1; }
 
 bool g_UseNewAudio = false;
 

@@ -1,7 +1,9 @@
-// The legacy sound layer and the audio start and stop.
-// TODO: placeholder until audio exists.
+// Legacy sounds: the sound table.
+// TODO: placeholder until audio exists; the table is empty.
 
 #include "audio/Sound.h"
+
+int Sound_Find(const char*) { return -1; }
 
 bool g_fNoAudio = false;
 

@@ -1,17 +1,20 @@
-// The legacy sound layer and the audio start and stop.
-// TODO: placeholder until audio exists: the readers accept their chunks, nothing plays.
+// Legacy sounds: the table of sound resources of the older sound layer.
+// TODO: placeholder until audio exists: no sound is loaded yet.
 #pragma once
 
 #include <cstdint>
 
 class IniFile;
 
+// The index of the legacy sound of that name; -1 when none.
+int Sound_Find(const char* name);
+
 // "-noaudio": no audio at all.
 extern bool g_fNoAudio;
 
 // Empties the legacy sound table (start of every data load).
 void Sound_Init();
-// The legacy "SOND" and "AUDO" readers.
+// The legacy "SOND" and "AUDO" readers (they accept their chunks until audio exists).
 bool Sound_Load(const uint8_t* body, int size, const uint8_t* base);
 bool Sound_WAVs(const uint8_t* body, int size, const uint8_t* base);
 // Preparation step of the loaded sounds; true.

@@ -10,10 +10,13 @@
 #include "core/IniFile.h"
 #include "core/MemoryManager.h"
 #include "gameloop/CodeBinding.h"
+#include "gameloop/CodeChunks.h"
 #include "gameloop/CommandLine.h"
 #include "gameloop/DataFile.h"
+#include "gameloop/Header.h"
 #include "gameloop/Language.h"
 #include "gameloop/Options.h"
+#include "gameloop/TextureChunk.h"
 #include "gameloop/TimeLine.h"
 #include "gameplay/Path.h"
 #include "platform/IO.h"
@@ -232,7 +235,12 @@ void FINALIZE_Runner_Form()
 {
     Path_Quit();
     TimeLine_Quit();
+    // Everything that points into the data file goes before the file itself.
     CLangMan::Free();
+    Option_Quit();
+    Header_Free();
+    CodeChunks_Reset();
+    Texture_Free();
     MemoryManager::Free(g_pGameFileBuffer);
     g_pGameFileBuffer = nullptr;
     WAD_SetFile(nullptr, 0);

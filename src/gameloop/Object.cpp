@@ -6,6 +6,7 @@
 #include "core/MemoryManager.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -119,3 +120,13 @@ const char* Object_Name(int index)
 bool Object_Load(const uint8_t*, int, const uint8_t*) { return true; }
 
 bool Object_Prepare() { return true; }
+
+int Object_Find(const char* name)
+{
+    if (!name)
+        return -1;
+    for (int i = 0; i < s_objectCount; ++i)
+        if (s_objects[i] && s_objects[i]->m_pName && strcmp(s_objects[i]->m_pName, name) == 0)
+            return i;
+    return -1;
+}

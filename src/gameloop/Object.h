@@ -63,3 +63,5 @@ const char* Object_Name(int index);
 bool Object_Load(const uint8_t* body, int size, const uint8_t* base);
 // Binds the objects' event code; true.
 bool Object_Prepare();
+// The index of the first object, in table order, of that name (exact); -1 when none.
+int Object_Find(const char* name);

@@ -3,6 +3,8 @@
 // "Mac").
 #pragma once
 
+#include "core/Constants.h"
+
 #include <cstdint>
 
 class IniFile;
@@ -41,10 +43,8 @@ extern bool option_use_front_touch;
 extern bool option_use_rear_touch;
 extern bool option_use_fast_collision;
 extern bool option_fast_collision_compatibility;
-// The project's constants, in file order: copies of their names and of their value texts.
-extern int option_const_numb;
-extern char** option_const_name;
-extern char** option_const_val;
+// The project's constants (option_const_name, option_const_val, option_const_numb) are
+// declared with the constant list (core/Constants.h); Option_Load fills them.
 // Default screen orientations of options.ini.
 extern bool g_DefaultOrient_landscape;
 extern bool g_DefaultOrient_landscapeFlipped;

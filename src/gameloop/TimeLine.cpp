@@ -12,3 +12,5 @@ void TimeLine_Quit() {}
 bool TimeLine_Load(const uint8_t*, int, const uint8_t*) { return true; }
 
 bool TimeLine_Prepare() { return true; }
+
+int TimeLine_Find(const char*) { return -1; }

@@ -14,3 +14,5 @@ void TimeLine_Quit();
 bool TimeLine_Load(const uint8_t* body, int size, const uint8_t* base);
 // Binds the moments' code; true.
 bool TimeLine_Prepare();
+// The first index holding a timeline of that name (exact); -1 when none.
+int TimeLine_Find(const char* name);

@@ -1,7 +1,9 @@
-// Paths.
-// TODO: placeholder until paths exist.
+// Paths: the path table.
+// TODO: placeholder until paths exist; the table is empty.
 
 #include "gameplay/Path.h"
+
+int Path_Find(const char*) { return -1; }
 
 void INITIALIZE_Path() {}
 void Path_Init() {}

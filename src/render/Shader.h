@@ -11,3 +11,5 @@ extern const char* g_ShaderErrorName;
 
 // The "SHDR" reader (accepts the chunk until shaders exist).
 bool Shader_Load(const uint8_t* body, int size, const uint8_t* base);
+// The index of the shader of that name; -1 when none (no shader is loaded yet).
+int Shader_Find(const char* name);

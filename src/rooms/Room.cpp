@@ -116,3 +116,5 @@ CInstance* CRoom::AddInstance(float x, float y, int object)
 void CRoom::ClearInstances() { Destroy(m_Active); }
 
 void CRoom::ClearDeactiveInstances() { Destroy(m_Deactive); }
+
+int Room_Find(const char*) { return -1; }

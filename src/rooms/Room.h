@@ -72,3 +72,5 @@ int Room_First();
 int Room_Last();
 // Shutdown: frees the room order.
 void FINALIZE_Room_Main();
+// The index of the room of that name; -1 when none (no room is loaded yet).
+int Room_Find(const char* name);

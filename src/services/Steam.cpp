@@ -1,9 +1,9 @@
-// Steam services.
+// The Steam services layer.
 // TODO: placeholder until Steam services exist.
 
 #include "services/Steam.h"
 
-int g_SteamAppId = 0;
 bool g_SteamWorkshop = false;
+int g_SteamAppId = 0;
 
 void Steam_Shutdown() {}

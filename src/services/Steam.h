@@ -1,12 +1,12 @@
-// Steam services: what the header and the command line set.
-// TODO: placeholder until Steam services exist.
+// The Steam services layer.
+// TODO: placeholder until Steam services exist: only the workshop flag.
 #pragma once
 
+// Set by the Steam layer for workshop builds; the calling-convention constants are left out
+// while it is set.
+extern bool g_SteamWorkshop;
 // The Steam application id of the header (0 = none).
 extern int g_SteamAppId;
-// "-steam" or the header's Workshop flag: the external-call functions and their constants
-// are not registered.
-extern bool g_SteamWorkshop;
 
 // Shutdown.
 void Steam_Shutdown();

@@ -1,0 +1,6 @@
+// Room layers.
+// TODO: placeholder until rooms and views exist.
+
+#include "rooms/LayerManager.h"
+
+void CLayerManager::InitLayerFunctions() {}
