@@ -186,8 +186,8 @@ bool VARI_Load(const uint8_t* body, int size, const uint8_t* base)
         return false;
     if (instances == 0)
         instances = 2;
-    if (globals < 0 || instances < 0 || locals < 0)
-        return r.Fail("variable counts %d, %d and %d must not be negative", globals, instances, locals);
+    if (globals < 0 || instances < 0 || locals < 0 || locals > VARIABLE_SLOT_LIMIT)
+        return r.Fail("variable counts %d, %d and %d are out of range", globals, instances, locals);
     if (!Code_Variable_Init(globals, instances, 0))
         return r.Fail("variable counts %d and %d are out of range", globals, instances);
     g_nGlobalVariables = globals;
