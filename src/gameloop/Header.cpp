@@ -99,6 +99,8 @@ bool Header_FirstPass(const uint8_t* body, int size)
                       FirstPassSize(version));
     g_DebugWad = g_DebugBuild = body[0] != 0;
     g_wadVersion = version;
+    // Headers before format 8 have no flags word: no object mode.
+    g_fJSGarbageCollection = false;
     if (!ReadName(r, 8, g_pZumoConfig, "configuration name") || !ReadName(r, 40, g_pGameProjectName, "project name"))
         return false;
     Game_Id = WAD_Int(body + 20);

@@ -160,6 +160,17 @@ TEST_F(ChunkDispatch, AFileCutShortOrWithoutFormFails)
     }
 }
 
+TEST_F(ChunkDispatch, NoSecondPassAfterShutdown)
+{
+    std::string out;
+    ASSERT_TRUE(LoadGameQuietly(BuildGame(kEveryReadChunk), out));
+    UnloadGame();
+    // The file was freed: a second pass without the first reads nothing of it.
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(RunnerLoadWad());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: data file: 0 bytes is too short for a data file\n");
+}
+
 TEST_F(ChunkDispatch, ALegacyHeaderTagIsReadLikeTheHeader)
 {
     SDataBuilderLayout layout;
