@@ -14,6 +14,10 @@
 struct json_object;
 class CDS_Map;
 
+// The deepest nesting of containers (and arrays) that is encoded and decoded; deeper values
+// encode as null, deeper text does not parse.
+constexpr int JSON_MAX_DEPTH = 256;
+
 // The JSON tree of one value (the caller releases it with json_object_put): map- and
 // list-marked numbers become the object or array of that container (null for an invalid id, or
 // for a container already being encoded further up, so self-containing containers end),

@@ -75,7 +75,8 @@ json_object* Parse(const char* text)
     const size_t length = text ? strlen(text) : 0;
     if (!text || length >= INT32_MAX)
         return nullptr;
-    json_tokener* tokener = json_tokener_new();
+    // As deep as the encoder writes (the library's default of 32 would refuse saved maps).
+    json_tokener* tokener = json_tokener_new_ex(JSON_MAX_DEPTH + 1);
     if (!tokener)
         return nullptr;
     // The length includes the terminator, so a number at the very end is complete.

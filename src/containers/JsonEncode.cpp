@@ -20,10 +20,9 @@
 
 namespace {
 
-// NOTE: nesting deeper than this encodes as null. Containers can name each other in cycles and
-// arrays can hold themselves; the path check ends cycles, this bound ends anything else before
-// the stack does.
-constexpr size_t MAX_DEPTH = 256;
+// NOTE: containers can name each other in cycles and arrays can hold themselves; the path check
+// ends cycles, and JSON_MAX_DEPTH ends anything else before the stack does.
+constexpr size_t MAX_DEPTH = JSON_MAX_DEPTH;
 
 // The containers and arrays being encoded, outermost first.
 struct SEncodePath {

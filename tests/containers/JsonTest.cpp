@@ -147,6 +147,32 @@ TEST_F(Json, DecodingBuildsMarkedMapsAndLists)
     EXPECT_EQ(NumberOf(Call("ds_map_find_value", {Num(back), Str("v")})), 0.123457);
 }
 
+TEST_F(Json, DeepNestingRoundTripsUpToTheBound)
+{
+    // A map holding a chain of lists, each the only element of the one before.
+    const double map = NewMap();
+    double outer = NumberOf(Call("ds_list_create", {}));
+    Call("ds_map_add_list", {Num(map), Str("chain"), Num(outer)});
+    for (int depth = 2; depth < JSON_MAX_DEPTH; ++depth) {
+        const double inner = NumberOf(Call("ds_list_create", {}));
+        Call("ds_list_add", {Num(outer), Num(inner)});
+        Call("ds_list_mark_as_list", {Num(outer), Num(0)});
+        outer = inner;
+    }
+    Call("ds_list_add", {Num(outer), Str("end")});
+    const std::string text = Encode(map);
+    EXPECT_NE(text.find("[ \"end\" ]"), std::string::npos);
+    const double back = NumberOf(Call("json_decode", {Str(text.c_str())}));
+    ASSERT_GE(back, 0.0);
+    EXPECT_EQ(Encode(back), text);
+
+    // One level more: the innermost container encodes as null.
+    const double inner = NumberOf(Call("ds_list_create", {}));
+    Call("ds_list_add", {Num(outer), Num(inner)});
+    Call("ds_list_mark_as_list", {Num(outer), Num(1)});
+    EXPECT_NE(Encode(map).find("[ \"end\", null ]"), std::string::npos);
+}
+
 TEST_F(Json, NestedContainersGetTheLowerIds)
 {
     const double outer = NumberOf(Call("json_decode", {Str("{\"in\": {\"deep\": [ ]}}")}));

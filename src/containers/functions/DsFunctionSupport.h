@@ -2,6 +2,7 @@
 // and reading the optional legacy flag of the read functions.
 #pragma once
 
+#include "containers/DsTables.h"
 #include "containers/DsValues.h"
 #include "containers/functions/FunctionFamily.h"
 #include "core/ArgReaders.h"
@@ -30,6 +31,17 @@ inline void Result_CopyOrUndefined(RValue& result, const RValue* v)
 
 // result = a container's text (a memory-manager block the result takes over; null gives "").
 void Result_SetContainerText(RValue& result, char* text);
+
+// The container named by argument 0 (get is DS_GetStack, DS_GetList, ...), or null after the
+// id message.
+template <class T>
+T* Ds_Container(RValue* args, T* (*get)(int32_t))
+{
+    T* container = get(KZGetInt32(args, 0));
+    if (!container)
+        DS_ReportInvalidId();
+    return container;
+}
 
 // The legacy flag of ds_*_read: argument 2 as an int32 > 0, read only when exactly three
 // arguments were passed.

@@ -18,15 +18,6 @@ namespace {
 // What the compiled-code read hands back for a cell it cannot give.
 const RValue s_undefined = {{0.0}, 0, KIND_UNDEFINED};
 
-// The grid named by argument 0, or null after the id message.
-CDS_Grid* Grid(RValue* args)
-{
-    CDS_Grid* grid = DS_GetGrid(KZGetInt32(args, 0));
-    if (!grid)
-        DS_ReportInvalidId();
-    return grid;
-}
-
 // The cell (x, y) of grid id for a checked access, or null after the report (the id message,
 // or the console line for a cell outside the grid).
 RValue* CheckedCell(int32_t id, int32_t x, int32_t y, bool writing)
@@ -74,7 +65,7 @@ void F_DsGridCopy(RValue&, CInstance*, CInstance*, int, RValue* args)
 void F_DsGridResize(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Grid* grid = Grid(args);
+    CDS_Grid* grid = Ds_Container(args, DS_GetGrid);
     if (!grid)
         return;
     const int32_t w = KZGetInt32(args, 1), h = KZGetInt32(args, 2);
@@ -87,7 +78,7 @@ void F_DsGridWidth(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
     Result_SetReal(result, 0.0);
-    if (CDS_Grid* grid = Grid(args))
+    if (CDS_Grid* grid = Ds_Container(args, DS_GetGrid))
         Result_SetReal(result, grid->GetWidth());
 }
 
@@ -95,14 +86,14 @@ void F_DsGridHeight(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
     Result_SetReal(result, 0.0);
-    if (CDS_Grid* grid = Grid(args))
+    if (CDS_Grid* grid = Ds_Container(args, DS_GetGrid))
         Result_SetReal(result, grid->GetHeight());
 }
 
 void F_DsGridClear(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    if (CDS_Grid* grid = Grid(args))
+    if (CDS_Grid* grid = Ds_Container(args, DS_GetGrid))
         grid->Clear(&args[1]);
 }
 
@@ -141,21 +132,21 @@ void F_DsGridSetPost(RValue& result, CInstance*, CInstance*, int, RValue* args)
 void F_DsGridAdd(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    if (CDS_Grid* grid = Grid(args))
+    if (CDS_Grid* grid = Ds_Container(args, DS_GetGrid))
         grid->Cell_Operation(KZGetInt32(args, 0), DS_OP_ADD, KZGetInt32(args, 1), KZGetInt32(args, 2), &args[3]);
 }
 
 void F_DsGridMultiply(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    if (CDS_Grid* grid = Grid(args))
+    if (CDS_Grid* grid = Ds_Container(args, DS_GetGrid))
         grid->Cell_Operation(KZGetInt32(args, 0), DS_OP_MULTIPLY, KZGetInt32(args, 1), KZGetInt32(args, 2), &args[3]);
 }
 
 void RegionOperation(RValue* args, int op)
 {
     DS_AutoMutex lock;
-    if (CDS_Grid* grid = Grid(args))
+    if (CDS_Grid* grid = Ds_Container(args, DS_GetGrid))
         grid->Region_Operation(op, KZGetInt32(args, 1), KZGetInt32(args, 2), KZGetInt32(args, 3), KZGetInt32(args, 4), &args[5]);
 }
 
@@ -166,7 +157,7 @@ void F_DsGridMultiplyRegion(RValue&, CInstance*, CInstance*, int, RValue* args) 
 void DiskOperation(RValue* args, int op)
 {
     DS_AutoMutex lock;
-    if (CDS_Grid* grid = Grid(args))
+    if (CDS_Grid* grid = Ds_Container(args, DS_GetGrid))
         grid->Disk_Operation(op, KZGetReal(args, 1), KZGetReal(args, 2), KZGetReal(args, 3), &args[4]);
 }
 
@@ -209,7 +200,7 @@ template <class Op>
 void Region(RValue& result, RValue* args, Op op)
 {
     DS_AutoMutex lock;
-    if (CDS_Grid* grid = Grid(args))
+    if (CDS_Grid* grid = Ds_Container(args, DS_GetGrid))
         op(grid, &result, KZGetInt32(args, 1), KZGetInt32(args, 2), KZGetInt32(args, 3), KZGetInt32(args, 4));
 }
 
@@ -218,7 +209,7 @@ template <class Op>
 void Disk(RValue& result, RValue* args, Op op)
 {
     DS_AutoMutex lock;
-    if (CDS_Grid* grid = Grid(args))
+    if (CDS_Grid* grid = Ds_Container(args, DS_GetGrid))
         op(grid, &result, KZGetReal(args, 1), KZGetReal(args, 2), KZGetReal(args, 3));
 }
 
@@ -282,28 +273,28 @@ void F_DsGridValueDiskY(RValue& r, CInstance*, CInstance*, int, RValue* a)
 void F_DsGridShuffle(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    if (CDS_Grid* grid = Grid(args))
+    if (CDS_Grid* grid = Ds_Container(args, DS_GetGrid))
         grid->Shuffle();
 }
 
 void F_DsGridSort(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    if (CDS_Grid* grid = Grid(args))
+    if (CDS_Grid* grid = Ds_Container(args, DS_GetGrid))
         grid->Sort(KZGetInt32(args, 1), KZGetBool(args, 2) ? 1 : -1);
 }
 
 void F_DsGridWrite(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    if (CDS_Grid* grid = Grid(args))
+    if (CDS_Grid* grid = Ds_Container(args, DS_GetGrid))
         Result_SetContainerText(result, grid->WriteToString());
 }
 
 void F_DsGridRead(RValue&, CInstance*, CInstance*, int argc, RValue* args)
 {
     DS_AutoMutex lock;
-    if (CDS_Grid* grid = Grid(args))
+    if (CDS_Grid* grid = Ds_Container(args, DS_GetGrid))
         grid->ReadFromString(KZGetString(args, 1), Ds_LegacyArg(argc, args));
 }
 

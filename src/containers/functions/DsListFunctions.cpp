@@ -33,10 +33,8 @@ void F_DsListDestroy(RValue&, CInstance*, CInstance*, int, RValue* args)
 void F_DsListClear(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_List* list = DS_GetList(KZGetInt32(args, 0));
-    if (!list)
-        return DS_ReportInvalidId();
-    list->Clear();
+    if (CDS_List* list = Ds_Container(args, DS_GetList))
+        list->Clear();
 }
 
 void F_DsListCopy(RValue&, CInstance*, CInstance*, int, RValue* args)
@@ -52,19 +50,15 @@ void F_DsListCopy(RValue&, CInstance*, CInstance*, int, RValue* args)
 void F_DsListSize(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_List* list = DS_GetList(KZGetInt32(args, 0));
-    if (!list)
-        return DS_ReportInvalidId();
-    Result_SetReal(result, list->Size());
+    if (CDS_List* list = Ds_Container(args, DS_GetList))
+        Result_SetReal(result, list->Size());
 }
 
 void F_DsListEmpty(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_List* list = DS_GetList(KZGetInt32(args, 0));
-    if (!list)
-        return DS_ReportInvalidId();
-    Result_SetReal(result, list->Empty() ? 1.0 : 0.0);
+    if (CDS_List* list = Ds_Container(args, DS_GetList))
+        Result_SetReal(result, list->Empty() ? 1.0 : 0.0);
 }
 
 void F_DsListAdd(RValue&, CInstance*, CInstance*, int argc, RValue* args)
@@ -82,28 +76,22 @@ void F_DsListAdd(RValue&, CInstance*, CInstance*, int argc, RValue* args)
 void F_DsListInsert(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_List* list = DS_GetList(KZGetInt32(args, 0));
-    if (!list)
-        return DS_ReportInvalidId();
-    list->Insert(KZGetInt32(args, 1), &args[2]);
+    if (CDS_List* list = Ds_Container(args, DS_GetList))
+        list->Insert(KZGetInt32(args, 1), &args[2]);
 }
 
 void F_DsListReplace(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_List* list = DS_GetList(KZGetInt32(args, 0));
-    if (!list)
-        return DS_ReportInvalidId();
-    list->Replace(KZGetInt32(args, 1), &args[2]);
+    if (CDS_List* list = Ds_Container(args, DS_GetList))
+        list->Replace(KZGetInt32(args, 1), &args[2]);
 }
 
 void F_DsListSet(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_List* list = DS_GetList(KZGetInt32(args, 0));
-    if (!list)
-        return DS_ReportInvalidId();
-    list->Set(KZGetInt32(args, 1), &args[2], nullptr);
+    if (CDS_List* list = Ds_Container(args, DS_GetList))
+        list->Set(KZGetInt32(args, 1), &args[2], nullptr);
 }
 
 void F_DsListSetPre(RValue& result, CInstance*, CInstance*, int, RValue* args)
@@ -129,28 +117,22 @@ void F_DsListSetPost(RValue& result, CInstance*, CInstance*, int, RValue* args)
 void F_DsListDelete(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_List* list = DS_GetList(KZGetInt32(args, 0));
-    if (!list)
-        return DS_ReportInvalidId();
-    list->Delete(KZGetInt32(args, 1));
+    if (CDS_List* list = Ds_Container(args, DS_GetList))
+        list->Delete(KZGetInt32(args, 1));
 }
 
 void F_DsListFindIndex(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_List* list = DS_GetList(KZGetInt32(args, 0));
-    if (!list)
-        return DS_ReportInvalidId();
-    Result_SetReal(result, list->Find(&args[1]));
+    if (CDS_List* list = Ds_Container(args, DS_GetList))
+        Result_SetReal(result, list->Find(&args[1]));
 }
 
 void F_DsListFindValue(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_List* list = DS_GetList(KZGetInt32(args, 0));
-    if (!list)
-        return DS_ReportInvalidId();
-    Result_CopyOrUndefined(result, list->GetValue(KZGetInt32(args, 1)));
+    if (CDS_List* list = Ds_Container(args, DS_GetList))
+        Result_CopyOrUndefined(result, list->GetValue(KZGetInt32(args, 1)));
 }
 
 // Sets mark on element pos (when it exists) and yields the element without marks.
@@ -179,28 +161,22 @@ void F_DsListMarkAsMap(RValue& result, CInstance*, CInstance*, int, RValue* args
 void F_DsListSort(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_List* list = DS_GetList(KZGetInt32(args, 0));
-    if (!list)
-        return DS_ReportInvalidId();
-    list->Sort(KZGetBool(args, 1));
+    if (CDS_List* list = Ds_Container(args, DS_GetList))
+        list->Sort(KZGetBool(args, 1));
 }
 
 void F_DsListShuffle(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_List* list = DS_GetList(KZGetInt32(args, 0));
-    if (!list)
-        return DS_ReportInvalidId();
-    list->Shuffle();
+    if (CDS_List* list = Ds_Container(args, DS_GetList))
+        list->Shuffle();
 }
 
 void F_DsListWrite(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_List* list = DS_GetList(KZGetInt32(args, 0));
-    if (!list)
-        return DS_ReportInvalidId();
-    Result_SetContainerText(result, list->WriteToString());
+    if (CDS_List* list = Ds_Container(args, DS_GetList))
+        Result_SetContainerText(result, list->WriteToString());
 }
 
 void F_DsListRead(RValue&, CInstance*, CInstance*, int argc, RValue* args)

@@ -37,10 +37,8 @@ void F_DsMapDestroy(RValue&, CInstance*, CInstance*, int, RValue* args)
 void F_DsMapClear(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Map* map = DS_GetMap(KZGetInt32(args, 0));
-    if (!map)
-        return DS_ReportInvalidId();
-    map->Clear();
+    if (CDS_Map* map = Ds_Container(args, DS_GetMap))
+        map->Clear();
 }
 
 void F_DsMapCopy(RValue&, CInstance*, CInstance*, int, RValue* args)
@@ -56,48 +54,38 @@ void F_DsMapCopy(RValue&, CInstance*, CInstance*, int, RValue* args)
 void F_DsMapSize(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Map* map = DS_GetMap(KZGetInt32(args, 0));
-    if (!map)
-        return DS_ReportInvalidId();
-    Result_SetReal(result, map->Size());
+    if (CDS_Map* map = Ds_Container(args, DS_GetMap))
+        Result_SetReal(result, map->Size());
 }
 
 void F_DsMapEmpty(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Map* map = DS_GetMap(KZGetInt32(args, 0));
-    if (!map)
-        return DS_ReportInvalidId();
-    Result_SetReal(result, map->Empty() ? 1.0 : 0.0);
+    if (CDS_Map* map = Ds_Container(args, DS_GetMap))
+        Result_SetReal(result, map->Empty() ? 1.0 : 0.0);
 }
 
 void F_DsMapAdd(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
     Result_SetReal(result, 0.0);
-    CDS_Map* map = DS_GetMap(KZGetInt32(args, 0));
-    if (!map)
-        return DS_ReportInvalidId();
-    Result_SetReal(result, map->Add(&args[1], &args[2]));
+    if (CDS_Map* map = Ds_Container(args, DS_GetMap))
+        Result_SetReal(result, map->Add(&args[1], &args[2]));
 }
 
 void F_DsMapSet(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Map* map = DS_GetMap(KZGetInt32(args, 0));
-    if (!map)
-        return DS_ReportInvalidId();
-    map->Set(&args[1], &args[2], nullptr);
+    if (CDS_Map* map = Ds_Container(args, DS_GetMap))
+        map->Set(&args[1], &args[2], nullptr);
 }
 
 void F_DsMapSetPre(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
     Result_Copy(result, &args[2]);
-    CDS_Map* map = DS_GetMap(KZGetInt32(args, 0));
-    if (!map)
-        return DS_ReportInvalidId();
-    map->Set(&args[1], &args[2], nullptr);
+    if (CDS_Map* map = Ds_Container(args, DS_GetMap))
+        map->Set(&args[1], &args[2], nullptr);
 }
 
 void F_DsMapSetPost(RValue& result, CInstance*, CInstance*, int, RValue* args)
@@ -145,10 +133,8 @@ void F_DsMapReplace(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
     Result_SetReal(result, 0.0);
-    CDS_Map* map = DS_GetMap(KZGetInt32(args, 0));
-    if (!map)
-        return DS_ReportInvalidId();
-    Result_SetReal(result, map->Replace(&args[1], &args[2]));
+    if (CDS_Map* map = Ds_Container(args, DS_GetMap))
+        Result_SetReal(result, map->Replace(&args[1], &args[2]));
 }
 
 void F_DsMapReplaceList(RValue& result, CInstance*, CInstance*, int, RValue* args)
@@ -164,19 +150,15 @@ void F_DsMapReplaceMap(RValue& result, CInstance*, CInstance*, int, RValue* args
 void F_DsMapDelete(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Map* map = DS_GetMap(KZGetInt32(args, 0));
-    if (!map)
-        return DS_ReportInvalidId();
-    map->Delete(&args[1]);
+    if (CDS_Map* map = Ds_Container(args, DS_GetMap))
+        map->Delete(&args[1]);
 }
 
 void F_DsMapExists(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Map* map = DS_GetMap(KZGetInt32(args, 0));
-    if (!map)
-        return DS_ReportInvalidId();
-    Result_SetReal(result, map->Exists(&args[1]) ? 1.0 : 0.0);
+    if (CDS_Map* map = Ds_Container(args, DS_GetMap))
+        Result_SetReal(result, map->Exists(&args[1]) ? 1.0 : 0.0);
 }
 
 void F_DsMapFindValue(RValue& result, CInstance*, CInstance*, int, RValue* args)
@@ -192,46 +174,36 @@ void F_DsMapFindValue(RValue& result, CInstance*, CInstance*, int, RValue* args)
 void F_DsMapFindFirst(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Map* map = DS_GetMap(KZGetInt32(args, 0));
-    if (!map)
-        return DS_ReportInvalidId();
-    Result_CopyOrUndefined(result, map->FindFirst());
+    if (CDS_Map* map = Ds_Container(args, DS_GetMap))
+        Result_CopyOrUndefined(result, map->FindFirst());
 }
 
 void F_DsMapFindLast(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Map* map = DS_GetMap(KZGetInt32(args, 0));
-    if (!map)
-        return DS_ReportInvalidId();
-    Result_CopyOrUndefined(result, map->FindLast());
+    if (CDS_Map* map = Ds_Container(args, DS_GetMap))
+        Result_CopyOrUndefined(result, map->FindLast());
 }
 
 void F_DsMapFindNext(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Map* map = DS_GetMap(KZGetInt32(args, 0));
-    if (!map)
-        return DS_ReportInvalidId();
-    Result_CopyOrUndefined(result, map->FindNext(&args[1]));
+    if (CDS_Map* map = Ds_Container(args, DS_GetMap))
+        Result_CopyOrUndefined(result, map->FindNext(&args[1]));
 }
 
 void F_DsMapFindPrevious(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Map* map = DS_GetMap(KZGetInt32(args, 0));
-    if (!map)
-        return DS_ReportInvalidId();
-    Result_CopyOrUndefined(result, map->FindPrevious(&args[1]));
+    if (CDS_Map* map = Ds_Container(args, DS_GetMap))
+        Result_CopyOrUndefined(result, map->FindPrevious(&args[1]));
 }
 
 void F_DsMapWrite(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Map* map = DS_GetMap(KZGetInt32(args, 0));
-    if (!map)
-        return DS_ReportInvalidId();
-    Result_SetContainerText(result, map->WriteToString());
+    if (CDS_Map* map = Ds_Container(args, DS_GetMap))
+        Result_SetContainerText(result, map->WriteToString());
 }
 
 void F_DsMapRead(RValue&, CInstance*, CInstance*, int argc, RValue* args)

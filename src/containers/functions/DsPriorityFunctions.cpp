@@ -9,15 +9,6 @@
 
 namespace {
 
-// The priority queue named by argument 0, or null after the id message.
-CDS_Priority* Queue(RValue* args)
-{
-    CDS_Priority* queue = DS_GetPriority(KZGetInt32(args, 0));
-    if (!queue)
-        DS_ReportInvalidId();
-    return queue;
-}
-
 void F_DsPriorityCreate(RValue& result, CInstance*, CInstance*, int, RValue*)
 {
     CDS_Priority* queue = new CDS_Priority();
@@ -36,7 +27,7 @@ void F_DsPriorityDestroy(RValue&, CInstance*, CInstance*, int, RValue* args)
 void F_DsPriorityClear(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    if (CDS_Priority* queue = Queue(args))
+    if (CDS_Priority* queue = Ds_Container(args, DS_GetPriority))
         queue->Clear();
 }
 
@@ -53,77 +44,77 @@ void F_DsPriorityCopy(RValue&, CInstance*, CInstance*, int, RValue* args)
 void F_DsPrioritySize(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    if (CDS_Priority* queue = Queue(args))
+    if (CDS_Priority* queue = Ds_Container(args, DS_GetPriority))
         Result_SetReal(result, queue->Size());
 }
 
 void F_DsPriorityEmpty(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    if (CDS_Priority* queue = Queue(args))
+    if (CDS_Priority* queue = Ds_Container(args, DS_GetPriority))
         Result_SetReal(result, queue->Empty() ? 1.0 : 0.0);
 }
 
 void F_DsPriorityAdd(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    if (CDS_Priority* queue = Queue(args))
+    if (CDS_Priority* queue = Ds_Container(args, DS_GetPriority))
         queue->Add(&args[1], &args[2]);
 }
 
 void F_DsPriorityChangePriority(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    if (CDS_Priority* queue = Queue(args))
+    if (CDS_Priority* queue = Ds_Container(args, DS_GetPriority))
         queue->Change(&args[1], &args[2]);
 }
 
 void F_DsPriorityFindPriority(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    if (CDS_Priority* queue = Queue(args))
+    if (CDS_Priority* queue = Ds_Container(args, DS_GetPriority))
         Result_CopyOrUndefined(result, queue->Find(&args[1]));
 }
 
 void F_DsPriorityDeleteValue(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    if (CDS_Priority* queue = Queue(args))
+    if (CDS_Priority* queue = Ds_Container(args, DS_GetPriority))
         queue->Delete(&args[1]);
 }
 
 void F_DsPriorityDeleteMin(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    if (CDS_Priority* queue = Queue(args))
+    if (CDS_Priority* queue = Ds_Container(args, DS_GetPriority))
         queue->DeleteMin(&result);
 }
 
 void F_DsPriorityFindMin(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    if (CDS_Priority* queue = Queue(args))
+    if (CDS_Priority* queue = Ds_Container(args, DS_GetPriority))
         Result_CopyOrUndefined(result, queue->FindMin());
 }
 
 void F_DsPriorityDeleteMax(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    if (CDS_Priority* queue = Queue(args))
+    if (CDS_Priority* queue = Ds_Container(args, DS_GetPriority))
         queue->DeleteMax(&result);
 }
 
 void F_DsPriorityFindMax(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    if (CDS_Priority* queue = Queue(args))
+    if (CDS_Priority* queue = Ds_Container(args, DS_GetPriority))
         Result_CopyOrUndefined(result, queue->FindMax());
 }
 
 void F_DsPriorityWrite(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    if (CDS_Priority* queue = Queue(args))
+    if (CDS_Priority* queue = Ds_Container(args, DS_GetPriority))
         Result_SetContainerText(result, queue->WriteToString());
 }
 
@@ -131,7 +122,7 @@ void F_DsPriorityRead(RValue&, CInstance*, CInstance*, int argc, RValue* args)
 {
     DS_AutoMutex lock;
     // Unlike the other containers, the legacy flag is read as a bool (0.6 counts as set).
-    if (CDS_Priority* queue = Queue(args))
+    if (CDS_Priority* queue = Ds_Container(args, DS_GetPriority))
         queue->ReadFromString(KZGetString(args, 1), argc == 3 && KZGetBool(args, 2));
 }
 

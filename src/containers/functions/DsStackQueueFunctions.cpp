@@ -27,10 +27,8 @@ void F_DsStackDestroy(RValue&, CInstance*, CInstance*, int, RValue* args)
 void F_DsStackClear(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Stack* stack = DS_GetStack(KZGetInt32(args, 0));
-    if (!stack)
-        return DS_ReportInvalidId();
-    stack->Clear();
+    if (CDS_Stack* stack = Ds_Container(args, DS_GetStack))
+        stack->Clear();
 }
 
 void F_DsStackCopy(RValue&, CInstance*, CInstance*, int, RValue* args)
@@ -46,19 +44,15 @@ void F_DsStackCopy(RValue&, CInstance*, CInstance*, int, RValue* args)
 void F_DsStackSize(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Stack* stack = DS_GetStack(KZGetInt32(args, 0));
-    if (!stack)
-        return DS_ReportInvalidId();
-    Result_SetReal(result, stack->Size());
+    if (CDS_Stack* stack = Ds_Container(args, DS_GetStack))
+        Result_SetReal(result, stack->Size());
 }
 
 void F_DsStackEmpty(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Stack* stack = DS_GetStack(KZGetInt32(args, 0));
-    if (!stack)
-        return DS_ReportInvalidId();
-    Result_SetReal(result, stack->Empty() ? 1.0 : 0.0);
+    if (CDS_Stack* stack = Ds_Container(args, DS_GetStack))
+        Result_SetReal(result, stack->Empty() ? 1.0 : 0.0);
 }
 
 void F_DsStackPush(RValue&, CInstance*, CInstance*, int argc, RValue* args)
@@ -76,37 +70,29 @@ void F_DsStackPush(RValue&, CInstance*, CInstance*, int argc, RValue* args)
 void F_DsStackPop(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Stack* stack = DS_GetStack(KZGetInt32(args, 0));
-    if (!stack)
-        return DS_ReportInvalidId();
-    Result_CopyOrUndefined(result, stack->Pop());
+    if (CDS_Stack* stack = Ds_Container(args, DS_GetStack))
+        Result_CopyOrUndefined(result, stack->Pop());
 }
 
 void F_DsStackTop(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Stack* stack = DS_GetStack(KZGetInt32(args, 0));
-    if (!stack)
-        return DS_ReportInvalidId();
-    Result_CopyOrUndefined(result, stack->Top());
+    if (CDS_Stack* stack = Ds_Container(args, DS_GetStack))
+        Result_CopyOrUndefined(result, stack->Top());
 }
 
 void F_DsStackWrite(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Stack* stack = DS_GetStack(KZGetInt32(args, 0));
-    if (!stack)
-        return DS_ReportInvalidId();
-    Result_SetContainerText(result, stack->WriteToString());
+    if (CDS_Stack* stack = Ds_Container(args, DS_GetStack))
+        Result_SetContainerText(result, stack->WriteToString());
 }
 
 void F_DsStackRead(RValue&, CInstance*, CInstance*, int argc, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Stack* stack = DS_GetStack(KZGetInt32(args, 0));
-    if (!stack)
-        return DS_ReportInvalidId();
-    stack->ReadFromString(KZGetString(args, 1), Ds_LegacyArg(argc, args));
+    if (CDS_Stack* stack = Ds_Container(args, DS_GetStack))
+        stack->ReadFromString(KZGetString(args, 1), Ds_LegacyArg(argc, args));
 }
 
 // ---- Queues ----
@@ -129,10 +115,8 @@ void F_DsQueueDestroy(RValue&, CInstance*, CInstance*, int, RValue* args)
 void F_DsQueueClear(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Queue* queue = DS_GetQueue(KZGetInt32(args, 0));
-    if (!queue)
-        return DS_ReportInvalidId();
-    queue->Clear();
+    if (CDS_Queue* queue = Ds_Container(args, DS_GetQueue))
+        queue->Clear();
 }
 
 void F_DsQueueCopy(RValue&, CInstance*, CInstance*, int, RValue* args)
@@ -148,19 +132,15 @@ void F_DsQueueCopy(RValue&, CInstance*, CInstance*, int, RValue* args)
 void F_DsQueueSize(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Queue* queue = DS_GetQueue(KZGetInt32(args, 0));
-    if (!queue)
-        return DS_ReportInvalidId();
-    Result_SetReal(result, queue->Size());
+    if (CDS_Queue* queue = Ds_Container(args, DS_GetQueue))
+        Result_SetReal(result, queue->Size());
 }
 
 void F_DsQueueEmpty(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Queue* queue = DS_GetQueue(KZGetInt32(args, 0));
-    if (!queue)
-        return DS_ReportInvalidId();
-    Result_SetReal(result, queue->Empty() ? 1.0 : 0.0);
+    if (CDS_Queue* queue = Ds_Container(args, DS_GetQueue))
+        Result_SetReal(result, queue->Empty() ? 1.0 : 0.0);
 }
 
 void F_DsQueueEnqueue(RValue&, CInstance*, CInstance*, int argc, RValue* args)
@@ -178,46 +158,36 @@ void F_DsQueueEnqueue(RValue&, CInstance*, CInstance*, int argc, RValue* args)
 void F_DsQueueDequeue(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Queue* queue = DS_GetQueue(KZGetInt32(args, 0));
-    if (!queue)
-        return DS_ReportInvalidId();
-    Result_CopyOrUndefined(result, queue->Dequeue());
+    if (CDS_Queue* queue = Ds_Container(args, DS_GetQueue))
+        Result_CopyOrUndefined(result, queue->Dequeue());
 }
 
 void F_DsQueueHead(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Queue* queue = DS_GetQueue(KZGetInt32(args, 0));
-    if (!queue)
-        return DS_ReportInvalidId();
-    Result_CopyOrUndefined(result, queue->Head());
+    if (CDS_Queue* queue = Ds_Container(args, DS_GetQueue))
+        Result_CopyOrUndefined(result, queue->Head());
 }
 
 void F_DsQueueTail(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Queue* queue = DS_GetQueue(KZGetInt32(args, 0));
-    if (!queue)
-        return DS_ReportInvalidId();
-    Result_CopyOrUndefined(result, queue->Tail());
+    if (CDS_Queue* queue = Ds_Container(args, DS_GetQueue))
+        Result_CopyOrUndefined(result, queue->Tail());
 }
 
 void F_DsQueueWrite(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Queue* queue = DS_GetQueue(KZGetInt32(args, 0));
-    if (!queue)
-        return DS_ReportInvalidId();
-    Result_SetContainerText(result, queue->WriteToString());
+    if (CDS_Queue* queue = Ds_Container(args, DS_GetQueue))
+        Result_SetContainerText(result, queue->WriteToString());
 }
 
 void F_DsQueueRead(RValue&, CInstance*, CInstance*, int argc, RValue* args)
 {
     DS_AutoMutex lock;
-    CDS_Queue* queue = DS_GetQueue(KZGetInt32(args, 0));
-    if (!queue)
-        return DS_ReportInvalidId();
-    queue->ReadFromString(KZGetString(args, 1), Ds_LegacyArg(argc, args));
+    if (CDS_Queue* queue = Ds_Container(args, DS_GetQueue))
+        queue->ReadFromString(KZGetString(args, 1), Ds_LegacyArg(argc, args));
 }
 
 const SFunctionEntry s_stackFunctions[] = {
