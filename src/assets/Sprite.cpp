@@ -1,5 +1,5 @@
 // Sprites: the sprite table.
-// TODO: placeholder until sprites exist; sprites are only made empty by Sprite_AddEmpty.
+// TODO: placeholder until graphic assets exist: empty sprites only.
 
 #include "assets/Sprite.h"
 
@@ -11,14 +11,14 @@
 namespace {
 
 CSprite** s_sprites = nullptr;
-char** s_names = nullptr;
-int s_count = 0;
+char** s_names = nullptr; // one owned copy per slot
+int s_spriteCount = 0;
 
 } // namespace
 
 void Sprite_Init()
 {
-    for (int i = 0; i < s_count; ++i) {
+    for (int i = 0; i < s_spriteCount; ++i) {
         delete s_sprites[i];
         MemoryManager::Free(s_names[i]);
     }
@@ -26,18 +26,18 @@ void Sprite_Init()
     MemoryManager::Free(s_names);
     s_sprites = nullptr;
     s_names = nullptr;
-    s_count = 0;
+    s_spriteCount = 0;
 }
 
-int Sprite_Number() { return s_count; }
+int Sprite_Number() { return s_spriteCount; }
 
 bool Sprite_Exists(int index) { return Sprite_Data(index) != nullptr; }
 
-CSprite* Sprite_Data(int index) { return index >= 0 && index < s_count ? s_sprites[index] : nullptr; }
+CSprite* Sprite_Data(int index) { return index >= 0 && index < s_spriteCount ? s_sprites[index] : nullptr; }
 
 const char* Sprite_Name(int index)
 {
-    CSprite* s = Sprite_Data(index);
+    const CSprite* s = Sprite_Data(index);
     return s && s->m_pName ? s->m_pName : "<undefined>";
 }
 
@@ -45,7 +45,7 @@ int Sprite_Find(const char* name)
 {
     if (!name)
         return -1;
-    for (int i = 0; i < s_count; ++i)
+    for (int i = 0; i < s_spriteCount; ++i)
         if (s_sprites[i] && s_names[i] && strcmp(s_names[i], name) == 0)
             return i;
     return -1;
@@ -53,19 +53,19 @@ int Sprite_Find(const char* name)
 
 int Sprite_AddEmpty()
 {
-    int n = s_count + 1;
-    if (!MemoryManager::SetLength((void**)&s_sprites, sizeof(CSprite*) * (size_t)n, __FILE__, __LINE__))
+    size_t n = (size_t)(s_spriteCount + 1);
+    if (!MemoryManager::SetLength((void**)&s_sprites, sizeof(CSprite*) * n, __FILE__, __LINE__))
         return -1;
-    if (!MemoryManager::SetLength((void**)&s_names, sizeof(char*) * (size_t)n, __FILE__, __LINE__))
+    if (!MemoryManager::SetLength((void**)&s_names, sizeof(char*) * n, __FILE__, __LINE__))
         return -1;
     char name[256];
-    snprintf(name, sizeof name, "__newsprite%d", s_count);
-    CSprite* s = new CSprite();
-    s->m_index = s_count;
-    s_names[s_count] = KZStrDup(name);
-    s->m_pName = s_names[s_count];
-    s_sprites[s_count] = s;
-    return s_count++;
+    snprintf(name, sizeof name, "__newsprite%d", s_spriteCount);
+    auto* sprite = new CSprite();
+    sprite->m_index = s_spriteCount;
+    s_names[s_spriteCount] = KZStrDup(name);
+    sprite->m_pName = s_names[s_spriteCount];
+    s_sprites[s_spriteCount] = sprite;
+    return s_spriteCount++;
 }
 
 bool Sprite_Load(const uint8_t*, int, const uint8_t*) { return true; }

@@ -12,7 +12,6 @@ extern RValue* const_values;
 extern int const_numb;
 
 // The project's constants as the options reader keeps them: names, value texts and count.
-// NOTE: defined here; the reader of the options chunk fills them (memory-manager copies).
 extern char** option_const_name;
 extern char** option_const_val;
 extern int option_const_numb;

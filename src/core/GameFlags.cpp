@@ -5,3 +5,4 @@ bool g_isTolvar = false;
 bool g_fJSGarbageCollection = false;
 bool g_subFunctionsOption = false;
 bool option_variableerrors = false;
+bool g_DebugMode = true;

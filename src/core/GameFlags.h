@@ -12,3 +12,6 @@ extern bool g_fJSGarbageCollection;
 extern bool g_subFunctionsOption;
 // Game option: reading a variable that does not exist gives 12345678.9 and a failure.
 extern bool option_variableerrors;
+// Debug mode (true from start-up until qsl_release_mode switches it off): extra checks and
+// warnings in built-in functions.
+extern bool g_DebugMode;

@@ -5,6 +5,7 @@
 #include "gameloop/GameFile.h"
 
 #include "audio/Sound.h"
+#include "core/BuiltinVariables.h"
 #include "core/Console.h"
 #include "core/Errors.h"
 #include "core/IniFile.h"
@@ -150,7 +151,7 @@ bool RunnerLoadGame()
     }
     SetText(g_pGameFileName, path.c_str());
     SetText(g_pGameName, path.c_str());
-    SetWorkingDirectory(Beside(path, "").c_str());
+    SetWorkingDirectory(path.c_str());
     ReadOptionsIni(path);
     if (!embedded)
         ReadDebugSideFile(path);

@@ -4,6 +4,7 @@
 
 #include "gameloop/QSLFunctions.h"
 
+#include "containers/functions/DsFunctions.h"
 #include "containers/functions/VectorFunctions.h"
 #include "core/Console.h"
 #include "gameloop/HighScore.h"

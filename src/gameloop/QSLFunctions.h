@@ -18,7 +18,6 @@ void InitInteractionFunctions();
 void Init3DFunctions();
 void InitParticlesFunctions();
 void InitMiscFunctions();
-void InitDataStructuresFunctions();
 void InitSoundFunctions();
 void InitPhysicsFunctions();
 void InitGamepadFunctions();

@@ -3,6 +3,8 @@
 
 #include "gameloop/QSLFunctions.h"
 
+#include "containers/functions/JsonFunctions.h"
+
 // TODO(gameplay functions): game, action, interaction and misc families.
 void InitGameFunctions() {}
 void InitActionFunctions() {}
@@ -12,13 +14,13 @@ void InitMiscFunctions() {}
 void InitGraphicFunctions() {}
 void InitResourceFunctions() {}
 void Init3DFunctions() {}
-// TODO(platform shell): file and gamepad families.
-void InitFileFunctions() {}
+// TODO(platform shell): file and gamepad families. The file family registers the JSON
+// functions in its place; until it exists they are all it registers.
+void InitFileFunctions() { InitJsonFunctions(); }
 void InitGamepadFunctions() {}
 // TODO(particles): particle family.
 void InitParticlesFunctions() {}
-// TODO(containers): data structure and buffer families.
-void InitDataStructuresFunctions() {}
+// TODO(containers): buffer family.
 void InitBufferFunctions() {}
 // TODO(audio): sound family.
 void InitSoundFunctions() {}

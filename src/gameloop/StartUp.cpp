@@ -9,12 +9,15 @@
 #include "assets/Font.h"
 #include "assets/Sprite.h"
 #include "audio/Sound.h"
+#include "containers/functions/DsGridFunctions.h"
+#include "core/BuiltinVariables.h"
 #include "core/CRC.h"
 #include "core/Code.h"
 #include "core/Console.h"
 #include "core/Constants.h"
 #include "core/Errors.h"
 #include "core/Functions.h"
+#include "core/GameFlags.h"
 #include "core/MemoryManager.h"
 #include "core/Script.h"
 #include "core/TextHelpers.h"
@@ -57,7 +60,6 @@ char* g_pCommandLine = nullptr;
 int g_nRestartArgC = 0;
 char** g_pRestartArgV = nullptr;
 bool g_ReStart = false;
-bool g_DebugMode = false;
 
 namespace {
 
@@ -154,7 +156,7 @@ bool Init()
     INITIALIZE_Particle_Main();
     INITIALIZE_Run_Global();
     INITIALIZE_Sound_DirectX();
-    // TODO(built-in variables): INITIALIZE_Variable_BuiltIn.
+    INITIALIZE_Variable_BuiltIn();
     INITIALIZE_Path();
     INITIALIZE_Score();
     CCameraManager::SetupQSLFunctions();
@@ -273,7 +275,7 @@ void RunGame()
 
 void SetDebugMode(bool flag)
 {
-    // TODO(containers, rendering): Setup_SetupDataStructureFunctions and
-    // Setup_VertexBufferFunctions follow the flag once they exist.
+    // TODO(rendering): Setup_VertexBufferFunctions follows the flag once it exists.
     g_DebugMode = flag;
+    Setup_SetupDataStructureFunctions(flag);
 }

@@ -17,8 +17,6 @@ extern int g_nRestartArgC;
 extern char** g_pRestartArgV;
 // A restart was requested: the shell runs start-up again with g_pRestartArgV.
 extern bool g_ReStart;
-// The debug mode of the services' release-mode function.
-extern bool g_DebugMode;
 
 // Module initialisation in the fixed order; true.
 bool Init();
@@ -36,6 +34,6 @@ void EndOfGame();
 void Quit();
 // Prepares a restart when another game was asked for (by the player functions or "-exit").
 void RunGame();
-// Stores the debug mode (the checked variants of the container and vertex-buffer functions
-// follow it once they exist).
+// Stores the debug mode (g_DebugMode) and switches the checked or unchecked variants of the
+// container functions (and of the vertex-buffer functions once they exist).
 void SetDebugMode(bool flag);

@@ -33,8 +33,6 @@ void PropagateCopyright(const char*) {}
 
 void RestrictOrientation() {}
 
-void SetWorkingDirectory(const char*) {}
-
 const char* GetExeName()
 {
     static char path[PATH_MAX];

@@ -24,9 +24,7 @@ void PropagateGameName(const char* name);
 void PropagateCopyright(const char* text);
 // Applies the four orientation flags (no effect on this platform).
 void RestrictOrientation();
-// Makes folder the working folder of the game.
-void SetWorkingDirectory(const char* folder);
-// The executable's path (not to be freed).
+// The executable's path (not to be freed; empty when it cannot be read).
 const char* GetExeName();
 // Platform module start and shutdown.
 void INITIALIZE_PlatformSpecific();

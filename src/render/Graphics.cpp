@@ -4,6 +4,8 @@
 #include "render/Graphics.h"
 
 int GraphicsPerf::ms_DisplayFlags = 0;
+int32_t Graphics::m_MultisampleAvail = 0;
+float g_curRoomFPS = 0.0f;
 uint32_t Draw_Color = 0;
 uint32_t g_InitialDrawColor = 0;
 

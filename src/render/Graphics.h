@@ -1,5 +1,6 @@
-// The graphics start, frame and shutdown, the texture filtering switch, the draw colour and
-// the debug overlay flags: what the start-up and the loader need of the rendering pipeline.
+// The graphics back end as the rest of the runner sees it: the graphics start, frame and
+// shutdown, the texture filtering switch, the draw colour, the debug overlay flags and what
+// the built-in variables read.
 // TODO: placeholder until the rendering pipeline exists: nothing is drawn.
 #pragma once
 
@@ -15,7 +16,12 @@ class Graphics {
 public:
     // Completes the graphics set-up after the resource textures were created.
     static void EndInit();
+    // The multisample levels the back end can offer.
+    static int32_t m_MultisampleAvail;
 };
+
+// Frames per second measured over the last graphics frame.
+extern float g_curRoomFPS;
 
 // The current draw colour and the colour it starts from (0x00BBGGRR).
 extern uint32_t Draw_Color;

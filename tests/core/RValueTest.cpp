@@ -130,8 +130,8 @@ TEST(RValueConvert, Strings)
     EXPECT_EQ(Real(none), 0.0);
     EXPECT_EQ(I32(none), 0);
     EXPECT_FALSE(Truth(none));
-    EXPECT_EQ(Hash(none), 0);
-    EXPECT_EQ((uint32_t)Hash(Str("abc")), 0xCADBBE3Du);
+    EXPECT_EQ(HashOf(none), 0);
+    EXPECT_EQ((uint32_t)HashOf(Str("abc")), 0xCADBBE3Du);
 }
 
 TEST(RValueConvert, NumbersTruncateWithoutOverflow)
@@ -143,7 +143,7 @@ TEST(RValueConvert, NumbersTruncateWithoutOverflow)
     EXPECT_EQ(I32(Num(NAN)), 0);
     EXPECT_EQ(I32(Num(4294967295.0)), -1); // the low 32 bits of the int64
     EXPECT_EQ(I32(Num(1e20)), -1);          // of INT64_MAX
-    EXPECT_EQ(Hash(Num(1e30)), -1);
+    EXPECT_EQ(HashOf(Num(1e30)), -1);
     EXPECT_EQ(Ptr(Num(-1.0)), -1);
     EXPECT_EQ(I64(Int32(-5)), -5);
     EXPECT_EQ(I32(Int64(0x100000005LL)), 5);
@@ -205,7 +205,7 @@ TEST(RValueConvert, BadKindsAreErrors)
         EXPECT_STREQ(errors.Text(), c.ptr);
     }
     KZRValue unset = OfKind(KIND_UNSET);
-    Hash(unset);
+    HashOf(unset);
     EXPECT_STREQ(errors.Text(), "HASH argument is unset");
     EXPECT_TRUE(Code_Error_Occured);
 }

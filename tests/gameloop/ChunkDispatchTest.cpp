@@ -1,6 +1,7 @@
 // The container and the chunk dispatch: unknown and empty chunks, and malformed files (every
 // count, offset and size corrupted in turn, files cut short) that must fail cleanly.
 #include "GameLoader.h"
+#include "TestProject.h"
 
 #include "core/Errors.h"
 #include "gameloop/Language.h"
@@ -50,8 +51,9 @@ TEST_F(ChunkDispatch, TheFileAsBuiltLoads)
 {
     std::vector<uint8_t> bytes = BuildGame(kEveryReadChunk);
     std::string out;
-    EXPECT_TRUE(LoadGameQuietly(bytes, out));
-    EXPECT_EQ(out, "");
+    EXPECT_TRUE(LoadGameQuietly(bytes, out, TestProject_InitLLVM));
+    // Nothing but the test project's own unresolved function.
+    EXPECT_EQ(out, "ERROR: the game calls function no_such_function, which this runner does not provide\n");
     EXPECT_EQ(CLangMan::m_NumLanguages, 2);
 }
 
@@ -119,7 +121,7 @@ TEST_F(ChunkDispatch, EveryCorruptedCountOffsetAndSizeFailsCleanly)
             SetImageWord(bad, f.offset, v);
             std::string out;
             KZErrorCapture errors;
-            bool loaded = LoadGameQuietly(bad, out);
+            bool loaded = LoadGameQuietly(bad, out, TestProject_InitLLVM);
             // Negative counts of an optional table (no languages) and small counts that still fit
             // may load; anything reaching outside may not.
             bool tolerated = f.kind == EDataField::Count && v != 0x7FFFFFFFu;

@@ -18,13 +18,6 @@ namespace {
 
 class CodeBinding : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        // The built-in variables the files name (the registry is emptied at every shutdown).
-        for (const char* name : {"x", "y"})
-            if (Variable_BuiltIn_Find(name) < 0)
-                Variable_BuiltIn_Add(name, nullptr, nullptr, false);
-    }
     void TearDown() override { UnloadGame(); }
 
     // Absolute start of code entry i's bytecode (format 15: relative to its own field).
@@ -51,12 +44,12 @@ TEST_F(CodeBinding, TheProjectsCodeBlocksVariablesAndFunctionsAreBound)
     EXPECT_EQ(g_nKZCode, 2);
 
     // Variables: user names get their run-time ids, the id -1 entry its built-in index.
-    EXPECT_EQ(g_TestVarScore.id, Code_Variable_Find("score"));
+    EXPECT_EQ(g_TestVarScore.id, Code_Variable_Find("shape_count"));
     EXPECT_GE(g_TestVarScore.id, VARIABLE_ID_USER);
-    EXPECT_STREQ(Variable_GetName(g_TestVarLives.id), "lives");
+    EXPECT_STREQ(Variable_GetName(g_TestVarLives.id), "frame_total");
     EXPECT_EQ(g_TestVarX.id, Variable_BuiltIn_Find("x"));
-    EXPECT_STREQ(g_VarNamesInstance.Get(1), "lives");
-    EXPECT_STREQ(g_VarNamesGlobal.Get(0), "score");
+    EXPECT_STREQ(g_VarNamesInstance.Get(1), "frame_total");
+    EXPECT_STREQ(g_VarNamesGlobal.Get(0), "shape_count");
     ASSERT_NE(g_pGlobal, nullptr);
 
     // Functions: the call index by name; the missing one stays -1 and calling it is an error.

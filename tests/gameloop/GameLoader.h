@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/Console.h"
+#include "core/GameFlags.h"
 #include "core/MemoryManager.h"
 #include "databuilder/DataBuilder.h"
 #include "gameloop/ChunkDispatch.h"
@@ -70,6 +71,8 @@ inline void UnloadGame()
     FINALIZE_Run_Global();
     CodeBinding_SetProject(nullptr);
     Console_SetInitOutput(false);
+    // Back to the flags of a fresh start for the tests that follow.
+    g_isTolvar = g_fJSGarbageCollection = g_subFunctionsOption = false;
 }
 
 // Runs LoadGame with standard output captured into out.

@@ -50,11 +50,13 @@ TEST_F(StartUp, TheStartUpLinesComeInTheirOrder)
     });
     auto size = [&](const char* tag) { return std::to_string(DataBuilder_FindChunk(layout, tag)->size); };
     std::string ini = Dir() + "/options.ini";
+    std::string hashes = std::string(73, '#') + "\n";
     std::string expected =
         "\n***************************************\n*     Zumo Games Runner v1.0(49)[r32908]    *\n"
         "***************************************\t \n"
         "RunnerLoadGame: " + path + "\n"
-        "RunnerLoadGame() - " + path + "\n"
+        "RunnerLoadGame() - " + path + "\n" +
+        hashes + "####!!!!$$$$$$ pwd - " + Dir() + "/\n" + hashes +
         "Checking if INIFile " + ini + " Exists\n"
         "!!!!No INI File " + ini + "\n"
         "Reading File " + path + "\n"
@@ -95,6 +97,7 @@ TEST_F(StartUp, TheStartUpLinesComeInTheirOrder)
         "Script_Prepare() \n"
         "TimeLine_Prepare() \n"
         "Object_Prepare() \n"
+        "Preparing 0 objects:\n"
         "Room_Prepare() \n"
         "Sound_Prepare() \n"
         "InitGraphics() \n"

@@ -8,8 +8,8 @@
 int g_TestProjectCreateCalls = 0;
 int g_TestProjectScriptCalls = 0;
 
-SKZVar g_TestVarScore = {"score", 0};
-SKZVar g_TestVarLives = {"lives", 1};
+SKZVar g_TestVarScore = {"shape_count", 0};
+SKZVar g_TestVarLives = {"frame_total", 1};
 SKZVar g_TestVarX = {"x", -1};
 SKZFunc g_TestFuncStringLength = {"string_length", 0};
 SKZFunc g_TestFuncMissing = {"no_such_function", 0};

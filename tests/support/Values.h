@@ -58,4 +58,4 @@ inline int32_t I32(const RValue& v) { return INT32_RValue(&v); }
 inline int64_t I64(const RValue& v) { return INT64_RValue(&v); }
 inline intptr_t Ptr(const RValue& v) { return PTR_RValue(&v); }
 inline bool Truth(const RValue& v) { return BOOL_RValue(&v); }
-inline int32_t Hash(const RValue& v) { return HASH_RValue(&v); }
+inline int32_t HashOf(const RValue& v) { return HASH_RValue(&v); }
