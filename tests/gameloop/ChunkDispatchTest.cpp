@@ -38,7 +38,7 @@ const char* kEveryReadChunk = R"({
 
 // Chunks whose readers are built: a corrupted count, offset or size in them must fail the load.
 const std::set<std::string> kCheckedChunks = {"FORM", "GEN8", "OPTN", "LANG", "SCPT", "GLOB", "CODE", "VARI",
-                                              "FUNC", "STRG"};
+                                              "FUNC", "STRG", "OBJT", "TMLN"};
 
 std::string ChunkOf(const std::string& field) { return field.substr(0, 4); }
 
