@@ -132,8 +132,10 @@ TEST_F(ArrayFunctions, TwoDimensionalFunctionsNeedTheirFullCount)
 {
     KZRValue a = ArrayOf({1, 2});
     KZRValue i = Num(0), j = Num(1), v = Num(5), far = Num(9);
-    // Through the bridge they get their registered count, one short: nothing is read.
+    // Called with only their registered count, one short, they read nothing.
     EXPECT_EQ(Call("array_get_2D", {a, Num(0)}).kind, (uint32_t)KIND_UNDEFINED);
+    // The bridge passes the extra argument on, so the full form works from scripts.
+    EXPECT_EQ(Call("array_get_2D", {a, i, j}).val, 2);
     EXPECT_EQ(CallDirect("array_get_2D", {&a, &i, &j}).val, 2);
     EXPECT_EQ(CallDirect("array_get_2D", {&a, &far, &j}).val, 0); // past the end: 0, no report
 
