@@ -58,6 +58,12 @@ int IBuffer::Write(eBuffer_Type type, RValue* value)
             return -1;
         return WriteBytes(t, (int32_t)strlen(t) + 1);
     }
+    case eBuffer_Text: {
+        const char* t = RV_Text(value);
+        if (!t)
+            return -1;
+        return WriteBytes(t, (int32_t)strlen(t));
+    }
     default:
         return -1;
     }
@@ -117,6 +123,17 @@ char* IBuffer::ReadString()
     memcpy(copy, start, len + 1);
     m_Position += (int32_t)len + 1;
     return copy;
+}
+
+int IBuffer::Read(void* memory, int size, int count)
+{
+    const int64_t wanted = (int64_t)size * count;
+    if (!memory || size <= 0 || count <= 0 || m_Position < 0 || m_Position >= m_Size)
+        return 0;
+    const int32_t n = (int32_t)(wanted < m_Size - m_Position ? wanted : m_Size - m_Position);
+    memcpy(memory, m_pData + m_Position, (size_t)n);
+    m_Position += n;
+    return n;
 }
 
 int IBuffer::Seek(int base, int offset)

@@ -1,7 +1,7 @@
 // Byte buffers: a block of memory with a read/write position and typed little-endian reads and
 // writes of script values, used to save values (saved games, variable lists).
-// TODO(issue 12): placeholder until byte buffers exist: one kind (grow, alignment 1) and the
-// types the value serialiser uses (s32, f64, string, u64).
+// TODO(issue 12): placeholder until byte buffers exist: one kind (grow, alignment 1), the
+// types the value serialiser uses (s32, f64, string, u64), text, and raw reads.
 #pragma once
 
 #include "core/RValue.h"
@@ -54,6 +54,9 @@ public:
     int Write(const char* text);
     // Reads a string; a memory-manager copy of its text (the caller frees it), null at the end.
     char* ReadString();
+    // Copies up to size * count bytes from the position into memory, stopping at the end of
+    // the buffer, and advances the position; the number of bytes copied.
+    int Read(void* memory, int size, int count);
 
     uint8_t* m_pData = nullptr;
     int32_t m_Size = 0;

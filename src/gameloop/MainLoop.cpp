@@ -12,11 +12,14 @@
 #include "core/GameFlags.h"
 #include "core/MemoryManager.h"
 #include "core/Timing.h"
+#include "gameloop/CommandLine.h"
 #include "gameloop/Instance.h"
 #include "gameloop/Run.h"
 #include "platform/IO.h"
+#include "platform/Shell.h"
 #include "render/Graphics.h"
 #include "rooms/Room.h"
+#include "services/Player.h"
 #include "vm/DebuggerLink.h"
 #include "vm/Profiler.h"
 
@@ -37,10 +40,6 @@ int g_DoReset = 0;
 bool g_DoResizeEvent = false;
 char* Load_GameName = nullptr;
 int64_t g_ProfileCodeTime = 0;
-
-// NOTE: the player services provide the real one; until they are linked no other game is
-// ever asked for.
-__attribute__((weak)) char* g_pExecuteGame = nullptr;
 
 namespace {
 
@@ -105,6 +104,7 @@ bool ActOnNewRoom()
         return false;
     case -300:
         LoadGame();
+        ProcessMessages();
         return true;
     case -200:
         Run_EndGame();
@@ -132,6 +132,7 @@ void MainLoop_Init()
 {
     lasttime = lastfpstime = Timing_Time();
     Fps = newfps = 0;
+    ProcessMessages();
     init_csol->Output("**********************************.\n");
     init_csol->Output("Entering main loop.\n");
     init_csol->Output("**********************************.\n");
@@ -206,6 +207,7 @@ int MainLoop_Process()
 
 void SingleStep()
 {
+    ProcessMessages();
     DoAStep();
     if (New_Room == -1 && Draw_Automatic) {
         GR_D3D_Finish_Frame(true);
@@ -228,13 +230,22 @@ void Run_Start()
     Run_Running = true;
     Run_Paused = false;
     MainLoop_Init();
+    if (g_bWaitForDebuggerConnect) {
+        Run_Paused = true;
+        g_Profiler.Init(nullptr, 0);
+        rel_csol->Output("...Waiting for debugger to connect...\n");
+    } else if (g_ProfileDumpFileName) {
+        g_Profiler.Init(g_ProfileDumpFileName, g_ProfileDumpInterval);
+    }
 }
 
 void Run_Stop()
 {
     Run_Running = false;
     Run_Paused = false;
-    Run_EndGame();
+    // The shell ends the application once the run has stopped.
+    if (!DebugMode)
+        Run_EndGame();
 }
 
 void Run_Pause() { Run_Paused = true; }

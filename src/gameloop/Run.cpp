@@ -5,6 +5,7 @@
 
 #include "gameloop/Run.h"
 
+#include "core/BuiltinVariables.h"
 #include "core/MemoryManager.h"
 #include "core/ObjectBase.h"
 #include "core/Variables.h"
@@ -36,6 +37,7 @@ int Cursor_Sprite = -1;
 int Cursor_Subimage = 0;
 bool Draw_Automatic = true;
 int Game_Id = 0;
+uint8_t Game_GUID[16] = {};
 int g_ApplicationSurface = (int)0xFEEEDEAD;
 int g_ApplicationWidth = -1;
 int g_ApplicationHeight = -1;
@@ -126,7 +128,10 @@ void FINALIZE_Run_Global()
     ReleaseCaption(Health_Caption);
     MemoryManager::Free(Load_GameName);
     Load_GameName = nullptr;
+    MemoryManager::Free(g_pWorkingDirectory);
+    g_pWorkingDirectory = nullptr;
     Game_Id = 0;
+    memset(Game_GUID, 0, sizeof Game_GUID);
     ResetApplicationSurface();
     if (g_pGlobal) {
         if (g_pScopeHead == g_pGlobal)

@@ -61,9 +61,11 @@ extern int Cursor_Sprite;
 extern int Cursor_Subimage;
 // Rooms are drawn at the end of each step.
 extern bool Draw_Automatic;
-// The game's id from the header.
+// The game's id and identifier from the header (saved games, high scores).
 extern int Game_Id;
-// The application surface: its id (0xFEEEDEAD: none), size, pending size and automatic draw.
+extern uint8_t Game_GUID[16];
+// The application surface: its id (0xFEEEDEAD: none), size (the header sets it to the initial
+// window size), pending size and automatic draw.
 extern int g_ApplicationSurface;
 extern int g_ApplicationWidth;
 extern int g_ApplicationHeight;

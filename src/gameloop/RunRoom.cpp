@@ -14,16 +14,22 @@
 #include "core/MemoryManager.h"
 #include "core/ObjectBase.h"
 #include "gameloop/CollisionTree.h"
+#include "gameloop/CommandLine.h"
 #include "gameloop/Event.h"
 #include "gameloop/Instance.h"
 #include "gameloop/Object.h"
+#include "gameloop/Options.h"
+#include "audio/Audio.h"
 #include "particles/Particles.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/IO.h"
+#include "platform/Shell.h"
+#include "render/Graphics.h"
 #include "rooms/LayerManager.h"
 #include "rooms/Room.h"
 #include "rooms/RoomDraw.h"
 #include "services/Extension.h"
+#include "vm/DebuggerLink.h"
 
 // NOTE: the saved-games module provides the real one; until it is linked a queued load of a
 // game file does nothing.
@@ -214,7 +220,7 @@ void StartRoom(int index, bool gameStart)
     }
     if (!kept && room->m_creationCode) {
         RunRoomCreationCode(room);
-        // TODO(issue 7): "-headless" ends the process here with status 0.
+        CommandLine_AfterFirstRoomCreationCode();
     }
     Perform_Event_All(EVENT_OTHER, OTHER_ROOM_START);
     room->RemoveMarked();
@@ -286,7 +292,8 @@ void SwitchRoom(int index)
 
 void StartGame()
 {
-    // TODO(rendering): in the new format the draw colour starts as the initial draw colour.
+    if (g_isTolvar)
+        Draw_Color = g_InitialDrawColor;
     Create_Object_Lists();
     Score = 0;
     Lives = -1;
@@ -295,7 +302,8 @@ void StartGame()
     Transition_Kind = 0;
     if (!Extension_Initialize())
         return;
-    // TODO(platform): the window cursor and the texture interpolation follow the game options.
+    GR_Window_Set_Cursor(option_showcursor ? 0 : -1);
+    GR_D3D_Set_Texture_Interpolation(option_interpolate);
 
     // Nothing is carried into a new game.
     DropCarried();
@@ -303,7 +311,9 @@ void StartGame()
     Run_Room_List.setLength(Room_Number());
     GC_AddRoots(MarkRunRoots);
 
-    // TODO(debugger): while the game waits for a debugger, the debugger starts the first room.
+    // While the game waits for a debugger, the debugger starts the first room.
+    if (g_bWaitForDebuggerConnect)
+        return;
     int first = Room_First();
     if (!Room_Exists(first)) {
         rel_csol->Output("ERROR: the room order names no room to start the game in\n");
@@ -327,8 +337,10 @@ void Run_EndGame()
     Run_Room_Set(nullptr);
     if (!Extension_Finalize())
         return;
-    // TODO(platform, audio, rendering): the window cursor back to normal, all audio stopped,
-    // the text drawing state and the render states reset.
+    GR_Window_Set_Cursor(0);
+    Audio_StopAll(true);
+    GR_Text_ResetToDefault();
+    // TODO(rendering): the render states back to their defaults.
     MarkAndSweep(nullptr);
 }
 

@@ -9,4 +9,8 @@ bool CPhysicsWorld::GetCurrentContactPosition(CInstance*, int, float&, float&) {
 
 bool CPhysicsWorld::GetCurrentContactNormal(CInstance*, int, float&, float&) { return false; }
 
+bool CPhysicsWorld::ms_DebugDraw = false;
+
+void CPhysicsWorld::SetDebugMode() { ms_DebugDraw = true; }
+
 void CPhysicsWorld::Update(int, bool) {}

@@ -63,6 +63,12 @@ void IO_String_Set(const char* text)
     s_string = copy;
 }
 
+void IO_Init() {}
+
+void IO_Quit() {}
+
+void IO_Setup(IniFile*) {}
+
 void IO_Start_Step() {}
 
 void IO_Render() {}

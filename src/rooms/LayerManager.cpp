@@ -22,6 +22,8 @@ void CLayerManager::AddInstanceToLayer(CRoom*, CLayer* layer, CInstance* inst)
 
 void CLayerManager::ChangeInstanceDepth(CRoom*, CInstance*) {}
 
+void CLayerManager::InitLayerFunctions() {}
+
 void CLayerManager::AddInstance(CRoom*, CInstance*) {}
 
 void CLayerManager::UpdateInstanceActivation(CRoom*, CInstance*) {}

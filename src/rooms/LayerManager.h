@@ -26,6 +26,9 @@ public:
     // After a depth change: the instance's layer takes the depth or the instance moves to a
     // layer of that depth.
     static void ChangeInstanceDepth(CRoom* room, CInstance* inst);
+    // Registers the layer script functions.
+    static void InitLayerFunctions();
+
     // Puts an instance not yet on a layer onto the layer of its layer id, else onto a layer for
     // its depth.
     static void AddInstance(CRoom* room, CInstance* inst);

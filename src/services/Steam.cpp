@@ -4,5 +4,8 @@
 #include "services/Steam.h"
 
 bool g_SteamWorkshop = false;
+int g_SteamAppId = 0;
+
+void Steam_Shutdown() {}
 
 void Steam_Process() {}

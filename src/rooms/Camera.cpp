@@ -1,0 +1,10 @@
+// Cameras.
+// TODO: placeholder until rooms and views exist.
+
+#include "rooms/Camera.h"
+
+CCameraManager g_CM;
+
+void CCameraManager::Clean() {}
+void CCameraManager::CreateDefaultCamera() {}
+void CCameraManager::SetupQSLFunctions() {}
