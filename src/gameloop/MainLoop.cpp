@@ -141,6 +141,8 @@ void MainLoop_Init()
 
 int MainLoop_Process()
 {
+    if (g_bProfile)
+        g_Profiler.BeginFrame();
     Memory_Tick();
     curtime = Timing_Time();
     if (curtime < lasttime)
@@ -190,7 +192,11 @@ int MainLoop_Process()
             g_DoReset = 0;
         }
         GR_D3D_Start_Frame();
+        if (g_bProfile)
+            g_Profiler.BeginStep();
         DoAStep();
+        if (g_bProfile)
+            g_Profiler.EndStep();
         IO_Render();
         GR_D3D_Finish_Frame(Draw_Automatic && New_Room < 0);
         if (g_pExecuteGame) {
@@ -201,6 +207,8 @@ int MainLoop_Process()
         if (!ActOnNewRoom())
             return DEFAULT_SPEED;
     }
+    if (g_bProfile)
+        g_Profiler.EndFrame();
     TickDebugger();
     return PacingSpeed();
 }

@@ -25,6 +25,7 @@
 #include "platform/IO.h"
 #include "platform/Shell.h"
 #include "render/Graphics.h"
+#include "rooms/Camera.h"
 #include "rooms/LayerManager.h"
 #include "rooms/Room.h"
 #include "rooms/RoomDraw.h"
@@ -205,7 +206,8 @@ void StartRoom(int index, bool gameStart)
         room->Assign(Room_Data(index), true);
         Run_Room_Set(room);
     }
-    // TODO(cameras): in the new format the camera manager's room start comes first.
+    if (g_isTolvar)
+        g_CM.StartRoom();
     CLayerManager::BuildRoomLayerRuntimeData(room);
     ParticleSystem_AddAllToLayers();
     Draw_Room_SetSize();
@@ -231,7 +233,8 @@ void EndRoom(bool gameEnd)
 {
     CRoom* room = Run_Room;
     CLayerManager::CleanRoomLayerRuntimeData(room);
-    // TODO(cameras): in the new format the camera manager's room end.
+    if (g_isTolvar)
+        g_CM.EndRoom();
     if (!room)
         return;
     room->RemoveMarked();

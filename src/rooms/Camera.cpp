@@ -8,3 +8,5 @@ CCameraManager g_CM;
 void CCameraManager::Clean() {}
 void CCameraManager::CreateDefaultCamera() {}
 void CCameraManager::SetupQSLFunctions() {}
+void CCameraManager::StartRoom() {}
+void CCameraManager::EndRoom() {}

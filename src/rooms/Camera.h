@@ -1,5 +1,5 @@
-// Cameras: what the loader needs of the camera manager.
-// TODO: placeholder until rooms and views exist.
+// Cameras: what the loader and the room changes need of the camera manager.
+// TODO(cameras): placeholder until cameras exist.
 #pragma once
 
 class CCameraManager {
@@ -10,6 +10,9 @@ public:
     void CreateDefaultCamera();
     // Registers the camera script functions.
     static void SetupQSLFunctions();
+    // At room start: makes the manager's script instance; at room end: destroys it.
+    void StartRoom();
+    void EndRoom();
 };
 
 extern CCameraManager g_CM;

@@ -4,6 +4,8 @@
 #include "RunningGame.h"
 #include "support/ChildProcess.h"
 
+#include "core/GameFlags.h"
+#include "core/GarbageCollect.h"
 #include "core/Random.h"
 #include "gameloop/Command.h"
 #include "gameloop/Event.h"
@@ -133,6 +135,25 @@ TEST_F(GameLife, ARestartStartsAgainReseedsTheCLibraryOnlyAndCarriesNothing)
     EXPECT_EQ(afterRestart, rand());
     EXPECT_EQ(memcmp(well, state, sizeof well), 0);
     EXPECT_EQ(index, g_RndIndex);
+}
+
+TEST_F(GameLife, KeptRoomsAndCarriedInstancesAreRootsOfTheCollector)
+{
+    Load(R"({"header": {"projectName": "Life"},
+        "objects": [{"name": "obj_a"}, {"name": "obj_p", "persistent": true}],
+        "rooms": [{"name": "room0", "persistent": true,
+                   "instances": [{"x": 1, "y": 1, "object": 0}, {"x": 1, "y": 1, "object": 1}]},
+                  {"name": "room1"}]})");
+    Begin();
+    CInstance* kept = Instance_Find(100001);
+    EndRoom(false);
+    ASSERT_EQ(persnumb, 1);
+    g_fJSGarbageCollection = true;
+    EXPECT_FALSE(MarkAndSweep(kept)) << "an instance of a kept room is reached";
+    EXPECT_FALSE(MarkAndSweep(persinst.m_pData[0])) << "a carried instance is reached";
+    g_fJSGarbageCollection = false;
+    StartRoom(1, false);
+    EXPECT_EQ(Run_Room->m_Active.m_Count, 1);
 }
 
 TEST_F(GameLife, GameEndAndHeadlessEndTheRunWithExitCode0)
