@@ -59,14 +59,10 @@ float Side(const SViewArea& a, int e, SPoint p)
     return inner < 0.0f ? -cross : cross;
 }
 
+// The legacy view area (the new format takes it from the view's camera).
 SViewArea ComputeArea(const CViewWZ* v)
 {
     SViewArea a;
-    if (g_isTolvar) {
-        // TODO(cameras): the area is the camera's clip space taken through its inverse
-        // view-projection; without a camera the box is all 0.
-        return a;
-    }
     if (v->m_angle <= ANGLE_EPSILON) {
         a.left = (int32_t)lrintf(v->m_xview);
         a.top = (int32_t)lrintf(v->m_yview);
@@ -206,7 +202,9 @@ void HandleOther()
             Perform_Event(inst, inst, EVENT_OTHER, OTHER_BOUNDARY);
     });
 
-    if (!room->m_enableViews)
+    // TODO(cameras): in the new format every view has a camera that gives its area; until
+    // cameras exist the view events are left out there.
+    if (!room->m_enableViews || g_isTolvar)
         return;
     SViewArea areas[ROOM_VIEWS];
     bool visible[ROOM_VIEWS];

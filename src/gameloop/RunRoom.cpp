@@ -182,7 +182,8 @@ void StartRoom(int index, bool gameStart)
     if (gameStart)
         IO_Clear();
     Effect_Clear();
-    if (index < 0 || (index >= Run_Room_List.m_length && !Run_Room_List.setLength(index + 1))) {
+    if (index < 0 || index >= Room_Number()
+        || (index >= Run_Room_List.m_length && !Run_Room_List.setLength(index + 1))) {
         rel_csol->Output("ERROR: cannot start room %d\n", index);
         New_Room = -400;
         return;
@@ -249,6 +250,9 @@ void EndRoom(bool gameEnd)
         room->RemoveMarked();
     }
     New_Room = pending;
+    // The changes the room's last events asked for are applied while it is still running:
+    // once left, its instances are in no running room's lists.
+    UpdateActiveLists();
     ParticleSystem_RemoveAllFromLayers();
     DeleteAllVirtualKeys();
 

@@ -90,20 +90,16 @@ void ChangeInstanceTypes()
 void ChangeInstanceDepths()
 {
     SInstanceArray& list = g_InstanceChangeDepth;
+    // NOTE: every listed instance is in the running room's active list unless deactivated:
+    // deleted instances leave the list, and a room applies its changes before it is left.
     if (Run_Room) {
         SRoomInstanceList& active = Run_Room->m_Active;
-        // NOTE: an instance can be listed while it is not in the running room's active list
-        // (its room was left since); only instances really in the list are moved.
-        int32_t moved = 0;
-        for (int32_t i = 0; i < list.m_count; ++i) {
-            CInstance* inst = list.m_ppItems[i];
-            if (!inst->i_deactivated && active.Contains(inst)) {
-                active.Remove(inst);
-                list.m_ppItems[moved++] = inst;
-            }
-        }
-        for (int32_t i = 0; i < moved; ++i)
-            active.InsertByDepth(list.m_ppItems[i]);
+        for (int32_t i = 0; i < list.m_count; ++i)
+            if (!list.m_ppItems[i]->i_deactivated)
+                active.Remove(list.m_ppItems[i]);
+        for (int32_t i = 0; i < list.m_count; ++i)
+            if (!list.m_ppItems[i]->i_deactivated)
+                active.InsertByDepth(list.m_ppItems[i]);
     }
     list.Clear();
 }

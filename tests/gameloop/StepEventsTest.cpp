@@ -4,12 +4,14 @@
 // the deferred depth changes.
 #include "GameWorld.h"
 
+#include "assets/Sprite.h"
 #include "containers/DsHelpers.h"
 #include "containers/DsMap.h"
 #include "containers/DsTables.h"
 #include "gameloop/MainLoop.h"
 #include "gameloop/StepEvents.h"
 #include "platform/HttpRequest.h"
+#include "rooms/RoomView.h"
 #include "support/Values.h"
 
 #include <atomic>
@@ -145,6 +147,41 @@ TEST_F(StepEvents, OutsideRoomRunsOncePerExitAndTheEdgeCountsAsInside)
             log += l + " ";
         EXPECT_EQ(log, s.log) << "x = " << s.x;
     }
+}
+
+TEST_F(StepEvents, ViewEventsTestTheViewsAreaAndItsRotation)
+{
+    int obj = MakeObject();
+    AddHandler(obj, EVENT_OTHER, 40, 0, qsl_Log);
+    AddHandler(obj, EVENT_OTHER, 50, 1, qsl_Log);
+    Create_Object_Lists();
+    int sprite = Sprite_AddEmpty();
+    m_room.m_enableViews = true;
+    CViewWZ* view = m_room.m_views[0];
+    view->m_visible = true;
+    view->m_wview = view->m_hview = 100.0f;
+    CInstance* inst = m_room.AddInstance(0, 0, obj);
+    // The box of an instance with a sprite is its position here; without one its point counts.
+    const struct {
+        float angle, x, y;
+        bool shape;
+        const char* log;
+    } cases[] = {
+        {0, 150, 50, false, "7.40 "}, {0, 50, 50, false, ""}, {0, 100, 50, true, "7.50 "}, {0, 50, 50, true, ""},
+        {45, 5, 5, false, "7.40 "},   {45, 50, 50, false, ""}, {45, 5, 5, true, "7.40 "},  {45, 50, 50, true, ""},
+    };
+    for (const auto& c : cases) {
+        view->m_angle = c.angle;
+        inst->SetSpriteIndex(c.shape ? sprite : -1);
+        inst->SetPosition(c.x, c.y);
+        s_log.clear();
+        HandleOther();
+        std::string log;
+        for (const std::string& l : s_log)
+            log += l.substr(0, l.find(':')) + " ";
+        EXPECT_EQ(log, c.log) << c.angle << " " << c.x << "," << c.y << " shape " << c.shape;
+    }
+    Sprite_Init();
 }
 
 TEST_F(StepEvents, ATimelineRunsTheMomentsItPassesAndLoops)
