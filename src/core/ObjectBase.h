@@ -119,10 +119,12 @@ public:
     // The collector's pass counter.
     static uint32_t ms_currentCounter;
 
-private:
-    RValue* NewVar(int slot);
+protected:
     // Releases every map cell back to the pool and deletes the map.
     void FreeVars();
+
+private:
+    RValue* NewVar(int slot);
     // The cell a named property is stored in for the Add family; null when not extensible.
     RValue* CellForAdd(const char* name);
 };

@@ -32,3 +32,18 @@ int32_t WAD_Int(const uint8_t* p)
 {
     return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
 }
+
+const uint8_t* WAD_Span(uint32_t off, uint64_t size)
+{
+    if (size > UINT32_MAX)
+        return nullptr;
+    return WAD_At(off, (uint32_t)size);
+}
+
+float WAD_Float(const uint8_t* p)
+{
+    uint32_t bits = (uint32_t)WAD_Int(p);
+    float f;
+    memcpy(&f, &bits, sizeof f);
+    return f;
+}

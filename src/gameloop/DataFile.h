@@ -17,3 +17,8 @@ const uint8_t* WAD_At(uint32_t off, uint32_t size);
 const char* WAD_Text(uint32_t off);
 // Reads the little-endian 32-bit word at p (no alignment needed).
 int32_t WAD_Int(const uint8_t* p);
+// As WAD_At for a size computed in 64 bits (a count times a record size), so that a corrupt
+// count cannot wrap around.
+const uint8_t* WAD_Span(uint32_t off, uint64_t size);
+// Reads the little-endian 32-bit float at p.
+float WAD_Float(const uint8_t* p);

@@ -1,32 +1,223 @@
-// Events: the current-event globals and the event names the error report prints.
-// TODO(issue 6): placeholder; only the names that need no other module are given here.
+// Events: loading a handler from its action list, the handler lookup up the parent chain (with
+// the collision rule for the other object's ancestors) and the Perform_Event family, which
+// every frame pass, script-raised event and timeline moment goes through. The dispatch path
+// is kept short: an array lookup per object on the chain, three globals saved and restored,
+// and the compiled function called through its code block.
 
 #include "gameloop/Event.h"
 
-#include <cstdio>
+#include "core/Code.h"
+#include "core/Errors.h"
+#include "core/Script.h"
+#include "gameloop/DataFile.h"
+#include "gameloop/Instance.h"
+#include "gameloop/Object.h"
+#include "gameloop/Run.h"
+#include "gameloop/TimeLine.h"
+#include "rooms/Room.h"
 
 int Current_Object = 0;
 int Current_Event_Type = 0;
 int Current_Event_Number = 0;
 int Current_Action_Index = 0;
+int g_EventNesting = 0;
 
-const char* Get_Event_Name(int type, int subtype)
+namespace {
+
+// Bytes of an action record up to and including its code index.
+constexpr uint32_t ACTION_RECORD_SIZE = 36;
+constexpr uint32_t ACTION_CODE_INDEX_AT = 32;
+
+// The file offset of p when it lies inside the loaded file, else 0 (no valid record starts at
+// offset 0, the container's tag).
+uint32_t FileOffset(const uint8_t* p)
 {
-    static char s_name[512];
-    switch (type) {
-    case 0:
-        return "Create Event";
-    case 1:
-        return "Destroy Event";
-    case 2:
-        snprintf(s_name, sizeof s_name, "Alarm Event for alarm %d", subtype);
-        return s_name;
-    case 3:
-        snprintf(s_name, sizeof s_name, " Step Event%d", subtype);
-        return s_name;
-    case 8:
-        return "Draw Event";
-    default:
-        return "<Unknown Event>";
+    if (!p || !g_pWADBaseAddress || p <= g_pWADBaseAddress || p >= g_pWADEndAddress)
+        return 0;
+    return (uint32_t)(p - g_pWADBaseAddress);
+}
+
+// The handler of (type, sub) on obj or its nearest ancestor.
+CEvent* WalkChain(CObjectWZ* obj, int type, int sub, int* foundOn)
+{
+    for (; obj; obj = obj->m_pParent) {
+        if (CEvent* ev = obj->GetEventDirect(type, sub)) {
+            *foundOn = obj->m_index;
+            return ev;
+        }
+    }
+    return nullptr;
+}
+
+// Saves the current-event globals and restores them when it goes.
+struct SEventScope {
+    int object = Current_Object;
+    int type = Current_Event_Type;
+    int number = Current_Event_Number;
+    ~SEventScope()
+    {
+        Current_Object = object;
+        Current_Event_Type = type;
+        Current_Event_Number = number;
+    }
+};
+
+// Runs a found handler under the nesting bound.
+void RunHandler(CEvent* ev, CInstance* self, CInstance* other, int foundOn, int type, int sub)
+{
+    if (g_EventNesting++ < EVENT_MAX_NESTING) {
+        SEventScope scope;
+        Current_Object = foundOn;
+        Current_Event_Type = type;
+        Current_Event_Number = sub;
+        ev->Execute(self, other);
+    } else {
+        Error_Show_Action("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting",
+                          true);
+    }
+    --g_EventNesting;
+}
+
+} // namespace
+
+// ---- CEvent ----
+
+CEvent::~CEvent() { delete m_pCode; }
+
+bool CEvent::LoadFromChunk(const uint8_t* list, const char** field)
+{
+    const char* dummy;
+    if (!field)
+        field = &dummy;
+    uint32_t at = FileOffset(list);
+    const uint8_t* head = WAD_At(at, 4);
+    if (!head) {
+        *field = "action list offset";
+        return false;
+    }
+    int32_t count = WAD_Int(head);
+    if (count < 0 || !WAD_Span(at, 4 + 4 * (uint64_t)count)) {
+        *field = "action count";
+        return false;
+    }
+    // Without compiled code or bytecode there is nothing to run: the slot stays a placeholder.
+    if (!(g_fKZC || g_fCompiledToVM))
+        return true;
+    // Only the first action counts: it holds the whole compiled event. An event without
+    // actions is defined and runs nothing.
+    if (count > 0) {
+        const uint8_t* action = WAD_At((uint32_t)WAD_Int(head + 4), ACTION_RECORD_SIZE);
+        if (!action) {
+            *field = "action offset";
+            return false;
+        }
+        delete m_pCode;
+        m_pCode = new CCode(WAD_Int(action + ACTION_CODE_INDEX_AT), false);
+    }
+    m_defined = true;
+    return true;
+}
+
+bool CEvent::Execute(CInstance* self, CInstance* other)
+{
+    bool relative = Argument_Relative;
+    Argument_Relative = false;
+    RValue scratch;
+    RV_Clear(&scratch);
+    bool result = Code_Execute(self, other, m_pCode, &scratch, 1);
+    FREE_RValue(&scratch);
+    Argument_Relative = relative;
+    return result;
+}
+
+// ---- Lookup and dispatch ----
+
+CEvent* Find_Event(int objIndex, int type, int sub, int* foundOn)
+{
+    *foundOn = objIndex;
+    if (CEvent* ev = WalkChain(Object_Data(objIndex), type, sub, foundOn))
+        return ev;
+    if (type != EVENT_COLLISION)
+        return nullptr;
+    // A handler for a collision with X also serves X's descendants; the nearest ancestor of
+    // the other object wins.
+    CObjectWZ* otherObj = Object_Data(sub);
+    if (!otherObj)
+        return nullptr;
+    for (CObjectWZ* a = otherObj->m_pParent; a; a = a->m_pParent) {
+        *foundOn = objIndex;
+        if (CEvent* ev = WalkChain(Object_Data(objIndex), type, a->m_index, foundOn))
+            return ev;
+    }
+    *foundOn = objIndex;
+    return nullptr;
+}
+
+void Perform_Event(CInstance* self, CInstance* other, int type, int sub)
+{
+    if (self)
+        Perform_Event_Object(self, other, self->i_objindex, type, sub);
+}
+
+void Perform_Event_Object(CInstance* self, CInstance* other, int objIndex, int type, int sub)
+{
+    // While a room change is pending only the events that belong to leaving or carrying
+    // instances run, and only for persistent instances or in a persistent room.
+    if (New_Room != -1 && type != EVENT_CLEANUP) {
+        bool persistent = (self && self->i_persistent) || (Run_Room && Run_Room->m_persistent);
+        if (!persistent || !(type == EVENT_CREATE || type == EVENT_DESTROY || type == EVENT_ALARM || type == EVENT_OTHER))
+            return;
+    }
+    if (type == EVENT_CLEANUP && Code_Error_Occured)
+        return;
+    int foundOn;
+    CEvent* ev = Find_Event(objIndex, type, sub, &foundOn);
+    if (ev)
+        RunHandler(ev, self, other, foundOn, type, sub);
+}
+
+void Perform_Event_Object_ASync(CInstance* self, CInstance* other, int objIndex, int type, int sub)
+{
+    int foundOn;
+    CEvent* ev = Find_Event(objIndex, type, sub, &foundOn);
+    if (ev)
+        RunHandler(ev, self, other, foundOn, type, sub);
+}
+
+void Perform_Event_All(int type, int sub)
+{
+    if (New_Room != -1 || !Run_Room)
+        return;
+    for (CInstance* inst = Run_Room->m_Active.m_pFirst; inst;) {
+        // Read before the handler runs: the instance may leave the list.
+        CInstance* next = inst->i_next;
+        if (Instance_IsLive(inst))
+            Perform_Event_Object(inst, inst, inst->i_objindex, type, sub);
+        inst = next;
+    }
+}
+
+void Perform_Event_TimeLine(CInstance* self, CInstance* other, int timeline, int momentIndex)
+{
+    if (New_Room != -1)
+        return;
+    CTimeLine* tl = TimeLine_Data(timeline);
+    if (!tl)
+        return;
+    STimeLineEntry entry = tl->GetEvent(momentIndex);
+    if (entry.m_kind == STimeLineEntry::NONE)
+        return;
+    SEventScope scope;
+    Current_Object = timeline;
+    Current_Event_Type = EVENT_TIMELINE;
+    Current_Event_Number = tl->GetStep(momentIndex);
+    if (entry.m_kind == STimeLineEntry::SCRIPT) {
+        RValue result;
+        RV_Clear(&result);
+        DynamicArrayOfRValue noArgs = {0, nullptr};
+        Script_Perform(entry.m_script, self, other, 0, &result, &noArgs);
+        FREE_RValue(&result);
+    } else if (entry.m_pEvent) {
+        entry.m_pEvent->Execute(self, other);
     }
 }

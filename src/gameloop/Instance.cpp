@@ -1,23 +1,87 @@
-// Instances: construction and destruction of the stand-in, the id map and the per-step lists.
-// TODO(issue 6): placeholder until instances exist.
+// Instances: construction with the object's defaults, destruction, object and sprite changes,
+// deactivation, ids, copying one instance onto another, the per-step instance arrays and the
+// physics body hooks. Motion is in InstanceMotion.cpp, the id map in InstanceIDMap.cpp.
 
 #include "gameloop/Instance.h"
 
+#include "assets/Sprite.h"
+#include "core/GameFlags.h"
 #include "core/MemoryManager.h"
+#include "core/ValuePool.h"
+#include "core/VariableList.h"
 #include "core/VariableNames.h"
+#include "gameloop/CollisionTree.h"
+#include "gameloop/InstanceLinkList.h"
 #include "gameloop/Object.h"
+#include "gameloop/Run.h"
+#include "rooms/Room.h"
 
-CHashMap<int, CInstance*, 9> CInstance::ms_ID2Instance;
+#include <cmath>
+
+CInstanceIDMap CInstance::ms_ID2Instance;
+int64_t CInstance::ms_CurrentCreateCounter = 0;
+int CInstance::ms_markedCount = 0;
 SInstanceArray g_InstanceChangeArray;
+SInstanceArray g_InstanceChangeDepth;
 SInstanceArray g_InstanceActivateDeactive;
 
-CInstance::CInstance(float x, float y, int id, int objIndex, bool addToObject)
-    : KZObjectBase(g_nInstanceVariables, KIND_UNSET), i_id(id), i_objindex(objIndex), i_x(x), i_y(y)
+namespace {
+
+void ResetTimers(int32_t* timers)
 {
-    i_object = Object_Data(objIndex);
-    if (i_object && addToObject)
-        i_object->AddInstance(this);
+    for (int i = 0; i < INSTANCE_ALARM_COUNT; ++i)
+        timers[i] = -1;
+}
+
+} // namespace
+
+namespace {
+
+// Freed instance blocks, chained through their first word. Address-sanitised builds do without
+// it, so that a pointer to a deleted instance is still caught when used.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool RECYCLE_INSTANCES = false;
+#else
+constexpr bool RECYCLE_INSTANCES = true;
+#endif
+void* s_pFreeInstances = nullptr;
+
+} // namespace
+
+void* CInstance::operator new(size_t size)
+{
+    if (size == sizeof(CInstance) && s_pFreeInstances) {
+        void* p = s_pFreeInstances;
+        s_pFreeInstances = *(void**)p;
+        return p;
+    }
+    return ::operator new(size);
+}
+
+void CInstance::operator delete(void* p, size_t size)
+{
+    if (!p)
+        return;
+    if (!RECYCLE_INSTANCES || size != sizeof(CInstance)) {
+        ::operator delete(p);
+        return;
+    }
+    *(void**)p = s_pFreeInstances;
+    s_pFreeInstances = p;
+}
+
+CInstance::CInstance(float x, float y, int id, int objIndex, bool addToObject)
+    : KZObjectBase(g_nInstanceVariables, KIND_UNSET), i_createcounter(ms_CurrentCreateCounter), i_id(id),
+      i_objindex(objIndex), i_x(x), i_y(y), i_xstart(x), i_ystart(y), i_xprevious(x), i_yprevious(y)
+{
+    ResetTimers(i_timer);
+    SetObjectIndex(objIndex, addToObject);
+    // The sprite assignment may have touched the image index; the defaults win.
+    i_imageindex = 0.0f;
+    i_id = id;
     m_slotIndex = g_slotObjects.AllocSlot(this);
+    // TODO: in object mode each non-global built-in variable also becomes an accessor property
+    // (needs the JavaScript object runtime).
     m_objectKind = OBJECT_KIND_INSTANCE;
 }
 
@@ -25,6 +89,236 @@ CInstance::~CInstance()
 {
     if (i_object)
         i_object->RemoveInstance(this);
+    // NOTE: an instance whose object changed this step (or whose parents changed) can still be
+    // in other lists; none may keep a pointer to it.
+    SInstanceList_RemoveEverywhere(this);
+    InstanceLink_Unlink<&CInstance::i_handledlink>(this);
+    // TODO: delete the physics body wrapper and the skeleton state once they exist.
+    CollisionRemove(this);
+    if (m_slotIndex >= 0)
+        g_slotObjects.FreeSlot(m_slotIndex);
+    m_slotIndex = -1;
+}
+
+void CInstance::SetObjectIndex(int objIndex, bool addToObject)
+{
+    i_objindex = objIndex;
+    if (i_object) {
+        i_object->RemoveInstance(this);
+        i_object = nullptr;
+    }
+    // No object has index -1: the instance keeps index 0 and no object.
+    if (objIndex == -1)
+        i_objindex = 0;
+    CObjectWZ* obj = Object_Data(objIndex);
+    if (!obj)
+        return;
+    i_object = obj;
+    if (addToObject)
+        obj->AddInstance(this);
+    i_maskindex = obj->m_maskindex;
+    i_depth = (float)obj->m_depth;
+    i_solid = obj->IsSolid();
+    i_visible = obj->IsVisible();
+    i_persistent = obj->IsPersistent();
+    SetSpriteIndex(obj->m_spriteindex);
+    MarkBBoxDirty();
+}
+
+void CInstance::ChangeObjectIndex(int objIndex)
+{
+    g_InstanceChangeArray.Add(this);
+    i_objindex = objIndex;
+    // Several changes in one step keep the object the instance's lists belong to.
+    if (!i_oldobject)
+        i_oldobject = i_object;
+    CObjectWZ* obj = Object_Data(objIndex);
+    if (!obj) {
+        i_object = nullptr;
+        return;
+    }
+    i_object = obj;
+    i_maskindex = obj->m_maskindex;
+    if (!g_isTolvar)
+        i_depth = (float)obj->m_depth;
+    i_solid = obj->IsSolid();
+    i_visible = obj->IsVisible();
+    i_persistent = obj->IsPersistent();
+    SetSpriteIndex(obj->m_spriteindex);
+    if (!g_isTolvar)
+        g_InstanceChangeDepth.Add(this);
+    // TODO: destroy an existing physics body in the running room's world once physics exists.
+    if (obj->m_physicsObject)
+        CreatePhysicsBody(Run_Room);
+    MarkBBoxDirty();
+}
+
+void CInstance::RelinkObjectTypes()
+{
+    if (i_oldobject) {
+        i_oldobject->RemoveInstance(this);
+        i_oldobject = nullptr;
+    }
+    if (i_object)
+        i_object->AddInstance(this);
+    if (i_deactivated || !Run_Room || !Run_Room->m_Active.Contains(this))
+        return;
+    Run_Room->m_Active.Remove(this);
+    Run_Room->m_Active.InsertByDepth(this);
+}
+
+void CInstance::SetDeactivated(bool deactivated)
+{
+    i_deactivated = deactivated;
+    // TODO: in the new format the layer manager moves the instance's layer element.
+}
+
+void CInstance::SetID(int id, bool updateMap)
+{
+    if (!updateMap) {
+        i_id = id;
+        return;
+    }
+    // NOTE: the entry removed is this instance's own, not whichever entry of the old id
+    // comes first, so another instance sharing the old id stays findable.
+    ms_ID2Instance.Delete(i_id, this);
+    i_id = id;
+    ms_ID2Instance.Insert(id, this);
+}
+
+void CInstance::SetSpriteIndex(int sprite)
+{
+    i_spriteindex = sprite;
+    int frames = 0;
+    if (CSprite* s = Sprite_Data(sprite)) {
+        frames = s->m_numb;
+        // TODO: a skeleton sprite gets a new skeleton state (needs skeletal animation).
+    }
+    // Compared in double so that any float (NaN, huge) is a defined comparison.
+    if (std::trunc((double)i_imageindex) >= (double)frames)
+        i_imageindex = 0.0f;
+    MarkBBoxDirty();
+}
+
+CSkeletonInstance* CInstance::SkeletonAnimation()
+{
+    // TODO: made from a skeleton sprite's data once skeletal animation exists.
+    return i_skeleton;
+}
+
+void CInstance::Set_MaskIndex(int mask)
+{
+    if (mask == i_maskindex)
+        return;
+    i_maskindex = mask;
+    MarkBBoxDirty();
+}
+
+int CInstance::GetImageNumber()
+{
+    CSprite* s = Sprite_Data(i_spriteindex);
+    return s ? s->m_numb : 0;
+}
+
+void CInstance::Assign(CInstance* other, bool addToObject)
+{
+    if (!other || other == this)
+        return;
+    if (i_object)
+        i_object->RemoveInstance(this);
+    SInstanceList_RemoveEverywhere(this);
+    i_roomcarried = false;
+
+    i_id = other->i_id;
+    i_spriteindex = other->i_spriteindex;
+    i_imageindex = other->i_imageindex;
+    i_imagespeed = other->i_imagespeed;
+    i_imagescalex = other->i_imagescalex;
+    i_imagescaley = other->i_imagescaley;
+    i_imageangle = other->i_imageangle;
+    i_imagealpha = other->i_imagealpha;
+    i_imageblend = other->i_imageblend;
+    i_maskindex = other->i_maskindex;
+    i_depth = other->i_depth;
+    i_precise = other->i_precise;
+    i_x = other->i_x;
+    i_y = other->i_y;
+    i_xstart = other->i_xstart;
+    i_ystart = other->i_ystart;
+    i_xprevious = other->i_xprevious;
+    i_yprevious = other->i_yprevious;
+    i_direction = other->i_direction;
+    i_speed = other->i_speed;
+    i_friction = other->i_friction;
+    i_gravitydir = other->i_gravitydir;
+    i_gravity = other->i_gravity;
+    i_hspeed = other->i_hspeed;
+    i_vspeed = other->i_vspeed;
+    i_bboxdirty = other->i_bboxdirty;
+    if (i_bboxdirty)
+        CollisionMarkDirty(this);
+    i_bbox = other->i_bbox;
+    i_visible = other->i_visible;
+    i_solid = other->i_solid;
+    i_persistent = other->i_persistent;
+    i_objindex = other->i_objindex;
+    i_object = other->i_object;
+    if (addToObject && i_object)
+        i_object->AddInstance(this);
+    for (int i = 0; i < INSTANCE_ALARM_COUNT; ++i)
+        i_timer[i] = other->i_timer[i];
+
+    if (m_pProperties && other->m_pProperties)
+        m_pProperties->Assign(other->m_pProperties);
+    if (other->m_pIdMap) {
+        FreeVars();
+        AllocVars();
+        for (auto [slot, cell] : *other->m_pIdMap) {
+            RValue* mine = InternalGetKZVar(slot);
+            COPY_RValue(mine, cell);
+        }
+    }
+
+    i_marked = other->i_marked;
+    i_deactivated = other->i_deactivated;
+    i_pathindex = other->i_pathindex;
+    i_pathposition = other->i_pathposition;
+    i_pathpositionprevious = other->i_pathpositionprevious;
+    i_pathspeed = other->i_pathspeed;
+    i_pathscale = other->i_pathscale;
+    i_pathorientation = other->i_pathorientation;
+    i_pathend = other->i_pathend;
+    i_timelineindex = other->i_timelineindex;
+    i_timelineprevposition = other->i_timelineprevposition;
+    i_timelineposition = other->i_timelineposition;
+    i_timelinespeed = other->i_timelinespeed;
+    i_timelinerunning = other->i_timelinerunning;
+    i_timelineloop = other->i_timelineloop;
+    i_outside = other->i_outside;
+    i_creationcode = other->i_creationcode;
+    // TODO: copy the other's skeleton state once skeletal animation exists.
+    i_layerid = other->i_layerid;
+}
+
+void CInstance::CreatePhysicsBody(CRoom* room)
+{
+    if (!room || !i_object || !i_object->m_physicsObject || !Sprite_Exists(i_spriteindex) || !room->m_pPhysicsWorld)
+        return;
+    // TODO: the fixture and body, once the physics world exists (rooms have none yet).
+}
+
+void CInstance::RebuildPhysicsBody(CRoom* room)
+{
+    // TODO: destroy the existing body in the room's world once physics exists.
+    i_physicsobject = nullptr;
+    if (i_object && i_object->m_physicsObject)
+        CreatePhysicsBody(room);
+}
+
+void CInstance::MarkBBoxDirty()
+{
+    i_bboxdirty = true;
+    CollisionMarkDirty(this);
 }
 
 void SInstanceArray::Add(CInstance* inst)
@@ -41,10 +335,22 @@ void SInstanceArray::Add(CInstance* inst)
     m_ppItems[m_count++] = inst;
 }
 
+void SInstanceArray::Remove(CInstance* inst)
+{
+    for (int32_t i = 0; i < m_count; ++i) {
+        if (m_ppItems[i] != inst)
+            continue;
+        for (int32_t j = i + 1; j < m_count; ++j)
+            m_ppItems[j - 1] = m_ppItems[j];
+        --m_count;
+        return;
+    }
+}
+
 void SInstanceArray::Clear() { m_count = 0; }
 
-CInstance* Instance_Find(int id)
+void FINALIZE_Instance_Class()
 {
-    CInstance** inst = CInstance::ms_ID2Instance.Find(id);
-    return inst ? *inst : nullptr;
+    while (CInstance* inst = CInstance::ms_ID2Instance.TakeAny())
+        delete inst;
 }

@@ -1,40 +1,256 @@
-// Instances: one running instance of an object in a room. Its variables live in the script
-// object it derives from; the id map names every instance the running game can reach.
-// TODO(issue 6): placeholder stand-in until instances exist: only the identity, the object,
-// the live flags and the room links that variable access and the collector use.
+// Instances: one running instance of an object in a room, the thing whose events run, that
+// moves, draws and collides. Its variables live in the script object it derives from; its
+// built-in variables are the fields below, changed through the setters when a change has side
+// effects (coupled motion components, a dirty bounding box, the object's instance lists). The
+// id map names every instance the running game can reach by id.
 #pragma once
 
-#include "core/HashMap.h"
+#include "core/KZRect.h"
 #include "core/ObjectBase.h"
+#include "gameloop/Object.h"
 
 #include <cstdint>
 
-class CObjectWZ;
+class CCode;
+class CInstance;
+class CPhysicsObject;
+class CRoom;
+class CSkeletonInstance;
+
+// The link of an intrusive instance list: {next, previous, owning list}. An unlinked link has
+// no owner. Lists reach the link through a member pointer (CInstanceLinkList).
+struct SInstanceLink {
+    CInstance* m_pNext = nullptr;
+    CInstance* m_pPrev = nullptr;
+    const void* m_pList = nullptr;
+};
+
+// Instance id to instance: chains of entries {previous, next, id, instance} per bucket (bucket
+// = id & mask), new entries at the chain's tail, so the first entry of an id wins a lookup.
+// Starts with 512 buckets and doubles when the chains grow past two entries on average.
+class CInstanceIDMap {
+public:
+    struct Entry {
+        Entry* m_pPrev;
+        Entry* m_pNext;
+        int32_t m_id;
+        CInstance* m_pInstance;
+    };
+
+    CInstanceIDMap() = default;
+    // Frees every entry (the instances are not touched).
+    ~CInstanceIDMap();
+    CInstanceIDMap(const CInstanceIDMap&) = delete;
+    CInstanceIDMap& operator=(const CInstanceIDMap&) = delete;
+
+    // Appends an entry id -> inst; false when memory ran out.
+    bool Insert(int id, CInstance* inst);
+    // The instance of the first entry with that id, null when none.
+    CInstance* Find(int id) const
+    {
+        if (!m_pBuckets)
+            return nullptr;
+        for (const Entry* e = m_pBuckets[(uint32_t)id & m_mask].m_pHead; e; e = e->m_pNext)
+            if (e->m_id == id)
+                return e->m_pInstance;
+        return nullptr;
+    }
+    // Removes the first entry with that id; false when none.
+    bool Delete(int id);
+    // Removes the entry id -> inst; false when there is none.
+    bool Delete(int id, CInstance* inst);
+    // Removes one entry and returns its instance; null when the map is empty.
+    CInstance* TakeAny();
+    // Number of entries.
+    int Count() const { return m_count; }
+
+private:
+    struct Bucket {
+        Entry* m_pHead;
+        Entry* m_pTail;
+    };
+    bool Grow();
+    void Unlink(Entry* e);
+
+    Bucket* m_pBuckets = nullptr;
+    uint32_t m_mask = 0;
+    int m_count = 0;
+    uint32_t m_scanFrom = 0; // where TakeAny looks first
+    Entry* m_pFreeEntries = nullptr;
+};
+
+// Alarms per instance.
+constexpr int INSTANCE_ALARM_COUNT = 12;
 
 class CInstance : public KZObjectBase {
 public:
-    // An instance of object index objIndex with instance id id, registered for the collector;
-    // with addToObject it joins its object's instance lists. Not entered in the id map.
+    // An instance of object objIndex with id id at (x, y): defaults, then the object's sprite,
+    // mask, depth and flags (joining its lists with addToObject); registered for the
+    // collector. Not entered in the id map nor in a room (the room does that).
     CInstance(float x, float y, int id, int objIndex, bool addToObject);
-    // Leaves its object's instance lists (the room takes it out of the id map first).
+    // Leaves every object instance list and intrusive list it is in and the collision
+    // structures; frees its collector entry. The room takes it out of the id map first.
     ~CInstance() override;
 
+    // Instances are recycled through a free list: rooms make and drop thousands per step.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
+
+    // Sets the object (leaving the old one's lists; -1 is stored as 0 with no object) and takes
+    // the object's mask, depth, flags and sprite; joins its lists with addToObject.
+    void SetObjectIndex(int objIndex, bool addToObject);
+    // First half of instance_change: the new object's mask, depth, flags and sprite; the list
+    // change waits for RelinkObjectTypes (listed in g_InstanceChangeArray).
+    void ChangeObjectIndex(int objIndex);
+    // Second half: leaves the old object's lists, joins the new one's and, unless deactivated,
+    // takes its place again in the running room's list by depth.
+    void RelinkObjectTypes();
+    // Sets the deactivated flag.
+    void SetDeactivated(bool deactivated);
+    // Sets the id; with updateMap the id map follows (old entry removed, new one added).
+    void SetID(int id, bool updateMap);
+    // Sets the sprite; an image index at or beyond its frame count goes back to 0.
+    void SetSpriteIndex(int sprite);
+    // The skeleton state of a skeleton sprite, made on first use; null otherwise.
+    CSkeletonInstance* SkeletonAnimation();
+    // Sets the mask sprite (-1: the sprite itself).
+    void Set_MaskIndex(int mask);
+    // Frames of the sprite, 0 without one.
+    int GetImageNumber();
+    // Alarm i (-1 inactive); -1 for an index outside 0 to 11.
+    int GetTimer(int i) const { return i >= 0 && i < INSTANCE_ALARM_COUNT ? i_timer[i] : -1; }
+    // Sets alarm i; indices outside 0 to 11 are ignored.
+    void SetTimer(int i, int value)
+    {
+        if (i >= 0 && i < INSTANCE_ALARM_COUNT)
+            i_timer[i] = value;
+    }
+    // Copies another instance's state (identity, image, motion, box, flags, object, alarms,
+    // variables, path, timeline) onto this one; joins the object's lists with addToObject.
+    void Assign(CInstance* other, bool addToObject);
+    // Makes the physics body for the room's world when the object uses physics.
+    void CreatePhysicsBody(CRoom* room);
+    // Destroys the physics body and makes it again for the room.
+    void RebuildPhysicsBody(CRoom* room);
+
+    // Marks the bounding box for recomputation and queues the instance for the collision tree.
+    void MarkBBoxDirty();
+    // Recomputes the bounding box from the mask sprite, position, scale and angle.
+    void Compute_BoundingBox();
+    // Moves to (x, y) when either differs.
+    void SetPosition(float x, float y);
+    // Image scale and angle; a change marks the box dirty.
+    void SetImageScaleX(float scale);
+    void SetImageScaleY(float scale);
+    void SetImageAngle(float angle);
+    // Direction in degrees, brought into 0 to 360; components recomputed.
+    void SetDirection(float direction);
+    // Speed (may be negative); components recomputed.
+    void SetSpeed(float speed);
+    // Velocity components; direction and speed recomputed.
+    void SetHspeed(float hspeed);
+    void SetVspeed(float vspeed);
+    // Direction and speed from the components.
+    void Compute_Speed1();
+    // Components from direction and speed, snapped to integers within 0.0001.
+    void Compute_Speed2();
+    // Adds a vector (motion_add).
+    void AddTo_Speed(float direction, float length);
+    // One step of friction and gravity.
+    void Adapt_Speed();
+    // Starts path following (a negative path stops it).
+    void Assign_Path(int path, float speed, float scale, float orientation, bool relative, int endAction);
+    // One step along the path; true when its end was reached with a non-zero path speed.
+    bool Adapt_Path();
+    // Path position and previous position, clamped to 0..1; path speed.
+    void SetPathPosition(float position);
+    void SetPathPositionPrevious(float position);
+    void SetPathSpeed(float speed) { i_pathspeed = speed; }
+
+    bool i_bboxdirty = true;
+    bool i_visible = true;
+    bool i_solid = false;
+    bool i_persistent = false;
     bool i_marked = false;      // destroyed, waiting for removal at the end of the step
-    bool i_deactivated = false; // deactivated
+    bool i_deactivated = false;
+    bool i_destroyed = false;   // the destroy and clean-up events have run
+    bool i_roomcarried = false; // carried into the room being started (its create event skipped once)
+    bool i_created = false;     // the create event has run
+    int64_t i_createcounter;    // pass stamp: ms_CurrentCreateCounter when made
     int32_t i_id;
     int32_t i_objindex;
     CObjectWZ* i_object = nullptr;
+    CPhysicsObject* i_physicsobject = nullptr;
+    CSkeletonInstance* i_skeleton = nullptr;
+    int32_t i_spriteindex = -1;
+    float i_imageindex = 0.0f;
+    float i_imagespeed = 1.0f;
+    float i_imagescalex = 1.0f;
+    float i_imagescaley = 1.0f;
+    float i_imageangle = 0.0f;
+    float i_imagealpha = 1.0f;
+    uint32_t i_imageblend = 0xFFFFFF;
+    int32_t i_maskindex = -1;
+    bool i_precise = false;
     float i_x;
     float i_y;
+    float i_xstart;
+    float i_ystart;
+    float i_xprevious;
+    float i_yprevious;
+    float i_direction = 0.0f;
+    float i_speed = 0.0f;
+    float i_friction = 0.0f;
+    float i_gravitydir = 270.0f;
+    float i_gravity = 0.0f;
+    float i_hspeed = 0.0f;
+    float i_vspeed = 0.0f;
+    tagKZRECT i_bbox;
+    int32_t i_timer[INSTANCE_ALARM_COUNT];
+    int32_t i_pathindex = -1;
+    float i_pathposition = 0.0f;
+    float i_pathpositionprevious = 0.0f;
+    float i_pathspeed = 0.0f;
+    float i_pathscale = 1.0f;
+    float i_pathorientation = 0.0f;
+    int32_t i_pathend = 0; // 0 stop, 1 restart, 2 continue, 3 reverse
+    float i_pathxstart = 0.0f;
+    float i_pathystart = 0.0f;
+    int32_t i_timelineindex = -1;
+    float i_timelineprevposition = 0.0f;
+    float i_timelineposition = 0.0f;
+    float i_timelinespeed = 1.0f;
+    bool i_timelinerunning = false;
+    bool i_timelineloop = false;
+    bool i_outside = false;
+    CCode* i_creationcode = nullptr; // the room's creation code for this instance (not owned)
+    CObjectWZ* i_oldobject = nullptr; // object before a pending object change
+    int32_t i_mousestate = 2;
+    int32_t i_layerid = -1;
+    bool i_onlayer = false;
     CInstance* i_next = nullptr; // links of the running room's active or deactivated list
     CInstance* i_prev = nullptr;
+    float i_depth = 0.0f;
+    float i_sortdepth = 0.0f; // depth at which it was last put into the room list
+    int32_t i_collisiontest = -1;
+    SInstanceLink i_testlink;
+    SInstanceLink i_dirtylink;
+    SInstanceLink i_handledlink;
+    SInstanceList::Node* i_objectnodes = nullptr; // the object list nodes holding it
 
     // Every instance the running game can name, by id.
-    // TODO(issue 6): the chained id table with 512 buckets.
-    static CHashMap<int, CInstance*, 9> ms_ID2Instance;
+    static CInstanceIDMap ms_ID2Instance;
+    // Pass counter: an event pass takes its value and advances it; new instances store it.
+    static int64_t ms_CurrentCreateCounter;
+    // Instances marked for removal and not yet removed.
+    static int ms_markedCount;
+
+private:
+    // Speed, hspeed and vspeed to 0.
+    void StopMotion();
 };
 
-// A growable list of instances (each listed once).
+// A growable list of instances, each listed once.
 struct SInstanceArray {
     int32_t m_count = 0;
     int32_t m_capacity = 0;
@@ -42,16 +258,21 @@ struct SInstanceArray {
 
     // Appends inst unless it is listed already (doubling the capacity when full).
     void Add(CInstance* inst);
+    // Removes inst when listed (the order of the others is kept).
+    void Remove(CInstance* inst);
     // Forgets every entry.
     void Clear();
 };
 
-// Instances whose object changed this step, and instances waiting for activation or
-// deactivation; both are applied and emptied by the frame.
+// Instances whose object changed this step, whose depth changed this step, and instances
+// waiting for activation or deactivation; the frame applies and empties them.
 extern SInstanceArray g_InstanceChangeArray;
+extern SInstanceArray g_InstanceChangeDepth;
 extern SInstanceArray g_InstanceActivateDeactive;
 
 // True when the instance is neither marked for destruction nor deactivated.
 inline bool Instance_IsLive(const CInstance* inst) { return !inst->i_marked && !inst->i_deactivated; }
 // The instance of that id in the id map, or null.
-CInstance* Instance_Find(int id);
+inline CInstance* Instance_Find(int id) { return CInstance::ms_ID2Instance.Find(id); }
+// At shutdown: deletes every instance left in the id map and empties it.
+void FINALIZE_Instance_Class();

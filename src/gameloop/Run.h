@@ -1,10 +1,49 @@
-// The game's life: the running room and the pending room code acted on at the end of the frame.
-// TODO(issue 9): placeholder until rooms and the game's life exist.
+// The game's life: the running room, the pending room code acted on at the end of the frame,
+// and the run-wide state (score, lives, health and their captions, the cursor, the frame
+// counters and the game timer).
+// TODO(issue 9): placeholder until rooms and the game's life exist: the state only.
 #pragma once
+
+#include "core/RValue.h"
+#include "core/Timing.h"
+
+#include <cstdint>
 
 class CRoom;
 
 // -1 nothing pending; a room index; -100 end the game; -200 restart; -300 load; -400 end the run.
 extern int New_Room;
-// The running room, null outside rooms.
+// The running room, null outside rooms, and its index.
 extern CRoom* Run_Room;
+extern int Current_Room;
+// Room transition kind (always 0: transitions are not drawn).
+extern int Transition_Kind;
+// Score, lives and health with their caption settings.
+extern int Score;
+extern int Lives;
+extern double Health;
+extern bool Score_ShowCaption;
+extern bool Score_ShowCaptionSet; // the score caption was switched by code
+extern bool Lives_ShowCaption;
+extern bool Health_ShowCaption;
+extern RefString* Score_Caption;
+extern RefString* Lives_Caption;
+extern RefString* Health_Caption;
+// The view being drawn.
+extern int Current_View;
+extern bool Secure_Mode;
+// The cursor sprite, -1 none.
+extern int Cursor_Sprite;
+// The game's id from the header.
+extern int Game_Id;
+// Surface id of the application surface (0xFEEEDEAD: none).
+extern int g_ApplicationSurface;
+// Frames counted in the last whole second.
+extern int Fps;
+// Microseconds between the starts of the last two steps.
+extern int64_t g_QSL_DeltaTime;
+// The game timer (its frame rate is the game speed in the new format).
+extern CTimingSource g_GameTimer;
+// The ds map of the asynchronous event being run and of the generic event data (-1 none).
+extern int g_HTTP_AsyncLoad;
+extern int g_Generic_EventData;

@@ -5,3 +5,5 @@
 
 bool g_ShaderVorP = false;
 const char* g_ShaderErrorName = nullptr;
+
+int Shader_Find(const char*) { return -1; }

@@ -6,3 +6,5 @@
 extern bool g_ShaderVorP;
 // The name of the shader that failed (may be null).
 extern const char* g_ShaderErrorName;
+// The index of the shader of that name; -1 when none (no shader is loaded yet).
+int Shader_Find(const char* name);

@@ -1,12 +1,20 @@
 // Rooms: a running room owns its instances in two lists, the active and the deactivated,
-// linked through each instance's i_next and i_prev.
-// TODO(issue 9): placeholder stand-in until rooms exist: the two instance lists, adding an
-// instance and clearing them.
+// linked through each instance's i_next and i_prev; the active list is kept in ascending order
+// of the instances' sort depth.
+// TODO(issue 9): placeholder until rooms exist: the instance lists, adding instances, removing
+// the marked ones and clearing the lists; no layers, views, backgrounds or physics world.
 #pragma once
 
 #include <cstdint>
 
+class CBackWZ;
 class CInstance;
+class CPhysicsWorld;
+class CViewWZ;
+
+// Legacy background slots and views per room.
+constexpr int ROOM_BACKGROUNDS = 8;
+constexpr int ROOM_VIEWS = 8;
 
 // A list of instances linked through i_next and i_prev.
 struct SRoomInstanceList {
@@ -16,29 +24,57 @@ struct SRoomInstanceList {
 
     // Links inst at the end.
     void Append(CInstance* inst);
-    // Unlinks inst.
+    // Links inst by depth: after the last element whose sort depth is at or below its depth
+    // (first when none is); its sort depth becomes its depth.
+    void InsertByDepth(CInstance* inst);
+    // Unlinks inst (which must be in this list).
     void Remove(CInstance* inst);
+    // True when inst is linked in this list.
+    bool Contains(const CInstance* inst) const;
 };
 
 class CRoom {
 public:
-    CRoom() = default;
+    // An empty room of 640 x 480 at speed 30 with its eight background slots and views.
+    CRoom();
     // Destroys every instance of both lists.
     ~CRoom();
     CRoom(const CRoom&) = delete;
     CRoom& operator=(const CRoom&) = delete;
 
-    // A new instance of object with the next instance id, appended to the active list,
-    // entered in the id map and in its object's lists.
+    // A new instance of object with the next instance id (++room_maxid), its physics body,
+    // inserted into the active list by depth, entered in the id map and the collision tree.
+    // The caller runs the create event.
     CInstance* AddInstance(float x, float y, int object);
+    // The same with an explicit depth.
+    CInstance* AddInstance(float x, float y, int depth, int object);
+    // Deletes the instances marked for destruction (out of the lists, the id map and the
+    // pending arrays) and sets CInstance::ms_markedCount to 0.
+    void RemoveMarked();
     // Destroys every active instance (out of the id map, unlinked, deleted).
     void ClearInstances();
     // Destroys every deactivated instance.
     void ClearDeactiveInstances();
 
+    char* m_caption = nullptr; // owned copy
+    int32_t m_speed = 30;      // steps per second
+    int32_t m_width = 640;
+    int32_t m_height = 480;
+    bool m_persistent = false;
+    uint32_t m_colour = 0xC0C0C0; // background colour 0x00BBGGRR
+    bool m_showColour = true;
+    CBackWZ* m_backgrounds[ROOM_BACKGROUNDS] = {};
+    bool m_enableViews = false;
+    CViewWZ* m_views[ROOM_VIEWS] = {};
     SRoomInstanceList m_Active;
     SRoomInstanceList m_Deactive;
+    CPhysicsWorld* m_pPhysicsWorld = nullptr; // the room's physics world, null without one
 };
 
 // The highest instance id handed out.
 extern int room_maxid;
+// The index of the room of that name; -1 when none (no room is loaded yet).
+int Room_Find(const char* name);
+// The first and last room of the room order; -1 for an empty order (no room is loaded yet).
+int Room_First();
+int Room_Last();

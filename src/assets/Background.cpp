@@ -1,0 +1,10 @@
+// Backgrounds: the background table.
+// TODO: placeholder until backgrounds exist; the table is empty.
+
+#include "assets/Background.h"
+
+bool Background_Exists(int index) { return Background_Data(index) != nullptr; }
+
+CBackground* Background_Data(int) { return nullptr; }
+
+int Background_Find(const char*) { return -1; }

@@ -1,0 +1,47 @@
+// Sprites: the sprite table, named by index and found by name, and the fields of a sprite that
+// instances read (frame count, size, origin, box, precise flag, kind).
+// TODO: placeholder until graphic assets exist: the table starts empty and only grows by
+// Sprite_AddEmpty; sprites have no images, masks or skeletons.
+#pragma once
+
+#include "core/KZRect.h"
+
+#include <cstdint>
+
+class CSprite {
+public:
+    CSprite() = default;
+    virtual ~CSprite() = default;
+    CSprite(const CSprite&) = delete;
+    CSprite& operator=(const CSprite&) = delete;
+
+    int32_t m_bboxMode = 0;   // 0 automatic, 1 full image, 2 manual
+    tagKZRECT m_bbox;         // in frame pixels, inclusive
+    int32_t m_numb = 0;       // frame count
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    int32_t m_xOrigin = 0;
+    int32_t m_yOrigin = 0;
+    bool m_precise = false;   // per-pixel collision masks
+    float m_playbackSpeed = 30.0f;
+    int32_t m_playbackSpeedType = 0; // 0 frames per second, 1 frames per game frame
+    int32_t m_kind = 0;       // 0 bitmap, 1 vector, 2 skeleton
+    int32_t m_index = -1;
+    const char* m_pName = nullptr; // belongs to the table
+};
+
+// Deletes every sprite; the table becomes empty.
+void Sprite_Init();
+// The number of slots.
+int Sprite_Number();
+// True when the index is in range and its slot holds a sprite.
+bool Sprite_Exists(int index);
+// The sprite of that slot, null out of range or for an empty slot.
+CSprite* Sprite_Data(int index);
+// The sprite's name, "<undefined>" when it does not exist.
+const char* Sprite_Name(int index);
+// The index of the sprite of that name (exact); -1 when none.
+int Sprite_Find(const char* name);
+// Appends a new empty sprite (no frames) named "__newsprite" and its index; its index, -1 when
+// the table cannot grow.
+int Sprite_AddEmpty();

@@ -1,0 +1,6 @@
+// The game options of the options chunk.
+// TODO(issue 7): placeholder until the options reader exists: only the fast-collision option.
+#pragma once
+
+// Collisions go through the collision tree; objects then get no collision pairs.
+extern bool option_use_fast_collision;

@@ -1,0 +1,16 @@
+// The game window's view table.
+// TODO: placeholder until rooms and views exist; pointers read their window position.
+
+#include "rooms/GraphicsWindow.h"
+
+#include "platform/IO.h"
+
+int GR_Window_Views_Mouse_Get_X(int pointer)
+{
+    return pointer >= 0 && pointer < IO_MAX_POINTERS ? g_MousePosX[pointer] : 0;
+}
+
+int GR_Window_Views_Mouse_Get_Y(int pointer)
+{
+    return pointer >= 0 && pointer < IO_MAX_POINTERS ? g_MousePosY[pointer] : 0;
+}

@@ -1,0 +1,7 @@
+// The game window's view table: window coordinates (mouse, touch) to room coordinates.
+// TODO: placeholder until rooms and views exist: no views, window and room coordinates agree.
+#pragma once
+
+// The room position of pointer 0 to 9 (through the views while a room runs); 0 above 9.
+int GR_Window_Views_Mouse_Get_X(int pointer);
+int GR_Window_Views_Mouse_Get_Y(int pointer);

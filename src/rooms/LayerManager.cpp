@@ -1,0 +1,23 @@
+// Layers and the layer manager.
+// TODO: placeholder until layers exist.
+
+#include "rooms/LayerManager.h"
+
+#include "gameloop/Instance.h"
+
+CLayer* CLayerManager::GetLayerFromID(CRoom*, int32_t) { return nullptr; }
+
+void CLayerManager::RemoveInstance(CRoom*, CInstance* inst)
+{
+    inst->i_layerid = -1;
+    inst->i_onlayer = false;
+}
+
+void CLayerManager::AddInstanceToLayer(CRoom*, CLayer* layer, CInstance* inst)
+{
+    inst->i_layerid = layer->m_id;
+    inst->i_depth = (float)layer->m_depth;
+    inst->i_onlayer = true;
+}
+
+void CLayerManager::ChangeInstanceDepth(CRoom*, CInstance*) {}

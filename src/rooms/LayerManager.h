@@ -1,0 +1,29 @@
+// Layers of the new-format rooms and the manager that keeps every instance of a room on one
+// layer.
+// TODO: placeholder until layers exist: no room has layers, so no layer is ever found.
+#pragma once
+
+#include <cstdint>
+
+class CInstance;
+class CRoom;
+
+class CLayer {
+public:
+    int32_t m_id = -1;
+    int32_t m_depth = 0;
+    bool m_dynamic = false; // made by the manager for a depth
+};
+
+class CLayerManager {
+public:
+    // The layer of that id in the room, or null.
+    static CLayer* GetLayerFromID(CRoom* room, int32_t id);
+    // Takes the instance off its layer and clears its layer id and on-layer flag.
+    static void RemoveInstance(CRoom* room, CInstance* inst);
+    // Puts the instance on the layer and sets its layer id and depth.
+    static void AddInstanceToLayer(CRoom* room, CLayer* layer, CInstance* inst);
+    // After a depth change: the instance's layer takes the depth or the instance moves to a
+    // layer of that depth.
+    static void ChangeInstanceDepth(CRoom* room, CInstance* inst);
+};

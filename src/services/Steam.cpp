@@ -1,0 +1,6 @@
+// The Steam services layer.
+// TODO: placeholder until Steam services exist.
+
+#include "services/Steam.h"
+
+bool g_SteamWorkshop = false;
