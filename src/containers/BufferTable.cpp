@@ -44,7 +44,7 @@ int Store(IBuffer* buffer)
 
 } // namespace
 
-int CreateBuffer(int size, eBuffer_Format kind, int alignment)
+int CreateBuffer(int size, int kind, int alignment)
 {
     if (kind < eBuffer_Format_Fixed || kind > eBuffer_Format_VBuffer) {
         KZError("Unknown buffer type, should be one of buffer_fixed, buffer_grow, buffer_wrap, buffer_fast, buffer_vbuffer");
@@ -52,8 +52,9 @@ int CreateBuffer(int size, eBuffer_Format kind, int alignment)
     }
     if (size < 0)
         return -1;
-    IBuffer* buffer = kind == eBuffer_Format_Fast ? (IBuffer*)new Buffer_Fast(size, kind, alignment)
-                                                  : (IBuffer*)new Buffer_Standard(size, kind, alignment);
+    const eBuffer_Format format = (eBuffer_Format)kind;
+    IBuffer* buffer = format == eBuffer_Format_Fast ? (IBuffer*)new Buffer_Fast(size, format, alignment)
+                                                    : (IBuffer*)new Buffer_Standard(size, format, alignment);
     if (buffer->m_Size != size) {
         delete buffer;
         return -1;
@@ -77,3 +78,13 @@ void FreeIBuffer(int id)
 }
 
 void TestBuffers() {}
+
+int KZQSL_BUFFER_Write(int id, int type, RValue* value)
+{
+    IBuffer* b = GetIBuffer(id);
+    if (!b) {
+        Error_Show_Action("Illegal Buffer Index", false);
+        return -1;
+    }
+    return b->Write((eBuffer_Type)type, value);
+}

@@ -15,7 +15,7 @@ IBuffer* GetIBuffer(int id);
 int AllocBuffer();
 // Stores a new buffer (fast for kind 3, standard for kinds 0, 1, 2 and 4) in a free slot; its id.
 // Another kind is a fatal error; -1 then, for a negative size, or when the memory cannot be had.
-int CreateBuffer(int size, eBuffer_Format kind, int alignment);
+int CreateBuffer(int size, int kind, int alignment);
 // Wraps existing memory as a fixed buffer of alignment 1 in a free slot; its id, or -1.
 int AllocateIBuffer(void* memory, int size, bool owns);
 // Destroys the buffer of a valid id and clears its slot; queued asynchronous loads into it are
@@ -23,3 +23,6 @@ int AllocateIBuffer(void* memory, int size, bool owns);
 void FreeIBuffer(int id);
 // Nothing (kept for the start-up order).
 void TestBuffers();
+// Direct entry of buffer_write for compiled code: the write's result, or -1 after "Illegal
+// Buffer Index".
+int KZQSL_BUFFER_Write(int id, int type, RValue* value);

@@ -46,7 +46,7 @@ void F_BUFFER_Create(R r, I, I, int, RValue* a)
         Error_Show_Action("buffer_create: Illegal alignment size", false);
         return;
     }
-    int id = CreateBuffer(size, (eBuffer_Format)kind, alignment);
+    int id = CreateBuffer(size, kind, alignment);
     if (id < 0 && kind >= eBuffer_Format_Fixed && kind <= eBuffer_Format_VBuffer)
         Error_Show_Action("buffer_create: Illegal size", false);
     Result_SetReal(r, id);
@@ -417,7 +417,7 @@ bool CheckVertices(const SVertexMessages& m, int vertexBuffer, int alignment, in
 // A new buffer of the kind holding the range; its id or -1 after the message.
 int NewBufferFrom(const SVertexMessages& m, const SVertexRange& range, int kind, int alignment)
 {
-    int id = CreateBuffer(range.bytes, (eBuffer_Format)kind, alignment);
+    int id = CreateBuffer(range.bytes, kind, alignment);
     IBuffer* b = GetIBuffer(id);
     if (!b) {
         Error_Show_Action(m.target, false);
@@ -504,13 +504,3 @@ const SFunctionEntry s_functions[] = {
 } // namespace
 
 void InitBufferFunctions() { Family_Register(s_functions, sizeof s_functions / sizeof s_functions[0]); }
-
-int KZQSL_BUFFER_Write(int id, int type, RValue* value)
-{
-    IBuffer* b = GetIBuffer(id);
-    if (!b) {
-        Error_Show_Action("Illegal Buffer Index", false);
-        return -1;
-    }
-    return b->Write((eBuffer_Type)type, value);
-}

@@ -2,12 +2,6 @@
 // id, asynchronously too, with their digests, Base64 text, surfaces and vertex data.
 #pragma once
 
-#include "core/RValue.h"
-
 // Registers the 37 buffer functions with Function_Add (start-up order: after the gamepad
 // functions, before the vertex-buffer functions).
 void InitBufferFunctions();
-
-// Direct entry of buffer_write for compiled code: the write's result, or -1 after "Illegal
-// Buffer Index".
-int KZQSL_BUFFER_Write(int id, int type, RValue* value);
