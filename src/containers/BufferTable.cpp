@@ -5,6 +5,7 @@
 #include "containers/BufferAsync.h"
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
+#include "gameloop/SaveGame.h"
 
 IBuffer** g_Buffers = nullptr;
 int g_BufferCount = 0;
@@ -73,6 +74,7 @@ void FreeIBuffer(int id)
     if (!buffer)
         return;
     BufferAsync_Forget(buffer);
+    SaveGame_ForgetBuffer(buffer);
     g_Buffers[id] = nullptr;
     delete buffer;
 }

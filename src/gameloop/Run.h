@@ -4,6 +4,7 @@
 // TODO(issue 9): placeholder until rooms and the game's life exist: the state only.
 #pragma once
 
+#include "core/Arrays.h"
 #include "core/RValue.h"
 #include "core/Timing.h"
 
@@ -32,8 +33,14 @@ extern RefString* Health_Caption;
 // The view being drawn.
 extern int Current_View;
 extern bool Secure_Mode;
-// The cursor sprite, -1 none.
+// The cursor sprite, -1 none, and its frame.
 extern int Cursor_Sprite;
+extern int Cursor_Subimage;
+// The step draws the room each frame.
+extern bool Draw_Automatic;
+// The running rooms by room index: the running room and persistent rooms that were left; null
+// slots otherwise. The rooms belong to the list's user.
+extern cARRAY_CLASS<CRoom*> Run_Room_List;
 // The game's id from the header.
 extern int Game_Id;
 // Surface id of the application surface (0xFEEEDEAD: none).

@@ -9,6 +9,7 @@
 
 class CBackWZ;
 class CInstance;
+class IBuffer;
 class CPhysicsWorld;
 class CViewWZ;
 
@@ -55,6 +56,16 @@ public:
     void ClearInstances();
     // Destroys every deactivated instance.
     void ClearDeactiveInstances();
+    // Writes the room's saved form.
+    // TODO(issue 9): only the two instance lists (count, then each instance) until rooms exist;
+    // the properties, backgrounds, views, tiles and layers come first in the full form.
+    void Serialise(IBuffer* buffer);
+    // Reads a saved form into this fresh room; current is true for the slot of Current_Room.
+    // NOTE: it touches nothing outside the room: its instances join no object list, id map,
+    // layer or collision structure, so a failed load can drop the room; the saved-game loader
+    // registers the current room's instances once the whole game was read. False when the
+    // buffer ran out or held impossible counts.
+    bool DeSerialise(IBuffer* buffer, bool current);
 
     char* m_caption = nullptr; // owned copy
     int32_t m_speed = 30;      // steps per second
@@ -71,8 +82,9 @@ public:
     CPhysicsWorld* m_pPhysicsWorld = nullptr; // the room's physics world, null without one
 };
 
-// The highest instance id handed out.
+// The highest instance id and legacy tile id handed out.
 extern int room_maxid;
+extern int room_maxtileid;
 // The index of the room of that name; -1 when none (no room is loaded yet).
 int Room_Find(const char* name);
 // The first and last room of the room order; -1 for an empty order (no room is loaded yet).
