@@ -534,9 +534,13 @@ bool IBuffer::Resize(int size)
 
 int IBuffer::Write(const char* text)
 {
-    KZCreateString(&m_Temp, text ? text : "");
-    int r = Write(eBuffer_String, &m_Temp);
-    FREE_RValue(&m_Temp);
+    // NOTE: not through m_Temp: text may be the scratch value's own string, which making a new
+    // string there would free before it is copied.
+    RValue v;
+    RV_Clear(&v);
+    KZCreateString(&v, text ? text : "");
+    int r = Write(eBuffer_String, &v);
+    FREE_RValue(&v);
     return r;
 }
 

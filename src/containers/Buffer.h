@@ -112,7 +112,7 @@ public:
     bool SaveToFileInMemory(uint8_t** block, int* length, int offset, int size, bool wrap);
     // Load from a block in memory.
     bool LoadFromFileInMemory(const uint8_t* block, int length, int srcOffset, int size, int dstOffset);
-    // Writes text as a string through the scratch value (null writes an empty string).
+    // Writes text as a string (null writes an empty string).
     int Write(const char* text);
     // Reads a string; a memory-manager copy of its text (the caller frees it), null when none.
     char* ReadString();
