@@ -67,3 +67,11 @@ int Sprite_AddEmpty()
     s_sprites[s_spriteCount] = sprite;
     return s_spriteCount++;
 }
+
+bool Sprite_Load(const uint8_t*, int, const uint8_t*) { return true; }
+
+void Sprite_InitTextures() {}
+
+void FINALIZE_Sprite_Class() {}
+
+void FINALIZE_Sprite_Main() { Sprite_Init(); }

@@ -18,7 +18,7 @@
 #include "gameloop/Run.h"
 #include "platform/LoadSave.h"
 #include "platform/VirtualKeys.h"
-#include "rooms/CameraManager.h"
+#include "rooms/Camera.h"
 #include "rooms/GraphicsWindow.h"
 #include "rooms/LayerManager.h"
 #include "rooms/Room.h"

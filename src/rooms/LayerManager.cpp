@@ -23,3 +23,5 @@ void CLayerManager::AddInstanceToLayer(CRoom*, CLayer* layer, CInstance* inst)
 }
 
 void CLayerManager::ChangeInstanceDepth(CRoom*, CInstance*) {}
+
+void CLayerManager::InitLayerFunctions() {}

@@ -29,4 +29,6 @@ public:
     // After a depth change: the instance's layer takes the depth or the instance moves to a
     // layer of that depth.
     static void ChangeInstanceDepth(CRoom* room, CInstance* inst);
+    // Registers the layer script functions.
+    static void InitLayerFunctions();
 };

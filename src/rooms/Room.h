@@ -17,6 +17,12 @@ class CViewWZ;
 constexpr int ROOM_BACKGROUNDS = 8;
 constexpr int ROOM_VIEWS = 8;
 
+// The room order: the room indices in the order the game moves through them.
+struct SRoomOrder {
+    int m_count = 0;
+    int32_t* m_pItems = nullptr;
+};
+
 // A list of instances linked through i_next and i_prev.
 struct SRoomInstanceList {
     CInstance* m_pFirst = nullptr;
@@ -85,8 +91,28 @@ public:
 // The highest instance id and legacy tile id handed out.
 extern int room_maxid;
 extern int room_maxtileid;
-// The index of the room of that name; -1 when none (no room is loaded yet).
-int Room_Find(const char* name);
-// The first and last room of the room order; -1 for an empty order (no room is loaded yet).
+// The room order read from the header.
+extern SRoomOrder g_RoomList;
+
+// Empties the room table and the room order (start of every data load).
+void Room_Init();
+// The "ROOM" reader (accepts the chunk until rooms exist).
+bool Room_Load(const uint8_t* body, int size, const uint8_t* base);
+// Preparation step; true.
+bool Room_Prepare();
+// Reads the room order from the header body: a count and that many room indices at a byte
+// position set by the header version (bits 8..15 of its first word). The header reader has
+// checked that the order lies inside the header chunk.
+bool Room_LoadOrder(const uint8_t* header);
+// The byte position of the room order's count in a header of that version.
+int Room_OrderPosition(int version);
+// Set the last instance id and tile id from the header.
+void Room_Set_maxid(int id);
+void Room_Set_maxtileid(int id);
+// The first and last room of the room order; -1 for an empty order.
 int Room_First();
 int Room_Last();
+// Shutdown: frees the room order.
+void FINALIZE_Room_Main();
+// The index of the room of that name; -1 when none (no room is loaded yet).
+int Room_Find(const char* name);

@@ -1,11 +1,15 @@
-// The camera manager's saved form.
-// TODO: placeholder until cameras exist: no camera is kept, so only empty slots can be read.
+// Cameras.
+// TODO: placeholder until rooms and views exist.
 
-#include "rooms/CameraManager.h"
+#include "rooms/Camera.h"
 
 #include "containers/Buffer.h"
 
 CCameraManager g_CM;
+
+void CCameraManager::Clean() {}
+void CCameraManager::CreateDefaultCamera() {}
+void CCameraManager::SetupQSLFunctions() {}
 
 void CCameraManager::Serialize(IBuffer* buffer)
 {
