@@ -5,6 +5,7 @@
 // starts and ends at its first frame.
 #pragma once
 
+#include "core/Arrays.h"
 #include "core/RValue.h"
 #include "core/Timing.h"
 
@@ -33,8 +34,14 @@ extern RefString* Health_Caption;
 // The view being drawn.
 extern int Current_View;
 extern bool Secure_Mode;
-// The cursor sprite, -1 none.
+// The cursor sprite, -1 none, and its frame.
 extern int Cursor_Sprite;
+extern int Cursor_Subimage;
+// The step draws the room each frame.
+extern bool Draw_Automatic;
+// The running rooms by room index: the running room and persistent rooms that were left; null
+// slots otherwise. The rooms belong to the list's user.
+extern cARRAY_CLASS<CRoom*> Run_Room_List;
 // A run is going on; steps are held.
 extern bool Run_Running;
 extern bool Run_Paused;

@@ -19,6 +19,9 @@ class CLayerManager {
 public:
     // The layer of that id in the room, or null.
     static CLayer* GetLayerFromID(CRoom* room, int32_t id);
+    // Puts an instance not yet on a layer onto the layer of its layer id, else onto a layer for
+    // its depth (made when missing).
+    static void AddInstance(CRoom* room, CInstance* inst);
     // Takes the instance off its layer and clears its layer id and on-layer flag.
     static void RemoveInstance(CRoom* room, CInstance* inst);
     // Puts the instance on the layer and sets its layer id and depth.

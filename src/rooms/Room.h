@@ -9,6 +9,7 @@
 
 class CBackWZ;
 class CInstance;
+class IBuffer;
 class CPhysicsWorld;
 class CViewWZ;
 
@@ -61,6 +62,16 @@ public:
     void ClearInstances();
     // Destroys every deactivated instance.
     void ClearDeactiveInstances();
+    // Writes the room's saved form.
+    // TODO(issue 9): only the two instance lists (count, then each instance) until rooms exist;
+    // the properties, backgrounds, views, tiles and layers come first in the full form.
+    void Serialise(IBuffer* buffer);
+    // Reads a saved form into this fresh room; current is true for the slot of Current_Room.
+    // NOTE: it touches nothing outside the room: its instances join no object list, id map,
+    // layer or collision structure, so a failed load can drop the room; the saved-game loader
+    // registers the current room's instances once the whole game was read. False when the
+    // buffer ran out or held impossible counts.
+    bool DeSerialise(IBuffer* buffer, bool current);
 
     char* m_caption = nullptr; // owned copy
     int32_t m_speed = 30;      // steps per second
