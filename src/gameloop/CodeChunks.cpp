@@ -324,12 +324,16 @@ uint32_t RewriteOldCodeInstruction(uint32_t word)
 
 bool Code_Patch(const uint8_t* body, int size, const uint8_t* base)
 {
-    // The entries were checked by the first pass; from format 15 nothing is rewritten.
+    // From format 15 nothing is rewritten.
     if (g_wadVersion >= 15 || !g_ppKZCode)
         return true;
     CChunkReader r("CODE", body, size);
     for (int i = 0; i < g_nKZCode; ++i) {
         uint32_t off = (uint32_t)Code_TableWord(g_ppKZCode, i);
+        // NOTE: checked again: since the first pass, reference chains may have written into
+        // the entry list or an entry's length.
+        if (!CheckCodeEntry(r, i, off))
+            return false;
         const uint8_t* rec = WAD_At(off, 8);
         uint32_t length = (uint32_t)WAD_Int(rec + 4);
         uint8_t* code = WAD_Writable(rec + 8);

@@ -156,4 +156,18 @@ TEST_F(CodeBinding, AnOldOperandRunningPastItsBlockFailsTheLoad)
                    "ERROR: data file chunk CODE could not be read; the game is not loaded\n");
 }
 
+TEST_F(CodeBinding, AChainRewritingACheckedCodeEntryFailsTheLoad)
+{
+    // A reference chain may point anywhere in the file. This one lands on the length word of
+    // the code entry that the first pass checked before the chain was followed.
+    bytes = BuildGame(R"({"header": {"projectName": "p", "formatVersion": 14},
+        "code": [ { "name": "c0", "bytecode": ["0x05000000", "0x05000000"] } ],
+        "variables": { "entries": [ { "name": "old", "references": [ { "code": 0, "at": 0 } ] } ] }})",
+                      &layout);
+    SetImageWord(bytes, FieldAt(layout, "VARI[0].references"), FieldAt(layout, "CODE[0].length") - 4);
+    EXPECT_FALSE(LoadGameQuietly(bytes, out));
+    EXPECT_NE(out.find("ERROR: data file chunk CODE: code entry 0: "), std::string::npos) << out;
+    EXPECT_NE(out.find("lie outside the file"), std::string::npos) << out;
+}
+
 } // namespace
