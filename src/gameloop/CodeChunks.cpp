@@ -168,10 +168,19 @@ const char* Code_String(int index, int* length)
 {
     if (index < 0 || index >= g_KZStringCount || !g_ppKZString)
         return nullptr;
-    const uint8_t* rec = g_pWADBaseAddress + (uint32_t)WAD_Int(g_ppKZString + 4 * index);
+    // NOTE: checked at each use: since the load, reference chains may have written into the
+    // table or a record.
+    uint32_t off = (uint32_t)WAD_Int(g_ppKZString + 4 * index);
+    const uint8_t* rec = WAD_At(off, 4);
+    if (!rec)
+        return nullptr;
+    uint32_t size = (uint32_t)WAD_Int(rec);
+    const uint8_t* text = WAD_Span(off + 4, (uint64_t)size + 1);
+    if (!text || text[size] != 0)
+        return nullptr;
     if (length)
-        *length = WAD_Int(rec);
-    return (const char*)rec + 4;
+        *length = (int)size;
+    return (const char*)text;
 }
 
 bool VARI_Load(const uint8_t* body, int size, const uint8_t* base)
