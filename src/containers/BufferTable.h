@@ -1,25 +1,28 @@
-// The buffer table: byte buffers named by script ids (lowest free id reused first).
-// TODO(issue 12): placeholder until the buffer table and buffer functions exist: the table,
-// creation of the placeholder grow buffer and the direct write entry only.
+// The buffer table: byte buffers named by integer id. Ids are slots of one table that starts
+// empty, grows to 32 slots and then doubles, never shrinks, and hands out the lowest free slot.
 #pragma once
 
 #include "containers/Buffer.h"
-#include "core/RValue.h"
 
-#include <cstdint>
-
+// The table and its length; a free slot is null.
 extern IBuffer** g_Buffers;
-extern int32_t g_BufferCount;
+extern int g_BufferCount;
 
-// The buffer of id; null for an id outside the table or a free slot.
-IBuffer* GetIBuffer(int32_t id);
-// The first free slot, growing the table (to 32 slots, then doubling) when there is none; the
-// slot stays empty. -1 when the table cannot grow.
-int32_t AllocBuffer();
-// Stores a new buffer in a free slot and returns its id (-1 when none can be had).
-// TODO(issue 12): every kind is the placeholder grow buffer for now.
-int32_t CreateBuffer(int32_t size, int32_t kind, int32_t alignment);
-// Destroys the buffer of a valid id and clears its slot.
-void FreeIBuffer(int32_t id);
-// buffer_write for compiled code: the buffer's Write result, or -1 after "Illegal Buffer Index".
-int KZQSL_BUFFER_Write(int32_t id, int32_t type, RValue* value);
+// The buffer of an id; null for an id outside the table or a free slot.
+IBuffer* GetIBuffer(int id);
+// The lowest free slot, growing the table when there is none (the slot stays empty); -1 when
+// the table cannot grow.
+int AllocBuffer();
+// Stores a new buffer (fast for kind 3, standard for kinds 0, 1, 2 and 4) in a free slot; its id.
+// Another kind is a fatal error; -1 then, for a negative size, or when the memory cannot be had.
+int CreateBuffer(int size, int kind, int alignment);
+// Wraps existing memory as a fixed buffer of alignment 1 in a free slot; its id, or -1.
+int AllocateIBuffer(void* memory, int size, bool owns);
+// Destroys the buffer of a valid id and clears its slot; queued asynchronous loads into it are
+// dropped so they never write into freed memory.
+void FreeIBuffer(int id);
+// Nothing (kept for the start-up order).
+void TestBuffers();
+// Direct entry of buffer_write for compiled code: the write's result, or -1 after "Illegal
+// Buffer Index".
+int KZQSL_BUFFER_Write(int id, int type, RValue* value);

@@ -20,8 +20,6 @@ void InitFileFunctions() { InitJsonFunctions(); }
 void InitGamepadFunctions() {}
 // TODO(particles): particle family.
 void InitParticlesFunctions() {}
-// TODO(containers): buffer family.
-void InitBufferFunctions() {}
 // TODO(audio): sound family.
 void InitSoundFunctions() {}
 // TODO(physics): physics family.

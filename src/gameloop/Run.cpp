@@ -16,7 +16,7 @@
 int New_Room = -1;
 CRoom* Run_Room = nullptr;
 int Current_Room = 0;
-SRunRoomList Run_Room_List;
+cARRAY_CLASS<CRoom*> Run_Room_List;
 SPersistentInstances persinst;
 int persnumb = 0;
 bool g_GameStarted = false;
@@ -71,24 +71,6 @@ void ResetApplicationSurface()
 }
 
 } // namespace
-
-bool SRunRoomList::setLength(int32_t length)
-{
-    if (length <= 0) {
-        for (int32_t i = 0; i < m_length; ++i)
-            delete m_pData[i];
-        MemoryManager::Free(m_pData);
-        m_pData = nullptr;
-        m_length = 0;
-        return true;
-    }
-    if (!MemoryManager::SetLength((void**)&m_pData, sizeof(CRoom*) * (size_t)length, __FILE__, __LINE__))
-        return false;
-    for (int32_t i = m_length; i < length; ++i)
-        m_pData[i] = nullptr;
-    m_length = length;
-    return true;
-}
 
 void INITIALIZE_Run_Global()
 {

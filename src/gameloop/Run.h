@@ -4,6 +4,7 @@
 // surface settings), and starting and ending games and rooms.
 #pragma once
 
+#include "core/Arrays.h"
 #include "core/RValue.h"
 #include "core/Timing.h"
 #include "gameloop/MainLoop.h"
@@ -12,17 +13,6 @@
 
 class CInstance;
 class CRoom;
-
-// The running copies of rooms by room index: a slot is null unless its room is running or is
-// a persistent room that was left.
-struct SRunRoomList {
-    int32_t m_length = 0;
-    CRoom** m_pData = nullptr;
-
-    // Resizes the list (new slots null); a length of 0 destroys every room still in it.
-    // False when memory ran out.
-    bool setLength(int32_t length);
-};
 
 // Copies of the persistent instances carried from the room that ends to the room that starts.
 struct SPersistentInstances {
@@ -35,7 +25,9 @@ extern int New_Room;
 // The running room, null outside rooms (set through Run_Room_Set), and its index.
 extern CRoom* Run_Room;
 extern int Current_Room;
-extern SRunRoomList Run_Room_List;
+// The running copies of rooms by room index: a slot is null unless its room is running or is
+// a persistent room that was left. The game's life creates and deletes the rooms.
+extern cARRAY_CLASS<CRoom*> Run_Room_List;
 extern SPersistentInstances persinst;
 extern int persnumb;
 // Set at the end of every room start.

@@ -19,22 +19,20 @@
 #include "gameloop/Instance.h"
 #include "gameloop/Object.h"
 #include "gameloop/Options.h"
+#include "gameloop/SaveGame.h"
 #include "audio/Audio.h"
 #include "particles/Particles.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/IO.h"
 #include "platform/Shell.h"
+#include "platform/VirtualKeys.h"
 #include "render/Graphics.h"
 #include "rooms/Camera.h"
 #include "rooms/LayerManager.h"
 #include "rooms/Room.h"
-#include "rooms/RoomDraw.h"
+#include "rooms/GraphicsWindow.h"
 #include "services/Extension.h"
 #include "vm/DebuggerLink.h"
-
-// NOTE: the saved-games module provides the real one; until it is linked a queued load of a
-// game file does nothing.
-__attribute__((weak)) bool Command_LoadGame(const char*) { return false; }
 
 namespace {
 
@@ -59,7 +57,7 @@ void MarkInstances(CInstance* first, uint8_t* map, int length)
 void MarkRunRoots(uint8_t* map, int length)
 {
     for (int32_t i = 0; i < Run_Room_List.m_length; ++i) {
-        CRoom* room = Run_Room_List.m_pData[i];
+        CRoom* room = Run_Room_List.m_items[i];
         if (!room || room == Run_Room)
             continue;
         MarkInstances(room->m_Active.m_pFirst, map, length);
@@ -68,6 +66,16 @@ void MarkRunRoots(uint8_t* map, int length)
     for (int32_t i = 0; i < persnumb && i < persinst.m_length; ++i)
         if (persinst.m_pData[i])
             persinst.m_pData[i]->Mark4GC(map, length);
+}
+
+// Destroys every running copy of a room and empties the list.
+void DestroyRunningRooms()
+{
+    for (int32_t i = 0; i < Run_Room_List.m_length; ++i) {
+        delete Run_Room_List.m_items[i];
+        Run_Room_List.m_items[i] = nullptr;
+    }
+    Run_Room_List.setLength(0);
 }
 
 // Destroys the carried instances that no room took and frees the list.
@@ -190,7 +198,7 @@ void StartRoom(int index, bool gameStart)
     }
     GC_AddRoots(MarkRunRoots);
     Current_Room = index;
-    CRoom* room = Run_Room_List.m_pData[index];
+    CRoom* room = Run_Room_List.m_items[index];
     Run_Room_Set(room);
     const bool kept = room != nullptr;
     if (kept) {
@@ -203,7 +211,7 @@ void StartRoom(int index, bool gameStart)
         }
     } else {
         room = new CRoom();
-        Run_Room_List.m_pData[index] = room;
+        Run_Room_List.m_items[index] = room;
         room->Assign(Room_Data(index), true);
         Run_Room_Set(room);
     }
@@ -273,8 +281,8 @@ void EndRoom(bool gameEnd)
 
     if (!room->m_persistent) {
         for (int32_t i = 0; i < Run_Room_List.m_length; ++i)
-            if (Run_Room_List.m_pData[i] == room)
-                Run_Room_List.m_pData[i] = nullptr;
+            if (Run_Room_List.m_items[i] == room)
+                Run_Room_List.m_items[i] = nullptr;
         delete room;
     } else {
         for (CInstance* inst = room->m_Active.m_pFirst; inst; inst = inst->i_next) {
@@ -314,7 +322,7 @@ void StartGame()
 
     // Nothing is carried into a new game.
     DropCarried();
-    Run_Room_List.setLength(0);
+    DestroyRunningRooms();
     Run_Room_List.setLength(Room_Number());
     GC_AddRoots(MarkRunRoots);
 
@@ -340,7 +348,7 @@ void StartGame()
 void Run_EndGame()
 {
     EndRoom(true);
-    Run_Room_List.setLength(0);
+    DestroyRunningRooms();
     Run_Room_Set(nullptr);
     if (!Extension_Finalize())
         return;

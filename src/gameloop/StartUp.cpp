@@ -37,6 +37,7 @@
 #include "gameloop/PrepareGame.h"
 #include "gameloop/QSLFunctions.h"
 #include "gameloop/Run.h"
+#include "gameloop/TimeLine.h"
 #include "gameplay/Path.h"
 #include "particles/Particles.h"
 #include "platform/IO.h"
@@ -225,6 +226,7 @@ void Quit()
     FINALIZE_Code_Variable();
     // TODO(gameplay functions): FINALIZE_Motion_Grid.
     FINALIZE_Room_Main();
+    // Instances go before their objects: an instance leaves its object's lists when deleted.
     FINALIZE_Instance_Class();
     FINALIZE_Run_Main();
     FINALIZE_Object_Lists();
@@ -242,8 +244,9 @@ void Quit()
     FINALIZE_Variable_Main();
     FINALIZE_Font_Main();
     FINALIZE_Graphics_Text();
-    // TODO(events, file functions, timelines): FINALIZE_Event_Action, FINALIZE_Function_File,
-    // FINALIZE_Timeline_Main.
+    // Events keep no action-library table: nothing to free for them.
+    // TODO(file functions): FINALIZE_Function_File.
+    FINALIZE_Timeline_Main();
     FINALIZE_Runner_Form();
     FINALIZE_Sound();
     FINALIZE_All();

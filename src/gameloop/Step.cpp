@@ -12,6 +12,7 @@
 #include "gameloop/InputEvents.h"
 #include "gameloop/Instance.h"
 #include "gameloop/Run.h"
+#include "gameloop/SaveGame.h"
 #include "gameloop/StepEvents.h"
 #include "particles/Particles.h"
 #include "platform/IO.h"
@@ -23,9 +24,8 @@
 
 #include <cmath>
 
-// NOTE: the saved-games and collision modules provide the real passes; these stand in until
-// they are linked (nothing is ever queued for loading, nothing collides).
-__attribute__((weak)) bool Check_LoadGameState() { return false; }
+// NOTE: the collision module provides the real pass; this stands in until it is linked
+// (nothing collides).
 __attribute__((weak)) void HandleCollision() {}
 
 namespace {

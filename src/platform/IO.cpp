@@ -73,6 +73,4 @@ void IO_Start_Step() {}
 
 void IO_Render() {}
 
-void DeleteAllVirtualKeys() {}
-
 void GamePadRestart() {}

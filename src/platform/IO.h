@@ -43,7 +43,5 @@ void IO_Setup(IniFile* ini);
 void IO_Start_Step();
 // Draws the visible virtual keys.
 void IO_Render();
-// Frees every virtual key.
-void DeleteAllVirtualKeys();
 // After a game restart: the gamepad-discovered async event for every connected pad.
 void GamePadRestart();

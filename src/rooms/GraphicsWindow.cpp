@@ -14,3 +14,5 @@ int GR_Window_Views_Mouse_Get_Y(int pointer)
 {
     return pointer >= 0 && pointer < IO_MAX_POINTERS ? g_MousePosY[pointer] : 0;
 }
+
+void Draw_Room_SetSize() {}

@@ -5,3 +5,5 @@
 // The room position of pointer 0 to 9 (through the views while a room runs); 0 above 9.
 int GR_Window_Views_Mouse_Get_X(int pointer);
 int GR_Window_Views_Mouse_Get_Y(int pointer);
+// Recomputes the drawing region from the visible views (the room size without views).
+void Draw_Room_SetSize();

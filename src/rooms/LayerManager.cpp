@@ -7,6 +7,8 @@
 
 CLayer* CLayerManager::GetLayerFromID(CRoom*, int32_t) { return nullptr; }
 
+void CLayerManager::AddInstance(CRoom*, CInstance*) {}
+
 void CLayerManager::RemoveInstance(CRoom*, CInstance* inst)
 {
     inst->i_layerid = -1;
@@ -23,8 +25,6 @@ void CLayerManager::AddInstanceToLayer(CRoom*, CLayer* layer, CInstance* inst)
 void CLayerManager::ChangeInstanceDepth(CRoom*, CInstance*) {}
 
 void CLayerManager::InitLayerFunctions() {}
-
-void CLayerManager::AddInstance(CRoom*, CInstance*) {}
 
 void CLayerManager::UpdateInstanceActivation(CRoom*, CInstance*) {}
 

@@ -19,6 +19,9 @@ class CLayerManager {
 public:
     // The layer of that id in the room, or null.
     static CLayer* GetLayerFromID(CRoom* room, int32_t id);
+    // Puts an instance not yet on a layer onto the layer of its layer id, else onto a layer for
+    // its depth (made when missing).
+    static void AddInstance(CRoom* room, CInstance* inst);
     // Takes the instance off its layer and clears its layer id and on-layer flag.
     static void RemoveInstance(CRoom* room, CInstance* inst);
     // Puts the instance on the layer and sets its layer id and depth.
@@ -28,10 +31,6 @@ public:
     static void ChangeInstanceDepth(CRoom* room, CInstance* inst);
     // Registers the layer script functions.
     static void InitLayerFunctions();
-
-    // Puts an instance not yet on a layer onto the layer of its layer id, else onto a layer for
-    // its depth.
-    static void AddInstance(CRoom* room, CInstance* inst);
     // After a change of the deactivated flag: moves the instance's layer element.
     static void UpdateInstanceActivation(CRoom* room, CInstance* inst);
     // The id of the layer a room record places instance id on, -1 when none.

@@ -14,6 +14,7 @@ class CBackWZ;
 class CCode;
 class CInstance;
 class CLayer;
+class IBuffer;
 class CPhysicsWorld;
 class CViewWZ;
 
@@ -141,6 +142,16 @@ public:
     void ScrollBackground();
     // Runs the clean-up event of every persistent active instance (game end).
     void CleanPersistent();
+    // Writes the room's saved form.
+    // TODO(room save state): only the two instance lists (count, then each instance); the
+    // properties, backgrounds, views, tiles and layers come first in the full form.
+    void Serialise(IBuffer* buffer);
+    // Reads a saved form into this fresh room; current is true for the slot of Current_Room.
+    // NOTE: it touches nothing outside the room: its instances join no object list, id map,
+    // layer or collision structure, so a failed load can drop the room; the saved-game loader
+    // registers the current room's instances once the whole game was read. False when the
+    // buffer ran out or held impossible counts.
+    bool DeSerialise(IBuffer* buffer, bool current);
 
     int32_t m_lastTile = -1;   // the legacy tile last added or found
     char* m_caption = nullptr; // owned copy

@@ -4,5 +4,3 @@
 #include "rooms/RoomDraw.h"
 
 void Draw_Room() {}
-
-void Draw_Room_SetSize() {}
