@@ -3,10 +3,16 @@
 // a room change that stops the step, room speed 0, and moving through the room order.
 #include "RunningGame.h"
 
+#include "containers/Buffer.h"
+#include "containers/BufferTable.h"
 #include "core/Errors.h"
 #include "gameloop/Command.h"
 #include "gameloop/Event.h"
 #include "gameloop/Instance.h"
+#include "gameloop/SaveGame.h"
+
+#include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -85,6 +91,22 @@ TEST_F(Frame, ARoomChangeStopsTheStepAndTheRoomSpeedIsAtLeastOne)
     EXPECT_EQ(Cursor_Subimage, cursorImage + 1);
 }
 
+TEST_F(Frame, PacingWaitsOutTheFrameMostlyAsleep)
+{
+    Load(R"({"header": {"projectName": "Frame", "newFormat": false},
+        "rooms": [{"name": "room0", "speed": 20}]})");
+    Begin();
+    g_bRoomSpeedSync = true;
+    const auto wall = std::chrono::steady_clock::now();
+    const std::clock_t cpu = std::clock();
+    Frames(4);
+    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+    const double cpuSeconds = double(std::clock() - cpu) / CLOCKS_PER_SEC;
+    // Each frame waits out what is left of 1/20 s since the previous one.
+    EXPECT_GE(wallSeconds, 0.15);
+    EXPECT_LT(cpuSeconds, wallSeconds / 2) << "the wait sleeps; it spins only through its last millisecond";
+}
+
 TEST_F(Frame, TheRunMovesThroughTheRoomOrderAndNotPastItsEnd)
 {
     std::string room = R"({"name": "r", "instances": [{"x": 1, "y": 1, "object": 0}]})";
@@ -104,6 +126,30 @@ TEST_F(Frame, TheRunMovesThroughTheRoomOrderAndNotPastItsEnd)
     EXPECT_EQ(Frames(5), 1);
     EXPECT_FALSE(Run_Running);
     EXPECT_NE(strstr(capture.Text(), "Moving to next room after the last room."), nullptr) << capture.Text();
+}
+
+TEST_F(Frame, AQueuedLoadIsAppliedAtTheStartOfTheNextStep)
+{
+    Load(R"({"header": {"projectName": "Frame"},
+        "objects": [)" + LoggingObject("obj_a", {{"step", 0}}) + R"(],
+        "rooms": [{"name": "room0", "instances": [{"x": 1, "y": 1, "object": 0}]}]})");
+    static int buffer;
+    buffer = CreateBuffer(64, eBuffer_Format_Grow, 1);
+    g_RoomsHook = [](CInstance* self, int, int) {
+        g_RoomsLog.push_back("x " + std::to_string((int)self->i_x));
+        if (self->i_x != 1.0f)
+            return;
+        ASSERT_TRUE(Command_SaveGame(buffer));
+        self->SetPosition(50.0f, self->i_y);
+        GetIBuffer(buffer)->Seek(0, 0);
+        ASSERT_TRUE(Command_LoadGame(buffer));
+    };
+    Begin();
+    Frames(2);
+    EXPECT_EQ(RoomsLog_Take(), "obj_a step 100001; x 1; obj_a step 100001; x 1")
+        << "the second step starts from the saved state";
+    g_RoomsHook = nullptr;
+    FreeIBuffer(buffer);
 }
 
 } // namespace
