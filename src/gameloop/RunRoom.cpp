@@ -247,7 +247,8 @@ void EndRoom(bool gameEnd)
     if (!room)
         return;
     room->RemoveMarked();
-    // Events do not run while a room change is pending: the code waits until the room is left.
+    // Events run only while no room change is pending: the pending code is put aside while the
+    // room's last events run.
     const int pending = New_Room;
     New_Room = -1;
     Perform_Event_All(EVENT_OTHER, OTHER_ROOM_END);

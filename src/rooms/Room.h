@@ -152,6 +152,8 @@ public:
     // registers the current room's instances once the whole game was read. False when the
     // buffer ran out or held impossible counts.
     bool DeSerialise(IBuffer* buffer, bool current);
+    // TODO(tiles): the legacy tile operations of the tile functions (AddTile, FindTile,
+    // DeleteTile, SortTiles, the by-depth and at-point operations) come with the tiles.
 
     int32_t m_lastTile = -1;   // the legacy tile last added or found
     char* m_caption = nullptr; // owned copy

@@ -87,10 +87,9 @@ void CRoom::Assign(CRoom* source, bool create)
     m_clearViewBackground = source->m_clearViewBackground;
     m_clearDisplayBuffer = source->m_clearDisplayBuffer;
     for (int i = 0; i < ROOM_VIEWS; ++i) {
-        // A view's target surface belongs to the room that set it.
-        int32_t surface = m_views[i]->m_surfaceId;
+        // A view's target surface is not copied: it belongs to the room that set it.
         *m_views[i] = *source->m_views[i];
-        m_views[i]->m_surfaceId = surface;
+        m_views[i]->m_surfaceId = -1;
         // TODO(cameras): in the new format the view gets a clone of the source view's camera.
         m_views[i]->m_cameraId = -1;
     }
