@@ -11,7 +11,7 @@
 namespace {
 
 // Nested arrays deeper than this are refused when reading, so a corrupt buffer cannot run the
-// reader out of stack.
+// reader out of stack, and are not written.
 constexpr int MAX_ARRAY_DEPTH = 256;
 
 void WriteInt(IBuffer* b, int32_t i)
@@ -121,43 +121,51 @@ bool ReadValue(RValue* v, IBuffer* b, int depth)
     return ok;
 }
 
-} // namespace
-
-void RValue::Serialise(IBuffer* b) const
+void WriteValue(const RValue* v, IBuffer* b, int depth)
 {
-    WriteInt(b, (int32_t)kind);
+    // NOTE: an array may hold itself; levels deeper than the reader takes are written as
+    // undefined, so the writer ends and what it writes reads back.
+    if (v->kind == KIND_ARRAY && depth >= MAX_ARRAY_DEPTH) {
+        WriteInt(b, KIND_UNDEFINED);
+        return;
+    }
+    WriteInt(b, (int32_t)v->kind);
     RValue tmp;
-    switch (kind) {
+    switch (v->kind) {
     case KIND_NUMBER:
     case KIND_BOOL:
-        RV_SetReal(&tmp, val);
+        RV_SetReal(&tmp, v->val);
         b->Write(eBuffer_F64, &tmp);
         break;
     case KIND_STRING:
-        b->Write(pRefString ? pRefString->m_thing : nullptr);
+        b->Write(v->pRefString ? v->pRefString->m_thing : nullptr);
         break;
     case KIND_ARRAY: {
-        const RefDynamicArrayOfRValue* a = pRefArray;
+        const RefDynamicArrayOfRValue* a = v->pRefArray;
         WriteInt(b, a ? a->m_rowCount : 0);
         for (int32_t i = 0; a && i < a->m_rowCount; ++i) {
             const DynamicArrayOfRValue& row = a->m_pRows[i];
             WriteInt(b, row.length);
             for (int32_t j = 0; j < row.length; ++j)
-                row.items[j].Serialise(b);
+                WriteValue(&row.items[j], b, depth + 1);
         }
         break;
     }
     case KIND_PTR:
     case KIND_INT64:
-        RV_SetInt64(&tmp, v64);
+        RV_SetInt64(&tmp, v->v64);
         b->Write(eBuffer_U64, &tmp);
         break;
     case KIND_INT32:
-        WriteInt(b, v32);
+        WriteInt(b, v->v32);
         break;
     default:
         break;
     }
 }
+
+} // namespace
+
+void RValue::Serialise(IBuffer* b) const { WriteValue(this, b, 0); }
 
 bool RValue::DeSerialise(IBuffer* b) { return ReadValue(this, b, 0); }
