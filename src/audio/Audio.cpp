@@ -11,3 +11,4 @@ bool Audio_Load(const uint8_t*, int, const uint8_t*) { return true; }
 bool AudioGroup_Load(const uint8_t*, int, const uint8_t*) { return true; }
 bool Audio_WAVs(const uint8_t*, int, const uint8_t*, int) { return true; }
 void Audio_Prepare() {}
+void Audio_StopAll(bool) {}

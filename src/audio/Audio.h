@@ -17,3 +17,5 @@ bool AudioGroup_Load(const uint8_t* body, int size, const uint8_t* base);
 bool Audio_WAVs(const uint8_t* body, int size, const uint8_t* base, int group);
 // Last preparation step of the loaded audio.
 void Audio_Prepare();
+// Stops every playing voice.
+void Audio_StopAll(bool flag);

@@ -16,3 +16,5 @@ void SND_Init() {}
 void SND_End() {}
 void INITIALIZE_Sound_DirectX() {}
 void FINALIZE_Sound() {}
+
+void Sound_Tick() {}

@@ -27,3 +27,6 @@ void SND_End();
 // Module start and shutdown.
 void INITIALIZE_Sound_DirectX();
 void FINALIZE_Sound();
+
+// Per frame audio update.
+void Sound_Tick();

@@ -1,22 +1,25 @@
-// The game's life: the pending room code, the running room and the run-wide state.
-// TODO(issue 9): placeholder until rooms and the game's life exist.
+// The run-wide state of the game's life: the running room and the running copies of rooms,
+// the carried persistent instances, score, lives, health and their captions, the cursor and
+// the application surface settings, with their start values and their release at the end of
+// a run.
 
 #include "gameloop/Run.h"
 
 #include "core/BuiltinVariables.h"
-#include "core/Console.h"
 #include "core/MemoryManager.h"
 #include "core/ObjectBase.h"
 #include "core/Variables.h"
-#include "gameloop/CommandLine.h"
-#include "vm/DebuggerLink.h"
-#include "vm/Profiler.h"
+#include "rooms/Room.h"
 
 #include <cstring>
 
 int New_Room = -1;
 CRoom* Run_Room = nullptr;
 int Current_Room = 0;
+cARRAY_CLASS<CRoom*> Run_Room_List;
+SPersistentInstances persinst;
+int persnumb = 0;
+bool g_GameStarted = false;
 int Transition_Kind = 0;
 int Score = 0;
 int Lives = -1;
@@ -33,36 +36,85 @@ bool Secure_Mode = false;
 int Cursor_Sprite = -1;
 int Cursor_Subimage = 0;
 bool Draw_Automatic = true;
-cARRAY_CLASS<CRoom*> Run_Room_List;
-bool Run_Running = false;
-bool Run_Paused = false;
 int Game_Id = 0;
 uint8_t Game_GUID[16] = {};
+int g_ApplicationSurface = (int)0xFEEEDEAD;
 int g_ApplicationWidth = -1;
 int g_ApplicationHeight = -1;
-int g_ApplicationSurface = (int)0xFEEEDEAD;
-int Fps = 0;
-int64_t g_QSL_DeltaTime = 0;
+int g_NewApplicationWidth = -1;
+int g_NewApplicationHeight = -1;
+bool g_NewApplicationSize = false;
+bool g_Application_Surface_Autodraw = true;
+void* g_CurrViewSurfaceTexture = nullptr;
+int g_MouseTimer = -1;
 CTimingSource g_GameTimer;
 int g_HTTP_AsyncLoad = -1;
 int g_Generic_EventData = -1;
 
+namespace {
+
+void ReleaseCaption(RefString*& caption)
+{
+    if (caption)
+        caption->dec();
+    caption = nullptr;
+}
+
+void ResetApplicationSurface()
+{
+    g_ApplicationSurface = (int)0xFEEEDEAD;
+    g_ApplicationWidth = g_ApplicationHeight = -1;
+    g_NewApplicationWidth = g_NewApplicationHeight = -1;
+    g_Application_Surface_Autodraw = true;
+    g_NewApplicationSize = false;
+    g_CurrViewSurfaceTexture = nullptr;
+}
+
+} // namespace
+
 void INITIALIZE_Run_Global()
 {
     New_Room = -1;
+    Run_Room = nullptr;
+    Current_Room = 0;
+    persnumb = 0;
+    g_GameStarted = false;
     Run_Running = false;
     Run_Paused = false;
+    Transition_Kind = 0;
+    Score = 0;
+    Score_ShowCaption = true;
+    Score_ShowCaptionSet = false;
+    ReleaseCaption(Score_Caption);
+    Lives = -1;
+    Lives_ShowCaption = false;
+    ReleaseCaption(Lives_Caption);
+    Health = 100.0;
+    Health_ShowCaption = false;
+    ReleaseCaption(Health_Caption);
+    Health_Caption = new RefString("Health: ");
+    Current_View = 0;
+    Secure_Mode = false;
+    Cursor_Sprite = -1;
+    Cursor_Subimage = 0;
+    Draw_Automatic = true;
     Game_Id = 0;
-    g_ApplicationWidth = g_ApplicationHeight = -1;
+    ResetApplicationSurface();
+    g_MouseTimer = -1;
 }
 
 void FINALIZE_Run_Global()
 {
-    Game_Id = 0;
-    memset(Game_GUID, 0, sizeof Game_GUID);
-    g_ApplicationWidth = g_ApplicationHeight = -1;
+    ReleaseCaption(Score_Caption);
+    ReleaseCaption(Lives_Caption);
+    ReleaseCaption(Health_Caption);
+    MemoryManager::Free(Load_GameName);
+    Load_GameName = nullptr;
     MemoryManager::Free(g_pWorkingDirectory);
     g_pWorkingDirectory = nullptr;
+    Game_Id = 0;
+    memset(Game_GUID, 0, sizeof Game_GUID);
+    ResetApplicationSurface();
     if (g_pGlobal) {
         if (g_pScopeHead == g_pGlobal)
             g_pScopeHead = nullptr;
@@ -72,34 +124,4 @@ void FINALIZE_Run_Global()
     KZObjectBase::FreeAll();
 }
 
-void FINALIZE_Run_Main() {}
-
-// TODO(issue 9): the first room of the room order starts here; after its creation code
-// CommandLine_AfterFirstRoomCreationCode() ends a headless run.
-void StartGame() { New_Room = -1; }
-
-void Run_Start()
-{
-    if (!Run_Running) {
-        Run_Running = true;
-        StartGame();
-    }
-    Run_Running = true;
-    Run_Paused = false;
-    if (g_bWaitForDebuggerConnect) {
-        Run_Paused = true;
-        g_Profiler.Init(nullptr, 0);
-        rel_csol->Output("...Waiting for debugger to connect...\n");
-    } else if (g_ProfileDumpFileName) {
-        g_Profiler.Init(g_ProfileDumpFileName, g_ProfileDumpInterval);
-    }
-}
-
-void Run_EndGame() { Run_Room = nullptr; }
-
-// TODO(issue 9): the frame; until it exists a run ends at its first frame.
-int MainLoop_Process()
-{
-    Run_Running = false;
-    return 60;
-}
+void Run_Room_Set(CRoom* room) { Run_Room = room; }

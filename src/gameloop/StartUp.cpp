@@ -162,6 +162,7 @@ bool Init()
     INITIALIZE_Variable_BuiltIn();
     INITIALIZE_Path();
     INITIALIZE_Score();
+    INITIALIZE_Main();
     CCameraManager::SetupQSLFunctions();
     ProcessMessages();
     g_bGetResolution = true;

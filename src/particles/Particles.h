@@ -1,4 +1,4 @@
-// Particles: what the start-up and the loader call.
+// Particles: what the start-up, the loader, the frame and the room changes call.
 // TODO: placeholder until particles exist.
 #pragma once
 
@@ -9,3 +9,11 @@ void FINALIZE_Particle_Main();
 void Part_CreateTextures();
 // Finds the particle shape images among the embedded images (after "EMBI").
 void Part_SetupEmbeddedImages();
+// Removes every particle of the effect systems.
+void Effect_Clear();
+// At room start / end: puts the particle systems on / takes them off the room's layers (the
+// latter destroys the non-persistent systems).
+void ParticleSystem_AddAllToLayers();
+void ParticleSystem_RemoveAllFromLayers();
+// Advances every automatically updated particle system by one step.
+void ParticleSystem_UpdateAll();

@@ -12,3 +12,5 @@ bool CPhysicsWorld::GetCurrentContactNormal(CInstance*, int, float&, float&) { r
 bool CPhysicsWorld::ms_DebugDraw = false;
 
 void CPhysicsWorld::SetDebugMode() { ms_DebugDraw = true; }
+
+void CPhysicsWorld::Update(int, bool) {}

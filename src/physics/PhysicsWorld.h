@@ -15,6 +15,10 @@ public:
     // Turns physics debug drawing on ("-debug", "Debug" in options.ini).
     static void SetDebugMode();
 
+    // One world step at speed steps per second; with paths, physics instances follow their
+    // paths first.
+    void Update(int speed, bool updatePaths);
+
     float m_pixelToMetreScale = 0.1f; // metres per pixel
     // True once debug drawing was turned on.
     static bool ms_DebugDraw;

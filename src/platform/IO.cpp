@@ -68,3 +68,9 @@ void IO_Init() {}
 void IO_Quit() {}
 
 void IO_Setup(IniFile*) {}
+
+void IO_Start_Step() {}
+
+void IO_Render() {}
+
+void GamePadRestart() {}

@@ -37,3 +37,11 @@ void IO_Init();
 void IO_Quit();
 // Reads the virtual-button sections of options.ini.
 void IO_Setup(IniFile* ini);
+
+// Input start of a step: counts the step, clears pressed and released keys and buttons, reads
+// live or recorded input.
+void IO_Start_Step();
+// Draws the visible virtual keys.
+void IO_Render();
+// After a game restart: the gamepad-discovered async event for every connected pad.
+void GamePadRestart();

@@ -23,6 +23,8 @@ void* Shell_MainWindow() { return nullptr; }
 
 void ProcessMessages() {}
 
+void GR_Window_Set_Cursor(int) {}
+
 void DrawLogo(int) {}
 
 bool ShouldDisplaySplash() { return false; }
@@ -73,7 +75,9 @@ int Mac_Process() { return MainLoop_Process(); }
 
 void Mac_End()
 {
-    if (Run_Running)
+    // The frame loop calls this once the run has stopped: the game's end (room end, game end
+    // events, the rooms destroyed) comes first.
+    if (!Run_Running)
         Run_EndGame();
     EndOfGame();
     Quit();

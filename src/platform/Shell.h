@@ -16,6 +16,8 @@ void CreateDesktopWindow(int width, int height);
 void* Shell_MainWindow();
 // Pumps the window system's messages (nothing here).
 void ProcessMessages();
+// Stores the window cursor: -1 hides the pointer, 0 is the normal cursor.
+void GR_Window_Set_Cursor(int cursor);
 // Draws frame n of the splash logo (-1: done); whether the splash is shown at all.
 void DrawLogo(int n);
 bool ShouldDisplaySplash();

@@ -28,3 +28,6 @@ void FINALIZE_VertexFormats() {}
 void FINALIZE_Graphics_Display() {}
 void FINALIZE_Graphics_Texture() {}
 void FINALIZE_Graphics_Text() {}
+void GR_D3D_Reset() {}
+void GR_D3D_PartialReset() {}
+void GR_Text_ResetToDefault() {}

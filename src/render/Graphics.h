@@ -50,3 +50,8 @@ void FINALIZE_VertexFormats();
 void FINALIZE_Graphics_Display();
 void FINALIZE_Graphics_Texture();
 void FINALIZE_Graphics_Text();
+// Full graphics reset; partial reset (a window size update).
+void GR_D3D_Reset();
+void GR_D3D_PartialReset();
+// Text drawing state back to its defaults (no font, left/top alignment, opaque black).
+void GR_Text_ResetToDefault();

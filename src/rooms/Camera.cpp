@@ -33,3 +33,6 @@ bool CCameraManager::DeSerialize(IBuffer* buffer)
             return false; // a camera record needs the cameras themselves
     return true;
 }
+
+void CCameraManager::StartRoom() {}
+void CCameraManager::EndRoom() {}

@@ -1,5 +1,5 @@
-// Cameras: what the loader needs of the camera manager.
-// TODO: placeholder until rooms and views exist.
+// Cameras: what the loader and the room changes need of the camera manager.
+// TODO(cameras): placeholder until cameras exist.
 #pragma once
 
 class IBuffer;
@@ -18,6 +18,10 @@ public:
     // Replaces the cameras with a saved camera list; false when it cannot be read. TODO: only
     // empty slots can be read until cameras exist.
     bool DeSerialize(IBuffer* buffer);
+
+    // At room start: makes the manager's script instance; at room end: destroys it.
+    void StartRoom();
+    void EndRoom();
 };
 
 extern CCameraManager g_CM;

@@ -25,3 +25,17 @@ void CLayerManager::AddInstanceToLayer(CRoom*, CLayer* layer, CInstance* inst)
 void CLayerManager::ChangeInstanceDepth(CRoom*, CInstance*) {}
 
 void CLayerManager::InitLayerFunctions() {}
+
+void CLayerManager::UpdateInstanceActivation(CRoom*, CInstance*) {}
+
+int32_t CLayerManager::GetLayerIDForInstance(CRoom*, int32_t) { return -1; }
+
+void CLayerManager::BuildRoomLayers(CRoom*, const uint8_t*) {}
+
+void CLayerManager::DuplicateRoomLayers(CRoom*, CRoom*) {}
+
+void CLayerManager::CleanRoomLayers(CRoom*) {}
+
+void CLayerManager::BuildRoomLayerRuntimeData(CRoom*) {}
+
+void CLayerManager::CleanRoomLayerRuntimeData(CRoom*) {}

@@ -31,4 +31,18 @@ public:
     static void ChangeInstanceDepth(CRoom* room, CInstance* inst);
     // Registers the layer script functions.
     static void InitLayerFunctions();
+    // After a change of the deactivated flag: moves the instance's layer element.
+    static void UpdateInstanceActivation(CRoom* room, CInstance* inst);
+    // The id of the layer a room record places instance id on, -1 when none.
+    static int32_t GetLayerIDForInstance(CRoom* room, int32_t id);
+    // Builds a template's layers from the record's layer list (a checked list, or null).
+    static void BuildRoomLayers(CRoom* room, const uint8_t* list);
+    // Gives room copies of source's layers.
+    static void DuplicateRoomLayers(CRoom* room, CRoom* source);
+    // Removes the room's layers.
+    static void CleanRoomLayers(CRoom* room);
+    // At room start: the layers' runtime data, with every live instance on its layer.
+    static void BuildRoomLayerRuntimeData(CRoom* room);
+    // At room end: frees that runtime data.
+    static void CleanRoomLayerRuntimeData(CRoom* room);
 };

@@ -1,108 +1,25 @@
-// Rooms: the instance lists of the running room, adding instances and removing them.
-// TODO(issue 9): placeholder until rooms exist.
+// Rooms: construction and clearing, the two instance lists and their depth order, adding and
+// deleting instances, and the per-step upkeep of the running room (removal of destroyed
+// instances, activation changes, layer and background scrolling). Loading a template is in
+// RoomLoad.cpp, copying rooms and the stored records in RoomAssign.cpp.
 
 #include "rooms/Room.h"
 
-#include "containers/Buffer.h"
-#include "core/Errors.h"
+#include "core/GameFlags.h"
 #include "core/MemoryManager.h"
 #include "gameloop/CollisionTree.h"
-#include "gameloop/DataFile.h"
+#include "gameloop/Event.h"
 #include "gameloop/Instance.h"
+#include "gameloop/Object.h"
+#include "physics/PhysicsWorld.h"
+#include "rooms/LayerManager.h"
 #include "rooms/RoomBackground.h"
 #include "rooms/RoomView.h"
 
 int room_maxid = 100000;
 int room_maxtileid = 0;
-SRoomOrder g_RoomList;
 
-void Room_Init()
-{
-    MemoryManager::Free(g_RoomList.m_pItems);
-    g_RoomList = SRoomOrder();
-}
-
-bool Room_Load(const uint8_t*, int, const uint8_t*) { return true; }
-
-bool Room_Prepare() { return true; }
-
-int Room_OrderPosition(int version)
-{
-    if (version <= 7)
-        return 36;
-    if (version <= 9)
-        return 100;
-    if (version == 10)
-        return 104;
-    if (version == 11)
-        return 112;
-    if (version == 12)
-        return 120;
-    if (version == 13)
-        return 124;
-    return 128;
-}
-
-bool Room_LoadOrder(const uint8_t* header)
-{
-    Room_Init();
-    int at = Room_OrderPosition(header[1]);
-    int32_t count = WAD_Int(header + at);
-    if (count <= 0)
-        return true;
-    g_RoomList.m_pItems = (int32_t*)MemoryManager::Alloc(sizeof(int32_t) * (size_t)count, __FILE__, __LINE__, false);
-    if (!g_RoomList.m_pItems)
-        return false;
-    g_RoomList.m_count = count;
-    for (int32_t i = 0; i < count; ++i)
-        g_RoomList.m_pItems[i] = WAD_Int(header + at + 4 + 4 * i);
-    return true;
-}
-
-void Room_Set_maxid(int id) { room_maxid = id; }
-
-void Room_Set_maxtileid(int id) { room_maxtileid = id; }
-
-int Room_First() { return g_RoomList.m_count > 0 ? g_RoomList.m_pItems[0] : -1; }
-
-int Room_Last() { return g_RoomList.m_count > 0 ? g_RoomList.m_pItems[g_RoomList.m_count - 1] : -1; }
-
-void FINALIZE_Room_Main() { Room_Init(); }
-
-namespace {
-
-// Takes inst out of every table that names it, then deletes it.
-void Destroy(CInstance* inst)
-{
-    CInstance::ms_ID2Instance.Delete(inst->i_id, inst);
-    // NOTE: the pending arrays hold plain pointers; a deleted instance must not stay in them.
-    g_InstanceChangeDepth.Remove(inst);
-    g_InstanceChangeArray.Remove(inst);
-    g_InstanceActivateDeactive.Remove(inst);
-    delete inst;
-}
-
-void DestroyAll(SRoomInstanceList& list)
-{
-    while (CInstance* inst = list.m_pFirst) {
-        list.Remove(inst);
-        Destroy(inst);
-    }
-}
-
-void DestroyMarked(SRoomInstanceList& list)
-{
-    for (CInstance* inst = list.m_pFirst; inst;) {
-        CInstance* next = inst->i_next;
-        if (inst->i_marked) {
-            list.Remove(inst);
-            Destroy(inst);
-        }
-        inst = next;
-    }
-}
-
-} // namespace
+// ---- SRoomInstanceList ----
 
 void SRoomInstanceList::Append(CInstance* inst)
 {
@@ -144,109 +61,215 @@ bool SRoomInstanceList::Contains(const CInstance* inst) const
     return false;
 }
 
+// ---- CRoom ----
+
 CRoom::CRoom()
 {
     for (CBackWZ*& b : m_backgrounds)
         b = new CBackWZ();
     for (CViewWZ*& v : m_views)
         v = new CViewWZ();
+    Clear();
 }
 
 CRoom::~CRoom()
 {
-    ClearInstances();
-    ClearDeactiveInstances();
+    delete m_pPhysicsWorld;
+    m_pPhysicsWorld = nullptr;
+    if (g_isTolvar) {
+        for (CInstance* inst = m_Active.m_pFirst; inst;) {
+            CInstance* next = inst->i_next;
+            if (!inst->i_marked && !inst->i_deactivated && !inst->i_persistent)
+                Perform_Event(inst, inst, EVENT_CLEANUP, 0);
+            inst = next;
+        }
+    }
+    Clear();
     for (CBackWZ* b : m_backgrounds)
         delete b;
     for (CViewWZ* v : m_views)
         delete v;
+    MemoryManager::Free(m_name);
+}
+
+void CRoom::Clear()
+{
     MemoryManager::Free(m_caption);
+    m_caption = nullptr;
+    MemoryManager::Free(m_creationCodeText);
+    m_creationCodeText = nullptr;
+    m_speed = 30;
+    m_width = 640;
+    m_height = 480;
+    m_persistent = false;
+    m_colour = 0xC0C0C0;
+    m_showColour = true;
+    m_creationCode = nullptr;
+    m_physicsWorld = false;
+    m_physicsGravityX = m_physicsGravityY = 0;
+    m_physicsPixToMeters = 0.1f;
+    m_enableViews = m_clearViewBackground = m_clearDisplayBuffer = false;
+    for (CBackWZ* b : m_backgrounds)
+        *b = CBackWZ();
+    for (CViewWZ* v : m_views) {
+        // TODO(cameras): in the new format the view's camera is destroyed here.
+        *v = CViewWZ();
+    }
+    ClearInstances();
+    ClearDeactiveInstances();
+    MemoryManager::Free(m_newInstanceIds);
+    m_newInstanceIds = nullptr;
+    m_newInstanceCount = 0;
+    FreeStorage();
+    m_lastTile = -1;
+    m_pStorage = m_pStorageBase = m_pLayerList = nullptr;
+    CLayerManager::CleanRoomLayers(this);
+}
+
+void CRoom::FreeStorage()
+{
+    MemoryManager::Free(m_tiles.m_pItems);
+    m_tiles = SRoomArray<RTile>();
+    MemoryManager::Free(m_storageInstances.m_pItems);
+    m_storageInstances = SRoomArray<SRoomStoredInstance>();
+    MemoryManager::Free(m_storageTiles.m_pItems);
+    m_storageTiles = SRoomArray<SRoomStoredTile>();
+    m_hasStorage = false;
+}
+
+CInstance* CRoom::Place(CInstance* inst)
+{
+    inst->CreatePhysicsBody(this);
+    m_Active.InsertByDepth(inst);
+    CInstance::ms_ID2Instance.Insert(inst->i_id, inst);
+    CLayerManager::AddInstance(this, inst);
+    CollisionInsert(inst);
+    return inst;
 }
 
 CInstance* CRoom::AddInstance(float x, float y, int object)
 {
-    auto* inst = new CInstance(x, y, ++room_maxid, object, true);
-    inst->CreatePhysicsBody(this);
-    m_Active.InsertByDepth(inst);
-    CInstance::ms_ID2Instance.Insert(inst->i_id, inst);
-    // TODO(issue 9): the layer for its depth.
-    CollisionInsert(inst);
-    return inst;
+    return Place(new CInstance(x, y, ++room_maxid, object, true));
 }
 
 CInstance* CRoom::AddInstance(float x, float y, int depth, int object)
 {
     auto* inst = new CInstance(x, y, ++room_maxid, object, true);
     inst->i_depth = (float)depth;
+    return Place(inst);
+}
+
+CInstance* CRoom::AddInstance(float x, float y, CLayer* layer, int object)
+{
+    if (!layer)
+        return nullptr;
+    auto* inst = new CInstance(x, y, ++room_maxid, object, true);
+    inst->i_depth = (float)layer->m_depth;
     inst->CreatePhysicsBody(this);
     m_Active.InsertByDepth(inst);
     CInstance::ms_ID2Instance.Insert(inst->i_id, inst);
+    CLayerManager::AddInstanceToLayer(this, layer, inst);
     CollisionInsert(inst);
     return inst;
 }
 
+void CRoom::DeleteFrom(SRoomInstanceList& list, CInstance* inst)
+{
+    CLayerManager::RemoveInstance(this, inst);
+    CInstance::ms_ID2Instance.Delete(inst->i_id, inst);
+    list.Remove(inst);
+    // NOTE: the pending arrays hold plain pointers; a deleted instance must not stay in them.
+    g_InstanceChangeDepth.Remove(inst);
+    g_InstanceChangeArray.Remove(inst);
+    g_InstanceActivateDeactive.Remove(inst);
+    delete inst;
+}
+
+void CRoom::DeleteInstance(CInstance* inst)
+{
+    // NOTE: the deactivated flag may have changed since the lists were last updated; the list
+    // that really holds the instance is the one it is unlinked from.
+    SRoomInstanceList& first = inst->i_deactivated ? m_Deactive : m_Active;
+    SRoomInstanceList& second = inst->i_deactivated ? m_Active : m_Deactive;
+    if (first.Contains(inst))
+        DeleteFrom(first, inst);
+    else if (second.Contains(inst))
+        DeleteFrom(second, inst);
+}
+
+void CRoom::ClearInstances()
+{
+    while (CInstance* inst = m_Active.m_pFirst)
+        DeleteFrom(m_Active, inst);
+}
+
+void CRoom::ClearDeactiveInstances()
+{
+    while (CInstance* inst = m_Deactive.m_pFirst)
+        DeleteFrom(m_Deactive, inst);
+}
+
 void CRoom::RemoveMarked()
 {
-    // TODO(issue 10): with fast collision, more than 250 removals rebuild the tree instead.
-    DestroyMarked(m_Active);
-    DestroyMarked(m_Deactive);
+    // TODO(issue 10): with fast collision, more than 250 removals throw the collision tree away
+    // and rebuild it once instead.
+    for (SRoomInstanceList* list : {&m_Active, &m_Deactive}) {
+        for (CInstance* inst = list->m_pFirst; inst;) {
+            CInstance* next = inst->i_next;
+            if (inst->i_marked)
+                DeleteFrom(*list, inst);
+            inst = next;
+        }
+    }
     CInstance::ms_markedCount = 0;
 }
 
-void CRoom::ClearInstances() { DestroyAll(m_Active); }
-
-void CRoom::ClearDeactiveInstances() { DestroyAll(m_Deactive); }
-
-namespace {
-
-// The size of an instance record without its variables: a bound on how many a buffer holds.
-constexpr int32_t INSTANCE_RECORD_SIZE = 256;
-
-void WriteList(IBuffer* b, const SRoomInstanceList& list)
+void CRoom::UpdateActive()
 {
-    FREE_RValue(&b->m_Temp);
-    RV_SetReal(&b->m_Temp, list.m_Count);
-    b->Write(eBuffer_S32, &b->m_Temp);
-    for (CInstance* inst = list.m_pFirst; inst; inst = inst->i_next)
-        inst->Serialise(b);
-}
-
-bool ReadList(IBuffer* b, SRoomInstanceList& list, bool byDepth)
-{
-    RValue n;
-    RV_Clear(&n);
-    if (b->Read(eBuffer_S32, &n) != 0)
-        return false;
-    const int32_t left = b->m_Size > b->m_Position ? b->m_Size - b->m_Position : 0;
-    const int32_t count = (int32_t)n.val;
-    if (count < 0 || count > left / INSTANCE_RECORD_SIZE)
-        return false;
-    for (int32_t i = 0; i < count; ++i) {
-        auto* inst = new CInstance(0, 0, 0, -1, false);
-        const bool ok = inst->DeSerialise(b, false);
-        if (byDepth)
-            list.InsertByDepth(inst);
-        else
-            list.Append(inst);
-        if (!ok)
-            return false;
+    for (CInstance* inst = m_Deactive.m_pFirst; inst;) {
+        CInstance* next = inst->i_next;
+        if (!inst->i_deactivated) {
+            m_Deactive.Remove(inst);
+            m_Active.InsertByDepth(inst);
+            if (inst->i_object)
+                inst->i_object->AddInstance(inst);
+            CLayerManager::UpdateInstanceActivation(this, inst);
+        }
+        inst = next;
     }
-    return true;
+    for (CInstance* inst = m_Active.m_pFirst; inst;) {
+        CInstance* next = inst->i_next;
+        if (inst->i_deactivated) {
+            m_Active.Remove(inst);
+            m_Deactive.Append(inst);
+            if (inst->i_object)
+                inst->i_object->RemoveInstance(inst);
+            CLayerManager::UpdateInstanceActivation(this, inst);
+        }
+        inst = next;
+    }
 }
 
-} // namespace
-
-void CRoom::Serialise(IBuffer* buffer)
+void CRoom::UpdateLayers()
 {
-    if (m_pPhysicsWorld)
-        Error_Show("ERROR: game_save unavailable for rooms using physics", true);
-    WriteList(buffer, m_Active);
-    WriteList(buffer, m_Deactive);
+    // TODO(layers): scroll the layers and animate their background, sprite and tilemap
+    // elements; rooms have no layers until the layer manager exists.
 }
 
-bool CRoom::DeSerialise(IBuffer* buffer, bool)
+void CRoom::ScrollBackground()
 {
-    return ReadList(buffer, m_Active, true) && ReadList(buffer, m_Deactive, false);
+    for (CBackWZ* b : m_backgrounds) {
+        b->m_x += b->m_hspeed;
+        b->m_y += b->m_vspeed;
+    }
 }
 
-int Room_Find(const char*) { return -1; }
+void CRoom::CleanPersistent()
+{
+    for (CInstance* inst = m_Active.m_pFirst; inst;) {
+        CInstance* next = inst->i_next;
+        if (inst->i_persistent)
+            Perform_Event(inst, inst, EVENT_CLEANUP, 0);
+        inst = next;
+    }
+}

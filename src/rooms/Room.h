@@ -1,14 +1,19 @@
-// Rooms: a running room owns its instances in two lists, the active and the deactivated,
-// linked through each instance's i_next and i_prev; the active list is kept in ascending order
-// of the instances' sort depth.
-// TODO(issue 9): placeholder until rooms exist: the instance lists, adding instances, removing
-// the marked ones and clearing the lists; no layers, views, backgrounds or physics world.
+// Rooms: the place where a game runs. A room template is built once per room of the data file
+// and keeps its placed instances and legacy tiles as stored records; the running room is a
+// copy of a template (CRoom::Assign with the create flag) in which those records became live
+// instances and tiles. A running room owns its instances in two lists, the active and the
+// deactivated, linked through each instance's i_next and i_prev; the active list is kept in
+// ascending order of the instances' sort depth.
 #pragma once
+
+#include "rooms/RoomTable.h"
 
 #include <cstdint>
 
 class CBackWZ;
+class CCode;
 class CInstance;
+class CLayer;
 class IBuffer;
 class CPhysicsWorld;
 class CViewWZ;
@@ -16,12 +21,6 @@ class CViewWZ;
 // Legacy background slots and views per room.
 constexpr int ROOM_BACKGROUNDS = 8;
 constexpr int ROOM_VIEWS = 8;
-
-// The room order: the room indices in the order the game moves through them.
-struct SRoomOrder {
-    int m_count = 0;
-    int32_t* m_pItems = nullptr;
-};
 
 // A list of instances linked through i_next and i_prev.
 struct SRoomInstanceList {
@@ -40,31 +39,112 @@ struct SRoomInstanceList {
     bool Contains(const CInstance* inst) const;
 };
 
+// One legacy tile of a running room.
+struct RTile {
+    float x, y;
+    int32_t index;              // background resource
+    int32_t xo, yo, w, h;       // source rectangle on the background
+    float depth;
+    int32_t id;
+    float xscale, yscale;
+    uint32_t blend;             // 0x00BBGGRR
+    float alpha;                // 0 to 1
+    bool visible;
+};
+
+// An instance placed in a room template (from the data file or added at run time). The
+// creation code is held as a code-entry number (Code_GetEntry), -1 for none.
+struct SRoomStoredInstance {
+    int32_t x, y;
+    int32_t object;             // negative: the record is skipped
+    int32_t id;
+    int32_t codeEntry;
+    float scaleX, scaleY;
+    uint32_t colour;            // alpha in the top byte, 0x00BBGGRR below
+    float angle;
+};
+
+// A legacy tile placed in a room template.
+struct SRoomStoredTile {
+    int32_t x, y;
+    int32_t background, left, top, width, height;
+    int32_t depth;
+    int32_t id;
+    float scaleX, scaleY;
+    uint32_t colour;            // alpha in the top byte
+};
+
+// A growable array of records owned by the room (memory-manager storage).
+template <class T>
+struct SRoomArray {
+    int32_t m_count = 0;
+    int32_t m_capacity = 0;
+    T* m_pItems = nullptr;
+};
+
 class CRoom {
 public:
-    // An empty room of 640 x 480 at speed 30 with its eight background slots and views.
+    // An empty room (640 x 480 at speed 30) with its eight background slots and views.
     CRoom();
-    // Destroys every instance of both lists.
+    // Deletes the physics world; in the new format runs the clean-up event of every active
+    // instance that is neither marked, deactivated nor persistent; then clears the room and
+    // frees its slots, records and name.
     ~CRoom();
     CRoom(const CRoom&) = delete;
     CRoom& operator=(const CRoom&) = delete;
 
+    // Back to the defaults: properties, slots and views reset, every instance destroyed,
+    // tiles, stored records and the creation list freed. The name is kept.
+    void Clear();
+    // Builds a template from the room record at file offset off (every list checked against
+    // the loaded file); false, with *field naming what was wrong, for a malformed record.
+    bool LoadFromChunk(uint32_t off, const char** field);
+    // Gives a room made at run time its (empty) stored records.
+    void CreateWADStorage();
+    // Makes this room a copy of source (null: the room stays cleared). With create, the
+    // source's stored records become live instances (registered by id, on their objects'
+    // lists) and tiles, and their ids are listed in m_newInstanceIds in record order; no event
+    // runs here.
+    void Assign(CRoom* source, bool create);
+
     // A new instance of object with the next instance id (++room_maxid), its physics body,
-    // inserted into the active list by depth, entered in the id map and the collision tree.
-    // The caller runs the create event.
+    // inserted into the active list by depth, entered in the id map, on its layer and in the
+    // collision tree. The caller runs the create event.
     CInstance* AddInstance(float x, float y, int object);
     // The same with an explicit depth.
     CInstance* AddInstance(float x, float y, int depth, int object);
-    // Deletes the instances marked for destruction (out of the lists, the id map and the
-    // pending arrays) and sets CInstance::ms_markedCount to 0.
-    void RemoveMarked();
-    // Destroys every active instance (out of the id map, unlinked, deleted).
+    // The same on a layer (the depth is the layer's); null for a null layer.
+    CInstance* AddInstance(float x, float y, CLayer* layer, int object);
+    // Appends a stored instance record (room_instance_add); the new id.
+    int AddInstanceToStorage(float x, float y, int object);
+    // Appends a stored tile record (room_tile_add); the new tile id.
+    int AddTileToStorage(int background, int left, int top, int width, int height, int x, int y, int depth,
+                         float xscale, float yscale, uint32_t colour);
+    // Empties the stored tile records (room_tile_clear).
+    void ClearStorageTiles();
+    // Empties the stored instance records (room_instance_clear).
+    void ClearStorageInstances();
+
+    // Takes the instance off its layer and out of the id map, unlinks it from the list that
+    // holds it and deletes it.
+    void DeleteInstance(CInstance* inst);
+    // Destroys every active instance.
     void ClearInstances();
     // Destroys every deactivated instance.
     void ClearDeactiveInstances();
+    // Deletes the instances marked for destruction and sets CInstance::ms_markedCount to 0.
+    void RemoveMarked();
+    // Moves the instances whose deactivated flag changed between the two lists.
+    void UpdateActive();
+    // Per step in the new format: layer scrolling and layer element animation.
+    void UpdateLayers();
+    // Per step: adds each legacy background's speeds to its position.
+    void ScrollBackground();
+    // Runs the clean-up event of every persistent active instance (game end).
+    void CleanPersistent();
     // Writes the room's saved form.
-    // TODO(issue 9): only the two instance lists (count, then each instance) until rooms exist;
-    // the properties, backgrounds, views, tiles and layers come first in the full form.
+    // TODO(room save state): only the two instance lists (count, then each instance); the
+    // properties, backgrounds, views, tiles and layers come first in the full form.
     void Serialise(IBuffer* buffer);
     // Reads a saved form into this fresh room; current is true for the slot of Current_Room.
     // NOTE: it touches nothing outside the room: its instances join no object list, id map,
@@ -72,7 +152,10 @@ public:
     // registers the current room's instances once the whole game was read. False when the
     // buffer ran out or held impossible counts.
     bool DeSerialise(IBuffer* buffer, bool current);
+    // TODO(tiles): the legacy tile operations of the tile functions (AddTile, FindTile,
+    // DeleteTile, SortTiles, the by-depth and at-point operations) come with the tiles.
 
+    int32_t m_lastTile = -1;   // the legacy tile last added or found
     char* m_caption = nullptr; // owned copy
     int32_t m_speed = 30;      // steps per second
     int32_t m_width = 640;
@@ -82,37 +165,40 @@ public:
     bool m_showColour = true;
     CBackWZ* m_backgrounds[ROOM_BACKGROUNDS] = {};
     bool m_enableViews = false;
+    bool m_clearViewBackground = false;
+    bool m_clearDisplayBuffer = false;
     CViewWZ* m_views[ROOM_VIEWS] = {};
+    char* m_creationCodeText = nullptr; // owned copy (empty for rooms from the data file)
+    CCode* m_creationCode = nullptr;    // shared through the code-entry table, not owned
+    bool m_physicsWorld = false;
+    int32_t m_physicsGravityX = 0;
+    int32_t m_physicsGravityY = 0;
+    float m_physicsPixToMeters = 0.1f;
     SRoomInstanceList m_Active;
     SRoomInstanceList m_Deactive;
+    int32_t* m_newInstanceIds = nullptr; // ids made by the last Assign with create, in record order
+    int32_t m_newInstanceCount = 0;
+    const uint8_t* m_pStorage = nullptr;     // the room's record in the loaded data file, or null
+    const uint8_t* m_pStorageBase = nullptr; // the loaded file the record's offsets count from
+    const uint8_t* m_pLayerList = nullptr;   // the record's checked layer list (record version 2)
     CPhysicsWorld* m_pPhysicsWorld = nullptr; // the room's physics world, null without one
+    SRoomArray<RTile> m_tiles;               // legacy tiles (running rooms)
+    bool m_hasStorage = false;               // the room has stored records (templates)
+    SRoomArray<SRoomStoredInstance> m_storageInstances;
+    SRoomArray<SRoomStoredTile> m_storageTiles;
+    char* m_name = nullptr;                  // owned copy
+    bool m_ownsStorage = false;              // made by duplication: Assign copies the records
+
+private:
+    // Unlinks inst from list and destroys it.
+    void DeleteFrom(SRoomInstanceList& list, CInstance* inst);
+    // Puts a new instance into the room: physics body, active list, id map, layer, tree.
+    CInstance* Place(CInstance* inst);
+    // Frees the stored records and the tile array.
+    void FreeStorage();
 };
 
-// The highest instance id and legacy tile id handed out.
+// The highest instance id and legacy tile id handed out; new ids are the counter incremented
+// first.
 extern int room_maxid;
 extern int room_maxtileid;
-// The room order read from the header.
-extern SRoomOrder g_RoomList;
-
-// Empties the room table and the room order (start of every data load).
-void Room_Init();
-// The "ROOM" reader (accepts the chunk until rooms exist).
-bool Room_Load(const uint8_t* body, int size, const uint8_t* base);
-// Preparation step; true.
-bool Room_Prepare();
-// Reads the room order from the header body: a count and that many room indices at a byte
-// position set by the header version (bits 8..15 of its first word). The header reader has
-// checked that the order lies inside the header chunk.
-bool Room_LoadOrder(const uint8_t* header);
-// The byte position of the room order's count in a header of that version.
-int Room_OrderPosition(int version);
-// Set the last instance id and tile id from the header.
-void Room_Set_maxid(int id);
-void Room_Set_maxtileid(int id);
-// The first and last room of the room order; -1 for an empty order.
-int Room_First();
-int Room_Last();
-// Shutdown: frees the room order.
-void FINALIZE_Room_Main();
-// The index of the room of that name; -1 when none (no room is loaded yet).
-int Room_Find(const char* name);

@@ -15,3 +15,7 @@ bool ExtDisabled = false;
 
 bool Extension_Load(const uint8_t*, int, const uint8_t*) { return true; }
 bool Extension_Prepare() { return true; }
+
+bool Extension_Initialize() { return true; }
+bool Extension_Finalize() { return true; }
+void ProcessQSLCallbacks() {}

@@ -27,3 +27,10 @@ extern bool ExtDisabled;
 bool Extension_Load(const uint8_t* body, int size, const uint8_t* base);
 // Preparation step of the loaded packages; true.
 bool Extension_Prepare();
+
+// Runs the extensions' init functions at game start; false when one is missing.
+bool Extension_Initialize();
+// Runs their final functions at game end; false when one is missing.
+bool Extension_Finalize();
+// Runs the script callbacks queued by native extensions (async pass).
+void ProcessQSLCallbacks();

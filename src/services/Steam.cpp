@@ -7,3 +7,5 @@ bool g_SteamWorkshop = false;
 int g_SteamAppId = 0;
 
 void Steam_Shutdown() {}
+
+void Steam_Process() {}

@@ -10,3 +10,6 @@ extern int g_SteamAppId;
 
 // Shutdown.
 void Steam_Shutdown();
+
+// Per step Steam callbacks (when initialised).
+void Steam_Process();

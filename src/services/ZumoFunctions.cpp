@@ -70,3 +70,5 @@ void InitZumoBuiltInVariables()
     Variable_BuiltIn_Add("browser_width", GET_Zumo_GetBrowserWidth, nullptr, false);
     Variable_BuiltIn_Add("browser_height", GET_Zumo_GetBrowserHeight, nullptr, false);
 }
+
+void UpdateZumoFunctions() {}

@@ -10,3 +10,5 @@ void InitZumoFunctionConstants();
 void InitZumoBuiltInVariables();
 // This build's platform number (os_type): 1.
 double Zumo_GetPlatform_DoWork();
+// Per step platform update (achievements queue, pause event).
+void UpdateZumoFunctions();

@@ -9,3 +9,5 @@ int g_DebuggerServerPort = 6502;
 bool g_bWaitForDebuggerConnect = false;
 
 void Debug_InitRemoteInterface() {}
+
+void TickDebugger() {}

@@ -10,3 +10,6 @@ extern bool g_bWaitForDebuggerConnect;
 
 // Starts the remote interface (nothing on this platform).
 void Debug_InitRemoteInterface();
+
+// Per frame debugger service.
+void TickDebugger();

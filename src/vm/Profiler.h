@@ -15,6 +15,11 @@ public:
     // Writes the dump file; frees everything.
     void ProfileDump() {}
     void Clean() {}
+    // Frame and step boundaries of the timing tree.
+    void BeginFrame() {}
+    void EndFrame() {}
+    void BeginStep() {}
+    void EndStep() {}
 };
 
 // True while profiling is on.

@@ -41,7 +41,8 @@ TEST_F(StartUp, TheStartUpLinesComeInTheirOrder)
 {
     SDataBuilderLayout layout;
     std::vector<uint8_t> game = BuildGame(R"({"header": {"projectName": "Order"},
-        "languages": {"ids": ["a"], "list": [{"name": "English", "texts": ["A"]}]}})",
+        "languages": {"ids": ["a"], "list": [{"name": "English", "texts": ["A"]}]},
+        "rooms": [{"name": "room0"}]})",
                                           &layout);
     std::string path = Write("game.ios", game);
     ChildResult r = RunInChild([&] {
@@ -93,6 +94,7 @@ TEST_F(StartUp, TheStartUpLinesComeInTheirOrder)
         "Process Chunk: GEN8   " + size("GEN8") + "\n"
         "Process Chunk: OPTN   " + size("OPTN") + "\n"
         "Process Chunk: LANG   " + size("LANG") + "\n"
+        "Process Chunk: ROOM   " + size("ROOM") + "\n"
         "Process Chunk: STRG   " + size("STRG") + "\n"
         "PrepareGame()\n"
         "Extension_Prepare() \n"
@@ -105,7 +107,10 @@ TEST_F(StartUp, TheStartUpLinesComeInTheirOrder)
         "Sound_Prepare() \n"
         "InitGraphics() \n"
         "Finished PrepareGame() \n"
-        "Run_Start\n";
+        "Run_Start\n"
+        "**********************************.\n"
+        "Entering main loop.\n"
+        "**********************************.\n";
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, expected);
     EXPECT_EQ(r.err, "");

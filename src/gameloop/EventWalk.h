@@ -1,0 +1,32 @@
+// The walk every event pass of the step shares: over the objects that have an event (the
+// per-event object lists) and their own instances, skipping instances that are marked,
+// deactivated or were created during the pass.
+#pragma once
+
+#include "gameloop/Instance.h"
+#include "gameloop/Object.h"
+
+// Takes a pass stamp (the creation counter's value, then advances it) and calls fn(inst) for
+// every live instance of every object listed for (type, sub). The next node is read before
+// fn runs; instances created by fn are skipped by their stamp.
+template <class F>
+void Event_Walk(int type, int sub, F&& fn)
+{
+    if (type < 0 || type >= EVENT_TYPE_COUNT || sub < 0 || sub > 255)
+        return;
+    const int64_t pass = CInstance::ms_CurrentCreateCounter++;
+    const int32_t count = obj_numb_event[type][sub];
+    const int32_t* objects = obj_has_event[type][sub].m_pIndices;
+    for (int32_t i = 0; i < count; ++i) {
+        CObjectWZ* obj = Object_Data(objects[i]);
+        if (!obj)
+            continue;
+        for (SInstanceList::Node* node = obj->m_Instances.m_pFirst; node;) {
+            SInstanceList::Node* next = node->m_pNext;
+            CInstance* inst = node->m_pInstance;
+            if (Instance_IsLive(inst) && inst->i_createcounter <= pass)
+                fn(inst);
+            node = next;
+        }
+    }
+}

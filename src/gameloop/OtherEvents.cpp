@@ -1,0 +1,232 @@
+// The position-dependent other events: outside room (once per exit), intersect boundary (every
+// step while the box crosses the room's edge), and for each visible view outside view and
+// intersect view boundary. A view's area is computed once per pass: an axis-aligned box, or
+// for a rotated view the box around the rotated rectangle plus its four edges, against which
+// points and box corners are tested by side.
+
+#include "gameloop/StepEvents.h"
+
+#include "assets/Sprite.h"
+#include "core/GameFlags.h"
+#include "gameloop/Event.h"
+#include "gameloop/EventWalk.h"
+#include "gameloop/Run.h"
+#include "rooms/Room.h"
+#include "rooms/RoomView.h"
+
+#include <cmath>
+
+namespace {
+
+// Other-event sub-types.
+constexpr int OTHER_OUTSIDE = 0;
+constexpr int OTHER_BOUNDARY = 1;
+constexpr int OTHER_OUTSIDE_VIEW0 = 40;
+constexpr int OTHER_BOUNDARY_VIEW0 = 50;
+// A view angle up to this counts as unrotated.
+constexpr float ANGLE_EPSILON = 0.0001f;
+
+struct SPoint {
+    float x, y;
+};
+
+// A view's area: its box, and for a rotated view the rectangle's corners in order.
+struct SViewArea {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool rotated = false;
+    SPoint corner[4];
+    SPoint centre;
+};
+
+// True when the instance has a sprite or a mask sprite (it is then tested by its box).
+bool HasShape(const CInstance* inst) { return Sprite_Exists(inst->i_spriteindex) || Sprite_Exists(inst->i_maskindex); }
+
+const tagKZRECT& Box(CInstance* inst)
+{
+    if (inst->i_bboxdirty)
+        inst->Compute_BoundingBox();
+    return inst->i_bbox;
+}
+
+// Which side of edge e of the area p lies on: > 0 inside, < 0 outside, 0 on the edge.
+float Side(const SViewArea& a, int e, SPoint p)
+{
+    SPoint c = a.corner[e], d = a.corner[(e + 1) & 3];
+    float dx = d.x - c.x, dy = d.y - c.y;
+    float cross = dx * (p.y - c.y) - dy * (p.x - c.x);
+    // The centre is inside by definition: the edge's inner side is the centre's side.
+    float inner = dx * (a.centre.y - c.y) - dy * (a.centre.x - c.x);
+    return inner < 0.0f ? -cross : cross;
+}
+
+// The legacy view area (the new format takes it from the view's camera).
+SViewArea ComputeArea(const CViewWZ* v)
+{
+    SViewArea a;
+    if (v->m_angle <= ANGLE_EPSILON) {
+        a.left = (int32_t)lrintf(v->m_xview);
+        a.top = (int32_t)lrintf(v->m_yview);
+        a.right = (int32_t)lrintf(v->m_xview + v->m_wview);
+        a.bottom = (int32_t)lrintf(v->m_yview + v->m_hview);
+        return a;
+    }
+    a.rotated = true;
+    a.centre = {v->m_xview + v->m_wview * 0.5f, v->m_yview + v->m_hview * 0.5f};
+    const float angle = v->m_angle * -0.0174532925f;
+    const float c = cosf(angle), s = sinf(angle);
+    const SPoint local[4] = {{v->m_xview, v->m_yview},
+                             {v->m_xview + v->m_wview, v->m_yview},
+                             {v->m_xview + v->m_wview, v->m_yview + v->m_hview},
+                             {v->m_xview, v->m_yview + v->m_hview}};
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (int i = 0; i < 4; ++i) {
+        float dx = local[i].x - a.centre.x, dy = local[i].y - a.centre.y;
+        SPoint p = {a.centre.x + dx * c - dy * s, a.centre.y + dx * s + dy * c};
+        a.corner[i] = p;
+        minX = i ? fminf(minX, p.x) : p.x;
+        maxX = i ? fmaxf(maxX, p.x) : p.x;
+        minY = i ? fminf(minY, p.y) : p.y;
+        maxY = i ? fmaxf(maxY, p.y) : p.y;
+    }
+    a.left = (int32_t)minX;
+    a.top = (int32_t)minY;
+    a.right = (int32_t)maxX;
+    a.bottom = (int32_t)maxY;
+    return a;
+}
+
+bool Overlaps(const tagKZRECT& b, const SViewArea& a)
+{
+    return !(b.right < a.left || b.left > a.right || b.bottom < a.top || b.top > a.bottom);
+}
+
+// The four corners of a box.
+void Corners(const tagKZRECT& b, SPoint out[4])
+{
+    out[0] = {(float)b.left, (float)b.top};
+    out[1] = {(float)b.right, (float)b.top};
+    out[2] = {(float)b.right, (float)b.bottom};
+    out[3] = {(float)b.left, (float)b.bottom};
+}
+
+// True when every corner lies strictly outside one and the same edge.
+bool AllOutsideOneEdge(const SViewArea& a, const SPoint corners[4], bool includeOn)
+{
+    for (int e = 0; e < 4; ++e) {
+        bool all = true;
+        for (int k = 0; k < 4 && all; ++k) {
+            float side = Side(a, e, corners[k]);
+            all = includeOn ? side <= 0.0f : side < 0.0f;
+        }
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+bool OutsideView(CInstance* inst, const SViewArea& a)
+{
+    if (!HasShape(inst)) {
+        if (inst->i_x < (float)a.left || inst->i_x > (float)a.right || inst->i_y < (float)a.top
+            || inst->i_y > (float)a.bottom)
+            return true;
+        if (!a.rotated)
+            return false;
+        for (int e = 0; e < 4; ++e)
+            if (Side(a, e, {inst->i_x, inst->i_y}) < 0.0f)
+                return true;
+        return false;
+    }
+    const tagKZRECT& b = Box(inst);
+    if (!Overlaps(b, a))
+        return true;
+    if (!a.rotated)
+        return false;
+    SPoint corners[4];
+    Corners(b, corners);
+    return AllOutsideOneEdge(a, corners, false);
+}
+
+bool CrossesViewBoundary(CInstance* inst, const SViewArea& a)
+{
+    const tagKZRECT& b = Box(inst);
+    if (!Overlaps(b, a))
+        return false;
+    if (!a.rotated)
+        return !(b.left > a.left && b.right < a.right && b.top > a.top && b.bottom < a.bottom);
+    SPoint corners[4];
+    Corners(b, corners);
+    if (AllOutsideOneEdge(a, corners, true))
+        return false;
+    for (int e = 0; e < 4; ++e)
+        for (int k = 0; k < 4; ++k)
+            if (Side(a, e, corners[k]) < 0.0f)
+                return true;
+    return false;
+}
+
+} // namespace
+
+void HandleOther()
+{
+    CRoom* room = Run_Room;
+    if (!room)
+        return;
+    const float w = (float)room->m_width, h = (float)room->m_height;
+
+    Event_Walk(EVENT_OTHER, OTHER_OUTSIDE, [&](CInstance* inst) {
+        bool outside;
+        if (!HasShape(inst)) {
+            outside = inst->i_x < 0.0f || inst->i_x > w || inst->i_y < 0.0f || inst->i_y > h;
+        } else {
+            const tagKZRECT& b = Box(inst);
+            outside = b.right < 0 || (float)b.left > w || b.bottom < 0 || (float)b.top > h;
+        }
+        if (!outside) {
+            inst->i_outside = false;
+        } else if (!inst->i_outside) {
+            inst->i_outside = true;
+            Perform_Event(inst, inst, EVENT_OTHER, OTHER_OUTSIDE);
+        }
+    });
+
+    Event_Walk(EVENT_OTHER, OTHER_BOUNDARY, [&](CInstance* inst) {
+        bool crossing;
+        if (!HasShape(inst)) {
+            crossing = inst->i_x < 0.0f || inst->i_x > w || inst->i_y < 0.0f || inst->i_y > h;
+        } else {
+            const tagKZRECT& b = Box(inst);
+            crossing = !(b.left >= 0 && (float)b.right <= w && b.top >= 0 && (float)b.bottom <= h);
+        }
+        if (crossing)
+            Perform_Event(inst, inst, EVENT_OTHER, OTHER_BOUNDARY);
+    });
+
+    // TODO(cameras): in the new format every view has a camera that gives its area; until
+    // cameras exist the view events are left out there.
+    if (!room->m_enableViews || g_isTolvar)
+        return;
+    SViewArea areas[ROOM_VIEWS];
+    bool visible[ROOM_VIEWS];
+    for (int v = 0; v < ROOM_VIEWS; ++v) {
+        visible[v] = room->m_views[v]->m_visible;
+        if (visible[v])
+            areas[v] = ComputeArea(room->m_views[v]);
+    }
+    for (int v = 0; v < ROOM_VIEWS; ++v) {
+        if (!visible[v])
+            continue;
+        Event_Walk(EVENT_OTHER, OTHER_OUTSIDE_VIEW0 + v, [&](CInstance* inst) {
+            if (OutsideView(inst, areas[v]))
+                Perform_Event(inst, inst, EVENT_OTHER, OTHER_OUTSIDE_VIEW0 + v);
+        });
+    }
+    for (int v = 0; v < ROOM_VIEWS; ++v) {
+        if (!visible[v])
+            continue;
+        Event_Walk(EVENT_OTHER, OTHER_BOUNDARY_VIEW0 + v, [&](CInstance* inst) {
+            if (HasShape(inst) && CrossesViewBoundary(inst, areas[v]))
+                Perform_Event(inst, inst, EVENT_OTHER, OTHER_BOUNDARY_VIEW0 + v);
+        });
+    }
+}

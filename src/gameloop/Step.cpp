@@ -1,0 +1,212 @@
+// One game step (DoAStep): the passes in their fixed order, the deferred instance changes
+// applied after each pass (activation, object type, depth), the early stop when a room change
+// is pending, and the image animation of instances.
+
+#include "gameloop/MainLoop.h"
+
+#include "assets/Sprite.h"
+#include "core/GameFlags.h"
+#include "core/GarbageCollect.h"
+#include "core/Timing.h"
+#include "gameloop/Event.h"
+#include "gameloop/InputEvents.h"
+#include "gameloop/Instance.h"
+#include "gameloop/Run.h"
+#include "gameloop/SaveGame.h"
+#include "gameloop/StepEvents.h"
+#include "particles/Particles.h"
+#include "platform/IO.h"
+#include "rooms/Room.h"
+#include "rooms/RoomDraw.h"
+#include "services/Networking.h"
+#include "services/Steam.h"
+#include "services/ZumoFunctions.h"
+
+#include <cmath>
+
+// NOTE: the collision module provides the real pass; this stands in until it is linked
+// (nothing collides).
+__attribute__((weak)) void HandleCollision() {}
+
+namespace {
+
+// The draw sub-type raised on every instance after a window resize.
+constexpr int DRAW_RESIZE = 65;
+constexpr int OTHER_ANIMATION_END = 7;
+
+// Applies the deferred changes; true when the step must stop (a room change is pending).
+bool ApplyAndCheck()
+{
+    UpdateActiveLists();
+    return New_Room != -1;
+}
+
+void RemoveMarked()
+{
+    if (Run_Room)
+        Run_Room->RemoveMarked();
+}
+
+} // namespace
+
+void Instance_Animate(CInstance* inst)
+{
+    CSprite* sprite = Sprite_Data(inst->i_spriteindex);
+    if (g_isTolvar && sprite) {
+        if (sprite->m_playbackSpeedType == 1) {
+            inst->i_imageindex += sprite->m_playbackSpeed * inst->i_imagespeed;
+        } else {
+            float fps = (float)g_GameTimer.GetFPS();
+            if (fps != 0.0f)
+                inst->i_imageindex += sprite->m_playbackSpeed / fps * inst->i_imagespeed;
+        }
+    } else {
+        inst->i_imageindex += inst->i_imagespeed;
+    }
+    const float n = (float)inst->GetImageNumber();
+    if (std::trunc(inst->i_imageindex) >= n) {
+        inst->i_imageindex -= n;
+        Perform_Event(inst, inst, EVENT_OTHER, OTHER_ANIMATION_END);
+    } else if (inst->i_imageindex < 0.0f) {
+        inst->i_imageindex += n;
+        Perform_Event(inst, inst, EVENT_OTHER, OTHER_ANIMATION_END);
+    }
+}
+
+void ProcessActivateDeactveLists()
+{
+    if (Run_Room)
+        Run_Room->UpdateActive();
+    g_InstanceActivateDeactive.Clear();
+}
+
+void ChangeInstanceTypes()
+{
+    for (int32_t i = 0; i < g_InstanceChangeArray.m_count; ++i)
+        g_InstanceChangeArray.m_ppItems[i]->RelinkObjectTypes();
+    g_InstanceChangeArray.Clear();
+}
+
+void ChangeInstanceDepths()
+{
+    SInstanceArray& list = g_InstanceChangeDepth;
+    // NOTE: every listed instance is in the running room's active list unless deactivated:
+    // deleted instances leave the list, and a room applies its changes before it is left.
+    if (Run_Room) {
+        SRoomInstanceList& active = Run_Room->m_Active;
+        for (int32_t i = 0; i < list.m_count; ++i)
+            if (!list.m_ppItems[i]->i_deactivated)
+                active.Remove(list.m_ppItems[i]);
+        for (int32_t i = 0; i < list.m_count; ++i)
+            if (!list.m_ppItems[i]->i_deactivated)
+                active.InsertByDepth(list.m_ppItems[i]);
+    }
+    list.Clear();
+}
+
+void UpdateActiveLists()
+{
+    if (g_InstanceActivateDeactive.m_count != 0)
+        ProcessActivateDeactveLists();
+    if (g_InstanceChangeArray.m_count != 0)
+        ChangeInstanceTypes();
+    if (g_InstanceChangeDepth.m_count != 0)
+        ChangeInstanceDepths();
+}
+
+void INITIALIZE_Main()
+{
+    g_InstanceChangeArray.Clear();
+    g_InstanceChangeDepth.Clear();
+    g_InstanceActivateDeactive.Clear();
+}
+
+void DoAStep()
+{
+    int64_t now = Timing_Time();
+    g_QSL_DeltaTime = now - g_QSL_LastTime;
+    g_QSL_LastTime = now;
+
+    MarkAndSweep(nullptr);
+    Check_LoadGameState();
+    IO_Start_Step();
+    UpdateZumoFunctions();
+
+    if (g_DoResizeEvent) {
+        g_DoResizeEvent = false;
+        RemoveMarked();
+        Perform_Event_All(EVENT_DRAW, DRAW_RESIZE);
+        RemoveMarked();
+    }
+
+    bool anyTimeline = false, anyPath = false;
+    if (Run_Room) {
+        for (CInstance* inst = Run_Room->m_Active.m_pFirst; inst;) {
+            CInstance* next = inst->i_next;
+            inst->i_xprevious = inst->i_x;
+            inst->i_yprevious = inst->i_y;
+            inst->i_pathpositionprevious = inst->i_pathposition;
+            Instance_Animate(inst);
+            anyTimeline = anyTimeline || inst->i_timelinerunning;
+            anyPath = anyPath || inst->i_pathindex >= 0;
+            inst = next;
+        }
+        if (g_isTolvar)
+            Run_Room->UpdateLayers();
+    }
+
+    HandleStep(EVENT_STEP_BEGIN);
+    if (ApplyAndCheck())
+        return;
+    ProcessNetworking();
+    Steam_Process();
+    if (ApplyAndCheck())
+        return;
+    if (anyTimeline)
+        HandleTimeLine();
+    if (ApplyAndCheck())
+        return;
+    HandleAlarm();
+    if (ApplyAndCheck())
+        return;
+    HandleKeyboard();
+    if (ApplyAndCheck())
+        return;
+    HandleJoystick();
+    if (ApplyAndCheck())
+        return;
+    HandleMouse();
+    if (ApplyAndCheck())
+        return;
+    HandleStep(EVENT_STEP_NORMAL);
+    if (ApplyAndCheck())
+        return;
+    bool physicsStep = HandleInstanceMovement(anyPath);
+    if (ApplyAndCheck())
+        return;
+    HandleOther();
+    if (ApplyAndCheck())
+        return;
+    HandleAsyncEvents();
+    if (ApplyAndCheck())
+        return;
+    if (!physicsStep) {
+        HandleCollision();
+        if (ApplyAndCheck())
+            return;
+    }
+    HandleStep(EVENT_STEP_END);
+    if (ApplyAndCheck())
+        return;
+    ParticleSystem_UpdateAll();
+
+    RemoveMarked();
+    if (Draw_Automatic) {
+        Draw_Room();
+        UpdateActiveLists();
+    }
+    if (Run_Room)
+        Run_Room->ScrollBackground();
+    UpdateActiveLists();
+    ++Cursor_Subimage;
+}
