@@ -4,3 +4,4 @@
 #include "gameloop/Options.h"
 
 bool option_use_fast_collision = false;
+bool option_fast_collision_compatibility = false;

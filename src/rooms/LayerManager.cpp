@@ -7,6 +7,8 @@
 
 CLayer* CLayerManager::GetLayerFromID(CRoom*, int32_t) { return nullptr; }
 
+CLayer* CLayerManager::GetLayerFromName(CRoom*, const char*) { return nullptr; }
+
 void CLayerManager::RemoveInstance(CRoom*, CInstance* inst)
 {
     inst->i_layerid = -1;

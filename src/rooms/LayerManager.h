@@ -19,6 +19,9 @@ class CLayerManager {
 public:
     // The layer of that id in the room, or null.
     static CLayer* GetLayerFromID(CRoom* room, int32_t id);
+    // The first layer (ascending depth) whose name matches case-insensitively; null for a null
+    // name or no match.
+    static CLayer* GetLayerFromName(CRoom* room, const char* name);
     // Takes the instance off its layer and clears its layer id and on-layer flag.
     static void RemoveInstance(CRoom* room, CInstance* inst);
     // Puts the instance on the layer and sets its layer id and depth.

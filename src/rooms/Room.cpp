@@ -6,6 +6,7 @@
 #include "core/MemoryManager.h"
 #include "gameloop/CollisionTree.h"
 #include "gameloop/Instance.h"
+#include "rooms/LayerManager.h"
 #include "rooms/RoomBackground.h"
 #include "rooms/RoomView.h"
 
@@ -127,6 +128,15 @@ CInstance* CRoom::AddInstance(float x, float y, int depth, int object)
     return inst;
 }
 
+CInstance* CRoom::AddInstance(float x, float y, CLayer* layer, int object)
+{
+    if (!layer)
+        return nullptr;
+    CInstance* inst = AddInstance(x, y, layer->m_depth, object);
+    CLayerManager::AddInstanceToLayer(this, layer, inst);
+    return inst;
+}
+
 void CRoom::RemoveMarked()
 {
     // TODO(issue 10): with fast collision, more than 250 removals rebuild the tree instead.
@@ -144,3 +154,9 @@ int Room_Find(const char*) { return -1; }
 int Room_First() { return -1; }
 
 int Room_Last() { return -1; }
+
+int Room_Previous(int) { return -1; }
+
+int Room_Next(int) { return -1; }
+
+bool Room_Exists(int) { return false; }

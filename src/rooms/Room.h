@@ -9,6 +9,7 @@
 
 class CBackWZ;
 class CInstance;
+class CLayer;
 class CPhysicsWorld;
 class CViewWZ;
 
@@ -48,6 +49,8 @@ public:
     CInstance* AddInstance(float x, float y, int object);
     // The same with an explicit depth.
     CInstance* AddInstance(float x, float y, int depth, int object);
+    // The same on a layer (the depth is the layer's); null for a null layer.
+    CInstance* AddInstance(float x, float y, CLayer* layer, int object);
     // Deletes the instances marked for destruction (out of the lists, the id map and the
     // pending arrays) and sets CInstance::ms_markedCount to 0.
     void RemoveMarked();
@@ -78,3 +81,8 @@ int Room_Find(const char* name);
 // The first and last room of the room order; -1 for an empty order (no room is loaded yet).
 int Room_First();
 int Room_Last();
+// The room before or after room in the room order; -1 when the order has fewer than 2 rooms.
+int Room_Previous(int room);
+int Room_Next(int room);
+// True when the room table holds a room of that index (none is loaded yet).
+bool Room_Exists(int room);
