@@ -69,6 +69,14 @@ int Sprite_AddEmpty()
     return s_spriteCount++;
 }
 
+bool Sprite_Load(const uint8_t*, int, const uint8_t*) { return true; }
+
+void Sprite_InitTextures() {}
+
+void FINALIZE_Sprite_Class() {}
+
+void FINALIZE_Sprite_Main() { Sprite_Init(); }
+
 bool CSprite::PreciseCollision(int, const tagKZRECT*, int, int, float, float, float, CSprite* other, int,
                                const tagKZRECT*, int, int, float, float, float)
 {

@@ -67,3 +67,10 @@ int Sprite_Find(const char* name);
 // Appends a new empty sprite (no frames) named "__newsprite" and its index; its index, -1 when
 // the table cannot grow.
 int Sprite_AddEmpty();
+// The "SPRT" reader (accepts the chunk until sprites exist).
+bool Sprite_Load(const uint8_t* body, int size, const uint8_t* base);
+// Creates the textures of the loaded sprites (graphics start).
+void Sprite_InitTextures();
+// Shutdown.
+void FINALIZE_Sprite_Class();
+void FINALIZE_Sprite_Main();

@@ -4,3 +4,10 @@
 #include "audio/Audio.h"
 
 int Audio_Find(const char*) { return -1; }
+
+bool g_UseNewAudio = false;
+
+bool Audio_Load(const uint8_t*, int, const uint8_t*) { return true; }
+bool AudioGroup_Load(const uint8_t*, int, const uint8_t*) { return true; }
+bool Audio_WAVs(const uint8_t*, int, const uint8_t*, int) { return true; }
+void Audio_Prepare() {}

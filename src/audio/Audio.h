@@ -2,5 +2,18 @@
 // TODO: placeholder until audio exists: no audio asset is loaded yet.
 #pragma once
 
+#include <cstdint>
+
 // The index of the audio asset of that name; -1 when none.
 int Audio_Find(const char* name);
+
+// Set by the options chunk: the newer engine reads "SOND", "AGRP" and "AUDO".
+extern bool g_UseNewAudio;
+
+// The "SOND", "AGRP" and "AUDO" readers of the newer engine (group: 0 for the data file);
+// they accept their chunks until audio exists.
+bool Audio_Load(const uint8_t* body, int size, const uint8_t* base);
+bool AudioGroup_Load(const uint8_t* body, int size, const uint8_t* base);
+bool Audio_WAVs(const uint8_t* body, int size, const uint8_t* base, int group);
+// Last preparation step of the loaded audio.
+void Audio_Prepare();

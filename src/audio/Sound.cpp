@@ -4,3 +4,15 @@
 #include "audio/Sound.h"
 
 int Sound_Find(const char*) { return -1; }
+
+bool g_fNoAudio = false;
+
+void Sound_Init() {}
+bool Sound_Load(const uint8_t*, int, const uint8_t*) { return true; }
+bool Sound_WAVs(const uint8_t*, int, const uint8_t*) { return true; }
+bool Sound_Prepare() { return true; }
+void Sound_Setup(IniFile*) {}
+void SND_Init() {}
+void SND_End() {}
+void INITIALIZE_Sound_DirectX() {}
+void FINALIZE_Sound() {}

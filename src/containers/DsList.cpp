@@ -176,8 +176,12 @@ void CDS_List::Assign(const CDS_List* other)
         return;
     for (int i = other->m_capacity; i < m_capacity; ++i)
         FREE_RValue(&m_pValues[i]);
-    for (int i = 0; i < other->m_capacity; ++i)
+    // NOTE: a nested container has one owner. Copying the marks would let either list destroy
+    // it, and the other would later destroy whatever container next took the freed id.
+    for (int i = 0; i < other->m_capacity; ++i) {
         ASSIGN_RValue(&m_pValues[i], &other->m_pValues[i]);
+        m_pValues[i].kind &= ~(DS_MARK_MAP | DS_MARK_LIST);
+    }
     m_length = other->m_length;
     m_capacity = other->m_capacity;
 }

@@ -49,7 +49,8 @@ public:
     // Destroys the nested containers that marked elements name, releases every element and
     // empties the list (the array stays). Holds the data-structure lock.
     void Clear();
-    // Becomes a copy of other, marked elements included (null: Clear).
+    // Becomes a copy of other (null: Clear). Marked elements are copied as plain numbers: the
+    // copy names the same nested containers but does not own them.
     void Assign(const CDS_List* other);
     // Marks the held values for the collector.
     void Mark4GC(unsigned char* markMap, int length);

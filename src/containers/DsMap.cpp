@@ -256,8 +256,12 @@ void CDS_Map::Assign(const CDS_Map* other)
     if (!other || other == this)
         return;
     m_pHash->Clear(eDelete_Delete);
-    for (MapStore* e = other->m_pHash->First(); e; e = other->m_pHash->Next(e))
-        m_pHash->Insert(Hash<MapStore>::HashOf(e), &e->m_key, &e->m_value);
+    // NOTE: a nested container has one owner. Copying the marks would let either map destroy
+    // it, and the other would later destroy whatever container next took the freed id.
+    for (MapStore* e = other->m_pHash->First(); e; e = other->m_pHash->Next(e)) {
+        if (MapStore* copy = m_pHash->Insert(Hash<MapStore>::HashOf(e), &e->m_key, &e->m_value))
+            copy->m_value.kind &= ~(DS_MARK_MAP | DS_MARK_LIST);
+    }
 }
 
 void CDS_Map::Mark4GC(unsigned char* markMap, int length)

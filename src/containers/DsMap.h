@@ -54,6 +54,8 @@ public:
     // buckets stay). Holds the data-structure lock.
     void Clear();
     // Deletes the entries (no nested destruction) and appends copies of other's in its order.
+    // Marked values are copied as plain numbers: the copy names the same nested containers but
+    // does not own them.
     void Assign(const CDS_Map* other);
     // Marks every key and value for the collector.
     void Mark4GC(unsigned char* markMap, int length);

@@ -15,6 +15,7 @@
 #include "core/ValueArray.h"
 #include "gameloop/Command.h"
 #include "gameloop/Event.h"
+#include "gameloop/Header.h"
 #include "gameloop/Instance.h"
 #include "gameloop/Run.h"
 #include "gameplay/DateFunctions.h"
@@ -26,15 +27,6 @@
 
 #include <cstdint>
 
-// The header's debug flag and the game's project and display names, kept by the header reader.
-// TODO(issue 7): weak stand-ins until the header reader is merged; its definitions replace
-// these.
-extern bool g_DebugWad;
-extern char* g_pGameProjectName;
-extern char* g_pGameDisplayName;
-__attribute__((weak)) bool g_DebugWad = false;
-__attribute__((weak)) char* g_pGameProjectName = nullptr;
-__attribute__((weak)) char* g_pGameDisplayName = nullptr;
 
 namespace {
 

@@ -34,12 +34,6 @@ char** const_names = nullptr;
 RValue* const_values = nullptr;
 int const_numb = 0;
 
-// TODO(issue 7): weak stand-ins until the options reader is merged; its definitions replace
-// these.
-__attribute__((weak)) char** option_const_name = nullptr;
-__attribute__((weak)) char** option_const_val = nullptr;
-__attribute__((weak)) int option_const_numb = 0;
-
 namespace {
 
 bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }

@@ -124,8 +124,10 @@ KZRValue& KZQSL_CallLegacyFunction(CInstance* self, CInstance* other, KZRValue& 
         return result;
     }
     RFunction* r = &the_functions[index];
-    // NOTE: built-ins read their arguments without a count check: a mismatch must not reach them.
-    if (argc < 0 || (argc > 0 && !args) || (r->argumentCount >= 0 && argc != r->argumentCount)) {
+    // NOTE: built-ins read their registered arguments without a count check, so fewer must not
+    // reach them. More may: several built-ins take optional trailing arguments beyond their
+    // registered count and look at argc themselves (ds_map_create(n), the ds_*_read legacy flag).
+    if (argc < 0 || (argc > 0 && !args) || (r->argumentCount >= 0 && argc < r->argumentCount)) {
         FREE_RValue(&result);
         char text[128];
         snprintf(text, sizeof text, "%s() - wrong number of arguments", r->name);

@@ -2,6 +2,9 @@
 // payload by kind: numbers and bools as f64, strings as zero-terminated text, arrays as a row
 // count and per row a length and the cells, int32 as s32, int64 and pointers as u64 (all 64
 // bits). Every other kind is the kind word alone, so objects come back as null objects.
+//
+// Reading trusts nothing: counts are bounded by the bytes left, nesting by a depth limit, and a
+// pointer read back never owns what it points at.
 
 #include "containers/Buffer.h"
 #include "core/MemoryManager.h"
@@ -101,6 +104,10 @@ bool ReadValue(RValue* v, IBuffer* b, int depth)
     case KIND_INT64:
         ok = b->Read(eBuffer_U64, &tmp) == 0;
         v->v64 = ok ? tmp.v64 : 0;
+        // NOTE: an owned pointer deletes its target when released; a saved address names nothing
+        // this value may delete.
+        if (v->kind == KIND_PTR)
+            v->flags &= ~ERV_Owned;
         break;
     case KIND_INT32: {
         int32_t i;
@@ -121,43 +128,49 @@ bool ReadValue(RValue* v, IBuffer* b, int depth)
     return ok;
 }
 
-} // namespace
-
-void RValue::Serialise(IBuffer* b) const
+void WriteValue(const RValue* v, IBuffer* b, int depth)
 {
+    uint32_t kind = v->kind;
+    // An array nested deeper than the reader accepts (only a cyclic one can be) is cut there.
+    if (kind == KIND_ARRAY && depth >= MAX_ARRAY_DEPTH)
+        kind = KIND_UNDEFINED;
     WriteInt(b, (int32_t)kind);
     RValue tmp;
     switch (kind) {
     case KIND_NUMBER:
     case KIND_BOOL:
-        RV_SetReal(&tmp, val);
+        RV_SetReal(&tmp, v->val);
         b->Write(eBuffer_F64, &tmp);
         break;
     case KIND_STRING:
-        b->Write(pRefString ? pRefString->m_thing : nullptr);
+        b->Write(v->pRefString ? v->pRefString->m_thing : nullptr);
         break;
     case KIND_ARRAY: {
-        const RefDynamicArrayOfRValue* a = pRefArray;
+        const RefDynamicArrayOfRValue* a = v->pRefArray;
         WriteInt(b, a ? a->m_rowCount : 0);
         for (int32_t i = 0; a && i < a->m_rowCount; ++i) {
             const DynamicArrayOfRValue& row = a->m_pRows[i];
             WriteInt(b, row.length);
             for (int32_t j = 0; j < row.length; ++j)
-                row.items[j].Serialise(b);
+                WriteValue(&row.items[j], b, depth + 1);
         }
         break;
     }
     case KIND_PTR:
     case KIND_INT64:
-        RV_SetInt64(&tmp, v64);
+        RV_SetInt64(&tmp, v->v64);
         b->Write(eBuffer_U64, &tmp);
         break;
     case KIND_INT32:
-        WriteInt(b, v32);
+        WriteInt(b, v->v32);
         break;
     default:
         break;
     }
 }
+
+} // namespace
+
+void RValue::Serialise(IBuffer* b) const { WriteValue(this, b, 0); }
 
 bool RValue::DeSerialise(IBuffer* b) { return ReadValue(this, b, 0); }

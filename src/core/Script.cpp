@@ -158,9 +158,11 @@ bool Script_Load(const uint8_t* body, int length, const uint8_t* base)
         const uint8_t* record = WAD_At(off, 8);
         auto* script = new CScript("");
         if (!record || !script->LoadFromChunk(record)) {
+            // A malformed chunk stops the load.
             rel_csol->Output("ERROR: script %d: record outside the data file\n", i);
             delete script;
-            continue;
+            Script_Free();
+            return false;
         }
         Script_Main_scripts[i] = script;
         Script_Main_names[i] = KZStrDup(script->m_pName);

@@ -56,7 +56,7 @@ extern int g_ArgumentCount;
 // Deletes every script; the table becomes empty.
 void Script_Init();
 // The script chunk reader (offsets count from base, the loaded file's start); the chunk's
-// scripts, then one per sub-function. False for a chunk whose count does not fit it.
+// scripts, then one per sub-function. False (and an empty table) for a malformed chunk.
 bool Script_Load(const uint8_t* body, int length, const uint8_t* base);
 // Binds every script (the first failure is the fatal "COMPILATION ERROR in Script: %s\n%s")
 // and runs the global initialisers on the global object.

@@ -103,8 +103,9 @@ void Variable_Global_Serialise(IBuffer* buffer)
         WriteInt(buffer, globdecl.m_pItems[i] ? 1 : 0);
 }
 
-bool Variable_Global_DeSerialise(IBuffer* buffer)
+bool Variable_Global_ReadState(IBuffer* buffer, SGlobalVariableState* state)
 {
+    *state = SGlobalVariableState();
     int32_t count;
     if (!ReadInt(buffer, &count))
         return false;
@@ -114,40 +115,62 @@ bool Variable_Global_DeSerialise(IBuffer* buffer)
         KZError("Save game format has changed");
         return false;
     }
-    // Everything is read into staging first and applied only when the whole read succeeded.
     RValue* values = count > 0 ? (RValue*)MemoryManager::Alloc(sizeof(RValue) * (size_t)count, __FILE__, __LINE__, true) : nullptr;
     bool ok = count == 0 || values;
-    int32_t read = 0;
-    while (ok && read < count) {
-        RV_Clear(&values[read]);
+    state->m_pValues = values;
+    while (ok && state->m_count < count) {
+        RV_Clear(&values[state->m_count]);
         // A value that fails may still hold part of an array: it is counted and released.
-        ok = values[read++].DeSerialise(buffer);
+        ok = values[state->m_count++].DeSerialise(buffer);
     }
     int32_t flagCount = 0;
-    bool* flags = nullptr;
     int32_t left = buffer->m_Size > buffer->m_Position ? buffer->m_Size - buffer->m_Position : 0;
     ok = ok && ReadInt(buffer, &flagCount) && flagCount >= 0 && flagCount <= left / 4;
     if (ok && flagCount > 0) {
-        flags = (bool*)MemoryManager::Alloc((size_t)flagCount, __FILE__, __LINE__, true);
-        ok = flags != nullptr;
+        state->m_pFlags = (bool*)MemoryManager::Alloc((size_t)flagCount, __FILE__, __LINE__, true);
+        ok = state->m_pFlags != nullptr;
         for (int32_t i = 0; ok && i < flagCount; ++i) {
             int32_t f;
             ok = ReadInt(buffer, &f);
-            flags[i] = f != 0;
+            state->m_pFlags[i] = f != 0;
         }
+        state->m_flagCount = flagCount;
     }
-    if (ok && g_pGlobal) {
-        for (int32_t i = 0; i < count; ++i)
+    if (!ok)
+        Variable_Global_FreeState(state);
+    return ok;
+}
+
+void Variable_Global_ApplyState(SGlobalVariableState* state)
+{
+    if (g_pGlobal) {
+        for (int32_t i = 0; i < state->m_count; ++i)
             if (RValue* cell = g_pGlobal->GetSlotCell(i))
-                ASSIGN_RValue(cell, &values[i]);
+                ASSIGN_RValue(cell, &state->m_pValues[i]);
         globdecl.setLength(0);
-        if (flagCount > 0 && globdecl.setLength(flagCount))
-            for (int32_t i = 0; i < flagCount; ++i)
-                globdecl.m_pItems[i] = flags[i];
+        if (state->m_flagCount > 0 && globdecl.setLength(state->m_flagCount))
+            for (int32_t i = 0; i < state->m_flagCount; ++i)
+                globdecl.m_pItems[i] = state->m_pFlags[i];
     }
-    for (int32_t i = 0; i < read; ++i)
-        FREE_RValue(&values[i]);
-    MemoryManager::Free(values);
-    MemoryManager::Free(flags);
-    return ok && g_pGlobal;
+    Variable_Global_FreeState(state);
+}
+
+void Variable_Global_FreeState(SGlobalVariableState* state)
+{
+    for (int32_t i = 0; i < state->m_count; ++i)
+        FREE_RValue(&state->m_pValues[i]);
+    MemoryManager::Free(state->m_pValues);
+    MemoryManager::Free(state->m_pFlags);
+    *state = SGlobalVariableState();
+}
+
+bool Variable_Global_DeSerialise(IBuffer* buffer)
+{
+    // Everything is read into staging first and applied only when the whole read succeeded.
+    SGlobalVariableState state;
+    if (!Variable_Global_ReadState(buffer, &state))
+        return false;
+    const bool ok = g_pGlobal != nullptr;
+    Variable_Global_ApplyState(&state);
+    return ok;
 }

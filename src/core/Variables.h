@@ -105,6 +105,20 @@ void Variable_Global_Serialise(IBuffer* buffer);
 // Reads the saved form; a different global count is the fatal "Save game format has changed"
 // and nothing is read. False when it fails.
 bool Variable_Global_DeSerialise(IBuffer* buffer);
+// A saved global-variable block read but not applied: the values and the declared flags.
+struct SGlobalVariableState {
+    int32_t m_count = 0;
+    RValue* m_pValues = nullptr;
+    int32_t m_flagCount = 0;
+    bool* m_pFlags = nullptr;
+};
+// Reads the saved form into state without touching the globals; false (state emptied) when it
+// fails, as Variable_Global_DeSerialise does.
+bool Variable_Global_ReadState(IBuffer* buffer, SGlobalVariableState* state);
+// Stores a read state in the globals (nothing without a global object) and empties it.
+void Variable_Global_ApplyState(SGlobalVariableState* state);
+// Releases a read state without applying it.
+void Variable_Global_FreeState(SGlobalVariableState* state);
 
 // ---- The scope chain ----
 

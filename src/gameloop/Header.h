@@ -1,6 +1,44 @@
-// The header chunk: the data file's format version and the game's flags.
-// TODO(issue 7): placeholder until the header reader exists: only the format version.
+// The header chunk ("GEN8"; "GEN7" and "GENL" are read the same way): the data file's format
+// version, the game's identity, the initial window and the flags that switch the runner
+// between its older and newer behaviours. The first pass reads what is needed before the
+// window exists and registers the built-in functions; the second pass reads the rest.
 #pragma once
 
-// The data file's format version (byte 1 of the header).
+#include <cstdint>
+
+// Debug flag of the header (byte 0).
+extern bool g_DebugWad;
+extern bool g_DebugBuild;
+// The data file's format version (byte 1).
 extern int g_wadVersion;
+// Copies of the configuration, project and display names (null when the header has none).
+extern char* g_pZumoConfig;
+extern char* g_pGameProjectName;
+extern char* g_pGameDisplayName;
+// The initial window (format 8 and above) and its flags: bit 0 full screen, bit 12 the
+// Steam Workshop sandbox, bit 15 the object mode.
+extern int g_InitialScreenSizeX;
+extern int g_InitialScreenSizeY;
+extern uint32_t g_InitialScreenFlags;
+// Frames per second of the new format (format 14 and above); 0 when the header has none.
+extern float g_WadGameSpeed;
+// The header body in the loaded file (second pass).
+extern const uint8_t* g_pKZHeader;
+
+// Flags word bits.
+constexpr uint32_t HEADER_FLAG_FULLSCREEN = 0x1;
+constexpr uint32_t HEADER_FLAG_STEAM_WORKSHOP = 0x1000;
+constexpr uint32_t HEADER_FLAG_OBJECT_MODE = 0x8000;
+
+// The first pass: prints "Get Header Information\n", checks that the chunk holds every field
+// its version implies, reads the first-pass fields, names the save area after the project and
+// registers the built-in functions (InitQSLFunctions). False for a malformed header.
+bool Header_FirstPass(const uint8_t* body, int size);
+// The second-pass reader: the identity, the ids, the window, the room order and the game
+// speed. False for a malformed header.
+bool Header_Load(const uint8_t* body, int size, const uint8_t* base);
+// The byte size a header of that version and room count needs (format 14 and above in the
+// new format: up to the game speed).
+uint32_t Header_NeededSize(int version, bool newFormat, uint32_t roomCount);
+// Frees the name copies.
+void Header_Free();

@@ -13,6 +13,8 @@
 
 class CCode;
 class CInstance;
+class IBuffer;
+struct tagIConsole;
 class CPhysicsObject;
 class CRoom;
 class CSkeletonInstance;
@@ -187,6 +189,16 @@ public:
     void SetPathPosition(float position);
     void SetPathPositionPrevious(float position);
     void SetPathSpeed(float speed) { i_pathspeed = speed; }
+
+    // Writes the saved form: the 256-byte record of fields (the box recomputed first when
+    // dirty), then the property list in object mode and the variable slots.
+    void Serialise(IBuffer* buffer);
+    // Reads a saved form into this instance's fields and variables, applying the object index
+    // through SetObjectIndex (joining its lists with addToObject unless deactivated); the id map
+    // is the caller's. False when the buffer ran out or held impossible counts.
+    bool DeSerialise(IBuffer* buffer, bool addToObject);
+    // Prints the fields, the property list and the set variables on a console.
+    void Dump(tagIConsole& console);
 
     bool i_bboxdirty = true;
     bool i_visible = true;

@@ -17,3 +17,8 @@ float CPath::YPosition(float) const { return 0.0f; }
 CPath* Path_Data(int) { return nullptr; }
 
 int Path_Find(const char*) { return -1; }
+
+void INITIALIZE_Path() {}
+void Path_Init() {}
+void Path_Quit() {}
+bool Path_Load(const uint8_t*, int, const uint8_t*) { return true; }

@@ -2,6 +2,8 @@
 // TODO: placeholder until paths exist: there are no paths, so Path_Data is always null.
 #pragma once
 
+#include <cstdint>
+
 class CPath {
 public:
     // Total length of the path's computed points.
@@ -17,3 +19,9 @@ public:
 CPath* Path_Data(int index);
 // The index of the path of that name; -1 when none.
 int Path_Find(const char* name);
+// Module start; empties the table (start of every data load); shutdown.
+void INITIALIZE_Path();
+void Path_Init();
+void Path_Quit();
+// The "PATH" reader (accepts the chunk until paths exist).
+bool Path_Load(const uint8_t* body, int size, const uint8_t* base);

@@ -76,3 +76,7 @@ void F_JS_ToNumber(RValue& out, const RValue& v)
     FREE_RValue(&out);
     RV_SetReal(&out, d);
 }
+
+void INITIALIZE_JavaScript() {}
+
+void JS_ResourceSetup() {}

@@ -17,3 +17,8 @@ void F_JS_ToNumber(RValue& out, const RValue& v);
 void Call_Accessor_Get(KZObjectBase* scope, RValue* out, RValue* pair);
 // Calls the setter of an accessor pair on scope with value.
 void Call_Accessor_Set(KZObjectBase* scope, RValue* value, RValue* pair);
+// Builds the standard objects (header reader, object mode).
+void INITIALIZE_JavaScript();
+// Creates the global "resource" object mapping resource names to indices (after the chunk
+// walk, object mode).
+void JS_ResourceSetup();

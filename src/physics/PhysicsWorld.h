@@ -12,5 +12,10 @@ public:
     bool GetCurrentContactPosition(CInstance* inst, int i, float& x, float& y);
     bool GetCurrentContactNormal(CInstance* inst, int i, float& x, float& y);
 
+    // Turns physics debug drawing on ("-debug", "Debug" in options.ini).
+    static void SetDebugMode();
+
     float m_pixelToMetreScale = 0.1f; // metres per pixel
+    // True once debug drawing was turned on.
+    static bool ms_DebugDraw;
 };

@@ -62,3 +62,9 @@ void IO_String_Set(const char* text)
     MemoryManager::Free(s_string);
     s_string = copy;
 }
+
+void IO_Init() {}
+
+void IO_Quit() {}
+
+void IO_Setup(IniFile*) {}

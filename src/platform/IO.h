@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class IniFile;
+
 // Pointer positions 0 to 9 in window coordinates.
 constexpr int IO_MAX_POINTERS = 10;
 extern int g_MousePosX[IO_MAX_POINTERS];
@@ -29,3 +31,9 @@ void IO_Char_Last_Set(char c);
 // The typed text (UTF-8, never null); replaced by a copy of text (null empties it).
 const char* IO_String_Get();
 void IO_String_Set(const char* text);
+// Clears the input state and opens the record or playback file of the command line.
+void IO_Init();
+// Input teardown.
+void IO_Quit();
+// Reads the virtual-button sections of options.ini.
+void IO_Setup(IniFile* ini);

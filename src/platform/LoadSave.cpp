@@ -195,6 +195,8 @@ void LoadSave::SetBundleRoot(const char* folder)
     GetRoots().bundle = WithSlash(folder != nullptr ? folder : "");
 }
 
+void LoadSave::SetUp(IniFile*) {}
+
 bool LoadSave::_GetSaveFileName(char* out, int capacity, const char* name)
 {
     return MapName(out, capacity, name, GetRoots().save);

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class IniFile;
+
 class LoadSave {
 public:
     // Save area becomes $XDG_DATA_HOME/<name>/ (default ~/.local/share/<name>/); false when
@@ -15,6 +17,8 @@ public:
     static bool SetGameName(const char* name);
     // The bundle's game folder (default "assets/" beside the executable).
     static void SetBundleRoot(const char* folder);
+    // The file layer's settings from options.ini (nothing on this platform).
+    static void SetUp(IniFile* ini);
 
     // Writes into out (capacity bytes) the save-area path of name; false and "" when the
     // name is null, empty, outside the save area, holds "..", or does not fit.

@@ -1,16 +1,82 @@
-// The platform shell.
-// TODO: placeholder until the platform shell exists.
+// The platform shell's steps around the runner's start-up, frames and end.
+// TODO: placeholder until the platform shell exists: no window and no splash frames.
 
 #include "platform/Shell.h"
 
+#include "gameloop/CommandLine.h"
+#include "gameloop/Run.h"
+#include "gameloop/StartUp.h"
+
+#include <climits>
+#include <cstring>
+#include <string>
 #include <unistd.h>
+#include <vector>
+
+int g_MajorVersion = 1;
+int g_MinorVersion = 0;
+int g_BuildVersion = 0;
+
+void CreateDesktopWindow(int, int) {}
+
+void* Shell_MainWindow() { return nullptr; }
+
+void ProcessMessages() {}
+
+void DrawLogo(int) {}
+
+bool ShouldDisplaySplash() { return false; }
+
+void PropagateGameName(const char*) {}
+
+void PropagateCopyright(const char*) {}
+
+void RestrictOrientation() {}
 
 const char* GetExeName()
 {
-    static char s_exe[2048];
-    if (!s_exe[0]) {
-        ssize_t n = readlink("/proc/self/exe", s_exe, sizeof s_exe - 1);
-        s_exe[n > 0 ? n : 0] = '\0';
+    static char path[PATH_MAX];
+    if (!path[0]) {
+        ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+        path[n > 0 ? n : 0] = 0;
     }
-    return s_exe;
+    return path;
+}
+
+void INITIALIZE_PlatformSpecific() {}
+
+void FINALIZE_PlatformSpecific() {}
+
+void INITIALIZE_Support_File() {}
+
+void FINALIZE_Support_File() {}
+
+bool Mac_Startup(int argc, const char* const* argv)
+{
+    std::vector<const char*> words(argv, argv + (argc > 0 ? argc : 0));
+    bool named = false;
+    for (const char* w : words)
+        named = named || (w && strcmp(w, "-game") == 0);
+    // Without a named game the data file is the one in the bundle's assets folder.
+    std::string exe = GetExeName();
+    std::string fallback = exe.substr(0, exe.rfind('/') + 1) + "assets/game.ios";
+    if (!named) {
+        words.push_back("-game");
+        words.push_back(fallback.c_str());
+    }
+    ProcessCommandArguments((int)words.size(), words.data());
+    Init();
+    return BeginToEnd();
+}
+
+int Mac_Process() { return MainLoop_Process(); }
+
+void Mac_End()
+{
+    if (Run_Running)
+        Run_EndGame();
+    EndOfGame();
+    Quit();
+    RunGame();
+    FINALIZE_Run_Global();
 }

@@ -1,6 +1,43 @@
-// The platform shell: the application's identity as the rest of the runner reads it.
-// TODO: placeholder until the platform shell exists: only the executable's path.
+// The platform shell: the window, the splash hooks, the application's identity and version,
+// and the three steps the runner's main drives (start, frame, end).
+// TODO: placeholder until the platform shell exists: no window, no splash.
 #pragma once
 
+class IniFile;
+
+// The application's version (options.ini may set it).
+extern int g_MajorVersion;
+extern int g_MinorVersion;
+extern int g_BuildVersion;
+
+// Sizes and shows the main window.
+void CreateDesktopWindow(int width, int height);
+// The main window (null without one).
+void* Shell_MainWindow();
+// Pumps the window system's messages (nothing here).
+void ProcessMessages();
+// Draws frame n of the splash logo (-1: done); whether the splash is shown at all.
+void DrawLogo(int n);
+bool ShouldDisplaySplash();
+// Pass options.ini's display name and copyright to the application.
+void PropagateGameName(const char* name);
+void PropagateCopyright(const char* text);
+// Applies the four orientation flags (no effect on this platform).
+void RestrictOrientation();
 // The executable's path (not to be freed; empty when it cannot be read).
 const char* GetExeName();
+// Platform module start and shutdown.
+void INITIALIZE_PlatformSpecific();
+void FINALIZE_PlatformSpecific();
+void INITIALIZE_Support_File();
+void FINALIZE_Support_File();
+
+// The shell's start: takes the arguments as words (adding "-game <folder of the executable>/
+// assets/game.ios" when none names a game), processes them, then Init and the first pass of
+// start-up. False when the first pass failed.
+bool Mac_Startup(int argc, const char* const* argv);
+// One frame tick: MainLoop_Process.
+int Mac_Process();
+// The end of a run: the game's end when it still runs, EndOfGame, Quit, RunGame and the
+// run-wide state released. g_ReStart then says whether the shell starts again.
+void Mac_End();

@@ -15,6 +15,8 @@ int GR_Window_Views_Mouse_Get_Y(int pointer)
     return pointer >= 0 && pointer < IO_MAX_POINTERS ? g_MousePosY[pointer] : 0;
 }
 
+void Draw_Room_SetSize() {}
+
 // No window yet: the region is empty.
 int GR_Window_Get_Region_Width() { return 0; }
 

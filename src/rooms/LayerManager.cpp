@@ -7,6 +7,8 @@
 
 CLayer* CLayerManager::GetLayerFromID(CRoom*, int32_t) { return nullptr; }
 
+void CLayerManager::AddInstance(CRoom*, CInstance*) {}
+
 CLayer* CLayerManager::GetLayerFromName(CRoom*, const char*) { return nullptr; }
 
 void CLayerManager::RemoveInstance(CRoom*, CInstance* inst)
@@ -23,3 +25,5 @@ void CLayerManager::AddInstanceToLayer(CRoom*, CLayer* layer, CInstance* inst)
 }
 
 void CLayerManager::ChangeInstanceDepth(CRoom*, CInstance*) {}
+
+void CLayerManager::InitLayerFunctions() {}

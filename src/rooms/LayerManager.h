@@ -19,6 +19,10 @@ class CLayerManager {
 public:
     // The layer of that id in the room, or null.
     static CLayer* GetLayerFromID(CRoom* room, int32_t id);
+    // Puts an instance not yet on a layer onto the layer of its layer id, else onto a layer for
+    // its depth (made when missing).
+    static void AddInstance(CRoom* room, CInstance* inst);
+
     // The first layer (ascending depth) whose name matches case-insensitively; null for a null
     // name or no match.
     static CLayer* GetLayerFromName(CRoom* room, const char* name);
@@ -29,4 +33,6 @@ public:
     // After a depth change: the instance's layer takes the depth or the instance moves to a
     // layer of that depth.
     static void ChangeInstanceDepth(CRoom* room, CInstance* inst);
+    // Registers the layer script functions.
+    static void InitLayerFunctions();
 };

@@ -10,12 +10,19 @@
 class CBackWZ;
 class CInstance;
 class CLayer;
+class IBuffer;
 class CPhysicsWorld;
 class CViewWZ;
 
 // Legacy background slots and views per room.
 constexpr int ROOM_BACKGROUNDS = 8;
 constexpr int ROOM_VIEWS = 8;
+
+// The room order: the room indices in the order the game moves through them.
+struct SRoomOrder {
+    int m_count = 0;
+    int32_t* m_pItems = nullptr;
+};
 
 // A list of instances linked through i_next and i_prev.
 struct SRoomInstanceList {
@@ -58,6 +65,16 @@ public:
     void ClearInstances();
     // Destroys every deactivated instance.
     void ClearDeactiveInstances();
+    // Writes the room's saved form.
+    // TODO(issue 9): only the two instance lists (count, then each instance) until rooms exist;
+    // the properties, backgrounds, views, tiles and layers come first in the full form.
+    void Serialise(IBuffer* buffer);
+    // Reads a saved form into this fresh room; current is true for the slot of Current_Room.
+    // NOTE: it touches nothing outside the room: its instances join no object list, id map,
+    // layer or collision structure, so a failed load can drop the room; the saved-game loader
+    // registers the current room's instances once the whole game was read. False when the
+    // buffer ran out or held impossible counts.
+    bool DeSerialise(IBuffer* buffer, bool current);
 
     char* m_caption = nullptr; // owned copy
     int32_t m_speed = 30;      // steps per second
@@ -74,13 +91,34 @@ public:
     CPhysicsWorld* m_pPhysicsWorld = nullptr; // the room's physics world, null without one
 };
 
-// The highest instance id handed out.
+// The highest instance id and legacy tile id handed out.
 extern int room_maxid;
-// The index of the room of that name; -1 when none (no room is loaded yet).
-int Room_Find(const char* name);
-// The first and last room of the room order; -1 for an empty order (no room is loaded yet).
+extern int room_maxtileid;
+// The room order read from the header.
+extern SRoomOrder g_RoomList;
+
+// Empties the room table and the room order (start of every data load).
+void Room_Init();
+// The "ROOM" reader (accepts the chunk until rooms exist).
+bool Room_Load(const uint8_t* body, int size, const uint8_t* base);
+// Preparation step; true.
+bool Room_Prepare();
+// Reads the room order from the header body: a count and that many room indices at a byte
+// position set by the header version (bits 8..15 of its first word). The header reader has
+// checked that the order lies inside the header chunk.
+bool Room_LoadOrder(const uint8_t* header);
+// The byte position of the room order's count in a header of that version.
+int Room_OrderPosition(int version);
+// Set the last instance id and tile id from the header.
+void Room_Set_maxid(int id);
+void Room_Set_maxtileid(int id);
+// The first and last room of the room order; -1 for an empty order.
 int Room_First();
 int Room_Last();
+// Shutdown: frees the room order.
+void FINALIZE_Room_Main();
+// The index of the room of that name; -1 when none (no room is loaded yet).
+int Room_Find(const char* name);
 // The room before or after room in the room order; -1 when the order has fewer than 2 rooms.
 int Room_Previous(int room);
 int Room_Next(int room);

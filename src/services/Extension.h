@@ -4,6 +4,8 @@
 
 #include "core/RValue.h"
 
+#include <cstdint>
+
 // Per extension function id: the call kind (0 a native library function, 2 another kind) and,
 // for kind 0, the number of the native function.
 extern int* callkind;
@@ -17,3 +19,11 @@ int Extension_Function_GetId(const char* name);
 void DLL_Call(int n, int argc, RValue* args, RValue* result);
 // Calls extension function id of another kind with argc values into result.
 void Ext_Call(int id, int argc, RValue* args, RValue* result);
+
+// "-ext": the native library calls return at once without calling anything.
+extern bool ExtDisabled;
+
+// The "EXTN" reader (accepts the chunk until extensions exist).
+bool Extension_Load(const uint8_t* body, int size, const uint8_t* base);
+// Preparation step of the loaded packages; true.
+bool Extension_Prepare();

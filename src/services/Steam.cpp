@@ -4,3 +4,6 @@
 #include "services/Steam.h"
 
 bool g_SteamWorkshop = false;
+int g_SteamAppId = 0;
+
+void Steam_Shutdown() {}

@@ -4,3 +4,8 @@
 
 // TODO: the debugger link replaces this with its 32 KB output buffer.
 void Debug_BufferOutput(const char*) {}
+
+int g_DebuggerServerPort = 6502;
+bool g_bWaitForDebuggerConnect = false;
+
+void Debug_InitRemoteInterface() {}

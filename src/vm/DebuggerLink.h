@@ -3,3 +3,10 @@
 
 // Appends console text to the debugger's output buffer.
 void Debug_BufferOutput(const char* text);
+// The debugger server port of the header (default 6502).
+extern int g_DebuggerServerPort;
+// While set, the game waits for a debugger before its first room.
+extern bool g_bWaitForDebuggerConnect;
+
+// Starts the remote interface (nothing on this platform).
+void Debug_InitRemoteInterface();

@@ -10,6 +10,11 @@ public:
     void Push(int32_t kind, int32_t id) {}
     // Closes the innermost node.
     void Pop() {}
+    // Starts profiling: a dump file and interval, or none (stream mode).
+    void Init(const char* file, int interval) {}
+    // Writes the dump file; frees everything.
+    void ProfileDump() {}
+    void Clean() {}
 };
 
 // True while profiling is on.

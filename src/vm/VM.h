@@ -19,7 +19,18 @@ struct VMBuffer {
     const uint8_t* m_pBuffer = nullptr;
 };
 
+// "-trace": bytecode trace; "-oldexec" clears g_fVMUse.
+extern bool g_fVMTrace;
+extern bool g_fVMUse;
+
+// Operand bytes of a bytecode instruction's type: 8, 4, 4, 8, 4, 4, 4 for 0..6; 0 otherwise.
+int ParamSize(int type);
+
 namespace VM {
+
+// Start-up and shutdown of the interpreter.
+void Init();
+void Quit();
 
 // Runs the bytecode of code on self and other into result, with an optional locals object
 // and arguments. This build runs native code only: it reports that and returns false.

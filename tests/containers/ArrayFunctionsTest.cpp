@@ -132,7 +132,9 @@ TEST_F(ArrayFunctions, TwoDimensionalFunctionsNeedTheirFullCount)
 {
     KZRValue a = ArrayOf({1, 2});
     KZRValue i = Num(0), j = Num(1), v = Num(5), far = Num(9);
-    // Scripts reach them through the bridge with the full count.
+    // Called with only their registered count, one short, they read nothing.
+    EXPECT_EQ(Call("array_get_2D", {a, Num(0)}).kind, (uint32_t)KIND_UNDEFINED);
+    // The bridge passes the extra argument on, so the full form works from scripts.
     EXPECT_EQ(Call("array_get_2D", {a, i, j}).val, 2);
     EXPECT_EQ(CallDirect("array_get_2D", {&a, &i, &j}).val, 2);
     EXPECT_EQ(CallDirect("array_get_2D", {&a, &far, &j}).val, 0); // past the end: 0, no report
@@ -150,10 +152,9 @@ TEST_F(ArrayFunctions, TwoDimensionalFunctionsNeedTheirFullCount)
     EXPECT_EQ(a.pRefArray->m_rowCount, 2);
 
     KZErrorCapture capture;
-    CallDirect("array_set_2D", {&a, &i, &j});
+    Call("array_set_2D", {a, i, j});
     EXPECT_STREQ(capture.Text(), "array_set_2d :: takes 4 arguments");
-    KZRValue one = Num(1);
-    CallDirect("array_set_2D", {&one, &i, &j});
+    Call("array_set_2D", {Num(1), i, j});
     EXPECT_STREQ(capture.Text(), "array_set_2d :: argument 0 is not an array");
 }
 

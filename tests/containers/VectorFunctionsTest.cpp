@@ -109,7 +109,7 @@ TEST(MathRegistration, OrderAndCounts)
         bool flag;
     } records[] = {
         {0, "is_bool", 1, false},          {11, "typeof", 1, false},         {15, "array_get", 2, false},
-        {19, "array_get_2D", 3, false},    {20, "array_set_2D", 4, false},   {24, "array_create", -1, false},
+        {19, "array_get_2D", 2, false},    {20, "array_set_2D", 3, false},   {24, "array_create", -1, false},
         {25, "array_copy", 5, false},      {26, "random", 1, false},         {33, "randomize", 0, false},
         {34, "randomise", 0, false},       {35, "abs", 1, false},            {65, "min", -1, false},
         {67, "min3", 3, false},            {72, "clamp", 3, true},           {73, "lerp", 3, true},

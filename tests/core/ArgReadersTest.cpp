@@ -103,6 +103,19 @@ TEST_F(ArgReaders, WrongArgumentCountIsRefused)
     EXPECT_FALSE(called);
 }
 
+TEST_F(ArgReaders, OptionalTrailingArgumentsReachTheBuiltIn)
+{
+    Function_Add("bar", F_Foo, 1, false);
+    int seen = 0;
+    s_body = [&](RValue* args) { seen = (int)args[1].val; };
+    KZRValue result, a0(Num(1)), a1(Num(7));
+    KZRValue* args[] = {&a0, &a1};
+    KZErrorCapture errors;
+    KZQSL_CallLegacyFunction(nullptr, nullptr, result, 2, 1, args);
+    EXPECT_EQ(seen, 7);
+    EXPECT_EQ(errors.Count(), 0);
+}
+
 TEST_F(ArgReaders, OutsideABuiltInTheNameIsUnknown)
 {
     KZErrorCapture errors;

@@ -206,8 +206,8 @@ TEST_F(Scripts, CorruptChunksAreRefusedWithoutReadingOutside)
     } cases[] = {
         {"count past the chunk", "SCPT.count", 1000, false, "ERROR: script count 1000 does not fit the script chunk\n"},
         {"negative count", "SCPT.count", 0xFFFFFFFF, false, "ERROR: script count -1 does not fit the script chunk\n"},
-        {"record past the file", "SCPT[0]", 0x7FFFFFF0, true, "ERROR: script 0: record outside the data file\n"},
-        {"name past the file", "SCPT[0].name", 0x7FFFFFF0, true, "ERROR: script 0: record outside the data file\n"},
+        {"record past the file", "SCPT[0]", 0x7FFFFFF0, false, "ERROR: script 0: record outside the data file\n"},
+        {"name past the file", "SCPT[0].name", 0x7FFFFFF0, false, "ERROR: script 0: record outside the data file\n"},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStdout();

@@ -56,6 +56,58 @@ TEST_F(ChunkRecord, HeaderFormatChoices)
     EXPECT_EQ(f.U32(h + 172), FloatBits(60.0f));
 }
 
+TEST_F(ChunkRecord, HeaderFieldsFollowTheFormatVersion)
+{
+    struct SCase
+    {
+        int version;
+        uint32_t orderAt; // byte of the room order's count
+        uint32_t size;    // body size with one room in the order
+    };
+    const SCase cases[] = {{9, 100, 148}, {10, 104, 152}, {11, 112, 160}, {12, 120, 168}, {13, 124, 172},
+                           {14, 128, 180}, {15, 128, 180}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.version);
+        std::string json = R"({"header": {"projectName": "p", "formatVersion": )" + std::to_string(c.version) +
+                           R"(}, "rooms": [{"name": "r"}]})";
+        SDataBuilderLayout l;
+        std::vector<uint8_t> b = BuildOrFail(json, &l);
+        CDataFileView f(b);
+        uint32_t h = f.Body(l, "GEN8");
+        EXPECT_EQ(f.U32(h) >> 8, static_cast<uint32_t>(c.version));
+        EXPECT_EQ(f.U32(h + c.orderAt), 1u);
+        EXPECT_EQ(f.U32(h + c.orderAt + 4), 0u);
+        EXPECT_EQ(DataBuilder_FindChunk(l, "GEN8")->size, c.size);
+        if (c.version >= 10)
+        {
+            EXPECT_EQ(f.Text(f.U32(h + 100)), "p") << "display name";
+        }
+        if (c.version >= 14)
+        {
+            EXPECT_EQ(f.U32(h + c.size - 4), FloatBits(60.0f)) << "game speed last";
+        }
+    }
+}
+
+TEST_F(ChunkRecord, OptionsInTheOlderLayout)
+{
+    SDataBuilderLayout l;
+    std::vector<uint8_t> b = BuildOrFail(R"({"header": {"projectName": "p"},
+        "options": {"layout": "older", "fullScreen": true, "showCursor": false, "scale": 50, "windowColour": 7,
+                    "priority": 2, "loadImageAlpha": false, "creationEventOrder": true,
+                    "constants": [{"name": "A", "value": "1"}]}})",
+                                         &l);
+    CDataFileView f(b);
+    uint32_t o = f.Body(l, "OPTN");
+    ExpectWords(f, o,
+                {{0, 1}, {4, 0}, {16, 0}, {20, 50}, {32, 7}, {60, 1}, {80, 1}, {84, 2}, {92, 1}, {104, 0}, {112, 0},
+                 {116, 1}, {136, 1}, {140, 1}},
+                "older OPTN");
+    EXPECT_EQ(f.Text(f.U32(o + 144)), "A");
+    EXPECT_EQ(DataBuilder_FindChunk(l, "OPTN")->size, 152u);
+}
+
 TEST_F(ChunkRecord, OptionsInTheNewerLayout)
 {
     uint32_t o = file.Body(layout, "OPTN");

@@ -25,7 +25,7 @@ bool CBuildContext::ReadFormat()
     if (header == nullptr || !json_object_is_type(header, json_type_object))
         return true; // the header writer reports it
     CJsonObject h(*this, header, "header");
-    m_version = h.Int("formatVersion", 15, 14, 15);
+    m_version = h.Int("formatVersion", 15, kOldestFormatVersion, 15);
     m_newFormat = h.Bool("newFormat", true);
     return !Failed();
 }

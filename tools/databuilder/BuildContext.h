@@ -17,6 +17,10 @@
 
 struct json_object;
 
+// The oldest format version written: the object and room records are those of version 9 and
+// above; the header grows field by field up to version 14.
+constexpr int kOldestFormatVersion = 9;
+
 // A patch into a word of another chunk, applied at layout time: the bits under mask
 // of the word at target + targetAddend receive (to + toAddend) - (from + fromAddend),
 // where a label of -1 counts as 0. Used for the reference chains through bytecode.
@@ -46,7 +50,7 @@ public:
 
     // Reads the format settings from the header section; false on a bad value.
     bool ReadFormat();
-    // Format version written in the header (14 or 15).
+    // Format version written in the header (9 to 15).
     int FormatVersion() const { return m_version; }
     // True when the file is written in the new format (header word 11 = 2).
     bool NewFormat() const { return m_newFormat; }

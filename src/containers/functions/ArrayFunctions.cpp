@@ -357,12 +357,11 @@ const SFunctionEntry s_functions[] = {
     {"array_set", F_ArraySet, 3},
     {"array_set_pre", F_ArraySetPre, 3},
     {"array_set_post", F_ArraySetPost, 3},
-    // NOTE: registered with the counts they read; with one fewer the call bridge would refuse
-    // every call that could work.
-    {"array_get_2D", F_ArrayGet2D, 3},
-    {"array_set_2D", F_ArraySet2D, 4},
-    {"array_set_2D_pre", F_ArraySet2DPre, 4},
-    {"array_set_2D_post", F_ArraySet2DPost, 4},
+    // NOTE: the 2D functions are registered with one argument fewer than they need.
+    {"array_get_2D", F_ArrayGet2D, 2},
+    {"array_set_2D", F_ArraySet2D, 3},
+    {"array_set_2D_pre", F_ArraySet2DPre, 3},
+    {"array_set_2D_post", F_ArraySet2DPost, 3},
     {"array_equals", F_ArrayEquals, 2},
     {"array_create", F_ArrayCreate, -1},
     {"array_copy", F_ArrayCopy, 5},

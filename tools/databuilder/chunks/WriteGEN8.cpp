@@ -1,6 +1,8 @@
 // Header chunk "GEN8": format version, identity, initial window, flags, the room
-// order and the game speed. Always 44 + R words, so every version-dependent field of
-// versions 14 and 15 is present; the room order sits at byte 128 from version 14 on.
+// order and the game speed. The header grows with the version: the display name from
+// version 10, two unused 64-bit words from 11 and 12, the Steam id from 13, the
+// debugger port from 14; the room order follows them (at byte 100, 104, 112, 120, 124
+// or 128) with ten unused words, and from version 14 the game speed ends the header.
 #include "BuildContext.h"
 #include "ChunkWriters.h"
 #include "JsonReader.h"
@@ -45,11 +47,20 @@ bool DataBuilder_WriteGEN8(CBuildContext& ctx, CChunkBuffer& out)
     if (ctx.Section("header") == nullptr)
         return ctx.Fail("header", "missing");
     CJsonObject header(ctx, ctx.Section("header"), "header");
-    header.Int("formatVersion", 15, 14, 15); // read up front by the context
+    int version = header.Int("formatVersion", 15, kOldestFormatVersion, 15); // read up front by the context
     header.Bool("newFormat", true);
     bool debug = header.Bool("debug", false);
     std::string config = header.String("configName", "Default");
     std::string project = header.RequireString("projectName");
+    if (version < 10)
+        header.Forbid("displayName", "the header has a display name from format version 10");
+    if (version < 13)
+        header.Forbid("steamAppId", "the header has a Steam id from format version 13");
+    if (version < 14)
+    {
+        header.Forbid("debuggerPort", "the header has a debugger port from format version 14");
+        header.Forbid("gameSpeed", "the header has a game speed from format version 14");
+    }
     std::string display = header.String("displayName", project);
     uint32_t gameId = header.Word("gameId", 0);
     uint8_t guid[16] = {};
@@ -112,14 +123,21 @@ bool DataBuilder_WriteGEN8(CBuildContext& ctx, CChunkBuffer& out)
     out.PutS32(height);                     // 64
     out.Put32(flags);                       // 68
     out.PutZeros(28);                       // 72..99: checksum, digest, time stamp (not read)
-    out.PutText(display, "GEN8.displayName"); // 100
-    out.PutZeros(16);                       // 104..119: two 64-bit words, not read
-    out.Put32(steamAppId);                  // 120
-    out.PutS32(debuggerPort);               // 124
-    out.PutCount(static_cast<uint32_t>(order.size()), "GEN8.roomOrder.count"); // 128
+    if (version >= 10)
+        out.PutText(display, "GEN8.displayName"); // 100
+    if (version >= 11)
+        out.PutZeros(8);                    // 104: a 64-bit word, not read
+    if (version >= 12)
+        out.PutZeros(8);                    // 112: a 64-bit word, not read
+    if (version >= 13)
+        out.Put32(steamAppId);              // 120
+    if (version >= 14)
+        out.PutS32(debuggerPort);           // 124
+    out.PutCount(static_cast<uint32_t>(order.size()), "GEN8.roomOrder.count"); // 100 .. 128
     for (size_t i = 0; i < order.size(); ++i)
         out.PutIndex(order[i], "GEN8.roomOrder[" + std::to_string(i) + "]");
     out.PutZeros(40);                       // ten unused words
-    out.PutF32(gameSpeed);                  // 43 + R
+    if (version >= 14)
+        out.PutF32(gameSpeed);              // 43 + R
     return true;
 }

@@ -1,0 +1,222 @@
+// Turning JSON text into new ds maps and lists. Objects become maps and arrays lists, stored in
+// their holder as marked ids, so the holder owns them; each nested container is built in full
+// and only then given its id, so inner containers get the lower ids.
+//
+// json_decode also accepts text that is not an object: an array or any other text is put under
+// the member "default" of a new map. NOTE: that wrapper is built as a tree, never by pasting
+// the text into JSON source, so a text holding quotes or backslashes is kept exactly as it is
+// and cannot add members of its own.
+#include "containers/Json.h"
+
+#include "containers/DsList.h"
+#include "containers/DsMap.h"
+#include "containers/DsTables.h"
+#include "containers/DsValues.h"
+
+#include <json-c/json.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+const char* const DEFAULT_KEY = "default";
+
+// The value a JSON member or element is stored as; false when it is to be left out (a null
+// member of an object, or a nested container that could not get an id).
+bool DecodeElement(json_object* element, bool inArray, RValue* out)
+{
+    RV_Clear(out);
+    switch (json_object_get_type(element)) {
+    case json_type_null:
+        if (!inArray)
+            return false;
+        RV_SetReal(out, 0.0);
+        return true;
+    case json_type_object: {
+        const int32_t id = json_parse(element);
+        if (id < 0)
+            return false;
+        out->val = id;
+        out->kind = DS_MARK_MAP;
+        return true;
+    }
+    case json_type_array: {
+        const int32_t id = json_parse_array_to_list(element);
+        if (id < 0)
+            return false;
+        out->val = id;
+        out->kind = DS_MARK_LIST;
+        return true;
+    }
+    default:
+        json_value(element, out);
+        return true;
+    }
+}
+
+// Adds the string key with a counted copy of value, then releases value.
+void AddMember(CDS_Map* map, const char* key, RValue* value)
+{
+    RValue k;
+    RV_Clear(&k);
+    KZSetString(&k, key);
+    if (!map->Add(&k, value))
+        DS_DestroyMarked(value); // a repeated key keeps its first value; its container is not kept
+    FREE_RValue(&k);
+    FREE_RValue(value);
+}
+
+// Parses a whole text: null when it is not one JSON value, alone but for white space (so
+// nothing a text holds is silently dropped).
+json_object* Parse(const char* text)
+{
+    const size_t length = text ? strlen(text) : 0;
+    if (!text || length >= INT32_MAX)
+        return nullptr;
+    // As deep as the encoder writes (the library's default of 32 would refuse saved maps).
+    json_tokener* tokener = json_tokener_new_ex(JSON_MAX_DEPTH + 1);
+    if (!tokener)
+        return nullptr;
+    // The length includes the terminator, so a number at the very end is complete.
+    json_object* object = json_tokener_parse_ex(tokener, text, (int)length + 1);
+    bool whole = json_tokener_get_error(tokener) == json_tokener_success;
+    for (size_t i = json_tokener_get_parse_end(tokener); whole && i < length; ++i)
+        whole = isspace((unsigned char)text[i]) != 0;
+    json_tokener_free(tokener);
+    if (!whole) {
+        json_object_put(object);
+        return nullptr;
+    }
+    return object;
+}
+
+} // namespace
+
+void json_value(json_object* object, RValue* out)
+{
+    FREE_RValue(out);
+    switch (json_object_get_type(object)) {
+    case json_type_boolean:
+        RV_SetReal(out, json_object_get_boolean(object) ? 1.0 : 0.0);
+        break;
+    case json_type_double:
+    case json_type_int:
+        // NOTE: integers keep their whole value (the library holds them in 64 bits).
+        RV_SetReal(out, json_object_get_double(object));
+        break;
+    case json_type_string:
+        KZSetString(out, json_object_get_string(object));
+        break;
+    default:
+        break;
+    }
+}
+
+void json_parse_to_map(json_object* object, CDS_Map* map)
+{
+    if (!json_object_is_type(object, json_type_object) || !map)
+        return;
+    DS_AutoMutex lock;
+    json_object_object_foreach(object, key, member)
+    {
+        RValue value;
+        if (DecodeElement(member, false, &value))
+            AddMember(map, key, &value);
+    }
+}
+
+int32_t json_parse(json_object* object)
+{
+    DS_AutoMutex lock;
+    CDS_Map* map = new CDS_Map();
+    json_parse_to_map(object, map);
+    const int32_t id = DS_AddMap(map);
+    if (id < 0)
+        delete map;
+    return id;
+}
+
+int32_t json_parse_array_to_list(json_object* array)
+{
+    DS_AutoMutex lock;
+    CDS_List* list = new CDS_List();
+    const size_t n = json_object_array_length(array);
+    for (size_t i = 0; i < n; ++i) {
+        RValue value;
+        if (DecodeElement(json_object_array_get_idx(array, i), true, &value)) {
+            list->Add(&value);
+            FREE_RValue(&value);
+        }
+    }
+    const int32_t id = DS_AddList(list);
+    if (id < 0)
+        delete list;
+    return id;
+}
+
+int32_t JSONToDSMap(const char* text, int32_t target)
+{
+    json_object* object = Parse(text);
+    if (!object)
+        return -1;
+    int32_t id = -1;
+    if (json_object_is_type(object, json_type_object)) {
+        DS_AutoMutex lock;
+        if (target < 0)
+            id = json_parse(object);
+        else
+            json_parse_to_map(object, DS_GetMap(target));
+    }
+    json_object_put(object);
+    return id;
+}
+
+int32_t JSON_DecodeAsDefault(const char* text)
+{
+    DS_AutoMutex lock;
+    CDS_Map* map = new CDS_Map();
+    RValue value;
+    RV_Clear(&value);
+    KZSetString(&value, text ? text : "");
+    AddMember(map, DEFAULT_KEY, &value);
+    const int32_t id = DS_AddMap(map);
+    if (id < 0)
+        delete map;
+    return id;
+}
+
+int32_t JSON_Decode(const char* text)
+{
+    if (!text)
+        text = "";
+    const char* first = text;
+    while (*first && isspace((unsigned char)*first))
+        ++first;
+    const char* last = text + strlen(text);
+    while (last > first && isspace((unsigned char)last[-1]))
+        --last;
+    if (*first != '{' && *first != '[')
+        return JSON_DecodeAsDefault(text);
+    const char close = *first == '{' ? '}' : ']';
+    if (last == first || last[-1] != close)
+        return JSON_DecodeAsDefault(text);
+
+    json_object* parsed = Parse(text);
+    const json_type expected = close == '}' ? json_type_object : json_type_array;
+    int32_t id = -1;
+    if (parsed && json_object_is_type(parsed, expected)) {
+        DS_AutoMutex lock;
+        if (expected == json_type_object) {
+            id = json_parse(parsed);
+        } else {
+            json_object* wrapper = json_object_new_object();
+            json_object_object_add(wrapper, DEFAULT_KEY, json_object_get(parsed));
+            id = json_parse(wrapper);
+            json_object_put(wrapper);
+        }
+    }
+    json_object_put(parsed);
+    return id;
+}

@@ -1,0 +1,41 @@
+// The JSON script functions: a ds map (with its nested lists and maps) to JSON text and back.
+#include "containers/functions/JsonFunctions.h"
+
+#include "containers/Json.h"
+#include "containers/functions/FunctionFamily.h"
+#include "core/ArgReaders.h"
+
+#include <cstdio>
+#include <cstring>
+
+void F_JsonEncode(RValue& result, CInstance*, CInstance*, int, RValue* args)
+{
+    KZCreateString(&result, "");
+    char* text = nullptr;
+    DSMapToJSON(KZGetInt32(args, 0), &text);
+    if (text)
+        Result_SetText(result, text, (int32_t)strlen(text), "json_encode");
+}
+
+void F_JsonDecode(RValue& result, CInstance*, CInstance*, int, RValue* args)
+{
+    const char* text = (args[0].kind & KIND_MASK) == KIND_STRING ? RV_Text(&args[0]) : nullptr;
+    if (text) {
+        Result_SetReal(result, JSON_Decode(text));
+        return;
+    }
+    char number[512];
+    snprintf(number, sizeof number, "%.2f", KZGetReal(args, 0));
+    Result_SetReal(result, JSON_DecodeAsDefault(number));
+}
+
+namespace {
+
+const SFunctionEntry s_functions[] = {
+    {"json_encode", F_JsonEncode, 1, false},
+    {"json_decode", F_JsonDecode, 1, false},
+};
+
+} // namespace
+
+void InitJsonFunctions() { Family_Register(s_functions, sizeof s_functions / sizeof s_functions[0]); }

@@ -1,0 +1,35 @@
+// The registration of every built-in function family, in the one order that fixes the
+// functions' call indices (Function_Add hands them out in order). Called by the header reading
+// of the first pass, once the new-format flag is known: some families register different
+// functions in the new format.
+#pragma once
+
+// Registers every family, announcing each on the start-up console.
+void InitQSLFunctions();
+
+// The families in registration order. Those whose subsystems are not built yet register
+// nothing yet (gameloop/QSLFunctionsPending.cpp); their place in the order is kept.
+void InitGameFunctions();
+void InitGraphicFunctions();
+void InitActionFunctions();
+void InitFileFunctions();
+void InitResourceFunctions();
+void InitInteractionFunctions();
+void Init3DFunctions();
+void InitParticlesFunctions();
+void InitMiscFunctions();
+void InitSoundFunctions();
+void InitPhysicsFunctions();
+void InitGamepadFunctions();
+void InitBufferFunctions();
+void InitBufferVertexFunctions();
+void InitNetworkingFunctions();
+void InitShaderFunctions();
+void InitVertexFormats();
+void InitSteamFunctions();
+void InitPushFunctions();
+void InitZumoFunctions();
+void InitMetroFunctions();
+// Shutdown of the families that hold state.
+void QuitZumoFunctions();
+void QuitNetworkingFunctions();

@@ -1,0 +1,38 @@
+// The built-in function families whose subsystems are not built yet: each registers nothing
+// until its subsystem replaces it here (remove the line when the family is built).
+
+#include "gameloop/QSLFunctions.h"
+
+#include "containers/functions/JsonFunctions.h"
+
+// TODO(gameplay functions): game, action, interaction and misc families.
+void InitGameFunctions() {}
+void InitActionFunctions() {}
+void InitInteractionFunctions() {}
+void InitMiscFunctions() {}
+// TODO(drawing and resource functions): graphic, resource and 3D families.
+void InitGraphicFunctions() {}
+void InitResourceFunctions() {}
+void Init3DFunctions() {}
+// TODO(platform shell): file and gamepad families. The file family registers the JSON
+// functions in its place; until it exists they are all it registers.
+void InitFileFunctions() { InitJsonFunctions(); }
+void InitGamepadFunctions() {}
+// TODO(particles): particle family.
+void InitParticlesFunctions() {}
+// TODO(audio): sound family.
+void InitSoundFunctions() {}
+// TODO(physics): physics family.
+void InitPhysicsFunctions() {}
+// TODO(rendering): vertex buffers, shaders and vertex formats.
+void InitBufferVertexFunctions() {}
+void InitShaderFunctions() {}
+void InitVertexFormats() {}
+// TODO(platform services): networking, Steam, push, platform and store families.
+void InitNetworkingFunctions() {}
+void InitSteamFunctions() {}
+void InitPushFunctions() {}
+void InitZumoFunctions() {}
+void InitMetroFunctions() {}
+void QuitZumoFunctions() {}
+void QuitNetworkingFunctions() {}

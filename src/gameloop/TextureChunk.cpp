@@ -1,0 +1,102 @@
+// The texture-page and texture chunks. The texture reader writes each entry's texture id into
+// the loaded file, which is why "TPAG" must come before "TXTR" and list every entry once.
+
+#include "gameloop/TextureChunk.h"
+
+#include "core/Console.h"
+#include "core/MemoryManager.h"
+#include "gameloop/DataFile.h"
+#include "render/Texture.h"
+
+const uint8_t* g_pTexturePageChunk = nullptr;
+int g_TexturePageChunkSize = 0;
+int* g_KZTextures = nullptr;
+int g_KZTextureCount = 0;
+
+bool TexturePage_Load(const uint8_t* body, int size, const uint8_t* base)
+{
+    CChunkReader r("TPAG", body, size);
+    int32_t count;
+    if (!r.Word(0, count, "entry count"))
+        return false;
+    if (count < 0 || !r.Fits(4, (uint32_t)count, 4, "entry offsets"))
+        return count < 0 ? r.Fail("entry count %d is negative", count) : false;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t* entry;
+        if (!r.Record((uint32_t)WAD_Int(body + 4 + 4 * i), TPAGE_ENTRY_SIZE, entry, "entry %d", i))
+            return false;
+    }
+    g_pTexturePageChunk = body;
+    g_TexturePageChunkSize = size;
+    return true;
+}
+
+bool Texture_Load(const uint8_t* body, int size, const uint8_t* base)
+{
+    CChunkReader r("TXTR", body, size);
+    int32_t count;
+    if (!r.Word(0, count, "texture count"))
+        return false;
+    if (count < 0 || !r.Fits(4, (uint32_t)count, 4, "texture offsets"))
+        return count < 0 ? r.Fail("texture count %d is negative", count) : false;
+    struct SPage {
+        uint32_t flags;
+        const uint8_t* image;
+        int length;
+    };
+    SPage* pages = count ? (SPage*)MemoryManager::Alloc(sizeof(SPage) * (size_t)count, __FILE__, __LINE__, true) : nullptr;
+    if (count && !pages)
+        return r.Fail("no memory for %d textures", count);
+    const uint8_t* chunkEnd = body + r.Size();
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t* rec;
+        if (!r.Record((uint32_t)WAD_Int(body + 4 + 4 * i), 8, rec, "texture %d", i)) {
+            MemoryManager::Free(pages);
+            return false;
+        }
+        pages[i].flags = (uint32_t)WAD_Int(rec);
+        uint32_t imageOff = (uint32_t)WAD_Int(rec + 4);
+        if (imageOff && !r.Record(imageOff, 1, pages[i].image, "texture %d image", i)) {
+            MemoryManager::Free(pages);
+            return false;
+        }
+        // NOTE: every page is given the chunk size as its length; it is cut so that no image
+        // reader can go past the end of the file.
+        if (pages[i].image) {
+            const uint8_t* end = pages[i].image < chunkEnd ? chunkEnd : g_pWADEndAddress;
+            uint64_t room = (uint64_t)(end - pages[i].image);
+            pages[i].length = room < r.Size() ? (int)room : (int)r.Size();
+        }
+    }
+    MemoryManager::Free(g_KZTextures);
+    g_KZTextures = count ? (int*)MemoryManager::Alloc(sizeof(int) * (size_t)count, __FILE__, __LINE__, true) : nullptr;
+    g_KZTextureCount = count;
+    for (int32_t i = 0; i < count; ++i)
+        g_KZTextures[i] = GR_Texture_Create(pages[i].image, pages[i].length, 0, (pages[i].flags & 1) != 0);
+    MemoryManager::Free(pages);
+    // The entries were checked by the "TPAG" reader.
+    int32_t entries = g_pTexturePageChunk ? WAD_Int(g_pTexturePageChunk) : 0;
+    for (int32_t i = 0; i < entries; ++i) {
+        uint8_t* field = WAD_Writable(g_pWADBaseAddress + (uint32_t)WAD_Int(g_pTexturePageChunk + 4 + 4 * i) + 20);
+        if (!field)
+            continue;
+        int16_t page = (int16_t)(field[0] | field[1] << 8);
+        if (page < 0 || page >= count) {
+            dbg_csol->Output("what!!!!\n");
+            continue;
+        }
+        uint16_t id = (uint16_t)g_KZTextures[page];
+        field[0] = (uint8_t)id;
+        field[1] = (uint8_t)(id >> 8);
+    }
+    return true;
+}
+
+void Texture_Free()
+{
+    MemoryManager::Free(g_KZTextures);
+    g_KZTextures = nullptr;
+    g_KZTextureCount = 0;
+    g_pTexturePageChunk = nullptr;
+    g_TexturePageChunkSize = 0;
+}

@@ -1,0 +1,159 @@
+// Start-up through the shell's steps, in child processes: the order of the start-up console
+// lines, a missing data file, and a restart that starts another game from the first pass.
+#include "GameLoader.h"
+#include "support/ChildProcess.h"
+
+#include "gameloop/Header.h"
+#include "platform/Shell.h"
+
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+class StartUp : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(mkdtemp(m_dir), nullptr); }
+    void TearDown() override
+    {
+        for (const std::string& f : m_files)
+            unlink(f.c_str());
+        rmdir(m_dir);
+    }
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        std::string path = std::string(m_dir) + "/" + name;
+        std::ofstream(path, std::ios::binary).write((const char*)bytes.data(), (long)bytes.size());
+        m_files.push_back(path);
+        return path;
+    }
+    std::string Dir() const { return m_dir; }
+
+private:
+    char m_dir[32] = "/tmp/runner-start-XXXXXX";
+    std::vector<std::string> m_files;
+};
+
+TEST_F(StartUp, TheStartUpLinesComeInTheirOrder)
+{
+    SDataBuilderLayout layout;
+    std::vector<uint8_t> game = BuildGame(R"({"header": {"projectName": "Order"},
+        "languages": {"ids": ["a"], "list": [{"name": "English", "texts": ["A"]}]}})",
+                                          &layout);
+    std::string path = Write("game.ios", game);
+    ChildResult r = RunInChild([&] {
+        const char* args[] = {"-debugoutput", "log.txt", "-game", path.c_str()};
+        bool first = Mac_Startup(4, args);
+        bool second = BeginToEnd();
+        fflush(stdout);
+        _exit(first && second ? 0 : 2);
+    });
+    auto size = [&](const char* tag) { return std::to_string(DataBuilder_FindChunk(layout, tag)->size); };
+    std::string ini = Dir() + "/options.ini";
+    std::string hashes = std::string(73, '#') + "\n";
+    std::string expected =
+        "\n***************************************\n*     Zumo Games Runner v1.0(49)[r32908]    *\n"
+        "***************************************\t \n"
+        "RunnerLoadGame: " + path + "\n"
+        "RunnerLoadGame() - " + path + "\n" +
+        hashes + "####!!!!$$$$$$ pwd - " + Dir() + "/\n" + hashes +
+        "Checking if INIFile " + ini + " Exists\n"
+        "!!!!No INI File " + ini + "\n"
+        "Reading File " + path + "\n"
+        "Loaded File " + path + "(" + std::to_string(game.size()) + ")\n"
+        "IFF wad found\n"
+        "Get Resolution\n"
+        "Get Header Information\n"
+        "InitQSLFunctions\n"
+        "HighScore..Game..Math..Graphic..Action..File..Resource..Interaction..3D..Particle..Misc..DS..Sound.."
+        "Physics..Gamepad..Buffers..Networking..Shaders..Zumo..Fini\n"
+        "ID_STRG\n"
+        "Create Window\n"
+        "Init Graphics\n"
+        "GR_D3D_Init()\n"
+        "Background_InitTextures()\n"
+        "Sprite_InitTextures()\n"
+        "Font_InitTextures()\n"
+        "IO Init\n"
+        "Process Messages\n"
+        "Splash!\n"
+        "Start Frame\n"
+        "Part Create Textures\n"
+        "Debug Init Remote Interface\n"
+        "VM Init\n"
+        "Create Score Form\n"
+        "Create Load Form\n"
+        "Create Error Form\n"
+        "Do The Work\n"
+        "LoadGameData()\n"
+        "initialise everything!\n"
+        "Process Chunk: GEN8   " + size("GEN8") + "\n"
+        "Process Chunk: OPTN   " + size("OPTN") + "\n"
+        "Process Chunk: LANG   " + size("LANG") + "\n"
+        "Process Chunk: STRG   " + size("STRG") + "\n"
+        "PrepareGame()\n"
+        "Extension_Prepare() \n"
+        "Code_Constant_Prepare() \n"
+        "Script_Prepare() \n"
+        "TimeLine_Prepare() \n"
+        "Object_Prepare() \n"
+        "Preparing 0 objects:\n"
+        "Room_Prepare() \n"
+        "Sound_Prepare() \n"
+        "InitGraphics() \n"
+        "Finished PrepareGame() \n"
+        "Run_Start\n";
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(StartUp, AMissingDataFileEndsWithExitCode1)
+{
+    std::string missing = Dir() + "/missing.ios";
+    ChildResult named = RunInChild([&] {
+        const char* args[] = {"-game", missing.c_str()};
+        Mac_Startup(2, args);
+        _exit(2);
+    });
+    EXPECT_EQ(named.exitCode, 1);
+    EXPECT_NE(named.err.find("Unable to find game!!: " + missing + "\n"), std::string::npos) << named.err;
+    // Without a named game the shell looks in the assets folder beside the executable.
+    ChildResult unnamed = RunInChild([&] {
+        Mac_Startup(0, nullptr);
+        _exit(2);
+    });
+    EXPECT_EQ(unnamed.exitCode, 1);
+    std::string exe = GetExeName();
+    std::string fallback = exe.substr(0, exe.rfind('/') + 1) + "assets/game.ios";
+    EXPECT_NE(unnamed.err.find("Unable to find game!!: " + fallback + "\n"), std::string::npos) << unnamed.err;
+}
+
+TEST_F(StartUp, ARestartStartsTheNextGameFromTheFirstPass)
+{
+    Write("first.ios", BuildGame(R"({"header": {"projectName": "First"}, "options": {"constants": [{"name": "A", "value": "1"}]}})"));
+    Write("we \"ird\" name.ios", BuildGame(R"({"header": {"projectName": "Second"}})"));
+    std::string first = Dir() + "/first.ios";
+    ChildResult r = RunInChild([&] {
+        std::vector<std::string> args = {"-game", first, "-exit", "we \"ird\" name.ios"};
+        for (int run = 0; run < 3; ++run) {
+            std::vector<const char*> words;
+            for (const std::string& a : args)
+                words.push_back(a.c_str());
+            bool started = Mac_Startup((int)words.size(), words.data()) && BeginToEnd();
+            fprintf(stderr, "started %s: %d\n", g_pGameProjectName, started);
+            while (Run_Running)
+                Mac_Process();
+            Mac_End();
+            if (!g_ReStart)
+                break;
+            args.assign(g_pRestartArgV, g_pRestartArgV + g_nRestartArgC);
+            fprintf(stderr, "restart with %s [%s]\n", args[0].c_str(), args[1].c_str());
+        }
+        _exit(0);
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "started First: 1\nrestart with -game [we \"ird\" name.ios]\nstarted Second: 1\n");
+}
+
+} // namespace
