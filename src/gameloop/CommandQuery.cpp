@@ -164,7 +164,7 @@ bool PlaceIsClear(CInstance* self, float x, float y, bool solidOnly)
     return clear;
 }
 
-// The nearest (sign 1) or furthest (sign -1) instance of all or an object.
+// The nearest or the furthest instance of all or an object; the first of equals wins.
 CInstance* Extreme(float x, float y, int target, bool nearest)
 {
     if (target >= FIRST_INSTANCE_ID || (target != TARGET_ALL && !Object_Data(target)))
