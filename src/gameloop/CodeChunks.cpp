@@ -168,10 +168,19 @@ const char* Code_String(int index, int* length)
 {
     if (index < 0 || index >= g_KZStringCount || !g_ppKZString)
         return nullptr;
-    const uint8_t* rec = g_pWADBaseAddress + (uint32_t)WAD_Int(g_ppKZString + 4 * index);
+    // NOTE: checked at each use: since the load, reference chains may have written into the
+    // table or a record.
+    uint32_t off = (uint32_t)WAD_Int(g_ppKZString + 4 * index);
+    const uint8_t* rec = WAD_At(off, 4);
+    if (!rec)
+        return nullptr;
+    uint32_t size = (uint32_t)WAD_Int(rec);
+    const uint8_t* text = WAD_Span(off + 4, (uint64_t)size + 1);
+    if (!text || text[size] != 0)
+        return nullptr;
     if (length)
-        *length = WAD_Int(rec);
-    return (const char*)rec + 4;
+        *length = (int)size;
+    return (const char*)text;
 }
 
 bool VARI_Load(const uint8_t* body, int size, const uint8_t* base)
@@ -324,12 +333,16 @@ uint32_t RewriteOldCodeInstruction(uint32_t word)
 
 bool Code_Patch(const uint8_t* body, int size, const uint8_t* base)
 {
-    // The entries were checked by the first pass; from format 15 nothing is rewritten.
+    // From format 15 nothing is rewritten.
     if (g_wadVersion >= 15 || !g_ppKZCode)
         return true;
     CChunkReader r("CODE", body, size);
     for (int i = 0; i < g_nKZCode; ++i) {
         uint32_t off = (uint32_t)Code_TableWord(g_ppKZCode, i);
+        // NOTE: checked again: since the first pass, reference chains may have written into
+        // the entry list or an entry's length.
+        if (!CheckCodeEntry(r, i, off))
+            return false;
         const uint8_t* rec = WAD_At(off, 8);
         uint32_t length = (uint32_t)WAD_Int(rec + 4);
         uint8_t* code = WAD_Writable(rec + 8);

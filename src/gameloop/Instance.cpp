@@ -351,6 +351,11 @@ void SInstanceArray::Clear() { m_count = 0; }
 
 void FINALIZE_Instance_Class()
 {
-    while (CInstance* inst = CInstance::ms_ID2Instance.TakeAny())
+    while (CInstance* inst = CInstance::ms_ID2Instance.TakeAny()) {
+        // NOTE: the pending arrays hold plain pointers; none may outlive the instance.
+        g_InstanceChangeArray.Remove(inst);
+        g_InstanceChangeDepth.Remove(inst);
+        g_InstanceActivateDeactive.Remove(inst);
         delete inst;
+    }
 }

@@ -32,9 +32,12 @@
 #include "gameloop/GraphicsStart.h"
 #include "gameloop/HighScore.h"
 #include "gameloop/Header.h"
+#include "gameloop/Instance.h"
+#include "gameloop/Object.h"
 #include "gameloop/PrepareGame.h"
 #include "gameloop/QSLFunctions.h"
 #include "gameloop/Run.h"
+#include "gameloop/TimeLine.h"
 #include "gameplay/Path.h"
 #include "particles/Particles.h"
 #include "platform/IO.h"
@@ -222,9 +225,12 @@ void Quit()
     FINALIZE_Code_Variable();
     // TODO(gameplay functions): FINALIZE_Motion_Grid.
     FINALIZE_Room_Main();
-    // TODO(instances): FINALIZE_Instance_Class.
+    // Instances go before their objects: an instance leaves its object's lists when deleted.
+    FINALIZE_Instance_Class();
     FINALIZE_Run_Main();
-    // TODO(objects): FINALIZE_Object_Lists, FINALIZE_Object_Main, FINALIZE_Object_Class.
+    FINALIZE_Object_Lists();
+    FINALIZE_Object_Main();
+    FINALIZE_Object_Class();
     FINALIZE_Particle_Main();
     FINALIZE_Sprite_Class();
     FINALIZE_Sprite_Main();
@@ -237,8 +243,9 @@ void Quit()
     FINALIZE_Variable_Main();
     FINALIZE_Font_Main();
     FINALIZE_Graphics_Text();
-    // TODO(events, file functions, timelines): FINALIZE_Event_Action, FINALIZE_Function_File,
-    // FINALIZE_Timeline_Main.
+    // Events keep no action-library table: nothing to free for them.
+    // TODO(file functions): FINALIZE_Function_File.
+    FINALIZE_Timeline_Main();
     FINALIZE_Runner_Form();
     FINALIZE_Sound();
     FINALIZE_All();

@@ -74,12 +74,17 @@ bool Texture_Load(const uint8_t* body, int size, const uint8_t* base)
     for (int32_t i = 0; i < count; ++i)
         g_KZTextures[i] = GR_Texture_Create(pages[i].image, pages[i].length, 0, (pages[i].flags & 1) != 0);
     MemoryManager::Free(pages);
-    // The entries were checked by the "TPAG" reader.
+    // NOTE: the "TPAG" reader checked the entries, but the chunks read since may have written
+    // into the file (reference chains, opcode rewriting): they are checked again here.
     int32_t entries = g_pTexturePageChunk ? WAD_Int(g_pTexturePageChunk) : 0;
+    if (entries < 0 || (int64_t)entries > ((int64_t)g_TexturePageChunkSize - 4) / 4)
+        return r.Fail("texture-page entry count %d does not fit the \"TPAG\" chunk (%d bytes)", entries,
+                      g_TexturePageChunkSize);
     for (int32_t i = 0; i < entries; ++i) {
-        uint8_t* field = WAD_Writable(g_pWADBaseAddress + (uint32_t)WAD_Int(g_pTexturePageChunk + 4 + 4 * i) + 20);
+        const uint8_t* entry = WAD_At((uint32_t)WAD_Int(g_pTexturePageChunk + 4 + 4 * i), TPAGE_ENTRY_SIZE);
+        uint8_t* field = entry ? WAD_Writable(entry + 20) : nullptr;
         if (!field)
-            continue;
+            return r.Fail("texture-page entry %d lies outside the file", i);
         int16_t page = (int16_t)(field[0] | field[1] << 8);
         if (page < 0 || page >= count) {
             dbg_csol->Output("what!!!!\n");

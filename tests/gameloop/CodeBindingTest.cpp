@@ -156,4 +156,44 @@ TEST_F(CodeBinding, AnOldOperandRunningPastItsBlockFailsTheLoad)
                    "ERROR: data file chunk CODE could not be read; the game is not loaded\n");
 }
 
+TEST_F(CodeBinding, AChainRewritingACheckedCodeEntryFailsTheLoad)
+{
+    // A reference chain may point anywhere in the file. This one lands on the length word of
+    // the code entry that the first pass checked before the chain was followed.
+    bytes = BuildGame(R"({"header": {"projectName": "p", "formatVersion": 14},
+        "code": [ { "name": "c0", "bytecode": ["0x05000000", "0x05000000"] } ],
+        "variables": { "entries": [ { "name": "old", "references": [ { "code": 0, "at": 0 } ] } ] }})",
+                      &layout);
+    SetImageWord(bytes, FieldAt(layout, "VARI[0].references"), FieldAt(layout, "CODE[0].length") - 4);
+    EXPECT_FALSE(LoadGameQuietly(bytes, out));
+    EXPECT_NE(out.find("ERROR: data file chunk CODE: code entry 0: "), std::string::npos) << out;
+    EXPECT_NE(out.find("lie outside the file"), std::string::npos) << out;
+}
+
+TEST_F(CodeBinding, AChainRewritingTablesKeptFromTheFileIsCaughtWhereTheyAreUsed)
+{
+    // The function chain runs in the second pass, after the string and texture-page tables
+    // were checked; redirected, it writes the script's call index (100000) over a word of one.
+    const std::string json = R"({"header": {"projectName": "p"}, "scripts": [{"name": "scr_big", "code": 0}],
+        "code": [ { "name": "c0", "bytecode": ["0x45000000", 0] } ],
+        "functions": { "entries": [ { "name": "scr_big", "references": [ { "code": 0, "at": 0 } ] } ] },
+        "extraChunks": [{"tag": "TPAG", "after": "GEN8", "hex": "00000000"},
+                        {"tag": "TXTR", "after": "STRG", "hex": "00000000"}]})";
+    // The first string's offset in the string table: the string is then outside the file.
+    bytes = BuildGame(json, &layout);
+    SetImageWord(bytes, FieldAt(layout, "FUNC[0].references"), FieldAt(layout, "STRG[0]") - 4);
+    ASSERT_TRUE(LoadGameQuietly(bytes, out)) << out;
+    EXPECT_EQ(Code_String(0, nullptr), nullptr);
+    int length = -1;
+    EXPECT_NE(Code_String(1, &length), nullptr);
+    EXPECT_GE(length, 0);
+    UnloadGame();
+    // The texture-page entry count: the texture reader must not walk 100000 entries.
+    layout = SDataBuilderLayout();
+    bytes = BuildGame(json, &layout);
+    SetImageWord(bytes, FieldAt(layout, "FUNC[0].references"), DataBuilder_FindChunk(layout, "TPAG")->offset + 4);
+    EXPECT_FALSE(LoadGameQuietly(bytes, out));
+    EXPECT_NE(out.find("ERROR: data file chunk TXTR: "), std::string::npos) << out;
+}
+
 } // namespace

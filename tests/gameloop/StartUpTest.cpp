@@ -4,6 +4,9 @@
 #include "support/ChildProcess.h"
 
 #include "gameloop/Header.h"
+#include "gameloop/Instance.h"
+#include "gameloop/Object.h"
+#include "gameloop/TimeLine.h"
 #include "platform/Shell.h"
 
 #include <fstream>
@@ -154,6 +157,28 @@ TEST_F(StartUp, ARestartStartsTheNextGameFromTheFirstPass)
     });
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, "started First: 1\nrestart with -game [we \"ird\" name.ios]\nstarted Second: 1\n");
+}
+
+TEST(Shutdown, QuitFreesObjectsTimelinesAndTheInstancesLeftInTheIdMap)
+{
+    std::string out;
+    ASSERT_TRUE(LoadGameQuietly(BuildGame(R"({"header": {"projectName": "p"},
+        "timelines": [{"name": "tl", "moments": []}], "objects": [{"name": "obj"}, {"name": "other"}]})"),
+                                out))
+        << out;
+    ASSERT_EQ(g_ObjectNumber, 2);
+    ASSERT_EQ(TimeLine_Number(), 1);
+    // An instance no room holds (one being carried between rooms) is only in the id map, and
+    // its object change is still pending.
+    auto* carried = new CInstance(0, 0, 100001, 0, true);
+    CInstance::ms_ID2Instance.Insert(100001, carried);
+    carried->ChangeObjectIndex(1);
+    UnloadGame();
+    EXPECT_EQ(CInstance::ms_ID2Instance.Count(), 0);
+    EXPECT_EQ(g_InstanceChangeArray.m_count, 0);
+    EXPECT_EQ(g_InstanceChangeDepth.m_count, 0);
+    EXPECT_EQ(g_ObjectNumber, 0);
+    EXPECT_EQ(TimeLine_Number(), 0);
 }
 
 } // namespace
