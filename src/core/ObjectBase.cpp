@@ -322,10 +322,18 @@ void KZObjectBase::Add(const char* name, long long i, int flags)
 
 void KZObjectBase::Add(const char* name, const char* text, int flags)
 {
-    if (RValue* cell = CellForAdd(name)) {
-        KZSetString(cell, text);
-        cell->flags = flags;
+    // NOTE: text may be the one the property holds now, which the replacement releases: the
+    // copy is made first.
+    RValue copy;
+    RV_Clear(&copy);
+    KZSetString(&copy, text);
+    RValue* cell = CellForAdd(name);
+    if (!cell) {
+        FREE_RValue(&copy);
+        return;
     }
+    *cell = copy;
+    cell->flags = flags;
 }
 
 void KZObjectBase::Add(const char* name, void* p, int flags)

@@ -34,6 +34,13 @@ bool WalkScope(F visit)
     return false;
 }
 
+// The slot cell of a user variable id; null for an id below the user range (a built-in or a
+// bad id, which would overflow when turned into a slot).
+RValue* SlotCell(KZObjectBase* o, int id)
+{
+    return id >= VARIABLE_ID_USER ? o->GetSlotCell(id - VARIABLE_ID_USER) : nullptr;
+}
+
 RVariable* Property(KZObjectBase* o, int id)
 {
     if (!o->m_pProperties)
@@ -65,7 +72,7 @@ bool Variable_Scope_GetVar(int id, int arrayIndex, RValue* out)
     WalkScope([&](KZObjectBase* o) {
         if (o->m_numSlots > 0) {
             anySlots = true;
-            if (RValue* cell = o->GetSlotCell(id - VARIABLE_ID_USER)) {
+            if (RValue* cell = SlotCell(o, id)) {
                 lastRead = GET_RValue(out, cell, arrayIndex);
                 if (!IsUnset(out)) {
                     owner = o;
@@ -102,7 +109,7 @@ void Variable_Scope_SetVar(int id, int arrayIndex, RValue* value)
     KZObjectBase* owner = nullptr;
     WalkScope([&](KZObjectBase* o) {
         if (o->m_numSlots > 0) {
-            RValue* cell = o->GetSlotCell(id - VARIABLE_ID_USER);
+            RValue* cell = SlotCell(o, id);
             if (cell && !IsUnset(cell)) {
                 target = cell;
                 owner = o;
@@ -125,7 +132,7 @@ void Variable_Scope_SetVar(int id, int arrayIndex, RValue* value)
                 owner->m_pProperties->SetVar(id, arrayIndex, value);
             return;
         }
-        target = owner->GetSlotCell(id - VARIABLE_ID_USER);
+        target = SlotCell(owner, id);
         if (!target)
             return;
     }
@@ -144,7 +151,7 @@ bool Variable_Scope_DeleteVar(int id, int arrayIndex)
     bool result = true;
     WalkScope([&](KZObjectBase* o) {
         if (o->m_numSlots > 0) {
-            RValue* cell = o->GetSlotCell(id - VARIABLE_ID_USER);
+            RValue* cell = SlotCell(o, id);
             if (cell && !IsUnset(cell)) {
                 result = (cell->flags & ERV_Configurable) != 0;
                 if (result) {

@@ -174,6 +174,17 @@ TEST_F(ObjectProperties, AddStoresEachKindWithTheGivenFlags)
     KZObjectBase::Free(other);
 }
 
+TEST_F(ObjectProperties, AddingATextTakenFromTheSamePropertyKeepsIt)
+{
+    // The text given may be the one the property holds now, which the replacement releases.
+    KZObjectBase* obj = KZObjectBase::Alloc(0, KIND_UNSET, false);
+    obj->Add("name", "Crush", 0);
+    obj->Add("name", RV_Text(obj->FindOrAllocValue("name")), 1);
+    EXPECT_STREQ(RV_Text(obj->FindOrAllocValue("name")), "Crush");
+    EXPECT_EQ(obj->FindOrAllocValue("name")->flags, 1);
+    KZObjectBase::Free(obj);
+}
+
 TEST_F(ObjectProperties, NamedSlotsGoToTheSlotNotTheList)
 {
     g_VarNamesInstance.SetCapacity(0);

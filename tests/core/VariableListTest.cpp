@@ -141,6 +141,36 @@ TEST(VariableList, SerialisesEveryValueKindByName)
     EXPECT_EQ(back.Find(ids[9])->m_value.pObj, nullptr); // objects come back as null objects
 }
 
+TEST(VariableList, AnArrayHoldingItselfSavesAndReadsBack)
+{
+    // A saved game must not recurse without end through an array that contains itself; what
+    // it writes reads back.
+    int id = Variable_FindName("vl_self_array");
+    KZRValue array;
+    KZRValue one = Num(1);
+    SET_RValue(&array, &one, 1);
+    SET_RValue(&array, &array, 0);
+    CVariableList list;
+    list.SetVar(id, ARRAY_INDEX_NONE, &array);
+    IBuffer buffer;
+    list.Serialise(&buffer);
+    buffer.Seek(0, 0);
+    CVariableList back;
+    ASSERT_TRUE(back.DeSerialise(&buffer));
+    EXPECT_EQ(buffer.m_Position, buffer.m_UsedSize);
+    // The outer levels keep their shape: element 1 is the number, element 0 an array.
+    RValue* v = &back.Find(id)->m_value;
+    for (int depth = 0; depth < 100; ++depth) {
+        ASSERT_EQ(v->kind, (uint32_t)KIND_ARRAY) << depth;
+        ASSERT_EQ(v->pRefArray->m_pRows[0].length, 2) << depth;
+        EXPECT_EQ(v->pRefArray->m_pRows[0].items[1].val, 1.0) << depth;
+        v = &v->pRefArray->m_pRows[0].items[0];
+    }
+    // Break the cycle so that the array can be released.
+    RValue* first = ARRAY_LVAL_RValue(&array, 0);
+    FREE_RValue(first);
+}
+
 TEST(VariableList, UnknownNamesAreSkippedAndCorruptCountsRefused)
 {
     IBuffer buffer;

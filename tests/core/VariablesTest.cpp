@@ -13,6 +13,7 @@
 #include "rooms/Room.h"
 #include "support/Values.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -376,6 +377,19 @@ TEST_F(ScopeChain, FindsTheFirstSetVariableAndWritesWhereItLives)
     EXPECT_EQ(m_frame->m_slots[1].kind, (uint32_t)KIND_UNSET);
     EXPECT_TRUE(Variable_Scope_DeleteVar(100001, ARRAY_INDEX_NONE)); // found nowhere
     EXPECT_FALSE(Variable_Scope_GetVar(100001, ARRAY_INDEX_NONE, &out) && out.kind != KIND_UNSET);
+}
+
+TEST_F(ScopeChain, IdsBelowTheUserRangeNameNoSlot)
+{
+    // Ids from a script may be anything; those below the user range never reach a slot.
+    KZRValue v = Num(4), out;
+    for (int id : {INT_MIN, INT_MIN + 99999, -1, 99999}) {
+        Variable_Scope_SetVar(id, ARRAY_INDEX_NONE, &v);
+        EXPECT_FALSE(Variable_Scope_GetVar(id, ARRAY_INDEX_NONE, &out)) << id;
+        EXPECT_TRUE(Variable_Scope_DeleteVar(id, ARRAY_INDEX_NONE)) << id;
+    }
+    EXPECT_EQ(m_frame->m_slots[0].kind, (uint32_t)KIND_UNSET);
+    EXPECT_EQ(m_frame->m_slots[1].kind, (uint32_t)KIND_UNSET);
 }
 
 } // namespace
