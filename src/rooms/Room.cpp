@@ -9,6 +9,7 @@
 #include "gameloop/CollisionTree.h"
 #include "gameloop/DataFile.h"
 #include "gameloop/Instance.h"
+#include "gameloop/Options.h"
 #include "rooms/LayerManager.h"
 #include "rooms/RoomBackground.h"
 #include "rooms/RoomView.h"
@@ -71,6 +72,9 @@ int Room_Last() { return g_RoomList.m_count > 0 ? g_RoomList.m_pItems[g_RoomList
 void FINALIZE_Room_Main() { Room_Init(); }
 
 namespace {
+
+// Marked instances beyond which their removal rebuilds the collision tree.
+constexpr int MANY_REMOVALS = 250;
 
 // Takes inst out of every table that names it, then deletes it.
 void Destroy(CInstance* inst)
@@ -197,10 +201,18 @@ CInstance* CRoom::AddInstance(float x, float y, CLayer* layer, int object)
 
 void CRoom::RemoveMarked()
 {
-    // TODO(issue 10): with fast collision, more than 250 removals rebuild the tree instead.
+    // Many removals at once: one rebuild of the collision tree costs less than as many
+    // removals from it.
+    const bool rebuild = option_use_fast_collision && CInstance::ms_markedCount > MANY_REMOVALS;
+    if (rebuild) {
+        delete g_tree;
+        g_tree = nullptr;
+    }
     DestroyMarked(m_Active);
     DestroyMarked(m_Deactive);
     CInstance::ms_markedCount = 0;
+    if (rebuild)
+        RebuildTree();
 }
 
 void CRoom::ClearInstances() { DestroyAll(m_Active); }

@@ -1,4 +1,5 @@
 #include "gameloop/CollisionTree.h"
+#include "gameloop/Command.h"
 #include "gameloop/RTree.h"
 #include "CollisionWorld.h"
 
@@ -275,6 +276,33 @@ TEST_F(CollisionTreeUpkeep, RebuildHoldsTheLiveActiveInstances)
     m_room.RemoveMarked(); // b leaves without a tree entry
     m_room.ClearInstances();
     EXPECT_EQ(g_tree->m_root->m_count, 0);
+}
+
+TEST_F(CollisionTreeUpkeep, ManyRemovalsRebuildTheTree)
+{
+    auto count = [](int x1, int y1, int x2, int y2) {
+        int n = 0;
+        CollisionSearch(tagKZRECT{x1, y1, x2, y2}, [](CInstance*, void* c) {
+            ++*(int*)c;
+            return true;
+        }, &n);
+        return n;
+    };
+    for (int marked : {250, 251}) {
+        for (int i = 0; i < 300; ++i)
+            m_room.AddInstance((float)(i * 20), 0, m_obj);
+        UpdateTree();
+        int n = 0;
+        for (CInstance* inst = m_room.m_Active.m_pFirst; inst && n < marked; inst = inst->i_next, ++n)
+            Command_Destroy(inst);
+        // A survivor moves without a refresh: only a rebuild enters it at its new place.
+        CInstance* survivor = m_room.m_Active.m_pLast;
+        survivor->SetPosition(survivor->i_x, 500);
+        m_room.RemoveMarked();
+        EXPECT_EQ(count(-10, 500, 10000, 510), marked > 250 ? 1 : 0) << marked;
+        EXPECT_EQ(count(-10, -10, 10000, 510), 300 - marked) << marked;
+        m_room.ClearInstances();
+    }
 }
 
 } // namespace
