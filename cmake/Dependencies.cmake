@@ -6,6 +6,9 @@ find_package(ZLIB REQUIRED)
 pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 # JSON parsing and trees of json_decode, json_encode and the secure map files.
 pkg_check_modules(JSONC REQUIRED IMPORTED_TARGET json-c)
+# Zip archives extracted by the instance commands.
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 
 add_library(runner_deps INTERFACE)
-target_link_libraries(runner_deps INTERFACE Threads::Threads ZLIB::ZLIB PkgConfig::UTF8PROC PkgConfig::JSONC ${CMAKE_DL_LIBS})
+target_link_libraries(runner_deps INTERFACE Threads::Threads ZLIB::ZLIB PkgConfig::UTF8PROC PkgConfig::JSONC PkgConfig::LIBZIP
+  ${CMAKE_DL_LIBS})

@@ -1,5 +1,6 @@
-// Sprites: the sprite table.
-// TODO: placeholder until graphic assets exist: empty sprites only.
+// Sprites: the sprite table and the precise collision tests.
+// TODO: placeholder until graphic assets exist: empty sprites only; no sprite has masks, so the
+// precise tests answer from the frame count alone.
 
 #include "assets/Sprite.h"
 
@@ -75,3 +76,29 @@ void Sprite_InitTextures() {}
 void FINALIZE_Sprite_Class() {}
 
 void FINALIZE_Sprite_Main() { Sprite_Init(); }
+
+bool CSprite::PreciseCollision(int, const tagKZRECT*, int, int, float, float, float, CSprite* other, int,
+                               const tagKZRECT*, int, int, float, float, float)
+{
+    return other && m_numb > 0 && other->m_numb > 0;
+}
+
+bool CSprite::PreciseCollisionPoint(int, const tagKZRECT*, int, int, float, float, float, int, int)
+{
+    return m_numb > 0;
+}
+
+bool CSprite::PreciseCollisionRectangle(int, const tagKZRECT*, int, int, float, float, float, const tagKZRECT*)
+{
+    return m_numb > 0;
+}
+
+bool CSprite::PreciseCollisionEllipse(int, const tagKZRECT*, int, int, float, float, float, const tagKZRECT*)
+{
+    return m_numb > 0;
+}
+
+bool CSprite::PreciseCollisionLine(int, const tagKZRECT*, int, int, float, float, float, int, int, int, int)
+{
+    return m_numb > 0;
+}

@@ -1,7 +1,9 @@
-// Sprites: the sprite table, named by index and found by name, and the fields of a sprite that
-// instances read (frame count, size, origin, box, precise flag, kind).
+// Sprites: the sprite table, named by index and found by name, the fields of a sprite that
+// instances read (frame count, size, origin, box, precise flag, kind) and the precise collision
+// tests against a sprite's masks.
 // TODO: placeholder until graphic assets exist: the table starts empty and only grows by
-// Sprite_AddEmpty; sprites have no images, masks or skeletons.
+// Sprite_AddEmpty; sprites have no images, masks or skeletons, so every precise test answers
+// as for a sprite without masks (solid wherever the boxes say).
 #pragma once
 
 #include "core/KZRect.h"
@@ -14,6 +16,26 @@ public:
     virtual ~CSprite() = default;
     CSprite(const CSprite&) = delete;
     CSprite& operator=(const CSprite&) = delete;
+
+    // The precise tests. Each gets the frame, the instance's integer box in room pixels, its
+    // integer position, scales and angle in degrees, and is called only after the boxes were
+    // found to overlap.
+    // Sprite against another placed sprite; false when other is null or either has no frames.
+    bool PreciseCollision(int frame, const tagKZRECT* box, int x, int y, float xscale, float yscale, float angle,
+                          CSprite* other, int otherFrame, const tagKZRECT* otherBox, int otherX, int otherY,
+                          float otherXscale, float otherYscale, float otherAngle);
+    // The point (px, py) lies on a solid pixel; false without frames.
+    bool PreciseCollisionPoint(int frame, const tagKZRECT* box, int x, int y, float xscale, float yscale, float angle,
+                               int px, int py);
+    // A solid pixel lies in the intersection of box and rect; false without frames.
+    bool PreciseCollisionRectangle(int frame, const tagKZRECT* box, int x, int y, float xscale, float yscale,
+                                   float angle, const tagKZRECT* rect);
+    // A solid pixel lies in the ellipse inscribed in rect; false without frames.
+    bool PreciseCollisionEllipse(int frame, const tagKZRECT* box, int x, int y, float xscale, float yscale,
+                                 float angle, const tagKZRECT* rect);
+    // A solid pixel lies on the segment (x1 <= x2); false without frames.
+    bool PreciseCollisionLine(int frame, const tagKZRECT* box, int x, int y, float xscale, float yscale, float angle,
+                              int x1, int y1, int x2, int y2);
 
     int32_t m_bboxMode = 0;   // 0 automatic, 1 full image, 2 manual
     tagKZRECT m_bbox;         // in frame pixels, inclusive

@@ -88,7 +88,7 @@ double SpriteMeasure(const CInstance* self, int32_t CSprite::*measure, float CIn
 const tagKZRECT& Box(CInstance* self)
 {
     if (self->i_bboxdirty)
-        self->Compute_BoundingBox();
+        self->Compute_BoundingBox(true);
     return self->i_bbox;
 }
 

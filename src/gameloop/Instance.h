@@ -18,6 +18,7 @@ struct tagIConsole;
 class CPhysicsObject;
 class CRoom;
 class CSkeletonInstance;
+class CSprite;
 
 // The link of an intrusive instance list: {next, previous, owning list}. An unlinked link has
 // no owner. Lists reach the link through a member pointer (CInstanceLinkList).
@@ -119,6 +120,9 @@ public:
     void Set_MaskIndex(int mask);
     // Frames of the sprite, 0 without one.
     int GetImageNumber();
+    // The sprite that gives the instance its shape: the mask when one is set (>= 0), else the
+    // sprite; null when that sprite does not exist.
+    CSprite* MaskSprite() const;
     // Alarm i (-1 inactive); -1 for an index outside 0 to 11.
     int GetTimer(int i) const { return i >= 0 && i < INSTANCE_ALARM_COUNT ? i_timer[i] : -1; }
     // Sets alarm i; indices outside 0 to 11 are ignored.
@@ -137,8 +141,25 @@ public:
 
     // Marks the bounding box for recomputation and queues the instance for the collision tree.
     void MarkBBoxDirty();
-    // Recomputes the bounding box from the mask sprite, position, scale and angle.
-    void Compute_BoundingBox();
+    // Recomputes the bounding box and i_precise from the mask sprite, position, scale and
+    // angle; with updateTree the instance's collision-tree entry follows the box.
+    void Compute_BoundingBox(bool updateTree);
+
+    // Collision tests. Each rejects on the bounding box (recomputed first when dirty) and, when
+    // asked for precision and the mask allows it, hands the exact test to the mask sprite (or
+    // the skeleton). Marked instances collide with nothing.
+    // The point (x, y) lies on the instance.
+    bool Collision_Point(float x, float y, bool precise);
+    // The rectangle (corners in any order) touches the instance.
+    bool Collision_Rectangle(float x1, float y1, float x2, float y2, bool precise);
+    // The ellipse inscribed in the rectangle touches the instance.
+    bool Collision_Ellipse(float x1, float y1, float x2, float y2, bool precise);
+    // The segment touches the instance.
+    bool Collision_Line(float x1, float y1, float x2, float y2, bool precise);
+    // The two instances overlap (never an instance with itself).
+    bool Collision_Instance(CInstance* other, bool precise);
+    // Collision_Instance for an instance with a skeleton against other.
+    bool Collision_Skeleton(CInstance* other, bool precise);
     // Moves to (x, y) when either differs.
     void SetPosition(float x, float y);
     // Image scale and angle; a change marks the box dirty.
@@ -245,6 +266,7 @@ public:
     float i_depth = 0.0f;
     float i_sortdepth = 0.0f; // depth at which it was last put into the room list
     int32_t i_collisiontest = -1;
+    bool i_intree = false; // may have an entry in the collision tree (false: certainly none)
     SInstanceLink i_testlink;
     SInstanceLink i_dirtylink;
     SInstanceLink i_handledlink;
@@ -281,6 +303,9 @@ struct SInstanceArray {
 extern SInstanceArray g_InstanceChangeArray;
 extern SInstanceArray g_InstanceChangeDepth;
 extern SInstanceArray g_InstanceActivateDeactive;
+
+// Whether the integer point lies in the ellipse inscribed in rect.
+bool InEll(const tagKZRECT* rect, int32_t x, int32_t y);
 
 // True when the instance is neither marked for destruction nor deactivated.
 inline bool Instance_IsLive(const CInstance* inst) { return !inst->i_marked && !inst->i_deactivated; }

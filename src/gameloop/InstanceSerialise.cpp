@@ -50,7 +50,7 @@ int32_t Remaining(const IBuffer* b) { return b->m_Size > b->m_Position ? b->m_Si
 void CInstance::Serialise(IBuffer* b)
 {
     if (i_bboxdirty)
-        Compute_BoundingBox();
+        Compute_BoundingBox(true);
     Put(b, eBuffer_S32, i_id);
     Put(b, eBuffer_S32, i_deactivated);
     Put(b, eBuffer_S32, i_objindex);

@@ -44,7 +44,7 @@ bool HasShape(const CInstance* inst) { return Sprite_Exists(inst->i_spriteindex)
 const tagKZRECT& Box(CInstance* inst)
 {
     if (inst->i_bboxdirty)
-        inst->Compute_BoundingBox();
+        inst->Compute_BoundingBox(true);
     return inst->i_bbox;
 }
 

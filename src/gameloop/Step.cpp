@@ -8,6 +8,7 @@
 #include "core/GameFlags.h"
 #include "core/GarbageCollect.h"
 #include "core/Timing.h"
+#include "gameloop/CollisionEvents.h"
 #include "gameloop/Event.h"
 #include "gameloop/InputEvents.h"
 #include "gameloop/Instance.h"
@@ -23,10 +24,6 @@
 #include "services/ZumoFunctions.h"
 
 #include <cmath>
-
-// NOTE: the collision module provides the real pass; this stands in until it is linked
-// (nothing collides).
-__attribute__((weak)) void HandleCollision() {}
 
 namespace {
 

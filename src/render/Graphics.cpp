@@ -31,3 +31,14 @@ void FINALIZE_Graphics_Text() {}
 void GR_D3D_Reset() {}
 void GR_D3D_PartialReset() {}
 void GR_Text_ResetToDefault() {}
+
+
+uint8_t* Graphics::GrabScreenRect(int32_t, int32_t, int32_t, int32_t, int32_t* outWidth, int32_t* outHeight)
+{
+    // No frame buffer yet.
+    if (outWidth)
+        *outWidth = 0;
+    if (outHeight)
+        *outHeight = 0;
+    return nullptr;
+}

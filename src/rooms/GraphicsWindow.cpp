@@ -16,3 +16,8 @@ int GR_Window_Views_Mouse_Get_Y(int pointer)
 }
 
 void Draw_Room_SetSize() {}
+
+// No window yet: the region is empty.
+int GR_Window_Get_Region_Width() { return 0; }
+
+int GR_Window_Get_Region_Height() { return 0; }

@@ -7,3 +7,7 @@ int GR_Window_Views_Mouse_Get_X(int pointer);
 int GR_Window_Views_Mouse_Get_Y(int pointer);
 // Recomputes the drawing region from the visible views (the room size without views).
 void Draw_Room_SetSize();
+
+// The width and height in pixels of the current drawing region.
+int GR_Window_Get_Region_Width();
+int GR_Window_Get_Region_Height();

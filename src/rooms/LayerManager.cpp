@@ -9,6 +9,8 @@ CLayer* CLayerManager::GetLayerFromID(CRoom*, int32_t) { return nullptr; }
 
 void CLayerManager::AddInstance(CRoom*, CInstance*) {}
 
+CLayer* CLayerManager::GetLayerFromName(CRoom*, const char*) { return nullptr; }
+
 void CLayerManager::RemoveInstance(CRoom*, CInstance* inst)
 {
     inst->i_layerid = -1;

@@ -22,6 +22,10 @@ public:
     // Puts an instance not yet on a layer onto the layer of its layer id, else onto a layer for
     // its depth (made when missing).
     static void AddInstance(CRoom* room, CInstance* inst);
+
+    // The first layer (ascending depth) whose name matches case-insensitively; null for a null
+    // name or no match.
+    static CLayer* GetLayerFromName(CRoom* room, const char* name);
     // Takes the instance off its layer and clears its layer id and on-layer flag.
     static void RemoveInstance(CRoom* room, CInstance* inst);
     // Puts the instance on the layer and sets its layer id and depth.

@@ -11,6 +11,7 @@
 #include "gameloop/Event.h"
 #include "gameloop/Instance.h"
 #include "gameloop/Object.h"
+#include "gameloop/Options.h"
 #include "physics/PhysicsWorld.h"
 #include "rooms/LayerManager.h"
 #include "rooms/RoomBackground.h"
@@ -211,8 +212,14 @@ void CRoom::ClearDeactiveInstances()
 
 void CRoom::RemoveMarked()
 {
-    // TODO(issue 10): with fast collision, more than 250 removals throw the collision tree away
-    // and rebuild it once instead.
+    // Many removals at once: one rebuild of the collision tree costs less than as many
+    // removals from it.
+    constexpr int MANY_REMOVALS = 250;
+    const bool rebuild = option_use_fast_collision && CInstance::ms_markedCount > MANY_REMOVALS;
+    if (rebuild) {
+        delete g_tree;
+        g_tree = nullptr;
+    }
     for (SRoomInstanceList* list : {&m_Active, &m_Deactive}) {
         for (CInstance* inst = list->m_pFirst; inst;) {
             CInstance* next = inst->i_next;
@@ -222,6 +229,8 @@ void CRoom::RemoveMarked()
         }
     }
     CInstance::ms_markedCount = 0;
+    if (rebuild)
+        RebuildTree();
 }
 
 void CRoom::UpdateActive()

@@ -373,12 +373,18 @@ TEST_F(BuiltinVariables, RoomAndErrorOccurredReadAnyNumberKind)
         KZRValue value;
         int room;
     } cases[] = {{Int32(3), 3}, {Int64(5), 5}, {Bool(1), 1}, {Num(2.5), 2}, {Num(3.5), 4}};
+    KZErrorCapture keep; // restores the error state afterwards
     for (auto& c : cases) {
+        // No room is loaded: the request names the room it was asked for, then fails.
+        keep.Clear();
+        aborterror = false;
         New_Room = -1;
         EXPECT_TRUE(Set("room", c.value));
-        EXPECT_EQ(New_Room, c.room) << KindName(&c.value);
+        EXPECT_NE(strstr(keep.Text(), ("Unexisting room number: " + std::to_string(c.room)).c_str()), nullptr)
+            << KindName(&c.value) << ": " << keep.Text();
+        EXPECT_EQ(New_Room, -400);
     }
-    KZErrorCapture keep; // restores the error state afterwards
+    aborterror = false;
     Display_Error_Occurred = false;
     EXPECT_TRUE(Set("error_occurred", Int32(1)));
     EXPECT_EQ(GetNum("error_occurred"), 1);

@@ -1,0 +1,34 @@
+// Skeleton-animated sprites.
+// TODO: placeholder until skeletal animation exists.
+
+#include "particles/Skeleton.h"
+
+CInstance* CSkeletonSprite::ms_drawInstance = nullptr;
+
+bool CSkeletonInstance::ComputeBoundingBox(tagKZRECT*, int, float, float, float, float, float) { return false; }
+
+bool CSkeletonInstance::PointCollision(int, float, float, float, float, float, float, float) { return false; }
+
+bool CSkeletonInstance::RectangleCollision(int, float, float, float, float, float, float, float, float, float)
+{
+    return false;
+}
+
+bool CSkeletonInstance::EllipseCollision(int, float, float, float, float, float, const tagKZRECT*) { return false; }
+
+bool CSkeletonInstance::LineCollision(int, float, float, float, float, float, float, float, float, float)
+{
+    return false;
+}
+
+bool CSkeletonInstance::SkeletonCollision(int, float, float, float, float, float, CSkeletonInstance*, int, float,
+                                          float, float, float, float)
+{
+    return false;
+}
+
+bool CSkeletonInstance::SpriteCollision(int, float, float, float, float, float, CSprite*, const tagKZRECT*, int, float,
+                                        float, float, float, float)
+{
+    return false;
+}
