@@ -94,10 +94,13 @@ TEST_F(DsRegistration, CompiledCodeGridEntriesFollowTheDebugMode)
     EXPECT_EQ(KZQSL_ds_grid_get(grid, 0, 0)->val, 7.0);
 
     testing::internal::CaptureStdout();
-    EXPECT_EQ(KZQSL_ds_grid_get(grid, 1, 0)->kind, (uint32_t)KIND_UNDEFINED) << "never another cell";
+    EXPECT_EQ(KZQSL_ds_grid_get(grid, 1, 0), KZQSL_ds_grid_get(grid, 0, 0)) << "after the line, cell (0, 0)";
+    const int empty = KZQSL_ds_grid_create(0, 3);
+    EXPECT_EQ(KZQSL_ds_grid_get(empty, 0, 0)->kind, (uint32_t)KIND_UNDEFINED) << "a grid without cells";
     g_DebugMode = false;
     EXPECT_EQ(KZQSL_ds_grid_get(grid, -1, 0)->kind, (uint32_t)KIND_UNDEFINED);
     KZQSL_ds_grid_set(grid, 0, 5, seven);
     g_DebugMode = true;
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Grid 0, index out of bounds reading [1,0] - size is [1,1]\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Grid 0, index out of bounds reading [1,0] - size is [1,1]\n"
+                                                      "Grid 1, index out of bounds reading [0,0] - size is [0,3]\n");
 }

@@ -2,6 +2,8 @@
 // the data-structure lock.
 #include "ContainerTestSupport.h"
 #include "containers/DsHelpers.h"
+#include "containers/functions/DsFunctions.h"
+#include "core/Functions.h"
 #include "core/Errors.h"
 #include "support/Values.h"
 
@@ -86,6 +88,16 @@ TEST_F(DsTables, ExistsAndTheScriptFunctions)
     DS_ReportInvalidId();
     EXPECT_EQ(errors.Count(), 1);
     EXPECT_NE(std::string(errors.Text()).find("Data structure with index does not exist."), std::string::npos);
+}
+
+// The lock exists once the families are registered at start-up, before any other thread runs.
+TEST(DsStartUp, RegisteringTheFamiliesCreatesTheLock)
+{
+    if (g_DsMutex)
+        GTEST_SKIP() << "an earlier test in this process made the lock";
+    InitDataStructuresFunctions();
+    EXPECT_NE(g_DsMutex, nullptr);
+    FINALIZE_Code_Function();
 }
 
 TEST_F(DsTables, TheLockIsRecursiveAndGuardsIdsAcrossThreads)

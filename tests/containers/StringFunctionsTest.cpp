@@ -2,6 +2,7 @@
 #include "containers/functions/StringFunctions.h"
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
+#include "support/ChildProcess.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -190,6 +191,20 @@ TEST_F(StringFunctions, CutShortCharacters)
     EXPECT_EQ(TextResult(Call("string_char_at", {Str(cut), Num(3)})), "");
     EXPECT_EQ(TextResult(Call("string_copy", {Str(cut), Num(1), Num(9)})), "ab");
     EXPECT_EQ(TextResult(Call("string_upper", {Str(cut)})), "AB\xE2\x82");
+}
+
+// An old text that is only a character cut short holds no characters: like an empty one, it
+// replaces nothing (and never matches without moving on, which would never end).
+TEST_F(StringFunctions, OldTextCutShortReplacesNothing)
+{
+    EXPECT_EQ(TextResult(Call("string_replace", {Str("abc"), Str("\xF0"), Str("x")})), "abc");
+    ChildResult child = RunInChild([] {
+        alarm(5);
+        std::string out = TextResult(Call("string_replace_all", {Str("abc"), Str("\xE2\x82"), Str("x")}));
+        printf("%s", out.c_str());
+    });
+    EXPECT_EQ(child.exitCode, 0);
+    EXPECT_EQ(child.out, "abc");
 }
 
 TEST_F(StringFunctions, WrongKindsAreReported)

@@ -49,6 +49,9 @@ void Ds_CallBody(TRoutine body, std::initializer_list<RValue*> values)
 
 void InitDataStructuresFunctions()
 {
+    // The lock is made here, at start-up and before any other thread runs, rather than by the
+    // first container operation of whichever thread comes first.
+    DS_InitMutex();
     Family_Register(s_functions, sizeof s_functions / sizeof s_functions[0]);
     InitDsStackFunctions();
     InitDsQueueFunctions();

@@ -371,6 +371,15 @@ void KZQSL_ds_grid_set(int32_t id, int32_t x, int32_t y, const KZRValue& value)
 const RValue* KZQSL_ds_grid_get(int32_t id, int32_t x, int32_t y)
 {
     DS_AutoMutex lock;
-    const RValue* cell = g_DebugMode ? CheckedCell(id, x, y, false) : UncheckedCell(id, x, y);
-    return cell ? cell : &s_undefined;
+    if (!g_DebugMode) {
+        const RValue* cell = UncheckedCell(id, x, y);
+        return cell ? cell : &s_undefined;
+    }
+    if (const RValue* cell = CheckedCell(id, x, y, false))
+        return cell;
+    // After the console line a cell outside the grid reads as cell (0, 0), as compiled code
+    // expects; a grid without cells, or an invalid id, gives the shared undefined value.
+    CDS_Grid* grid = DS_GetGrid(id);
+    const RValue* first = grid ? grid->Get(0, 0) : nullptr;
+    return first ? first : &s_undefined;
 }

@@ -18,6 +18,7 @@ void Setup_SetupDataStructureFunctions(bool debug);
 int32_t KZQSL_ds_grid_create(int32_t w, int32_t h);
 // ds_grid_set for compiled code (checking while g_DebugMode is set, silent otherwise).
 void KZQSL_ds_grid_set(int32_t id, int32_t x, int32_t y, const KZRValue& value);
-// ds_grid_get for compiled code: the cell, to read or copy before the grid changes; for an
-// invalid id or a cell outside the grid, a shared undefined value.
+// ds_grid_get for compiled code: the cell, to read or copy before the grid changes. Outside the
+// grid, cell (0, 0) after the console line while g_DebugMode is set, else a shared undefined
+// value; for an invalid id or a grid without cells, the shared undefined value.
 const RValue* KZQSL_ds_grid_get(int32_t id, int32_t x, int32_t y);

@@ -274,9 +274,11 @@ char* StringEdit_Replace(const char* text, const char* from, const char* to, boo
     text = OrEmpty(text);
     from = OrEmpty(from);
     to = OrEmpty(to);
-    if (!*text || !*from)
-        return CopyAll(text, size);
+    // NOTE: an old text of bytes but no characters (a character cut short by its end) counts as
+    // empty; it would match everywhere without moving the scan on.
     int n = utf8_strlen(from);
+    if (!*text || n == 0)
+        return CopyAll(text, size);
     int64_t toLength = (int64_t)strlen(to);
     CTextBuilder b;
     const char* kept = text; // start of the text not yet copied
