@@ -265,6 +265,21 @@ bool ReadValue(RValue* value, CStream* stream, int mode)
     return ReadValueAt(value, stream, mode, 0);
 }
 
+void DS_WriteValues(CStream* stream, const RValue* values, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        WriteValue(stream, &values[i]);
+}
+
+bool DS_ReadValues(RValue* values, CStream* stream, int32_t count, int mode)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        if (!ReadValue(&values[i], stream, mode))
+            return false;
+    }
+    return true;
+}
+
 bool DS_Reserve(RValue** values, int32_t* reserved, int64_t n)
 {
     if (n <= *reserved)
@@ -281,6 +296,17 @@ bool DS_Reserve(RValue** values, int32_t* reserved, int64_t n)
     // NOTE: a reused block may hold old bytes past what was asked of it before; zero them here.
     memset(*values + *reserved, 0, (size_t)(want - *reserved) * sizeof(RValue));
     *reserved = (int32_t)want;
+    return true;
+}
+
+bool DS_AssignValues(RValue** values, int32_t* reserved, int32_t oldCount, const RValue* source, int32_t count)
+{
+    if (!DS_Reserve(values, reserved, count))
+        return false;
+    for (int32_t i = count; i < oldCount; ++i)
+        FREE_RValue(&(*values)[i]);
+    for (int32_t i = 0; i < count; ++i)
+        ASSIGN_RValue(&(*values)[i], &source[i]);
     return true;
 }
 
