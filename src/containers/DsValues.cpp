@@ -157,25 +157,13 @@ bool ReadValueAt(RValue* v, CStream* s, int mode, int depth)
             s->ReadReal();
             ok = ReadStringPayload(v, s);
         }
-    } else if (mode == DS_READ_PREVIOUS) {
-        switch (kind) {
-        case KIND_NUMBER:
-            ok = s->Remaining() >= 8;
-            v->val = s->ReadReal();
-            break;
-        case KIND_STRING:
-            ok = ReadStringPayload(v, s);
-            break;
-        case KIND_ARRAY:
-            ok = ReadArrayPayload(v, s, mode, depth);
-            break;
-        default:
-            // The kind word with a zero payload; but a marked word would make the holder own
-            // container 0, so it reads as undefined like in the current format.
-            if (DS_IsMarked(v))
-                v->kind = KIND_UNDEFINED;
-            break;
-        }
+    } else if (mode == DS_READ_PREVIOUS && kind != KIND_NUMBER && kind != KIND_STRING && kind != KIND_ARRAY) {
+        // The previous format has payloads for numbers, strings and arrays only, read as in the
+        // current format below. Any other kind word stands alone with a zero payload; but a
+        // marked word would make the holder own container 0, so it reads as undefined like in
+        // the current format.
+        if (DS_IsMarked(v))
+            v->kind = KIND_UNDEFINED;
     } else {
         switch (kind) {
         case KIND_NUMBER:
