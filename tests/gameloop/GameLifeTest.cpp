@@ -92,6 +92,24 @@ TEST_F(GameLife, APersistentInstanceIsCarriedWithoutACreateEvent)
     EXPECT_FALSE(Instance_Find(100001)->i_roomcarried);
 }
 
+TEST_F(GameLife, TheRoomCreationCodesOwnInstanceLeavesNoPendingChangeBehind)
+{
+    Load(R"({"header": {"projectName": "Life", "newFormat": false},
+        "objects": [{"name": "obj_a"}, {"name": "obj_b"}],
+        "rooms": [{"name": "room0", "creationCode": 2}]})");
+    g_RoomsHook = [](CInstance* self, int type, int) {
+        // instance_change on the room creation code's self: a change relinked after the step.
+        if (type == ROOMS_HOOK_ROOM_CC)
+            Command_Change(self, 1, false);
+    };
+    Begin();
+    EXPECT_EQ(RoomsLog_Take(), "room_cc");
+    EXPECT_EQ(g_InstanceChangeArray.m_count, 0);
+    EXPECT_EQ(g_InstanceChangeDepth.m_count, 0);
+    Frames(1);
+    EXPECT_EQ(Run_Room->m_Active.m_Count, 0);
+}
+
 TEST_F(GameLife, ARoomChangeAskedForWhileTheFirstRoomStartsIsFollowedOnce)
 {
     Load(R"({"header": {"projectName": "Life"},
