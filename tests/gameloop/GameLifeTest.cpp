@@ -5,6 +5,8 @@
 #include "support/ChildProcess.h"
 
 #include "assets/Sprite.h"
+#include "containers/Buffer.h"
+#include "containers/BufferTable.h"
 #include "core/GameFlags.h"
 #include "core/GarbageCollect.h"
 #include "core/Random.h"
@@ -12,6 +14,7 @@
 #include "gameloop/Command.h"
 #include "gameloop/Event.h"
 #include "gameloop/Instance.h"
+#include "gameloop/SaveGame.h"
 #include "gameloop/StartUp.h"
 #include "platform/Shell.h"
 
@@ -144,6 +147,37 @@ TEST_F(GameLife, AKeptRoomsInstancesLeaveTheCollisionTreeUntilTheRoomIsEnteredAg
     Frames(1);
     ASSERT_EQ(Current_Room, 0);
     EXPECT_EQ(FoundInTree(0, 0, 10, 10), Instance_Find(100001));
+}
+
+TEST_F(GameLife, AfterALoadOnlyTheRunningRoomsInstancesAreInTheCollisionTree)
+{
+    Load(R"({"header": {"projectName": "Life"}, "options": {"fastCollision": true},
+        "objects": [{"name": "obj_a"}, {"name": "obj_b"}],
+        "rooms": [{"name": "room0", "persistent": true, "instances": [{"x": 0, "y": 0, "object": 0}]},
+                  {"name": "room1", "instances": [{"x": 0, "y": 0, "object": 1}]}]})");
+    GiveObjectsASprite();
+    Begin();
+    Command_GotoRoom(1);
+    Frames(1);
+    ASSERT_EQ(Current_Room, 1);
+    // Saved while room 0 is kept, loaded at the start of the next step.
+    const int buffer = CreateBuffer(64, eBuffer_Format_Grow, 1);
+    ASSERT_TRUE(Command_SaveGame(buffer));
+    GetIBuffer(buffer)->Seek(0, 0);
+    ASSERT_TRUE(Command_LoadGame(buffer));
+    Frames(1);
+    FreeIBuffer(buffer);
+    ASSERT_EQ(Current_Room, 1);
+    CInstance* b = Instance_Find(100002);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(FoundInTree(0, 0, 10, 10), b);
+    b->SetPosition(300.0f, 300.0f);
+    EXPECT_EQ(FoundInTree(0, 0, 10, 10), nullptr) << "the kept room's loaded instance is found from another room";
+
+    Command_GotoRoom(0);
+    Frames(1);
+    ASSERT_EQ(Current_Room, 0);
+    EXPECT_NE(FoundInTree(0, 0, 10, 10), nullptr);
 }
 
 TEST_F(GameLife, TheRoomCreationCodesOwnInstanceLeavesNoPendingChangeBehind)
