@@ -13,8 +13,10 @@
 #include "core/GameFlags.h"
 #include "core/MemoryManager.h"
 #include "core/Variables.h"
+#include "gameloop/CollisionTree.h"
 #include "gameloop/Instance.h"
 #include "gameloop/Object.h"
+#include "gameloop/Options.h"
 #include "gameloop/Run.h"
 #include "platform/LoadSave.h"
 #include "platform/VirtualKeys.h"
@@ -293,6 +295,13 @@ void ApplyRooms(SStaging& st)
                 CLayerManager::AddInstance(Run_Room, inst);
             }
         }
+    }
+    // The collision tree holds the running room's instances with their stored boxes, and each
+    // of them searches it in the next collision pass, as an instance entering a room does.
+    if (option_use_fast_collision) {
+        RebuildTree();
+        for (CInstance* inst = Run_Room->m_Active.m_pFirst; inst; inst = inst->i_next)
+            CollisionMarkTest(inst);
     }
 }
 

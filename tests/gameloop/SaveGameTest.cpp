@@ -1,11 +1,14 @@
 // Saved games: a save and a queued load applied at the next step's start, the queue's
 // warnings, and saves that are refused (wrong version, cut short, corrupt) changing nothing.
 #include "GameWorld.h"
+#include "assets/Sprite.h"
 #include "containers/BufferTable.h"
 #include "core/ObjectBase.h"
 #include "core/ValueArray.h"
 #include "core/VariableNames.h"
 #include "core/Variables.h"
+#include "gameloop/CollisionEvents.h"
+#include "gameloop/CollisionTree.h"
 #include "gameloop/SaveGame.h"
 #include "platform/VirtualKeys.h"
 #include "support/TestSaveArea.h"
@@ -262,6 +265,61 @@ TEST_F(SaveGames, VirtualKeyCountIsCappedAtItsTable)
     KZRValue next;
     b.Read(eBuffer_S32, &next);
     EXPECT_EQ(next.val, 851) << "the records past the table were read through";
+}
+
+std::string s_collided;
+
+void qsl_Collided(CInstance* self, CInstance* other)
+{
+    s_collided += std::to_string(self->i_id) + "/" + std::to_string(other->i_id) + " ";
+}
+
+TEST_F(SaveGames, LoadedInstancesMeetInTheCollisionTreeOnlyInTheRunningRoomWithTheirStoredBoxes)
+{
+    Sprite_Init();
+    const int sprite = Sprite_AddEmpty();
+    CSprite* s = Sprite_Data(sprite);
+    s->m_numb = 1;
+    s->m_width = s->m_height = 32;
+    s->m_bbox = tagKZRECT{0, 0, 31, 31};
+    Object_Data(m_object)->m_spriteindex = sprite;
+    AddHandler(m_object, EVENT_COLLISION, m_object, 0, qsl_Collided);
+    Create_Object_Lists();
+    option_use_fast_collision = true;
+
+    // The running room's two instances overlap only with the boxes they are saved with; a kept
+    // room holds two that overlap.
+    Run_Room->ClearInstances();
+    CInstance* a = Run_Room->AddInstance(0, 0, m_object);
+    CInstance* b = Run_Room->AddInstance(20, 0, m_object);
+    Run_Room_List.setLength(3);
+    Run_Room_List.m_items[2] = new CRoom();
+    Run_Room_List.m_items[2]->AddInstance(500, 500, m_object);
+    Run_Room_List.m_items[2]->AddInstance(501, 500, m_object);
+    const std::string ab = std::to_string(a->i_id) + "/" + std::to_string(b->i_id) + " ";
+    const std::string ba = std::to_string(b->i_id) + "/" + std::to_string(a->i_id) + " ";
+    int id = CreateBuffer(4, eBuffer_Format_Grow, 1);
+    ASSERT_TRUE(Command_SaveGame(id));
+    GetIBuffer(id)->Seek(0, 0);
+
+    // Smaller boxes from now on: the loaded instances keep the boxes they were saved with.
+    s->m_bbox = tagKZRECT{0, 0, 3, 3};
+    HandleCollision();
+    s_collided.clear();
+    ASSERT_TRUE(LoadFromBuffer(id));
+    HandleCollision();
+    EXPECT_EQ(s_collided, ba + ab) << "the kept room's instances are not in the running room";
+    s_collided.clear();
+    HandleCollision();
+    EXPECT_EQ(s_collided, ab + ba) << "the overlap is found again while it lasts";
+
+    for (int i = 0; i < Run_Room_List.m_length; ++i) {
+        delete Run_Room_List.m_items[i];
+        Run_Room_List.m_items[i] = nullptr;
+    }
+    delete g_tree;
+    g_tree = nullptr;
+    Sprite_Init();
 }
 
 } // namespace
