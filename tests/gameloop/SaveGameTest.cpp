@@ -246,6 +246,33 @@ TEST_F(SaveGames, TruncatedOrCorruptSavesChangeNothing)
     EXPECT_EQ(g_VirtualKeys[0].key, 65);
 }
 
+std::string s_cleanedUp;
+
+void qsl_CleanUp(CInstance* self, CInstance*) { s_cleanedUp += std::to_string(self->i_id) + " "; }
+
+TEST_F(SaveGames, LoadsRunNoCleanUpEventsOnTheRunningRoomOrOnWhatWasRead)
+{
+    // Destroying a room runs the clean-up events of its instances in the new format.
+    const bool wasNewFormat = g_isTolvar;
+    g_isTolvar = true;
+    AddHandler(m_object, EVENT_CLEANUP, 0, 1, qsl_CleanUp);
+    Create_Object_Lists();
+    int wholeId = CreateBuffer(4, eBuffer_Format_Grow, 1);
+    EXPECT_TRUE(Command_SaveGame(wholeId));
+    const int size = GetIBuffer(wholeId)->m_Position;
+    s_cleanedUp.clear();
+
+    // Cut in the virtual keys: every room was read before the load was refused.
+    int cut = CutCopy(*GetIBuffer(wholeId), size - 4);
+    EXPECT_FALSE(LoadFromBuffer(cut));
+    EXPECT_EQ(s_cleanedUp, "") << "the instances read from a refused save never were in the game";
+
+    int whole = CutCopy(*GetIBuffer(wholeId), size);
+    EXPECT_TRUE(LoadFromBuffer(whole));
+    EXPECT_EQ(s_cleanedUp, "") << "the running room's instances are destroyed without events";
+    g_isTolvar = wasNewFormat;
+}
+
 TEST_F(SaveGames, VirtualKeyCountIsCappedAtItsTable)
 {
     IBuffer b;
