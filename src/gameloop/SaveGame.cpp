@@ -254,10 +254,13 @@ void ApplyRooms(SStaging& st)
     // The running room's instances are destroyed first, without events (destroying a room
     // with its instances would run their clean-up events); then every running room goes, the
     // kept ones with their instances.
-    // NOTE: the loaded cameras are not the rooms' to destroy.
+    // NOTE: the kept rooms' clean-up events run scripts while the rooms go; no room runs then,
+    // so none of them can reach a room that was already destroyed. The loaded cameras are not
+    // the rooms' to destroy.
     if (Run_Room) {
         Run_Room->ClearInstances();
         Run_Room->ClearDeactiveInstances();
+        Run_Room = nullptr;
     }
     for (int i = 0; i < Run_Room_List.m_length; ++i) {
         CRoom* room = Run_Room_List.m_items[i];

@@ -273,6 +273,34 @@ TEST_F(SaveGames, LoadsRunNoCleanUpEventsOnTheRunningRoomOrOnWhatWasRead)
     g_isTolvar = wasNewFormat;
 }
 
+std::string s_seenRoom;
+
+void qsl_CleanUpSeesRoom(CInstance* self, CInstance*)
+{
+    s_seenRoom += std::to_string(self->i_id) + ":" +
+                  (Run_Room ? std::to_string(Run_Room->m_Active.m_Count) + " in the running room" : "no running room");
+}
+
+TEST_F(SaveGames, KeptRoomsAreDestroyedWhileNoRoomRuns)
+{
+    const bool wasNewFormat = g_isTolvar;
+    g_isTolvar = true;
+    AddHandler(m_object, EVENT_CLEANUP, 0, 1, qsl_CleanUpSeesRoom);
+    Create_Object_Lists();
+    Run_Room_List.setLength(3);
+    Run_Room_List.m_items[2] = new CRoom();
+    const int keptId = Run_Room_List.m_items[2]->AddInstance(9, 9, m_object)->i_id;
+    int id = CreateBuffer(4, eBuffer_Format_Grow, 1);
+    EXPECT_TRUE(Command_SaveGame(id));
+    GetIBuffer(id)->Seek(0, 0);
+    s_seenRoom.clear();
+    EXPECT_TRUE(LoadFromBuffer(id));
+    // The kept room's instance gets its clean-up event as its room is destroyed; the room that
+    // was running is gone by then and must not be reached.
+    EXPECT_EQ(s_seenRoom, std::to_string(keptId) + ":no running room");
+    g_isTolvar = wasNewFormat;
+}
+
 TEST_F(SaveGames, VirtualKeyCountIsCappedAtItsTable)
 {
     IBuffer b;
