@@ -7,6 +7,7 @@
 #include "assets/Sprite.h"
 #include "core/Console.h"
 #include "core/Errors.h"
+#include "core/RValue.h"
 #include "gameloop/Event.h"
 #include "gameloop/Instance.h"
 #include "gameloop/Object.h"
@@ -39,7 +40,8 @@ int ContactSteps(float maxDistance)
     if (maxDistance <= 0.0f)
         return CONTACT_STEPS;
     const double n = std::nearbyint((double)maxDistance);
-    return n > (double)INT32_MAX ? INT32_MAX : (int)n;
+    // A non-number distance gives no steps.
+    return n > (double)INT32_MAX ? INT32_MAX : KZDoubleToInt32(n);
 }
 
 // Runs the create event of a new instance and marks it created.

@@ -93,6 +93,11 @@ CInstance::~CInstance()
     // in other lists; none may keep a pointer to it.
     SInstanceList_RemoveEverywhere(this);
     InstanceLink_Unlink<&CInstance::i_handledlink>(this);
+    // NOTE: the pending arrays hold plain pointers, and instances outside any room (the room
+    // creation code's own, carried copies) can be queued too; none may outlive the instance.
+    g_InstanceChangeArray.Remove(this);
+    g_InstanceChangeDepth.Remove(this);
+    g_InstanceActivateDeactive.Remove(this);
     // TODO: delete the physics body wrapper and the skeleton state once they exist.
     CollisionRemove(this);
     if (m_slotIndex >= 0)

@@ -12,6 +12,7 @@
 #include "core/GameFlags.h"
 #include "core/VariableList.h"
 #include "core/VariableNames.h"
+#include "gameloop/CollisionTree.h"
 
 namespace {
 
@@ -158,7 +159,11 @@ bool CInstance::DeSerialise(IBuffer* b, bool addToObject)
     i_bbox.top = r.Int();
     i_bbox.bottom = r.Int();
     // The stored box is the current box: it is not recomputed, even if the sprite changed.
+    // NOTE: the object change above queued the instance for a box refresh and a collision
+    // test, which would replace the box and put an instance of a room that is not running
+    // into the tree; whoever runs the room enters it.
     i_bboxdirty = false;
+    CollisionRemove(this);
     i_visible = r.Bool();
     i_solid = r.Bool();
     i_persistent = r.Bool();

@@ -8,6 +8,7 @@
 
 #include "assets/Sprite.h"
 #include "core/GameFlags.h"
+#include "core/RValue.h"
 #include "gameloop/Event.h"
 #include "gameloop/EventWalk.h"
 #include "gameloop/Run.h"
@@ -88,10 +89,11 @@ SViewArea ComputeArea(const CViewWZ* v)
         minY = i ? fminf(minY, p.y) : p.y;
         maxY = i ? fmaxf(maxY, p.y) : p.y;
     }
-    a.left = (int32_t)minX;
-    a.top = (int32_t)minY;
-    a.right = (int32_t)maxX;
-    a.bottom = (int32_t)maxY;
+    // Truncated as a plain cast would be, but defined for huge and non-number corners.
+    a.left = KZDoubleToInt32(minX);
+    a.top = KZDoubleToInt32(minY);
+    a.right = KZDoubleToInt32(maxX);
+    a.bottom = KZDoubleToInt32(maxY);
     return a;
 }
 

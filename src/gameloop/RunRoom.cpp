@@ -202,12 +202,13 @@ void StartRoom(int index, bool gameStart)
     Run_Room_Set(room);
     const bool kept = room != nullptr;
     if (kept) {
-        // The instances of a kept room left their objects' lists and the id map when the room
-        // was left.
+        // The instances of a kept room left their objects' lists, the id map and the collision
+        // tree when the room was left.
         for (CInstance* inst = room->m_Active.m_pFirst; inst; inst = inst->i_next) {
             if (inst->i_object)
                 inst->i_object->AddInstance(inst);
             CInstance::ms_ID2Instance.Insert(inst->i_id, inst);
+            CollisionInsert(inst);
         }
     } else {
         room = new CRoom();
@@ -293,6 +294,9 @@ void EndRoom(bool gameEnd)
                 inst->i_object->RemoveInstance(inst);
             CLayerManager::RemoveInstance(room, inst);
             CInstance::ms_ID2Instance.Delete(inst->i_id, inst);
+            // NOTE: nor may the collision tree or its lists keep it: another room's collision
+            // pass and queries would meet it there.
+            CollisionRemove(inst);
         }
     }
     Run_Room_Set(nullptr);

@@ -13,8 +13,10 @@
 #include "core/GameFlags.h"
 #include "core/MemoryManager.h"
 #include "core/Variables.h"
+#include "gameloop/CollisionTree.h"
 #include "gameloop/Instance.h"
 #include "gameloop/Object.h"
+#include "gameloop/Options.h"
 #include "gameloop/Run.h"
 #include "platform/LoadSave.h"
 #include "platform/VirtualKeys.h"
@@ -205,8 +207,15 @@ struct SStaging {
     {
         FreeGlobalState(global);
         Variable_Global_FreeState(&variables);
-        for (int32_t i = 0; i < roomCount; ++i)
+        for (int32_t i = 0; i < roomCount; ++i) {
+            // NOTE: a room destroyed with its instances runs their clean-up events; these were
+            // only read and never were in the game, so they go first, without events.
+            if (rooms[i]) {
+                rooms[i]->ClearInstances();
+                rooms[i]->ClearDeactiveInstances();
+            }
             delete rooms[i];
+        }
         MemoryManager::Free(rooms);
     }
 };
@@ -242,24 +251,27 @@ bool ReadRooms(IBuffer* b, SStaging& st)
 // Replaces the running world with the staged rooms.
 void ApplyRooms(SStaging& st)
 {
-    // Every running room goes with its instances (each out of the id map as it is deleted).
-    // NOTE: the loaded cameras are not the rooms' to destroy.
-    bool runningListed = false;
+    // The running room's instances are destroyed first, without events (destroying a room
+    // with its instances would run their clean-up events); then every running room goes, the
+    // kept ones with their instances.
+    // NOTE: the kept rooms' clean-up events run scripts while the rooms go; no room runs then,
+    // so none of them can reach a room that was already destroyed. The loaded cameras are not
+    // the rooms' to destroy.
+    if (Run_Room) {
+        Run_Room->ClearInstances();
+        Run_Room->ClearDeactiveInstances();
+        Run_Room = nullptr;
+    }
     for (int i = 0; i < Run_Room_List.m_length; ++i) {
         CRoom* room = Run_Room_List.m_items[i];
         if (!room)
             continue;
-        runningListed = runningListed || room == Run_Room;
         if (g_isTolvar)
             for (CViewWZ* view : room->m_views)
                 if (view)
                     view->m_cameraId = -1;
         delete room;
         Run_Room_List.m_items[i] = nullptr;
-    }
-    if (Run_Room && !runningListed) {
-        Run_Room->ClearInstances();
-        Run_Room->ClearDeactiveInstances();
     }
     Object_ClearAllInstanceInfo();
     while (CInstance* orphan = CInstance::ms_ID2Instance.TakeAny()) {
@@ -293,6 +305,13 @@ void ApplyRooms(SStaging& st)
                 CLayerManager::AddInstance(Run_Room, inst);
             }
         }
+    }
+    // The collision tree holds the running room's instances with their stored boxes, and each
+    // of them searches it in the next collision pass, as an instance entering a room does.
+    if (option_use_fast_collision) {
+        RebuildTree();
+        for (CInstance* inst = Run_Room->m_Active.m_pFirst; inst; inst = inst->i_next)
+            CollisionMarkTest(inst);
     }
 }
 

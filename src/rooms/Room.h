@@ -147,10 +147,11 @@ public:
     // properties, backgrounds, views, tiles and layers come first in the full form.
     void Serialise(IBuffer* buffer);
     // Reads a saved form into this fresh room; current is true for the slot of Current_Room.
-    // NOTE: it touches nothing outside the room: its instances join no object list, id map,
-    // layer or collision structure, so a failed load can drop the room; the saved-game loader
-    // registers the current room's instances once the whole game was read. False when the
-    // buffer ran out or held impossible counts.
+    // NOTE: it touches nothing outside the room: its instances join no object list, id map or
+    // layer, so a failed load can drop the room; the saved-game loader registers the current
+    // room's instances once the whole game was read. Only the current room's active instances
+    // stay queued for the collision tree. False when the buffer ran out or held impossible
+    // counts.
     bool DeSerialise(IBuffer* buffer, bool current);
     // TODO(tiles): the legacy tile operations of the tile functions (AddTile, FindTile,
     // DeleteTile, SortTiles, the by-depth and at-point operations) come with the tiles.

@@ -4,6 +4,7 @@
 
 #include "containers/Buffer.h"
 #include "core/Errors.h"
+#include "gameloop/CollisionTree.h"
 #include "gameloop/Instance.h"
 
 namespace {
@@ -53,7 +54,15 @@ void CRoom::Serialise(IBuffer* buffer)
     WriteList(buffer, m_Deactive);
 }
 
-bool CRoom::DeSerialise(IBuffer* buffer, bool)
+bool CRoom::DeSerialise(IBuffer* buffer, bool current)
 {
-    return ReadList(buffer, m_Active, true) && ReadList(buffer, m_Deactive, false);
+    if (!ReadList(buffer, m_Active, true) || !ReadList(buffer, m_Deactive, false))
+        return false;
+    // NOTE: reading an instance queues it for the collision tree (its object sets its box
+    // dirty). The running room's instances enter at the next refresh; those of the other
+    // rooms wait, as a kept room's do, until their room is entered.
+    if (!current)
+        for (CInstance* inst = m_Active.m_pFirst; inst; inst = inst->i_next)
+            CollisionRemove(inst);
+    return true;
 }

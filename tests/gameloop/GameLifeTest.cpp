@@ -4,12 +4,17 @@
 #include "RunningGame.h"
 #include "support/ChildProcess.h"
 
+#include "assets/Sprite.h"
+#include "containers/Buffer.h"
+#include "containers/BufferTable.h"
 #include "core/GameFlags.h"
 #include "core/GarbageCollect.h"
 #include "core/Random.h"
+#include "gameloop/CollisionTree.h"
 #include "gameloop/Command.h"
 #include "gameloop/Event.h"
 #include "gameloop/Instance.h"
+#include "gameloop/SaveGame.h"
 #include "gameloop/StartUp.h"
 #include "platform/Shell.h"
 
@@ -21,6 +26,24 @@
 namespace {
 
 using GameLife = RunningGame;
+
+// Gives every object of the loaded game one 32 x 32 sprite (origin 0, box 0..31).
+void GiveObjectsASprite()
+{
+    int sprite = Sprite_AddEmpty();
+    CSprite* s = Sprite_Data(sprite);
+    s->m_numb = 1;
+    s->m_width = s->m_height = 32;
+    s->m_bbox = tagKZRECT{0, 0, 31, 31};
+    for (int i = 0; Object_Data(i); ++i)
+        Object_Data(i)->m_spriteindex = sprite;
+}
+
+// The first instance of any object whose box the tree finds touching the rectangle, or null.
+CInstance* FoundInTree(float x1, float y1, float x2, float y2)
+{
+    return Command_CollisionRectangle(nullptr, x1, y1, x2, y2, -3, false, false);
+}
 
 TEST_F(GameLife, AGameStartsWithCreateAndCreationCodeThenGameStartRoomCodeAndRoomStart)
 {
@@ -90,6 +113,89 @@ TEST_F(GameLife, APersistentInstanceIsCarriedWithoutACreateEvent)
     ASSERT_EQ(Run_Room->m_Active.m_Count, 1);
     EXPECT_FLOAT_EQ(Instance_Find(100001)->i_x, 21.0f);
     EXPECT_FALSE(Instance_Find(100001)->i_roomcarried);
+}
+
+TEST_F(GameLife, AKeptRoomsInstancesLeaveTheCollisionTreeUntilTheRoomIsEnteredAgain)
+{
+    Load(R"({"header": {"projectName": "Life"}, "options": {"fastCollision": true},
+        "objects": [)" + LoggingObject("obj_a", {{"step", 0}, {"collision", 1}}) + ", " +
+         LoggingObject("obj_b", {{"step", 0}, {"collision", 0}}) + R"(],
+        "rooms": [{"name": "room0", "persistent": true, "instances": [{"x": 0, "y": 0, "object": 0}]},
+                  {"name": "room1", "instances": [{"x": 0, "y": 0, "object": 1}]}]})");
+    GiveObjectsASprite();
+    g_RoomsHook = [](CInstance* self, int type, int) {
+        if (type != EVENT_STEP)
+            return;
+        // Each moves a little (so it searches the tree in the collision pass) and room 0 is left.
+        self->SetPosition(self->i_x + 1.0f, self->i_y);
+        if (Current_Room == 0)
+            New_Room = 1;
+    };
+    Begin();
+    Frames(1);
+    ASSERT_EQ(Current_Room, 1);
+    RoomsLog_Take();
+    // room0's instance stands where room1's does, but it is not in the running room.
+    Frames(1);
+    EXPECT_EQ(RoomsLog_Take(), "obj_b step 100002");
+    Instance_Find(100002)->SetPosition(300.0f, 300.0f);
+    EXPECT_EQ(FoundInTree(0, 0, 10, 10), nullptr) << "a kept room's instance is found from another room";
+
+    // Back in room 0 its instance is found again.
+    g_RoomsHook = nullptr;
+    Command_GotoRoom(0);
+    Frames(1);
+    ASSERT_EQ(Current_Room, 0);
+    EXPECT_EQ(FoundInTree(0, 0, 10, 10), Instance_Find(100001));
+}
+
+TEST_F(GameLife, AfterALoadOnlyTheRunningRoomsInstancesAreInTheCollisionTree)
+{
+    Load(R"({"header": {"projectName": "Life"}, "options": {"fastCollision": true},
+        "objects": [{"name": "obj_a"}, {"name": "obj_b"}],
+        "rooms": [{"name": "room0", "persistent": true, "instances": [{"x": 0, "y": 0, "object": 0}]},
+                  {"name": "room1", "instances": [{"x": 0, "y": 0, "object": 1}]}]})");
+    GiveObjectsASprite();
+    Begin();
+    Command_GotoRoom(1);
+    Frames(1);
+    ASSERT_EQ(Current_Room, 1);
+    // Saved while room 0 is kept, loaded at the start of the next step.
+    const int buffer = CreateBuffer(64, eBuffer_Format_Grow, 1);
+    ASSERT_TRUE(Command_SaveGame(buffer));
+    GetIBuffer(buffer)->Seek(0, 0);
+    ASSERT_TRUE(Command_LoadGame(buffer));
+    Frames(1);
+    FreeIBuffer(buffer);
+    ASSERT_EQ(Current_Room, 1);
+    CInstance* b = Instance_Find(100002);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(FoundInTree(0, 0, 10, 10), b);
+    b->SetPosition(300.0f, 300.0f);
+    EXPECT_EQ(FoundInTree(0, 0, 10, 10), nullptr) << "the kept room's loaded instance is found from another room";
+
+    Command_GotoRoom(0);
+    Frames(1);
+    ASSERT_EQ(Current_Room, 0);
+    EXPECT_NE(FoundInTree(0, 0, 10, 10), nullptr);
+}
+
+TEST_F(GameLife, TheRoomCreationCodesOwnInstanceLeavesNoPendingChangeBehind)
+{
+    Load(R"({"header": {"projectName": "Life", "newFormat": false},
+        "objects": [{"name": "obj_a"}, {"name": "obj_b"}],
+        "rooms": [{"name": "room0", "creationCode": 2}]})");
+    g_RoomsHook = [](CInstance* self, int type, int) {
+        // instance_change on the room creation code's self: a change relinked after the step.
+        if (type == ROOMS_HOOK_ROOM_CC)
+            Command_Change(self, 1, false);
+    };
+    Begin();
+    EXPECT_EQ(RoomsLog_Take(), "room_cc");
+    EXPECT_EQ(g_InstanceChangeArray.m_count, 0);
+    EXPECT_EQ(g_InstanceChangeDepth.m_count, 0);
+    Frames(1);
+    EXPECT_EQ(Run_Room->m_Active.m_Count, 0);
 }
 
 TEST_F(GameLife, ARoomChangeAskedForWhileTheFirstRoomStartsIsFollowedOnce)

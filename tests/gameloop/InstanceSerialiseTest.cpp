@@ -97,6 +97,7 @@ protected:
 TEST_F(InstanceSerialise, RecordIs256BytesInFieldOrderThenVariables)
 {
     CInstance* inst = Distinct(MakeObject());
+    inst->i_y = 0.125f; // unlike every other number field
     IBuffer b;
     inst->Serialise(&b);
     EXPECT_EQ(S32At(b, 0), inst->i_id);
@@ -111,6 +112,31 @@ TEST_F(InstanceSerialise, RecordIs256BytesInFieldOrderThenVariables)
     EXPECT_EQ(S32At(b, 180), 76) << "alarm 11";
     EXPECT_EQ(S32At(b, 252), 77) << "layer id";
     EXPECT_EQ(S32At(b, 256), 4) << "the current variable count";
+    // Every field at its place: f32 fields by their value, s32 fields by theirs.
+    struct Field {
+        int offset;
+        bool isFloat;
+        double value;
+    } fields[] = {
+        {4, false, 0},  {16, true, inst->i_imageindex}, {20, true, inst->i_imagespeed},
+        {24, true, inst->i_imagescalex}, {28, true, inst->i_imagescaley}, {32, true, inst->i_imageangle},
+        {36, true, inst->i_imagealpha}, {44, false, 4}, {48, true, inst->i_depth}, {52, false, 1},
+        {56, true, inst->i_x}, {60, true, inst->i_y}, {64, true, inst->i_xstart}, {68, true, inst->i_ystart},
+        {72, true, inst->i_xprevious}, {76, true, inst->i_yprevious}, {80, true, inst->i_direction},
+        {84, true, inst->i_speed}, {88, true, inst->i_friction}, {92, true, inst->i_gravitydir},
+        {96, true, inst->i_gravity}, {100, true, inst->i_hspeed}, {104, true, inst->i_vspeed},
+        {124, false, 0}, {128, false, 1}, {132, false, 1}, {184, false, 0}, {188, false, 5},
+        {192, true, inst->i_pathposition}, {196, true, inst->i_pathpositionprevious},
+        {200, true, inst->i_pathspeed}, {204, true, inst->i_pathscale}, {208, true, inst->i_pathorientation},
+        {212, false, 3}, {216, true, inst->i_pathxstart}, {220, true, inst->i_pathystart}, {224, false, 6},
+        {228, true, inst->i_timelineprevposition}, {232, true, inst->i_timelineposition},
+        {236, true, inst->i_timelinespeed}, {240, false, 1}, {244, false, 1}, {248, false, 1},
+    };
+    for (const Field& f : fields) {
+        float asFloat;
+        memcpy(&asFloat, b.m_pData + f.offset, 4);
+        EXPECT_EQ(f.isFloat ? (double)asFloat : (double)S32At(b, f.offset), f.value) << "offset " << f.offset;
+    }
     // Four values: 2.5 (12 bytes), two unset slots (4 each), "kept" (4 + 5).
     EXPECT_EQ(b.m_Position, 256 + 4 + 12 + 4 + 4 + 9);
 }

@@ -69,10 +69,12 @@ void qsl_Instance_CreationCode(CInstance* self, CInstance*)
     Log("cc " + std::to_string(self->i_id));
 }
 
-void qsl_Room_CreationCode(CInstance*, CInstance*)
+void qsl_Room_CreationCode(CInstance* self, CInstance*)
 {
     SKZStackTrace trace("qsl_Room_CreationCode", 1);
     Log("room_cc");
+    if (g_RoomsHook)
+        g_RoomsHook(self, ROOMS_HOOK_ROOM_CC, 0);
 }
 
 SKZVar* g_Vars[] = {nullptr};

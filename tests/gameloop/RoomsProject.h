@@ -18,8 +18,10 @@ constexpr int ROOMS_CODE_ROOM_CC = 2;
 
 // What ran, in order.
 extern std::vector<std::string> g_RoomsLog;
-// Called after an event is logged, with self and the event; empty by default.
+// Called after an event is logged, with self and the event; empty by default. The room
+// creation code calls it too, with its self and the type ROOMS_HOOK_ROOM_CC.
 extern std::function<void(CInstance* self, int type, int sub)> g_RoomsHook;
+constexpr int ROOMS_HOOK_ROOM_CC = -1;
 // When set, every log line is also printed on standard output (for child processes).
 extern bool g_RoomsEcho;
 

@@ -1,11 +1,14 @@
 // Saved games: a save and a queued load applied at the next step's start, the queue's
 // warnings, and saves that are refused (wrong version, cut short, corrupt) changing nothing.
 #include "GameWorld.h"
+#include "assets/Sprite.h"
 #include "containers/BufferTable.h"
 #include "core/ObjectBase.h"
 #include "core/ValueArray.h"
 #include "core/VariableNames.h"
 #include "core/Variables.h"
+#include "gameloop/CollisionEvents.h"
+#include "gameloop/CollisionTree.h"
 #include "gameloop/SaveGame.h"
 #include "platform/VirtualKeys.h"
 #include "support/TestSaveArea.h"
@@ -243,6 +246,61 @@ TEST_F(SaveGames, TruncatedOrCorruptSavesChangeNothing)
     EXPECT_EQ(g_VirtualKeys[0].key, 65);
 }
 
+std::string s_cleanedUp;
+
+void qsl_CleanUp(CInstance* self, CInstance*) { s_cleanedUp += std::to_string(self->i_id) + " "; }
+
+TEST_F(SaveGames, LoadsRunNoCleanUpEventsOnTheRunningRoomOrOnWhatWasRead)
+{
+    // Destroying a room runs the clean-up events of its instances in the new format.
+    const bool wasNewFormat = g_isTolvar;
+    g_isTolvar = true;
+    AddHandler(m_object, EVENT_CLEANUP, 0, 1, qsl_CleanUp);
+    Create_Object_Lists();
+    int wholeId = CreateBuffer(4, eBuffer_Format_Grow, 1);
+    EXPECT_TRUE(Command_SaveGame(wholeId));
+    const int size = GetIBuffer(wholeId)->m_Position;
+    s_cleanedUp.clear();
+
+    // Cut in the virtual keys: every room was read before the load was refused.
+    int cut = CutCopy(*GetIBuffer(wholeId), size - 4);
+    EXPECT_FALSE(LoadFromBuffer(cut));
+    EXPECT_EQ(s_cleanedUp, "") << "the instances read from a refused save never were in the game";
+
+    int whole = CutCopy(*GetIBuffer(wholeId), size);
+    EXPECT_TRUE(LoadFromBuffer(whole));
+    EXPECT_EQ(s_cleanedUp, "") << "the running room's instances are destroyed without events";
+    g_isTolvar = wasNewFormat;
+}
+
+std::string s_seenRoom;
+
+void qsl_CleanUpSeesRoom(CInstance* self, CInstance*)
+{
+    s_seenRoom += std::to_string(self->i_id) + ":" +
+                  (Run_Room ? std::to_string(Run_Room->m_Active.m_Count) + " in the running room" : "no running room");
+}
+
+TEST_F(SaveGames, KeptRoomsAreDestroyedWhileNoRoomRuns)
+{
+    const bool wasNewFormat = g_isTolvar;
+    g_isTolvar = true;
+    AddHandler(m_object, EVENT_CLEANUP, 0, 1, qsl_CleanUpSeesRoom);
+    Create_Object_Lists();
+    Run_Room_List.setLength(3);
+    Run_Room_List.m_items[2] = new CRoom();
+    const int keptId = Run_Room_List.m_items[2]->AddInstance(9, 9, m_object)->i_id;
+    int id = CreateBuffer(4, eBuffer_Format_Grow, 1);
+    EXPECT_TRUE(Command_SaveGame(id));
+    GetIBuffer(id)->Seek(0, 0);
+    s_seenRoom.clear();
+    EXPECT_TRUE(LoadFromBuffer(id));
+    // The kept room's instance gets its clean-up event as its room is destroyed; the room that
+    // was running is gone by then and must not be reached.
+    EXPECT_EQ(s_seenRoom, std::to_string(keptId) + ":no running room");
+    g_isTolvar = wasNewFormat;
+}
+
 TEST_F(SaveGames, VirtualKeyCountIsCappedAtItsTable)
 {
     IBuffer b;
@@ -262,6 +320,61 @@ TEST_F(SaveGames, VirtualKeyCountIsCappedAtItsTable)
     KZRValue next;
     b.Read(eBuffer_S32, &next);
     EXPECT_EQ(next.val, 851) << "the records past the table were read through";
+}
+
+std::string s_collided;
+
+void qsl_Collided(CInstance* self, CInstance* other)
+{
+    s_collided += std::to_string(self->i_id) + "/" + std::to_string(other->i_id) + " ";
+}
+
+TEST_F(SaveGames, LoadedInstancesMeetInTheCollisionTreeOnlyInTheRunningRoomWithTheirStoredBoxes)
+{
+    Sprite_Init();
+    const int sprite = Sprite_AddEmpty();
+    CSprite* s = Sprite_Data(sprite);
+    s->m_numb = 1;
+    s->m_width = s->m_height = 32;
+    s->m_bbox = tagKZRECT{0, 0, 31, 31};
+    Object_Data(m_object)->m_spriteindex = sprite;
+    AddHandler(m_object, EVENT_COLLISION, m_object, 0, qsl_Collided);
+    Create_Object_Lists();
+    option_use_fast_collision = true;
+
+    // The running room's two instances overlap only with the boxes they are saved with; a kept
+    // room holds two that overlap.
+    Run_Room->ClearInstances();
+    CInstance* a = Run_Room->AddInstance(0, 0, m_object);
+    CInstance* b = Run_Room->AddInstance(20, 0, m_object);
+    Run_Room_List.setLength(3);
+    Run_Room_List.m_items[2] = new CRoom();
+    Run_Room_List.m_items[2]->AddInstance(500, 500, m_object);
+    Run_Room_List.m_items[2]->AddInstance(501, 500, m_object);
+    const std::string ab = std::to_string(a->i_id) + "/" + std::to_string(b->i_id) + " ";
+    const std::string ba = std::to_string(b->i_id) + "/" + std::to_string(a->i_id) + " ";
+    int id = CreateBuffer(4, eBuffer_Format_Grow, 1);
+    ASSERT_TRUE(Command_SaveGame(id));
+    GetIBuffer(id)->Seek(0, 0);
+
+    // Smaller boxes from now on: the loaded instances keep the boxes they were saved with.
+    s->m_bbox = tagKZRECT{0, 0, 3, 3};
+    HandleCollision();
+    s_collided.clear();
+    ASSERT_TRUE(LoadFromBuffer(id));
+    HandleCollision();
+    EXPECT_EQ(s_collided, ba + ab) << "the kept room's instances are not in the running room";
+    s_collided.clear();
+    HandleCollision();
+    EXPECT_EQ(s_collided, ab + ba) << "the overlap is found again while it lasts";
+
+    for (int i = 0; i < Run_Room_List.m_length; ++i) {
+        delete Run_Room_List.m_items[i];
+        Run_Room_List.m_items[i] = nullptr;
+    }
+    delete g_tree;
+    g_tree = nullptr;
+    Sprite_Init();
 }
 
 } // namespace
