@@ -10,6 +10,39 @@
 
 #include <cstdarg>
 
+namespace {
+
+// Adds a number (text null) or a text to the map of an id; 1, or 0 without a key or a map.
+int AddEntry(int id, const char* key, double number, const char* text)
+{
+    if (!key)
+        return 0;
+    DS_AutoMutex lock;
+    CDS_Map* map = DS_GetMap(id);
+    if (!map)
+        return 0;
+    map->Add(key, number, text);
+    return 1;
+}
+
+// The queue of an id, or null after reporting the id invalid. Call under the lock.
+CDS_Queue* QueueOrReport(int id)
+{
+    CDS_Queue* queue = DS_GetQueue(id);
+    if (!queue)
+        DS_ReportInvalidId();
+    return queue;
+}
+
+void EnqueueOne(int id, const RValue* value)
+{
+    DS_AutoMutex lock;
+    if (CDS_Queue* queue = QueueOrReport(id))
+        queue->Enqueue(value);
+}
+
+} // namespace
+
 int CreateDsMap(int count, ...)
 {
     auto* map = new CDS_Map(256);
@@ -35,29 +68,12 @@ CDS_Map* GetDsMap(int id)
 
 int AddToDsMap(int id, const char* key, double number)
 {
-    if (!key)
-        return 0;
-    DS_AutoMutex lock;
-    CDS_Map* map = DS_GetMap(id);
-    if (!map)
-        return 0;
-    map->Add(key, number, nullptr);
-    return 1;
+    return AddEntry(id, key, number, nullptr);
 }
 
 int AddToDsMap(int id, const char* key, const char* text)
 {
-    if (!key)
-        return 0;
-    DS_AutoMutex lock;
-    CDS_Map* map = DS_GetMap(id);
-    if (!map)
-        return 0;
-    if (text)
-        map->Add(key, 0.0, text);
-    else
-        map->Add(key, 0.0, "");
-    return 1;
+    return AddEntry(id, key, 0.0, text ? text : "");
 }
 
 void DestroyDsMap(int id)
@@ -78,21 +94,6 @@ int DsQueueCreate()
         delete queue;
     return id;
 }
-
-namespace {
-
-void EnqueueOne(int id, const RValue* value)
-{
-    DS_AutoMutex lock;
-    CDS_Queue* queue = DS_GetQueue(id);
-    if (!queue) {
-        DS_ReportInvalidId();
-        return;
-    }
-    queue->Enqueue(value);
-}
-
-} // namespace
 
 void DsQueueEnqueue(int id, int count, ...)
 {
@@ -139,11 +140,9 @@ void DsQueueDequeue(int id, RValue* out)
     if (id < 0)
         return;
     DS_AutoMutex lock;
-    CDS_Queue* queue = DS_GetQueue(id);
-    if (!queue) {
-        DS_ReportInvalidId();
+    CDS_Queue* queue = QueueOrReport(id);
+    if (!queue)
         return;
-    }
     const RValue* head = queue->Dequeue();
     if (head)
         ASSIGN_RValue(out, head);
@@ -156,12 +155,8 @@ int DsQueueSize(int id)
     if (id < 0)
         return 0;
     DS_AutoMutex lock;
-    CDS_Queue* queue = DS_GetQueue(id);
-    if (!queue) {
-        DS_ReportInvalidId();
-        return 0;
-    }
-    return queue->Size();
+    CDS_Queue* queue = QueueOrReport(id);
+    return queue ? queue->Size() : 0;
 }
 
 void DsQueueClear(int id)
@@ -169,10 +164,6 @@ void DsQueueClear(int id)
     if (id < 0)
         return;
     DS_AutoMutex lock;
-    CDS_Queue* queue = DS_GetQueue(id);
-    if (!queue) {
-        DS_ReportInvalidId();
-        return;
-    }
-    queue->Clear();
+    if (CDS_Queue* queue = QueueOrReport(id))
+        queue->Clear();
 }

@@ -172,16 +172,12 @@ void CDS_List::Assign(const CDS_List* other)
         Clear();
         return;
     }
-    if (other == this || !DS_Reserve(&m_pValues, &m_reserved, other->m_capacity))
+    if (other == this || !DS_AssignValues(&m_pValues, &m_reserved, m_capacity, other->m_pValues, other->m_capacity))
         return;
-    for (int i = other->m_capacity; i < m_capacity; ++i)
-        FREE_RValue(&m_pValues[i]);
     // NOTE: a nested container has one owner. Copying the marks would let either list destroy
     // it, and the other would later destroy whatever container next took the freed id.
-    for (int i = 0; i < other->m_capacity; ++i) {
-        ASSIGN_RValue(&m_pValues[i], &other->m_pValues[i]);
+    for (int i = 0; i < other->m_capacity; ++i)
         m_pValues[i].kind &= ~(DS_MARK_MAP | DS_MARK_LIST);
-    }
     m_length = other->m_length;
     m_capacity = other->m_capacity;
 }
@@ -197,8 +193,7 @@ char* CDS_List::WriteToString()
     CStream s(0);
     s.WriteInteger(302);
     s.WriteInteger(m_length);
-    for (int i = 0; i < m_length; ++i)
-        WriteValue(&s, &m_pValues[i]);
+    DS_WriteValues(&s, m_pValues, m_length);
     return DS_StreamToText(&s);
 }
 
@@ -215,11 +210,11 @@ bool CDS_List::ReadFromString(const char* text, bool legacy)
     CDS_List read;
     if (count > 0 && !read.GrowTo(count))
         return false;
-    for (int i = 0; i < count; ++i) {
-        if (!ReadValue(&read.m_pValues[i], &s, mode))
-            return false;
-        read.m_length = i + 1;
-    }
+    // The length covers every element from the start, so the destructor releases what a failed
+    // read leaves (the elements not read yet are still the number 0).
+    read.m_length = count;
+    if (!DS_ReadValues(read.m_pValues, &s, count, mode))
+        return false;
     Clear();
     DS_FreeValues(&m_pValues, &m_reserved);
     std::swap(m_length, read.m_length);

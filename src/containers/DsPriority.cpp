@@ -147,14 +147,10 @@ void CDS_Priority::Assign(const CDS_Priority* other)
     if (other == this || !DS_Reserve(&m_pValues, &m_valuesReserved, other->m_valueCapacity)
         || !DS_Reserve(&m_pPriorities, &m_prioritiesReserved, other->m_priorityCapacity))
         return;
-    for (int i = other->m_valueCapacity; i < m_valueCapacity; ++i)
-        FREE_RValue(&m_pValues[i]);
-    for (int i = other->m_priorityCapacity; i < m_priorityCapacity; ++i)
-        FREE_RValue(&m_pPriorities[i]);
-    for (int i = 0; i < other->m_valueCapacity; ++i)
-        ASSIGN_RValue(&m_pValues[i], &other->m_pValues[i]);
-    for (int i = 0; i < other->m_priorityCapacity; ++i)
-        ASSIGN_RValue(&m_pPriorities[i], &other->m_pPriorities[i]);
+    // Both blocks are reserved above, so neither assignment can fail.
+    DS_AssignValues(&m_pValues, &m_valuesReserved, m_valueCapacity, other->m_pValues, other->m_valueCapacity);
+    DS_AssignValues(&m_pPriorities, &m_prioritiesReserved, m_priorityCapacity, other->m_pPriorities,
+                    other->m_priorityCapacity);
     m_count = other->m_count;
     m_valueCapacity = other->m_valueCapacity;
     m_priorityCapacity = other->m_priorityCapacity;
@@ -173,10 +169,8 @@ char* CDS_Priority::WriteToString()
     CStream s(0);
     s.WriteInteger(502);
     s.WriteInteger(m_count);
-    for (int i = 0; i < m_count; ++i)
-        WriteValue(&s, &m_pPriorities[i]);
-    for (int i = 0; i < m_count; ++i)
-        WriteValue(&s, &m_pValues[i]);
+    DS_WriteValues(&s, m_pPriorities, m_count);
+    DS_WriteValues(&s, m_pValues, m_count);
     return DS_StreamToText(&s);
 }
 
@@ -196,14 +190,8 @@ bool CDS_Priority::ReadFromString(const char* text, bool legacy)
             || !DS_Reserve(&read.m_pPriorities, &read.m_prioritiesReserved, count)))
         return false;
     read.m_valueCapacity = read.m_priorityCapacity = count;
-    for (int i = 0; i < count; ++i) {
-        if (!ReadValue(&read.m_pPriorities[i], &s, mode))
-            return false;
-    }
-    for (int i = 0; i < count; ++i) {
-        if (!ReadValue(&read.m_pValues[i], &s, mode))
-            return false;
-    }
+    if (!DS_ReadValues(read.m_pPriorities, &s, count, mode) || !DS_ReadValues(read.m_pValues, &s, count, mode))
+        return false;
     read.m_count = count;
     Clear();
     std::swap(m_count, read.m_count);

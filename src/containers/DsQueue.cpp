@@ -77,12 +77,8 @@ void CDS_Queue::Assign(const CDS_Queue* other)
         Clear();
         return;
     }
-    if (other == this || !DS_Reserve(&m_pValues, &m_reserved, other->m_capacity))
+    if (other == this || !DS_AssignValues(&m_pValues, &m_reserved, m_capacity, other->m_pValues, other->m_capacity))
         return;
-    for (int i = other->m_capacity; i < m_capacity; ++i)
-        FREE_RValue(&m_pValues[i]);
-    for (int i = 0; i < other->m_capacity; ++i)
-        ASSIGN_RValue(&m_pValues[i], &other->m_pValues[i]);
     m_end = other->m_end;
     m_head = other->m_head;
     m_capacity = other->m_capacity;
@@ -101,8 +97,7 @@ char* CDS_Queue::WriteToString()
     s.WriteInteger(m_end);
     s.WriteInteger(m_head);
     s.WriteInteger(m_capacity);
-    for (int i = 0; i < m_capacity; ++i)
-        WriteValue(&s, &m_pValues[i]);
+    DS_WriteValues(&s, m_pValues, m_capacity);
     return DS_StreamToText(&s);
 }
 
@@ -124,10 +119,8 @@ bool CDS_Queue::ReadFromString(const char* text, bool legacy)
     if (capacity > 0 && !DS_Reserve(&read.m_pValues, &read.m_reserved, capacity))
         return false;
     read.m_capacity = capacity;
-    for (int i = 0; i < capacity; ++i) {
-        if (!ReadValue(&read.m_pValues[i], &s, mode))
-            return false;
-    }
+    if (!DS_ReadValues(read.m_pValues, &s, capacity, mode))
+        return false;
     read.m_end = end;
     read.m_head = head;
     Clear();

@@ -62,12 +62,8 @@ void CDS_Stack::Assign(const CDS_Stack* other)
         Clear();
         return;
     }
-    if (other == this || !DS_Reserve(&m_pValues, &m_reserved, other->m_capacity))
+    if (other == this || !DS_AssignValues(&m_pValues, &m_reserved, m_capacity, other->m_pValues, other->m_capacity))
         return;
-    for (int i = other->m_capacity; i < m_capacity; ++i)
-        FREE_RValue(&m_pValues[i]);
-    for (int i = 0; i < other->m_capacity; ++i)
-        ASSIGN_RValue(&m_pValues[i], &other->m_pValues[i]);
     m_count = other->m_count;
     m_capacity = other->m_capacity;
 }
@@ -83,8 +79,7 @@ char* CDS_Stack::WriteToString()
     CStream s(0);
     s.WriteInteger(102);
     s.WriteInteger(m_count);
-    for (int i = 0; i < m_count; ++i)
-        WriteValue(&s, &m_pValues[i]);
+    DS_WriteValues(&s, m_pValues, m_count);
     return DS_StreamToText(&s);
 }
 
@@ -102,10 +97,8 @@ bool CDS_Stack::ReadFromString(const char* text, bool legacy)
     if (count > 0 && !DS_Reserve(&read.m_pValues, &read.m_reserved, count))
         return false;
     read.m_capacity = count;
-    for (int i = 0; i < count; ++i) {
-        if (!ReadValue(&read.m_pValues[i], &s, mode))
-            return false;
-    }
+    if (!DS_ReadValues(read.m_pValues, &s, count, mode))
+        return false;
     read.m_count = count;
     Clear();
     std::swap(m_count, read.m_count);

@@ -95,6 +95,14 @@ bool Destroy(CDS_Table<T>& table, int32_t count, int32_t id)
     return true;
 }
 
+// The slot block of a table; count = the slots in use.
+template <class T>
+T** Slots(const CDS_Table<T>& table, int32_t used, int32_t& count)
+{
+    count = used;
+    return table.m_pSlots;
+}
+
 template <class T>
 void MarkAll(const CDS_Table<T>& table, int32_t count, unsigned char* markMap, int length)
 {
@@ -106,29 +114,10 @@ void MarkAll(const CDS_Table<T>& table, int32_t count, unsigned char* markMap, i
 
 } // namespace
 
-CDS_Stack** GetTheStacks(int32_t& count)
-{
-    count = stacknumb;
-    return thestacks.m_pSlots;
-}
-
-CDS_Queue** GetTheQueues(int32_t& count)
-{
-    count = queuenumb;
-    return thequeues.m_pSlots;
-}
-
-CDS_Priority** GetThePriorityQueues(int32_t& count)
-{
-    count = prionumb;
-    return theprio.m_pSlots;
-}
-
-CDS_Grid** GetTheGrids(int32_t& count)
-{
-    count = gridnumb;
-    return thegrids.m_pSlots;
-}
+CDS_Stack** GetTheStacks(int32_t& count) { return Slots(thestacks, stacknumb, count); }
+CDS_Queue** GetTheQueues(int32_t& count) { return Slots(thequeues, queuenumb, count); }
+CDS_Priority** GetThePriorityQueues(int32_t& count) { return Slots(theprio, prionumb, count); }
+CDS_Grid** GetTheGrids(int32_t& count) { return Slots(thegrids, gridnumb, count); }
 
 int32_t FindFreeDsListIndex()
 {

@@ -157,25 +157,13 @@ bool ReadValueAt(RValue* v, CStream* s, int mode, int depth)
             s->ReadReal();
             ok = ReadStringPayload(v, s);
         }
-    } else if (mode == DS_READ_PREVIOUS) {
-        switch (kind) {
-        case KIND_NUMBER:
-            ok = s->Remaining() >= 8;
-            v->val = s->ReadReal();
-            break;
-        case KIND_STRING:
-            ok = ReadStringPayload(v, s);
-            break;
-        case KIND_ARRAY:
-            ok = ReadArrayPayload(v, s, mode, depth);
-            break;
-        default:
-            // The kind word with a zero payload; but a marked word would make the holder own
-            // container 0, so it reads as undefined like in the current format.
-            if (DS_IsMarked(v))
-                v->kind = KIND_UNDEFINED;
-            break;
-        }
+    } else if (mode == DS_READ_PREVIOUS && kind != KIND_NUMBER && kind != KIND_STRING && kind != KIND_ARRAY) {
+        // The previous format has payloads for numbers, strings and arrays only, read as in the
+        // current format below. Any other kind word stands alone with a zero payload; but a
+        // marked word would make the holder own container 0, so it reads as undefined like in
+        // the current format.
+        if (DS_IsMarked(v))
+            v->kind = KIND_UNDEFINED;
     } else {
         switch (kind) {
         case KIND_NUMBER:
@@ -265,6 +253,21 @@ bool ReadValue(RValue* value, CStream* stream, int mode)
     return ReadValueAt(value, stream, mode, 0);
 }
 
+void DS_WriteValues(CStream* stream, const RValue* values, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        WriteValue(stream, &values[i]);
+}
+
+bool DS_ReadValues(RValue* values, CStream* stream, int32_t count, int mode)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        if (!ReadValue(&values[i], stream, mode))
+            return false;
+    }
+    return true;
+}
+
 bool DS_Reserve(RValue** values, int32_t* reserved, int64_t n)
 {
     if (n <= *reserved)
@@ -281,6 +284,17 @@ bool DS_Reserve(RValue** values, int32_t* reserved, int64_t n)
     // NOTE: a reused block may hold old bytes past what was asked of it before; zero them here.
     memset(*values + *reserved, 0, (size_t)(want - *reserved) * sizeof(RValue));
     *reserved = (int32_t)want;
+    return true;
+}
+
+bool DS_AssignValues(RValue** values, int32_t* reserved, int32_t oldCount, const RValue* source, int32_t count)
+{
+    if (!DS_Reserve(values, reserved, count))
+        return false;
+    for (int32_t i = count; i < oldCount; ++i)
+        FREE_RValue(&(*values)[i]);
+    for (int32_t i = 0; i < count; ++i)
+        ASSIGN_RValue(&(*values)[i], &source[i]);
     return true;
 }
 

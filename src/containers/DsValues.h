@@ -46,10 +46,18 @@ void WriteValue(CStream* stream, const RValue* value);
 // record is cut short or damaged; an unsupported kind word is not damage (it reads as undefined).
 bool ReadValue(RValue* value, CStream* stream, int mode);
 
+// Appends the records of count values.
+void DS_WriteValues(CStream* stream, const RValue* values, int32_t count);
+// Reads count records into values (as ReadValue each); false at the first that fails.
+bool DS_ReadValues(RValue* values, CStream* stream, int32_t count, int mode);
+
 // Element blocks: makes *values hold at least n elements, at least doubling the block; the
 // elements from the old *reserved up are zeroed (the number 0). False (nothing changed) when
 // the block cannot grow.
 bool DS_Reserve(RValue** values, int32_t* reserved, int64_t n);
+// Makes the first count elements of a block counted copies of source's, releasing its elements
+// from count up to oldCount. False (nothing changed) when the block cannot hold count elements.
+bool DS_AssignValues(RValue** values, int32_t* reserved, int32_t oldCount, const RValue* source, int32_t count);
 // Frees an element block (the elements must already be released).
 void DS_FreeValues(RValue** values, int32_t* reserved);
 

@@ -36,6 +36,30 @@ char* CopyBytes(const char* text, size_t n)
     return r;
 }
 
+// Compares a and b (null reads as empty) by code point, at most n of them, lowercased first when
+// Fold; the difference of the first pair that differs, else 0.
+template <bool Fold>
+int Compare(const char* a, const char* b, int64_t n)
+{
+    if (!a)
+        a = "";
+    if (!b)
+        b = "";
+    for (int64_t i = 0; i < n; ++i) {
+        uint32_t ca = utf8_extract_char(&a);
+        uint32_t cb = utf8_extract_char(&b);
+        if constexpr (Fold) {
+            ca = utf8_to_lower(ca);
+            cb = utf8_to_lower(cb);
+        }
+        if (ca != cb)
+            return (int)ca - (int)cb;
+        if (ca == 0)
+            return 0;
+    }
+    return 0;
+}
+
 } // namespace
 
 int utf8_char_bytes(const char* p)
@@ -170,54 +194,11 @@ char* utf8_strcpy(char* destination, const char* text)
     return destination;
 }
 
-int utf8_strcmp(const char* a, const char* b)
-{
-    if (!a)
-        a = "";
-    if (!b)
-        b = "";
-    for (;;) {
-        uint32_t ca = utf8_extract_char(&a);
-        uint32_t cb = utf8_extract_char(&b);
-        if (ca != cb)
-            return (int)ca - (int)cb;
-        if (ca == 0)
-            return 0;
-    }
-}
+int utf8_strcmp(const char* a, const char* b) { return Compare<false>(a, b, INT64_MAX); }
 
-int utf8_stricmp(const char* a, const char* b)
-{
-    if (!a)
-        a = "";
-    if (!b)
-        b = "";
-    for (;;) {
-        uint32_t ca = utf8_to_lower(utf8_extract_char(&a));
-        uint32_t cb = utf8_to_lower(utf8_extract_char(&b));
-        if (ca != cb)
-            return (int)ca - (int)cb;
-        if (ca == 0)
-            return 0;
-    }
-}
+int utf8_stricmp(const char* a, const char* b) { return Compare<true>(a, b, INT64_MAX); }
 
-int utf8_strncmp(const char* a, const char* b, int n)
-{
-    if (!a)
-        a = "";
-    if (!b)
-        b = "";
-    for (int i = 0; i < n; ++i) {
-        uint32_t ca = utf8_extract_char(&a);
-        uint32_t cb = utf8_extract_char(&b);
-        if (ca != cb)
-            return (int)ca - (int)cb;
-        if (ca == 0)
-            return 0;
-    }
-    return 0;
-}
+int utf8_strncmp(const char* a, const char* b, int n) { return Compare<false>(a, b, n); }
 
 const char* utf8_strstr(const char* text, const char* pattern)
 {

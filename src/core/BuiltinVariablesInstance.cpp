@@ -12,66 +12,43 @@
 #include "render/Graphics.h"
 #include "rooms/LayerManager.h"
 
-// A float field: read as a number; a setter stores the value narrowed to float.
-#define FLOAT_FIELD(name, field)             \
-    BUILTIN_GET(name)                        \
-    {                                        \
-        if (!self)                           \
-            return false;                    \
-        BV_SetNumber(out, self->field);      \
-        return true;                         \
-    }                                        \
-    BUILTIN_SET(name)                        \
-    {                                        \
-        if (!self)                           \
-            return false;                    \
-        self->field = (float)BV_Real(value); \
-        return true;                         \
+// The accessors of one instance variable: without an instance they do nothing and fail. A
+// getter stores expr (which reads self) as a number; a setter runs statement (which reads
+// value).
+#define INSTANCE_GET(name, expr)   \
+    BUILTIN_GET(name)              \
+    {                              \
+        if (!self)                 \
+            return false;          \
+        BV_SetNumber(out, (expr)); \
+        return true;               \
     }
+#define INSTANCE_SET(name, statement) \
+    BUILTIN_SET(name)                 \
+    {                                 \
+        if (!self)                    \
+            return false;             \
+        statement;                    \
+        return true;                  \
+    }
+
+// A float field: read as a number; a setter stores the value narrowed to float.
+#define FLOAT_FIELD(name, field)    \
+    INSTANCE_GET(name, self->field) \
+    INSTANCE_SET(name, self->field = (float)BV_Real(value))
 
 // A float field whose setter is an instance operation taking the value as a float.
-#define FLOAT_SETTER(name, field, setter)    \
-    BUILTIN_GET(name)                        \
-    {                                        \
-        if (!self)                           \
-            return false;                    \
-        BV_SetNumber(out, self->field);      \
-        return true;                         \
-    }                                        \
-    BUILTIN_SET(name)                        \
-    {                                        \
-        if (!self)                           \
-            return false;                    \
-        self->setter((float)BV_Real(value)); \
-        return true;                         \
-    }
+#define FLOAT_SETTER(name, field, setter) \
+    INSTANCE_GET(name, self->field)       \
+    INSTANCE_SET(name, self->setter((float)BV_Real(value)))
 
 // A read-only field.
-#define READ_FIELD(name, field)         \
-    BUILTIN_GET(name)                   \
-    {                                   \
-        if (!self)                      \
-            return false;               \
-        BV_SetNumber(out, self->field); \
-        return true;                    \
-    }
+#define READ_FIELD(name, field) INSTANCE_GET(name, self->field)
 
 // A flag read as 1 or 0; a setter sets it by the rule given (BV_FlagAbove0 or BV_FlagNonZero).
-#define FLAG_FIELD(name, field, rule)               \
-    BUILTIN_GET(name)                               \
-    {                                               \
-        if (!self)                                  \
-            return false;                           \
-        BV_SetNumber(out, self->field ? 1.0 : 0.0); \
-        return true;                                \
-    }                                               \
-    BUILTIN_SET(name)                               \
-    {                                               \
-        if (!self)                                  \
-            return false;                           \
-        self->field = rule(value);                  \
-        return true;                                \
-    }
+#define FLAG_FIELD(name, field, rule)           \
+    INSTANCE_GET(name, self->field ? 1.0 : 0.0) \
+    INSTANCE_SET(name, self->field = rule(value))
 
 namespace {
 
@@ -94,37 +71,11 @@ const tagKZRECT& Box(CInstance* self)
 
 } // namespace
 
-BUILTIN_GET(X)
-{
-    if (!self)
-        return false;
-    BV_SetNumber(out, self->i_x);
-    return true;
-}
+INSTANCE_GET(X, self->i_x)
+INSTANCE_SET(X, self->SetPosition((float)BV_Real(value), self->i_y))
 
-BUILTIN_SET(X)
-{
-    if (!self)
-        return false;
-    self->SetPosition((float)BV_Real(value), self->i_y);
-    return true;
-}
-
-BUILTIN_GET(Y)
-{
-    if (!self)
-        return false;
-    BV_SetNumber(out, self->i_y);
-    return true;
-}
-
-BUILTIN_SET(Y)
-{
-    if (!self)
-        return false;
-    self->SetPosition(self->i_x, (float)BV_Real(value));
-    return true;
-}
+INSTANCE_GET(Y, self->i_y)
+INSTANCE_SET(Y, self->SetPosition(self->i_x, (float)BV_Real(value)))
 
 FLOAT_FIELD(Xprevious, i_xprevious)
 FLOAT_FIELD(Yprevious, i_yprevious)
@@ -138,33 +89,14 @@ FLOAT_FIELD(Friction, i_friction)
 FLOAT_FIELD(Gravity, i_gravity)
 FLOAT_FIELD(GravityDirection, i_gravitydir)
 
-BUILTIN_GET(Alarm)
-{
-    if (!self)
-        return false;
-    BV_SetNumber(out, self->GetTimer(SlotIndex(arrayIndex, ALARMS)));
-    return true;
-}
-
-BUILTIN_SET(Alarm)
-{
-    if (!self)
-        return false;
-    self->SetTimer(SlotIndex(arrayIndex, ALARMS), BV_RoundedAsFloat(value));
-    return true;
-}
+INSTANCE_GET(Alarm, self->GetTimer(SlotIndex(arrayIndex, ALARMS)))
+INSTANCE_SET(Alarm, self->SetTimer(SlotIndex(arrayIndex, ALARMS), BV_RoundedAsFloat(value)))
 
 FLAG_FIELD(Solid, i_solid, BV_FlagNonZero)
 FLAG_FIELD(Visible, i_visible, BV_FlagNonZero)
 FLAG_FIELD(Persistent, i_persistent, BV_FlagNonZero)
 
-BUILTIN_GET(Depth)
-{
-    if (!self)
-        return false;
-    BV_SetNumber(out, self->i_depth);
-    return true;
-}
+INSTANCE_GET(Depth, self->i_depth)
 
 // A new depth moves the instance to a layer of that depth and lists it (once per step) for
 // the frame to re-sort the room's instance list.
@@ -182,32 +114,13 @@ BUILTIN_SET(Depth)
     return true;
 }
 
-BUILTIN_GET(SpriteIndex)
-{
-    if (!self)
-        return false;
-    BV_SetNumber(out, self->i_spriteindex);
-    return true;
-}
-
-BUILTIN_SET(SpriteIndex)
-{
-    if (!self)
-        return false;
-    self->SetSpriteIndex(INT32_RValue(value));
-    return true;
-}
+INSTANCE_GET(SpriteIndex, self->i_spriteindex)
+INSTANCE_SET(SpriteIndex, self->SetSpriteIndex(INT32_RValue(value)))
 
 FLOAT_FIELD(ImageIndex, i_imageindex)
 
 // -1 while the image animates, else the frame shown.
-BUILTIN_GET(ImageSingle)
-{
-    if (!self)
-        return false;
-    BV_SetNumber(out, self->i_imagespeed != 0.0f ? -1.0 : (double)self->i_imageindex);
-    return true;
-}
+INSTANCE_GET(ImageSingle, self->i_imagespeed != 0.0f ? -1.0 : (double)self->i_imageindex)
 
 // A frame (0 or more) stops the animation on it; a negative value restarts the animation.
 BUILTIN_SET(ImageSingle)
@@ -229,39 +142,13 @@ FLOAT_SETTER(ImageYscale, i_imagescaley, SetImageScaleY)
 FLOAT_SETTER(ImageAngle, i_imageangle, SetImageAngle)
 FLOAT_FIELD(ImageAlpha, i_imagealpha)
 
-BUILTIN_GET(ImageBlend)
-{
-    if (!self)
-        return false;
-    BV_SetNumber(out, self->i_imageblend);
-    return true;
-}
-
-BUILTIN_SET(ImageBlend)
-{
-    if (!self)
-        return false;
-    self->i_imageblend = (uint32_t)BV_RoundedAsFloat(value);
-    return true;
-}
+INSTANCE_GET(ImageBlend, self->i_imageblend)
+INSTANCE_SET(ImageBlend, self->i_imageblend = (uint32_t)BV_RoundedAsFloat(value))
 
 FLOAT_FIELD(ImageSpeed, i_imagespeed)
 
-BUILTIN_GET(MaskIndex)
-{
-    if (!self)
-        return false;
-    BV_SetNumber(out, self->i_maskindex);
-    return true;
-}
-
-BUILTIN_SET(MaskIndex)
-{
-    if (!self)
-        return false;
-    self->Set_MaskIndex(BV_RoundedAsFloat(value));
-    return true;
-}
+INSTANCE_GET(MaskIndex, self->i_maskindex)
+INSTANCE_SET(MaskIndex, self->Set_MaskIndex(BV_RoundedAsFloat(value)))
 
 FLOAT_SETTER(PathPosition, i_pathposition, SetPathPosition)
 FLOAT_SETTER(PathPositionprevious, i_pathpositionprevious, SetPathPositionPrevious)
@@ -269,37 +156,11 @@ FLOAT_SETTER(PathSpeed, i_pathspeed, SetPathSpeed)
 FLOAT_FIELD(PathScale, i_pathscale)
 FLOAT_FIELD(PathOrientation, i_pathorientation)
 
-BUILTIN_GET(PathEndaction)
-{
-    if (!self)
-        return false;
-    BV_SetNumber(out, self->i_pathend);
-    return true;
-}
+INSTANCE_GET(PathEndaction, self->i_pathend)
+INSTANCE_SET(PathEndaction, self->i_pathend = BV_RoundedAsFloat(value))
 
-BUILTIN_SET(PathEndaction)
-{
-    if (!self)
-        return false;
-    self->i_pathend = BV_RoundedAsFloat(value);
-    return true;
-}
-
-BUILTIN_GET(TimelineIndex)
-{
-    if (!self)
-        return false;
-    BV_SetNumber(out, self->i_timelineindex);
-    return true;
-}
-
-BUILTIN_SET(TimelineIndex)
-{
-    if (!self)
-        return false;
-    self->i_timelineindex = BV_RoundedAsFloat(value);
-    return true;
-}
+INSTANCE_GET(TimelineIndex, self->i_timelineindex)
+INSTANCE_SET(TimelineIndex, self->i_timelineindex = BV_RoundedAsFloat(value))
 
 FLOAT_FIELD(TimelinePosition, i_timelineposition)
 FLOAT_FIELD(TimelineSpeed, i_timelinespeed)
@@ -338,108 +199,28 @@ BUILTIN_SET(Layer)
 READ_FIELD(ObjectIndex, i_objindex)
 READ_FIELD(Id, i_id)
 
-BUILTIN_GET(BboxLeft)
-{
-    if (!self)
-        return false;
-    BV_SetNumber(out, Box(self).left);
-    return true;
-}
-
-BUILTIN_GET(BboxRight)
-{
-    if (!self)
-        return false;
-    BV_SetNumber(out, Box(self).right);
-    return true;
-}
-
-BUILTIN_GET(BboxTop)
-{
-    if (!self)
-        return false;
-    BV_SetNumber(out, Box(self).top);
-    return true;
-}
-
-BUILTIN_GET(BboxBottom)
-{
-    if (!self)
-        return false;
-    BV_SetNumber(out, Box(self).bottom);
-    return true;
-}
-
-BUILTIN_GET(ImageNumber)
-{
-    if (!self)
-        return false;
-    BV_SetNumber(out, self->GetImageNumber());
-    return true;
-}
-
-BUILTIN_GET(SpriteWidth)
-{
-    if (!self)
-        return false;
-    BV_SetNumber(out, SpriteMeasure(self, &CSprite::m_width, &CInstance::i_imagescalex));
-    return true;
-}
-
-BUILTIN_GET(SpriteHeight)
-{
-    if (!self)
-        return false;
-    BV_SetNumber(out, SpriteMeasure(self, &CSprite::m_height, &CInstance::i_imagescaley));
-    return true;
-}
-
-BUILTIN_GET(SpriteXoffset)
-{
-    if (!self)
-        return false;
-    BV_SetNumber(out, SpriteMeasure(self, &CSprite::m_xOrigin, &CInstance::i_imagescalex));
-    return true;
-}
-
-BUILTIN_GET(SpriteYoffset)
-{
-    if (!self)
-        return false;
-    BV_SetNumber(out, SpriteMeasure(self, &CSprite::m_yOrigin, &CInstance::i_imagescaley));
-    return true;
-}
+INSTANCE_GET(BboxLeft, Box(self).left)
+INSTANCE_GET(BboxRight, Box(self).right)
+INSTANCE_GET(BboxTop, Box(self).top)
+INSTANCE_GET(BboxBottom, Box(self).bottom)
+INSTANCE_GET(ImageNumber, self->GetImageNumber())
+INSTANCE_GET(SpriteWidth, SpriteMeasure(self, &CSprite::m_width, &CInstance::i_imagescalex))
+INSTANCE_GET(SpriteHeight, SpriteMeasure(self, &CSprite::m_height, &CInstance::i_imagescaley))
+INSTANCE_GET(SpriteXoffset, SpriteMeasure(self, &CSprite::m_xOrigin, &CInstance::i_imagescalex))
+INSTANCE_GET(SpriteYoffset, SpriteMeasure(self, &CSprite::m_yOrigin, &CInstance::i_imagescaley))
 
 READ_FIELD(PathIndex, i_pathindex)
 
 // The remaining ones read game-wide state and need no instance.
+#define GAME_GET(name, expr)       \
+    BUILTIN_GET(name)              \
+    {                              \
+        BV_SetNumber(out, (expr)); \
+        return true;               \
+    }
 
-BUILTIN_GET(AsyncLoad)
-{
-    BV_SetNumber(out, g_HTTP_AsyncLoad);
-    return true;
-}
-
-BUILTIN_GET(EventData)
-{
-    BV_SetNumber(out, g_Generic_EventData);
-    return true;
-}
-
-BUILTIN_GET(DisplayAa)
-{
-    BV_SetNumber(out, Graphics::m_MultisampleAvail);
-    return true;
-}
-
-BUILTIN_GET(DeltaTime)
-{
-    BV_SetNumber(out, (double)g_QSL_DeltaTime);
-    return true;
-}
-
-BUILTIN_GET(WebglEnabled)
-{
-    BV_SetNumber(out, 1.0);
-    return true;
-}
+GAME_GET(AsyncLoad, g_HTTP_AsyncLoad)
+GAME_GET(EventData, g_Generic_EventData)
+GAME_GET(DisplayAa, Graphics::m_MultisampleAvail)
+GAME_GET(DeltaTime, (double)g_QSL_DeltaTime)
+GAME_GET(WebglEnabled, 1.0)

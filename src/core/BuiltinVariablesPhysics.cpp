@@ -42,187 +42,116 @@ bool BodyAndWorld(CInstance* self, CPhysicsObject*& body, CPhysicsWorld*& world)
 // Contact point index: the "no index" form reads point 0.
 int ContactIndex(int arrayIndex) { return arrayIndex == INT32_MIN ? 0 : arrayIndex; }
 
+// A vector of the body, in metres.
+struct SVector {
+    float x, y;
+};
+SVector Position(const CPhysicsObject* body)
+{
+    SVector v;
+    body->GetPosition(v.x, v.y);
+    return v;
+}
+SVector Velocity(const CPhysicsObject* body)
+{
+    SVector v;
+    body->GetLinearVelocity(v.x, v.y);
+    return v;
+}
+SVector WorldCentre(const CPhysicsObject* body)
+{
+    SVector v;
+    body->GetWorldCenter(v.x, v.y);
+    return v;
+}
+
+// Metres as pixels, and a script value in pixels as metres.
+double Pixels(const CPhysicsWorld* world, float metres) { return metres / world->m_pixelToMetreScale; }
+double Metres(const CPhysicsWorld* world, const RValue* pixels) { return BV_Real(pixels) * world->m_pixelToMetreScale; }
+
 } // namespace
 
-BUILTIN_GET(PhyRotation)
-{
-    CPhysicsObject* body = Body(self);
-    if (!body)
-        return false;
-    BV_SetNumber(out, body->GetAngle() * RAD_TO_DEG);
-    return true;
-}
+// The accessors of a body property: without a body they do nothing and fail. A getter stores
+// expr (which reads body) as a number; a setter runs statement (which reads value).
+#define BODY_GET(name, expr)               \
+    BUILTIN_GET(name)                      \
+    {                                      \
+        CPhysicsObject* body = Body(self); \
+        if (!body)                         \
+            return false;                  \
+        BV_SetNumber(out, (expr));         \
+        return true;                       \
+    }
+#define BODY_SET(name, statement)          \
+    BUILTIN_SET(name)                      \
+    {                                      \
+        CPhysicsObject* body = Body(self); \
+        if (!body)                         \
+            return false;                  \
+        statement;                         \
+        return true;                       \
+    }
 
-BUILTIN_SET(PhyRotation)
-{
-    CPhysicsObject* body = Body(self);
-    if (!body)
-        return false;
-    body->SetRotation((float)BV_Real(value));
-    return true;
-}
+// As BODY_GET and BODY_SET for the accessors that convert between pixels and metres: they also
+// fail without a world, and expr and statement may read world.
+#define WORLD_GET(name, expr)                 \
+    BUILTIN_GET(name)                         \
+    {                                         \
+        CPhysicsObject* body;                 \
+        CPhysicsWorld* world;                 \
+        if (!BodyAndWorld(self, body, world)) \
+            return false;                     \
+        BV_SetNumber(out, (expr));            \
+        return true;                          \
+    }
+#define WORLD_SET(name, statement)            \
+    BUILTIN_SET(name)                         \
+    {                                         \
+        CPhysicsObject* body;                 \
+        CPhysicsWorld* world;                 \
+        if (!BodyAndWorld(self, body, world)) \
+            return false;                     \
+        statement;                            \
+        return true;                          \
+    }
 
-BUILTIN_GET(PhyAngularVelocity)
-{
-    CPhysicsObject* body = Body(self);
-    if (!body)
-        return false;
-    BV_SetNumber(out, body->GetAngularVelocity() * RAD_TO_DEG);
-    return true;
-}
+// A contact accessor: one coordinate of the position or normal (query) of the contact point
+// the index names; fails without a world or without that contact.
+#define CONTACT_GET(name, query, coordinate)                                   \
+    BUILTIN_GET(name)                                                          \
+    {                                                                          \
+        CPhysicsWorld* world = World();                                        \
+        SVector v;                                                             \
+        if (!world || !world->query(self, ContactIndex(arrayIndex), v.x, v.y)) \
+            return false;                                                      \
+        BV_SetNumber(out, v.coordinate);                                       \
+        return true;                                                           \
+    }
 
-BUILTIN_SET(PhyAngularVelocity)
-{
-    CPhysicsObject* body = Body(self);
-    if (!body)
-        return false;
-    body->SetAngularVelocity((float)BV_Real(value));
-    return true;
-}
+BODY_GET(PhyRotation, body->GetAngle() * RAD_TO_DEG)
+BODY_SET(PhyRotation, body->SetRotation((float)BV_Real(value)))
 
-BUILTIN_GET(PhyPositionX)
-{
-    CPhysicsObject* body;
-    CPhysicsWorld* world;
-    if (!BodyAndWorld(self, body, world))
-        return false;
-    float x, y;
-    body->GetPosition(x, y);
-    BV_SetNumber(out, x / world->m_pixelToMetreScale);
-    return true;
-}
+BODY_GET(PhyAngularVelocity, body->GetAngularVelocity() * RAD_TO_DEG)
+BODY_SET(PhyAngularVelocity, body->SetAngularVelocity((float)BV_Real(value)))
 
-BUILTIN_SET(PhyPositionX)
-{
-    CPhysicsObject* body;
-    CPhysicsWorld* world;
-    if (!BodyAndWorld(self, body, world))
-        return false;
-    float x, y;
-    body->GetPosition(x, y);
-    body->SetPosition((float)(BV_Real(value) * world->m_pixelToMetreScale), y);
-    return true;
-}
+WORLD_GET(PhyPositionX, Pixels(world, Position(body).x))
+WORLD_SET(PhyPositionX, body->SetPosition((float)Metres(world, value), Position(body).y))
 
-BUILTIN_GET(PhyPositionY)
-{
-    CPhysicsObject* body;
-    CPhysicsWorld* world;
-    if (!BodyAndWorld(self, body, world))
-        return false;
-    float x, y;
-    body->GetPosition(x, y);
-    BV_SetNumber(out, y / world->m_pixelToMetreScale);
-    return true;
-}
+WORLD_GET(PhyPositionY, Pixels(world, Position(body).y))
+WORLD_SET(PhyPositionY, body->SetPosition(Position(body).x, (float)Metres(world, value)))
 
-BUILTIN_SET(PhyPositionY)
-{
-    CPhysicsObject* body;
-    CPhysicsWorld* world;
-    if (!BodyAndWorld(self, body, world))
-        return false;
-    float x, y;
-    body->GetPosition(x, y);
-    body->SetPosition(x, (float)(BV_Real(value) * world->m_pixelToMetreScale));
-    return true;
-}
+WORLD_GET(PhyLinearVelocityX, Pixels(world, Velocity(body).x))
+WORLD_SET(PhyLinearVelocityX, body->SetLinearVelocity((float)Metres(world, value), Velocity(body).y))
 
-BUILTIN_GET(PhyLinearVelocityX)
-{
-    CPhysicsObject* body;
-    CPhysicsWorld* world;
-    if (!BodyAndWorld(self, body, world))
-        return false;
-    float vx, vy;
-    body->GetLinearVelocity(vx, vy);
-    BV_SetNumber(out, vx / world->m_pixelToMetreScale);
-    return true;
-}
+WORLD_GET(PhyLinearVelocityY, Pixels(world, Velocity(body).y))
+WORLD_SET(PhyLinearVelocityY, body->SetLinearVelocity(Velocity(body).x, (float)Metres(world, value)))
 
-BUILTIN_SET(PhyLinearVelocityX)
-{
-    CPhysicsObject* body;
-    CPhysicsWorld* world;
-    if (!BodyAndWorld(self, body, world))
-        return false;
-    float vx, vy;
-    body->GetLinearVelocity(vx, vy);
-    body->SetLinearVelocity((float)(BV_Real(value) * world->m_pixelToMetreScale), vy);
-    return true;
-}
+// Speeds per step: the velocity divided by the game speed.
+WORLD_GET(PhySpeedX, Pixels(world, Velocity(body).x) / StepsPerSecond())
+WORLD_SET(PhySpeedX, body->SetLinearVelocity((float)(Metres(world, value) * StepsPerSecond()), Velocity(body).y))
 
-BUILTIN_GET(PhyLinearVelocityY)
-{
-    CPhysicsObject* body;
-    CPhysicsWorld* world;
-    if (!BodyAndWorld(self, body, world))
-        return false;
-    float vx, vy;
-    body->GetLinearVelocity(vx, vy);
-    BV_SetNumber(out, vy / world->m_pixelToMetreScale);
-    return true;
-}
-
-BUILTIN_SET(PhyLinearVelocityY)
-{
-    CPhysicsObject* body;
-    CPhysicsWorld* world;
-    if (!BodyAndWorld(self, body, world))
-        return false;
-    float vx, vy;
-    body->GetLinearVelocity(vx, vy);
-    body->SetLinearVelocity(vx, (float)(BV_Real(value) * world->m_pixelToMetreScale));
-    return true;
-}
-
-BUILTIN_GET(PhySpeedX)
-{
-    CPhysicsObject* body;
-    CPhysicsWorld* world;
-    if (!BodyAndWorld(self, body, world))
-        return false;
-    float vx, vy;
-    body->GetLinearVelocity(vx, vy);
-    BV_SetNumber(out, vx / world->m_pixelToMetreScale / StepsPerSecond());
-    return true;
-}
-
-BUILTIN_SET(PhySpeedX)
-{
-    CPhysicsObject* body;
-    CPhysicsWorld* world;
-    if (!BodyAndWorld(self, body, world))
-        return false;
-    float vx, vy;
-    body->GetLinearVelocity(vx, vy);
-    body->SetLinearVelocity((float)(BV_Real(value) * world->m_pixelToMetreScale * StepsPerSecond()), vy);
-    return true;
-}
-
-BUILTIN_GET(PhySpeedY)
-{
-    CPhysicsObject* body;
-    CPhysicsWorld* world;
-    if (!BodyAndWorld(self, body, world))
-        return false;
-    float vx, vy;
-    body->GetLinearVelocity(vx, vy);
-    BV_SetNumber(out, vy / world->m_pixelToMetreScale / StepsPerSecond());
-    return true;
-}
-
-BUILTIN_SET(PhySpeedY)
-{
-    CPhysicsObject* body;
-    CPhysicsWorld* world;
-    if (!BodyAndWorld(self, body, world))
-        return false;
-    float vx, vy;
-    body->GetLinearVelocity(vx, vy);
-    body->SetLinearVelocity(vx, (float)(BV_Real(value) * world->m_pixelToMetreScale * StepsPerSecond()));
-    return true;
-}
+WORLD_GET(PhySpeedY, Pixels(world, Velocity(body).y) / StepsPerSecond())
+WORLD_SET(PhySpeedY, body->SetLinearVelocity(Velocity(body).x, (float)(Metres(world, value) * StepsPerSecond())))
 
 BUILTIN_GET(PhySpeed)
 {
@@ -230,112 +159,29 @@ BUILTIN_GET(PhySpeed)
     CPhysicsWorld* world;
     if (!BodyAndWorld(self, body, world))
         return false;
-    float vx, vy;
-    body->GetLinearVelocity(vx, vy);
-    double sx = vx / world->m_pixelToMetreScale / StepsPerSecond();
-    double sy = vy / world->m_pixelToMetreScale / StepsPerSecond();
+    const SVector v = Velocity(body);
+    double sx = Pixels(world, v.x) / StepsPerSecond();
+    double sy = Pixels(world, v.y) / StepsPerSecond();
     BV_SetNumber(out, std::sqrt(sx * sx + sy * sy));
     return true;
 }
 
-BUILTIN_GET(PhyAngularDamping)
-{
-    CPhysicsObject* body = Body(self);
-    if (!body)
-        return false;
-    BV_SetNumber(out, body->GetAngularDamping());
-    return true;
-}
+BODY_GET(PhyAngularDamping, body->GetAngularDamping())
+BODY_SET(PhyAngularDamping, body->SetAngularDamping((float)BV_Real(value)))
 
-BUILTIN_SET(PhyAngularDamping)
-{
-    CPhysicsObject* body = Body(self);
-    if (!body)
-        return false;
-    body->SetAngularDamping((float)BV_Real(value));
-    return true;
-}
+BODY_GET(PhyLinearDamping, body->GetLinearDamping())
+BODY_SET(PhyLinearDamping, body->SetLinearDamping((float)BV_Real(value)))
 
-BUILTIN_GET(PhyLinearDamping)
-{
-    CPhysicsObject* body = Body(self);
-    if (!body)
-        return false;
-    BV_SetNumber(out, body->GetLinearDamping());
-    return true;
-}
+BODY_GET(PhyBullet, body->IsBullet() ? 1.0 : 0.0)
+BODY_SET(PhyBullet, body->SetBullet(BV_Real(value) > 0.5))
 
-BUILTIN_SET(PhyLinearDamping)
-{
-    CPhysicsObject* body = Body(self);
-    if (!body)
-        return false;
-    body->SetLinearDamping((float)BV_Real(value));
-    return true;
-}
+BODY_GET(PhyFixedRotation, body->IsFixedRotation() ? 1.0 : 0.0)
+BODY_SET(PhyFixedRotation, body->SetFixedRotation(BV_Real(value) > 0.5))
 
-BUILTIN_GET(PhyBullet)
-{
-    CPhysicsObject* body = Body(self);
-    if (!body)
-        return false;
-    BV_SetNumber(out, body->IsBullet() ? 1.0 : 0.0);
-    return true;
-}
+BODY_GET(PhyActive, body->IsActive() ? 1.0 : 0.0)
+BODY_SET(PhyActive, body->SetActive(BV_Real(value) > 0.5))
 
-BUILTIN_SET(PhyBullet)
-{
-    CPhysicsObject* body = Body(self);
-    if (!body)
-        return false;
-    body->SetBullet(BV_Real(value) > 0.5);
-    return true;
-}
-
-BUILTIN_GET(PhyFixedRotation)
-{
-    CPhysicsObject* body = Body(self);
-    if (!body)
-        return false;
-    BV_SetNumber(out, body->IsFixedRotation() ? 1.0 : 0.0);
-    return true;
-}
-
-BUILTIN_SET(PhyFixedRotation)
-{
-    CPhysicsObject* body = Body(self);
-    if (!body)
-        return false;
-    body->SetFixedRotation(BV_Real(value) > 0.5);
-    return true;
-}
-
-BUILTIN_GET(PhyActive)
-{
-    CPhysicsObject* body = Body(self);
-    if (!body)
-        return false;
-    BV_SetNumber(out, body->IsActive() ? 1.0 : 0.0);
-    return true;
-}
-
-BUILTIN_SET(PhyActive)
-{
-    CPhysicsObject* body = Body(self);
-    if (!body)
-        return false;
-    body->SetActive(BV_Real(value) > 0.5);
-    return true;
-}
-
-BUILTIN_GET(PhyMass)
-{
-    CPhysicsObject* body = Body(self);
-    if (!body)
-        return false;
-    BV_SetNumber(out, body->GetMass());
-    return true;
-}
+BODY_GET(PhyMass, body->GetMass())
 
 // Inertia about the body's origin, not its centre of mass (parallel axis theorem).
 BUILTIN_GET(PhyInertia)
@@ -349,76 +195,15 @@ BUILTIN_GET(PhyInertia)
     return true;
 }
 
-BUILTIN_GET(PhyComX)
-{
-    CPhysicsObject* body;
-    CPhysicsWorld* world;
-    if (!BodyAndWorld(self, body, world))
-        return false;
-    float cx, cy;
-    body->GetWorldCenter(cx, cy);
-    BV_SetNumber(out, cx / world->m_pixelToMetreScale);
-    return true;
-}
+WORLD_GET(PhyComX, Pixels(world, WorldCentre(body).x))
+WORLD_GET(PhyComY, Pixels(world, WorldCentre(body).y))
 
-BUILTIN_GET(PhyComY)
-{
-    CPhysicsObject* body;
-    CPhysicsWorld* world;
-    if (!BodyAndWorld(self, body, world))
-        return false;
-    float cx, cy;
-    body->GetWorldCenter(cx, cy);
-    BV_SetNumber(out, cy / world->m_pixelToMetreScale);
-    return true;
-}
+BODY_GET(PhyDynamic, body->GetType() == 2 ? 1.0 : 0.0)
+BODY_GET(PhyKinematic, body->GetType() == 1 ? 1.0 : 0.0)
+BODY_GET(PhySleeping, body->IsAwake() ? 0.0 : 1.0)
 
-BUILTIN_GET(PhyDynamic)
-{
-    CPhysicsObject* body = Body(self);
-    if (!body)
-        return false;
-    BV_SetNumber(out, body->GetType() == 2 ? 1.0 : 0.0);
-    return true;
-}
-
-BUILTIN_GET(PhyKinematic)
-{
-    CPhysicsObject* body = Body(self);
-    if (!body)
-        return false;
-    BV_SetNumber(out, body->GetType() == 1 ? 1.0 : 0.0);
-    return true;
-}
-
-BUILTIN_GET(PhySleeping)
-{
-    CPhysicsObject* body = Body(self);
-    if (!body)
-        return false;
-    BV_SetNumber(out, body->IsAwake() ? 0.0 : 1.0);
-    return true;
-}
-
-BUILTIN_GET(PhyPositionXprevious)
-{
-    CPhysicsObject* body;
-    CPhysicsWorld* world;
-    if (!BodyAndWorld(self, body, world))
-        return false;
-    BV_SetNumber(out, body->m_prevX / world->m_pixelToMetreScale);
-    return true;
-}
-
-BUILTIN_GET(PhyPositionYprevious)
-{
-    CPhysicsObject* body;
-    CPhysicsWorld* world;
-    if (!BodyAndWorld(self, body, world))
-        return false;
-    BV_SetNumber(out, body->m_prevY / world->m_pixelToMetreScale);
-    return true;
-}
+WORLD_GET(PhyPositionXprevious, Pixels(world, body->m_prevX))
+WORLD_GET(PhyPositionYprevious, Pixels(world, body->m_prevY))
 
 BUILTIN_GET(PhyCollisionPoints)
 {
@@ -429,42 +214,7 @@ BUILTIN_GET(PhyCollisionPoints)
     return true;
 }
 
-BUILTIN_GET(PhyCollisionX)
-{
-    CPhysicsWorld* world = World();
-    float x, y;
-    if (!world || !world->GetCurrentContactPosition(self, ContactIndex(arrayIndex), x, y))
-        return false;
-    BV_SetNumber(out, x);
-    return true;
-}
-
-BUILTIN_GET(PhyCollisionY)
-{
-    CPhysicsWorld* world = World();
-    float x, y;
-    if (!world || !world->GetCurrentContactPosition(self, ContactIndex(arrayIndex), x, y))
-        return false;
-    BV_SetNumber(out, y);
-    return true;
-}
-
-BUILTIN_GET(PhyColNormalX)
-{
-    CPhysicsWorld* world = World();
-    float x, y;
-    if (!world || !world->GetCurrentContactNormal(self, ContactIndex(arrayIndex), x, y))
-        return false;
-    BV_SetNumber(out, x);
-    return true;
-}
-
-BUILTIN_GET(PhyColNormalY)
-{
-    CPhysicsWorld* world = World();
-    float x, y;
-    if (!world || !world->GetCurrentContactNormal(self, ContactIndex(arrayIndex), x, y))
-        return false;
-    BV_SetNumber(out, y);
-    return true;
-}
+CONTACT_GET(PhyCollisionX, GetCurrentContactPosition, x)
+CONTACT_GET(PhyCollisionY, GetCurrentContactPosition, y)
+CONTACT_GET(PhyColNormalX, GetCurrentContactNormal, x)
+CONTACT_GET(PhyColNormalY, GetCurrentContactNormal, y)

@@ -16,12 +16,63 @@ double g_QSLMathEpsilon = 1e-10;
 
 namespace {
 
-int32_t Add32(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
-int32_t Sub32(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b); }
-int32_t Mul32(int32_t a, int32_t b) { return (int32_t)((uint32_t)a * (uint32_t)b); }
-int64_t Add64(int64_t a, int64_t b) { return (int64_t)((uint64_t)a + (uint64_t)b); }
-int64_t Sub64(int64_t a, int64_t b) { return (int64_t)((uint64_t)a - (uint64_t)b); }
-int64_t Mul64(int64_t a, int64_t b) { return (int64_t)((uint64_t)a * (uint64_t)b); }
+// The arithmetic of a compound operator in each number kind: doubles as they are, int32 and
+// int64 wrapping.
+struct SAdd {
+    static double Real(double a, double b) { return a + b; }
+    static int32_t Int32(int32_t a, int32_t b) { return (int32_t)((uint32_t)a + (uint32_t)b); }
+    static int64_t Int64(int64_t a, int64_t b) { return (int64_t)((uint64_t)a + (uint64_t)b); }
+};
+struct SSubtract {
+    static double Real(double a, double b) { return a - b; }
+    static int32_t Int32(int32_t a, int32_t b) { return (int32_t)((uint32_t)a - (uint32_t)b); }
+    static int64_t Int64(int64_t a, int64_t b) { return (int64_t)((uint64_t)a - (uint64_t)b); }
+};
+struct SMultiply {
+    static double Real(double a, double b) { return a * b; }
+    static int32_t Int32(int32_t a, int32_t b) { return (int32_t)((uint32_t)a * (uint32_t)b); }
+    static int64_t Int64(int64_t a, int64_t b) { return (int64_t)((uint64_t)a * (uint64_t)b); }
+};
+
+// Applies Op to v and r in v's own kind (low 24 bits), r converted to that kind. False, v
+// unchanged, when v is not a number, bool, int32 or int64.
+template <class Op>
+bool ApplyInOwnKind(KZRValue& v, const RValue& r)
+{
+    switch (v.kind & KIND_MASK) {
+    case KIND_NUMBER:
+    case KIND_BOOL:
+        v.val = Op::Real(v.val, REAL_RValue(&r));
+        return true;
+    case KIND_INT32:
+        v.v32 = Op::Int32(v.v32, INT32_RValue(&r));
+        return true;
+    case KIND_INT64:
+        v.v64 = Op::Int64(v.v64, INT64_RValue(&r));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Adds delta (1 or -1) to v in its own kind, as ApplyInOwnKind<SAdd>.
+bool StepInOwnKind(KZRValue& v, int delta)
+{
+    switch (v.kind & KIND_MASK) {
+    case KIND_NUMBER:
+    case KIND_BOOL:
+        v.val += delta;
+        return true;
+    case KIND_INT32:
+        v.v32 = SAdd::Int32(v.v32, delta);
+        return true;
+    case KIND_INT64:
+        v.v64 = SAdd::Int64(v.v64, delta);
+        return true;
+    default:
+        return false;
+    }
+}
 
 // Replaces v's string by the concatenation of its text and right (either may be null).
 void Concatenate(RValue* v, const char* right)
@@ -39,41 +90,15 @@ bool IsNumberKind(uint32_t k) { return k == KIND_NUMBER || k == KIND_INT32 || k 
 
 KZRValue& KZRValue::operator++()
 {
-    switch (kind & KIND_MASK) {
-    case KIND_NUMBER:
-    case KIND_BOOL:
-        val += 1.0;
-        break;
-    case KIND_INT32:
-        v32 = Add32(v32, 1);
-        break;
-    case KIND_INT64:
-        v64 = Add64(v64, 1);
-        break;
-    default:
+    if (!StepInOwnKind(*this, 1))
         KZOpError("++", this, this);
-        break;
-    }
     return *this;
 }
 
 KZRValue& KZRValue::operator--()
 {
-    switch (kind & KIND_MASK) {
-    case KIND_NUMBER:
-    case KIND_BOOL:
-        val -= 1.0;
-        break;
-    case KIND_INT32:
-        v32 = Sub32(v32, 1);
-        break;
-    case KIND_INT64:
-        v64 = Sub64(v64, 1);
-        break;
-    default:
+    if (!StepInOwnKind(*this, -1))
         KZOpError("--", this, this);
-        break;
-    }
     return *this;
 }
 
@@ -101,10 +126,10 @@ KZRValue& KZRValue::operator+=(int i)
         val += (double)i;
         break;
     case KIND_INT32:
-        v32 = Add32(v32, i);
+        v32 = SAdd::Int32(v32, i);
         break;
     case KIND_INT64:
-        v64 = Add64(v64, i);
+        v64 = SAdd::Int64(v64, i);
         break;
     case KIND_STRING:
         KZError("unable to add a number to string");
@@ -123,10 +148,10 @@ KZRValue& KZRValue::operator+=(double d)
         val += d;
         break;
     case KIND_INT32:
-        v32 = Add32(v32, KZDoubleToInt32(d));
+        v32 = SAdd::Int32(v32, KZDoubleToInt32(d));
         break;
     case KIND_INT64:
-        v64 = Add64(v64, KZDoubleToInt64(d));
+        v64 = SAdd::Int64(v64, KZDoubleToInt64(d));
         break;
     case KIND_STRING:
         KZError("unable to add a number to string");
@@ -159,69 +184,29 @@ KZRValue& KZRValue::operator+=(const char* text)
 
 KZRValue& KZRValue::AddValue(const KZRValue& r)
 {
-    switch (kind & KIND_MASK) {
-    case KIND_NUMBER:
-    case KIND_BOOL:
-        val += REAL_RValue(&r);
-        break;
-    case KIND_INT32:
-        v32 = Add32(v32, INT32_RValue(&r));
-        break;
-    case KIND_INT64:
-        v64 = Add64(v64, INT64_RValue(&r));
-        break;
-    case KIND_STRING: {
+    if ((kind & KIND_MASK) == KIND_STRING) {
         uint32_t rk = r.kind & KIND_MASK;
         if (rk == KIND_STRING)
             Concatenate(this, RV_Text(&r));
         else if (IsNumberKind(rk))
             KZError("unable to add a number to string");
-        break;
-    }
-    default:
+    } else if (!ApplyInOwnKind<SAdd>(*this, r)) {
         KZOpError("+=", this, &r);
-        break;
     }
     return *this;
 }
 
 KZRValue& KZRValue::operator-=(const KZRValue& r)
 {
-    switch (kind & KIND_MASK) {
-    case KIND_NUMBER:
-    case KIND_BOOL:
-        val -= REAL_RValue(&r);
-        break;
-    case KIND_INT32:
-        v32 = Sub32(v32, INT32_RValue(&r));
-        break;
-    case KIND_INT64:
-        v64 = Sub64(v64, INT64_RValue(&r));
-        break;
-    default:
+    if (!ApplyInOwnKind<SSubtract>(*this, r))
         KZOpError("-=", this, &r);
-        break;
-    }
     return *this;
 }
 
 KZRValue& KZRValue::operator*=(const KZRValue& r)
 {
-    switch (kind & KIND_MASK) {
-    case KIND_NUMBER:
-    case KIND_BOOL:
-        val *= REAL_RValue(&r);
-        break;
-    case KIND_INT32:
-        v32 = Mul32(v32, INT32_RValue(&r));
-        break;
-    case KIND_INT64:
-        v64 = Mul64(v64, INT64_RValue(&r));
-        break;
-    default:
+    if (!ApplyInOwnKind<SMultiply>(*this, r))
         KZOpError("*=", this, &r);
-        break;
-    }
     return *this;
 }
 

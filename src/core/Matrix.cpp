@@ -49,43 +49,36 @@ float Dot(const kzVector3& a, const kzVector3& b)
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
+// A rotation by angle degrees that turns axis a towards axis b (the third axis stays):
+// [a][a] = [b][b] = cos, [a][b] = -sin, [b][a] = sin.
+void SetPlaneRotation(kzMatrix& out, float angle, int a, int b)
+{
+    const float r = angle * kDegToRad, c = cosf(r), s = sinf(r);
+    SetIdentity(out);
+    out.m[4 * a + a] = c;
+    out.m[4 * a + b] = -s;
+    out.m[4 * b + a] = s;
+    out.m[4 * b + b] = c;
+}
+
+// The left-handed perspective with the given x and y scales.
+void SetPerspective(kzMatrix& out, float xScale, float yScale, float zn, float zf)
+{
+    SetZero(out);
+    out.m[0] = xScale;
+    out.m[5] = yScale;
+    out.m[10] = zf / (zf - zn);
+    out.m[11] = 1.0f;
+    out.m[14] = -zn * zf / (zf - zn);
+}
+
 } // namespace
 
-void kzMatrix::SetXRotation(kzMatrix& out, float angle)
-{
-    const float r = angle * kDegToRad, c = cosf(r), s = sinf(r);
-    SetZero(out);
-    out.m[0] = 1.0f;
-    out.m[5] = c;
-    out.m[6] = -s;
-    out.m[9] = s;
-    out.m[10] = c;
-    out.m[15] = 1.0f;
-}
+void kzMatrix::SetXRotation(kzMatrix& out, float angle) { SetPlaneRotation(out, angle, 1, 2); }
 
-void kzMatrix::SetYRotation(kzMatrix& out, float angle)
-{
-    const float r = angle * kDegToRad, c = cosf(r), s = sinf(r);
-    SetZero(out);
-    out.m[0] = c;
-    out.m[2] = s;
-    out.m[5] = 1.0f;
-    out.m[8] = -s;
-    out.m[10] = c;
-    out.m[15] = 1.0f;
-}
+void kzMatrix::SetYRotation(kzMatrix& out, float angle) { SetPlaneRotation(out, angle, 2, 0); }
 
-void kzMatrix::SetZRotation(kzMatrix& out, float angle)
-{
-    const float r = angle * kDegToRad, c = cosf(r), s = sinf(r);
-    SetZero(out);
-    out.m[0] = c;
-    out.m[1] = -s;
-    out.m[4] = s;
-    out.m[5] = c;
-    out.m[10] = 1.0f;
-    out.m[15] = 1.0f;
-}
+void kzMatrix::SetZRotation(kzMatrix& out, float angle) { SetPlaneRotation(out, angle, 0, 1); }
 
 void kzMatrix::CreateRotationAxis(kzMatrix& out, kzVector3& axis, float angle)
 {
@@ -161,12 +154,7 @@ void kzMatrix::PerspectiveFovLH(kzMatrix& out, float fovY, float aspect, float z
         return;
     }
     const float ys = 1.0f / tanf(fovY / 2.0f);
-    SetZero(out);
-    out.m[0] = ys / aspect;
-    out.m[5] = ys;
-    out.m[10] = zf / (zf - zn);
-    out.m[11] = 1.0f;
-    out.m[14] = -zn * zf / (zf - zn);
+    SetPerspective(out, ys / aspect, ys, zn, zf);
 }
 
 void kzMatrix::PerspectiveLH(kzMatrix& out, float w, float h, float zn, float zf)
@@ -175,12 +163,7 @@ void kzMatrix::PerspectiveLH(kzMatrix& out, float w, float h, float zn, float zf
         SetIdentity(out);
         return;
     }
-    SetZero(out);
-    out.m[0] = 2.0f * zn / w;
-    out.m[5] = 2.0f * zn / h;
-    out.m[10] = zf / (zf - zn);
-    out.m[11] = 1.0f;
-    out.m[14] = -zn * zf / (zf - zn);
+    SetPerspective(out, 2.0f * zn / w, 2.0f * zn / h, zn, zf);
 }
 
 void kzMatrix::OrthoLH(kzMatrix& out, float w, float h, float zn, float zf)

@@ -179,6 +179,16 @@ const RValue* FirstCell(const RValue* v)
     return cell ? cell : &s_undefined;
 }
 
+// Reports a value a conversion cannot take (unset, or a kind it does not know); what names the
+// conversion in the message.
+void ReportBadKind(const char* what, const RValue* v)
+{
+    if ((v->kind & KIND_MASK) == KIND_UNSET)
+        KZError("%s argument is unset", what);
+    else
+        KZError("%s argument incorrect type %d", what, (int)(v->kind & KIND_MASK));
+}
+
 } // namespace
 
 double REAL_RValue__Slow(const RValue* v)
@@ -199,11 +209,8 @@ double REAL_RValue__Slow(const RValue* v)
         return (double)v->v32;
     case KIND_INT64:
         return (double)v->v64;
-    case KIND_UNSET:
-        KZError("REAL argument is unset");
-        return 0.0;
     default:
-        KZError("REAL argument incorrect type %d", (int)(v->kind & KIND_MASK));
+        ReportBadKind("REAL", v);
         return 0.0;
     }
 }
@@ -228,11 +235,8 @@ int32_t INT32_RValue(const RValue* v)
         return v->v32;
     case KIND_INT64:
         return (int32_t)(uint32_t)(uint64_t)v->v64;
-    case KIND_UNSET:
-        KZError("I32 argument is unset");
-        return 0;
     default:
-        KZError("I32 argument incorrect type %d", (int)(v->kind & KIND_MASK));
+        ReportBadKind("I32", v);
         return 0;
     }
 }
@@ -257,11 +261,8 @@ int64_t INT64_RValue(const RValue* v)
         return v->v32;
     case KIND_INT64:
         return v->v64;
-    case KIND_UNSET:
-        KZError("I64 argument is unset");
-        return 0;
     default:
-        KZError("I64 argument incorrect type %d", (int)(v->kind & KIND_MASK));
+        ReportBadKind("I64", v);
         return 0;
     }
 }
@@ -286,11 +287,8 @@ intptr_t PTR_RValue(const RValue* v)
         return v->v32;
     case KIND_INT64:
         return (intptr_t)v->v64;
-    case KIND_UNSET:
-        KZError("PTR argument is unset");
-        return 0;
     default:
-        KZError("PTR argument incorrect type %d", (int)(v->kind & KIND_MASK));
+        ReportBadKind("PTR", v);
         return 0;
     }
 }
@@ -317,11 +315,8 @@ bool BOOL_RValue(const RValue* v)
     case KIND_INT64:
         // The whole 64-bit value: its low word alone would call 2^32 false.
         return v->v64 > 0;
-    case KIND_UNSET:
-        KZError("I32 argument is unset");
-        return false;
     default:
-        KZError("I32 argument incorrect type %d", (int)(v->kind & KIND_MASK));
+        ReportBadKind("I32", v);
         return false;
     }
 }

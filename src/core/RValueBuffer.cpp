@@ -6,6 +6,8 @@
 // Reading trusts nothing: counts are bounded by the bytes left, nesting by a depth limit, and a
 // pointer read back never owns what it points at.
 
+#include "core/RValueBuffer.h"
+
 #include "containers/Buffer.h"
 #include "core/MemoryManager.h"
 #include "core/RValue.h"
@@ -16,23 +18,6 @@ namespace {
 // Nested arrays deeper than this are refused when reading, so a corrupt buffer cannot run the
 // reader out of stack.
 constexpr int MAX_ARRAY_DEPTH = 256;
-
-void WriteInt(IBuffer* b, int32_t i)
-{
-    RValue v;
-    RV_SetReal(&v, (double)i);
-    b->Write(eBuffer_S32, &v);
-}
-
-bool ReadInt(IBuffer* b, int32_t* out)
-{
-    RValue v;
-    RV_Clear(&v);
-    bool ok = b->Read(eBuffer_S32, &v) == 0;
-    *out = ok ? (int32_t)v.val : 0;
-    FREE_RValue(&v);
-    return ok;
-}
 
 // What is left to read: each row and each cell takes at least 4 bytes, which bounds the
 // counts a buffer can truthfully hold.
@@ -46,7 +31,7 @@ bool ReadArray(RValue* v, IBuffer* b, int depth)
     v->pRefArray = ARRAY_RefAlloc(v);
     RefDynamicArrayOfRValue* a = v->pRefArray;
     int32_t rows;
-    if (!a || depth >= MAX_ARRAY_DEPTH || !ReadInt(b, &rows) || rows < 0 || rows > Remaining(b) / 4)
+    if (!a || depth >= MAX_ARRAY_DEPTH || !RValueBuffer_ReadInt(b, &rows) || rows < 0 || rows > Remaining(b) / 4)
         return false;
     if (rows > 0) {
         a->m_pRows = (DynamicArrayOfRValue*)MemoryManager::Alloc(sizeof(DynamicArrayOfRValue) * (size_t)rows, __FILE__, __LINE__, true);
@@ -56,7 +41,7 @@ bool ReadArray(RValue* v, IBuffer* b, int depth)
     }
     for (int32_t i = 0; i < rows; ++i) {
         int32_t length;
-        if (!ReadInt(b, &length) || length < 0 || length > Remaining(b) / 4)
+        if (!RValueBuffer_ReadInt(b, &length) || length < 0 || length > Remaining(b) / 4)
             return false;
         DynamicArrayOfRValue& row = a->m_pRows[i];
         if (length > 0) {
@@ -76,7 +61,7 @@ bool ReadValue(RValue* v, IBuffer* b, int depth)
 {
     v->v64 = 0;
     int32_t kind;
-    if (!ReadInt(b, &kind)) {
+    if (!RValueBuffer_ReadInt(b, &kind)) {
         v->kind = KIND_UNDEFINED;
         return false;
     }
@@ -111,7 +96,7 @@ bool ReadValue(RValue* v, IBuffer* b, int depth)
         break;
     case KIND_INT32: {
         int32_t i;
-        ok = ReadInt(b, &i);
+        ok = RValueBuffer_ReadInt(b, &i);
         v->v32 = i;
         break;
     }
@@ -134,7 +119,7 @@ void WriteValue(const RValue* v, IBuffer* b, int depth)
     // An array nested deeper than the reader accepts (only a cyclic one can be) is cut there.
     if (kind == KIND_ARRAY && depth >= MAX_ARRAY_DEPTH)
         kind = KIND_UNDEFINED;
-    WriteInt(b, (int32_t)kind);
+    RValueBuffer_WriteInt(b, (int32_t)kind);
     RValue tmp;
     switch (kind) {
     case KIND_NUMBER:
@@ -147,10 +132,10 @@ void WriteValue(const RValue* v, IBuffer* b, int depth)
         break;
     case KIND_ARRAY: {
         const RefDynamicArrayOfRValue* a = v->pRefArray;
-        WriteInt(b, a ? a->m_rowCount : 0);
+        RValueBuffer_WriteInt(b, a ? a->m_rowCount : 0);
         for (int32_t i = 0; a && i < a->m_rowCount; ++i) {
             const DynamicArrayOfRValue& row = a->m_pRows[i];
-            WriteInt(b, row.length);
+            RValueBuffer_WriteInt(b, row.length);
             for (int32_t j = 0; j < row.length; ++j)
                 WriteValue(&row.items[j], b, depth + 1);
         }
@@ -162,7 +147,7 @@ void WriteValue(const RValue* v, IBuffer* b, int depth)
         b->Write(eBuffer_U64, &tmp);
         break;
     case KIND_INT32:
-        WriteInt(b, v->v32);
+        RValueBuffer_WriteInt(b, v->v32);
         break;
     default:
         break;
@@ -170,6 +155,23 @@ void WriteValue(const RValue* v, IBuffer* b, int depth)
 }
 
 } // namespace
+
+void RValueBuffer_WriteInt(IBuffer* b, int32_t i)
+{
+    RValue v;
+    RV_SetReal(&v, (double)i);
+    b->Write(eBuffer_S32, &v);
+}
+
+bool RValueBuffer_ReadInt(IBuffer* b, int32_t* out)
+{
+    RValue v;
+    RV_Clear(&v);
+    bool ok = b->Read(eBuffer_S32, &v) == 0;
+    *out = ok ? (int32_t)v.val : 0;
+    FREE_RValue(&v);
+    return ok;
+}
 
 void RValue::Serialise(IBuffer* b) const { WriteValue(this, b, 0); }
 

@@ -9,6 +9,7 @@
 #include "js/JavaScript.h"
 
 #include <cinttypes>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -71,6 +72,18 @@ void AppendText(char** cursor, char** buffer, int* capacity, const char* text)
     Append(cursor, buffer, capacity, text, strlen(text));
 }
 
+// Appends a printf-formatted text (up to 511 bytes: more than any number or pointer needs).
+__attribute__((format(printf, 4, 5)))
+void AppendFormatted(char** cursor, char** buffer, int* capacity, const char* format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    AppendText(cursor, buffer, capacity, text);
+}
+
 void AppendArray(char** cursor, char** buffer, int* capacity, RefDynamicArrayOfRValue* a)
 {
     AppendText(cursor, buffer, capacity, "{ ");
@@ -129,14 +142,12 @@ void STRING_RValue(char** cursor, char** buffer, int* capacity, const RValue* v)
         g_comparisonSTRING_RValue = g_countSTRING_RValue;
     ++g_countInOutSTRING_RValue;
 
-    char tmp[512];
     switch (v->kind & KIND_MASK) {
     case KIND_NUMBER:
         if (KZIsInt64Valued(v->val))
-            snprintf(tmp, 256, "%" PRId64, (int64_t)v->val);
+            AppendFormatted(cursor, buffer, capacity, "%" PRId64, (int64_t)v->val);
         else
-            snprintf(tmp, 512, "%.2f", v->val);
-        AppendText(cursor, buffer, capacity, tmp);
+            AppendFormatted(cursor, buffer, capacity, "%.2f", v->val);
         break;
     case KIND_STRING:
         if (const char* t = RV_Text(v))
@@ -146,8 +157,7 @@ void STRING_RValue(char** cursor, char** buffer, int* capacity, const RValue* v)
         AppendArray(cursor, buffer, capacity, v->pRefArray);
         break;
     case KIND_PTR:
-        snprintf(tmp, sizeof tmp, "%p", v->ptr);
-        AppendText(cursor, buffer, capacity, tmp);
+        AppendFormatted(cursor, buffer, capacity, "%p", v->ptr);
         break;
     case KIND_UNDEFINED:
         AppendText(cursor, buffer, capacity, "undefined");
@@ -156,12 +166,10 @@ void STRING_RValue(char** cursor, char** buffer, int* capacity, const RValue* v)
         AppendObject(cursor, buffer, capacity, v->pObj);
         break;
     case KIND_INT32:
-        snprintf(tmp, sizeof tmp, "%d", v->v32);
-        AppendText(cursor, buffer, capacity, tmp);
+        AppendFormatted(cursor, buffer, capacity, "%d", v->v32);
         break;
     case KIND_INT64:
-        snprintf(tmp, sizeof tmp, "%" PRId64, v->v64);
-        AppendText(cursor, buffer, capacity, tmp);
+        AppendFormatted(cursor, buffer, capacity, "%" PRId64, v->v64);
         break;
     case KIND_BOOL:
         // NaN prints "0".

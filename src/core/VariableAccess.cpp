@@ -73,6 +73,29 @@ CInstance* FirstLiveOfObject(int objIndex)
     return nullptr;
 }
 
+// The first live instance of an object in its list, else among the pending ones (withParents:
+// one of a descendant counts there too).
+CInstance* FirstLiveOfObjectOrPending(int objIndex, bool withParents)
+{
+    CInstance* inst = FirstLiveOfObject(objIndex);
+    if (!inst)
+        inst = FirstLiveInArray(g_InstanceChangeArray, objIndex, withParents);
+    if (!inst)
+        inst = FirstLiveInArray(g_InstanceActivateDeactive, objIndex, withParents);
+    return inst;
+}
+
+bool IsObjectIndex(int target) { return target >= 0 && target < VARIABLE_ID_USER; }
+
+// The first live instance in the room (all) or the instance of an id unless it is marked; null
+// for other targets.
+CInstance* FirstOfAllOrId(int target)
+{
+    if (target == VARIABLE_SCOPE_ALL)
+        return FirstLiveInRoom();
+    return target >= VARIABLE_ID_USER ? NotMarkedById(target) : nullptr;
+}
+
 // The instances a write goes to, gathered before any is written.
 class CTargetList {
 public:
@@ -100,6 +123,23 @@ public:
             m_capacity = grown;
         }
         m_ppItems[m_count++] = inst;
+    }
+    // Adds every live instance in the room (all), the instance of an id unless it is marked,
+    // or the live instances of an object (the pending ones are the caller's). False for
+    // another negative target.
+    bool AddTarget(int target)
+    {
+        if (target == VARIABLE_SCOPE_ALL) {
+            AddLiveOfRoom();
+        } else if (target < 0) {
+            return false;
+        } else if (target >= VARIABLE_ID_USER) {
+            if (CInstance* inst = NotMarkedById(target))
+                Add(inst);
+        } else {
+            AddLiveOfObject(target);
+        }
+        return true;
     }
     void AddLiveOfRoom()
     {
@@ -189,11 +229,7 @@ bool Variable_SetValue_Direct(KZObjectBase* obj, int id, int arrayIndex, RValue*
 
 bool Variable_GetValue_OBJTYPE(int objIndex, int id, int arrayIndex, RValue* out)
 {
-    CInstance* inst = FirstLiveOfObject(objIndex);
-    if (!inst)
-        inst = FirstLiveInArray(g_InstanceChangeArray, objIndex, true);
-    if (!inst)
-        inst = FirstLiveInArray(g_InstanceActivateDeactive, objIndex, true);
+    CInstance* inst = FirstLiveOfObjectOrPending(objIndex, true);
     if (!inst) {
         g_fInstanceNotFound = true;
         return false;
@@ -204,13 +240,9 @@ bool Variable_GetValue_OBJTYPE(int objIndex, int id, int arrayIndex, RValue* out
 bool Variable_GetValue(int target, int id, int arrayIndex, RValue* out)
 {
     g_fInstanceNotFound = false;
-    CInstance* inst = nullptr;
-    if (target == VARIABLE_SCOPE_ALL)
-        inst = FirstLiveInRoom();
-    else if (target >= 0 && target < VARIABLE_ID_USER)
+    if (IsObjectIndex(target))
         return Variable_GetValue_OBJTYPE(target, id, arrayIndex, out);
-    else if (target >= VARIABLE_ID_USER)
-        inst = NotMarkedById(target);
+    CInstance* inst = FirstOfAllOrId(target);
     if (!inst) {
         g_fInstanceNotFound = true;
         return false;
@@ -221,20 +253,14 @@ bool Variable_GetValue(int target, int id, int arrayIndex, RValue* out)
 bool Variable_SetValue(int target, int id, int arrayIndex, RValue* value)
 {
     CTargetList targets;
-    if (target == VARIABLE_SCOPE_ALL) {
-        targets.AddLiveOfRoom();
-    } else if (target < 0) {
+    if (!targets.AddTarget(target))
         return false;
-    } else if (target >= VARIABLE_ID_USER) {
-        if (CInstance* inst = NotMarkedById(target))
-            targets.Add(inst);
-    } else {
-        targets.AddLiveOfObject(target);
+    if (IsObjectIndex(target)) {
         targets.AddLiveOfArray(g_InstanceChangeArray, target, true);
         targets.AddLiveOfArray(g_InstanceActivateDeactive, target, true);
     }
     if (targets.Count() == 0) {
-        if (target < VARIABLE_ID_USER && target >= 0)
+        if (IsObjectIndex(target))
             KZError("Unable to find any instance for object index '%d' name '%s'", target,
                     Object_Exists(target) ? Object_Name(target) : "(null)");
         else
@@ -268,40 +294,25 @@ const char* Variable_GetObjectName(int target, int)
 
 bool KZQSL_Variable_GetValue_OBJTYPE(int objIndex, int slot, int arrayIndex, RValue* out)
 {
-    CInstance* inst = FirstLiveOfObject(objIndex);
-    if (!inst)
-        inst = FirstLiveInArray(g_InstanceChangeArray, objIndex, false);
-    if (!inst)
-        inst = FirstLiveInArray(g_InstanceActivateDeactive, objIndex, false);
+    CInstance* inst = FirstLiveOfObjectOrPending(objIndex, false);
     return inst ? ReadSlot(inst, slot, arrayIndex, out) : false;
 }
 
 bool KZQSL_Variable_GetValue(int target, int slot, int arrayIndex, RValue* out)
 {
-    CInstance* inst = nullptr;
-    if (target == VARIABLE_SCOPE_ALL)
-        inst = FirstLiveInRoom();
-    else if (target >= 0 && target < VARIABLE_ID_USER)
+    if (IsObjectIndex(target))
         return KZQSL_Variable_GetValue_OBJTYPE(target, slot, arrayIndex, out);
-    else if (target >= VARIABLE_ID_USER)
-        inst = NotMarkedById(target);
+    CInstance* inst = FirstOfAllOrId(target);
     return inst ? ReadSlot(inst, slot, arrayIndex, out) : false;
 }
 
 bool KZQSL_Variable_SetValue(int target, int slot, int arrayIndex, RValue* value)
 {
     CTargetList targets;
-    if (target == VARIABLE_SCOPE_ALL) {
-        targets.AddLiveOfRoom();
-    } else if (target < 0) {
+    if (!targets.AddTarget(target))
         return false;
-    } else if (target >= VARIABLE_ID_USER) {
-        if (CInstance* inst = NotMarkedById(target))
-            targets.Add(inst);
-    } else {
-        targets.AddLiveOfObject(target);
+    if (IsObjectIndex(target))
         targets.AddLiveOfArray(g_InstanceChangeArray, target, false);
-    }
     for (int i = 0; i < targets.Count(); ++i)
         WriteSlot(targets[i], slot, arrayIndex, value);
     return true;

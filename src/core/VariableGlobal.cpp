@@ -6,6 +6,7 @@
 #include "core/Functions.h"
 #include "core/MemoryManager.h"
 #include "core/ObjectBase.h"
+#include "core/RValueBuffer.h"
 #include "core/ValueArray.h"
 #include "core/VariableList.h"
 #include "core/VariableNames.h"
@@ -17,23 +18,6 @@ namespace {
 constexpr int32_t FIRST_WRITE_FLAGS = ERV_Enumerable | ERV_Configurable | ERV_Writable;
 
 bool UsesPropertyList(const KZObjectBase* obj) { return obj->m_numSlots == 0 && obj->m_pProperties; }
-
-void WriteInt(IBuffer* b, int32_t i)
-{
-    RValue v;
-    RV_SetReal(&v, (double)i);
-    b->Write(eBuffer_S32, &v);
-}
-
-bool ReadInt(IBuffer* b, int32_t* out)
-{
-    RValue v;
-    RV_Clear(&v);
-    bool ok = b->Read(eBuffer_S32, &v) == 0;
-    *out = ok ? (int32_t)v.val : 0;
-    FREE_RValue(&v);
-    return ok;
-}
 
 } // namespace
 
@@ -92,22 +76,22 @@ void Variable_Global_SetVar(int id, int arrayIndex, RValue* value)
 void Variable_Global_Serialise(IBuffer* buffer)
 {
     int32_t count = g_nGlobalVariables > 0 ? g_nGlobalVariables : 0;
-    WriteInt(buffer, count);
+    RValueBuffer_WriteInt(buffer, count);
     for (int32_t i = 0; i < count; ++i) {
         RValue* cell = g_pGlobal ? g_pGlobal->GetSlotCell(i) : nullptr;
         RValue unset = {{0}, 0, KIND_UNSET};
         (cell ? cell : &unset)->Serialise(buffer);
     }
-    WriteInt(buffer, globdecl.m_count);
+    RValueBuffer_WriteInt(buffer, globdecl.m_count);
     for (int32_t i = 0; i < globdecl.m_count; ++i)
-        WriteInt(buffer, globdecl.m_pItems[i] ? 1 : 0);
+        RValueBuffer_WriteInt(buffer, globdecl.m_pItems[i] ? 1 : 0);
 }
 
 bool Variable_Global_ReadState(IBuffer* buffer, SGlobalVariableState* state)
 {
     *state = SGlobalVariableState();
     int32_t count;
-    if (!ReadInt(buffer, &count))
+    if (!RValueBuffer_ReadInt(buffer, &count))
         return false;
     if (count != g_nGlobalVariables) {
         // NOTE: reading the current count from a file of another count would misplace every
@@ -125,13 +109,13 @@ bool Variable_Global_ReadState(IBuffer* buffer, SGlobalVariableState* state)
     }
     int32_t flagCount = 0;
     int32_t left = buffer->m_Size > buffer->m_Position ? buffer->m_Size - buffer->m_Position : 0;
-    ok = ok && ReadInt(buffer, &flagCount) && flagCount >= 0 && flagCount <= left / 4;
+    ok = ok && RValueBuffer_ReadInt(buffer, &flagCount) && flagCount >= 0 && flagCount <= left / 4;
     if (ok && flagCount > 0) {
         state->m_pFlags = (bool*)MemoryManager::Alloc((size_t)flagCount, __FILE__, __LINE__, true);
         ok = state->m_pFlags != nullptr;
         for (int32_t i = 0; ok && i < flagCount; ++i) {
             int32_t f;
-            ok = ReadInt(buffer, &f);
+            ok = RValueBuffer_ReadInt(buffer, &f);
             state->m_pFlags[i] = f != 0;
         }
         state->m_flagCount = flagCount;
