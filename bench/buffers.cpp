@@ -8,43 +8,36 @@ namespace {
 
 constexpr int kBytes = 65536;
 
+// Writes count values of one type from the start of the buffer, each pass.
+template <class TBuffer>
+void WriteAll(benchmark::State& state, TBuffer& b, eBuffer_Type type, double value, int count)
+{
+    RValue v;
+    RV_SetReal(&v, value);
+    for (auto _ : state) {
+        b.Seek(0, 0);
+        for (int i = 0; i < count; ++i)
+            b.Write(type, &v);
+    }
+    state.SetBytesProcessed(state.iterations() * kBytes);
+}
+
 void BM_WriteU8_Standard(benchmark::State& state)
 {
     Buffer_Standard b(kBytes, eBuffer_Format_Fixed, 1);
-    RValue v;
-    RV_SetReal(&v, 7);
-    for (auto _ : state) {
-        b.Seek(0, 0);
-        for (int i = 0; i < kBytes; ++i)
-            b.Write(eBuffer_U8, &v);
-    }
-    state.SetBytesProcessed(state.iterations() * kBytes);
+    WriteAll(state, b, eBuffer_U8, 7, kBytes);
 }
 
 void BM_WriteU8_Fast(benchmark::State& state)
 {
     Buffer_Fast b(kBytes, eBuffer_Format_Fast, 1);
-    RValue v;
-    RV_SetReal(&v, 7);
-    for (auto _ : state) {
-        b.Seek(0, 0);
-        for (int i = 0; i < kBytes; ++i)
-            b.Write(eBuffer_U8, &v);
-    }
-    state.SetBytesProcessed(state.iterations() * kBytes);
+    WriteAll(state, b, eBuffer_U8, 7, kBytes);
 }
 
 void BM_WriteS32_Aligned(benchmark::State& state)
 {
     Buffer_Standard b(kBytes, eBuffer_Format_Fixed, 4);
-    RValue v;
-    RV_SetReal(&v, 123456);
-    for (auto _ : state) {
-        b.Seek(0, 0);
-        for (int i = 0; i < kBytes / 4; ++i)
-            b.Write(eBuffer_S32, &v);
-    }
-    state.SetBytesProcessed(state.iterations() * kBytes);
+    WriteAll(state, b, eBuffer_S32, 123456, kBytes / 4);
 }
 
 void BM_Copy(benchmark::State& state)

@@ -154,13 +154,13 @@ protected:
 };
 
 // Kinds 0, 1, 2 and 4.
-class Buffer_Standard : public IBuffer {
+class Buffer_Standard final : public IBuffer {
 public:
     using IBuffer::IBuffer;
 };
 
 // Kind 3: per-byte access without alignment, wrap or type dispatch; only u8.
-class Buffer_Fast : public IBuffer {
+class Buffer_Fast final : public IBuffer {
 public:
     using IBuffer::IBuffer;
     using IBuffer::Read;

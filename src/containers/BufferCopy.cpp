@@ -22,6 +22,20 @@ int64_t PositiveMod(int64_t x, int64_t m)
     return r < 0 ? r + m : r;
 }
 
+// The start and count of a copy out of a source of the given length: a wrapping source takes the
+// start modulo its length, any other clamps the start into it and cuts the count at its end.
+void SourceRange(int sourceLength, int srcOffset, int count, bool srcWrap, int64_t* start, int64_t* n)
+{
+    *n = count < 0 ? sourceLength : count;
+    if (srcWrap) {
+        *start = PositiveMod(srcOffset, sourceLength);
+        return;
+    }
+    *start = srcOffset < 0 ? 0 : (srcOffset > sourceLength - 1 ? sourceLength - 1 : srcOffset);
+    if (*n > sourceLength - *start)
+        *n = sourceLength - *start;
+}
+
 bool IsUrl(const char* name) { return strncmp(name, "http://", 7) == 0 || strncmp(name, "https://", 8) == 0; }
 
 // The whole file from the save area, else from the bundle; null when neither has it.
@@ -44,15 +58,8 @@ int IBuffer::CopyMemoryToMemory(uint8_t* target, int targetLength, const uint8_t
 {
     if (!target || !source || sourceLength <= 0 || targetLength <= 0)
         return -1;
-    int64_t n = count < 0 ? sourceLength : count;
-    int64_t s = srcOffset;
-    if (srcWrap) {
-        s = PositiveMod(s, sourceLength);
-    } else {
-        s = s < 0 ? 0 : (s > sourceLength - 1 ? sourceLength - 1 : s);
-        if (n > sourceLength - s)
-            n = sourceLength - s;
-    }
+    int64_t s, n;
+    SourceRange(sourceLength, srcOffset, count, srcWrap, &s, &n);
     int64_t d = dstOffset < 0 ? 0 : dstOffset;
     if (dstWrap) {
         d = PositiveMod(d, targetLength);
@@ -97,15 +104,8 @@ int IBuffer::CopyMemoryToBuffer(IBuffer* target, const uint8_t* source, int sour
 {
     if (!target || !source || sourceLength <= 0)
         return -1;
-    int64_t n = count < 0 ? sourceLength : count;
-    int64_t s = srcOffset;
-    if (srcWrap) {
-        s = PositiveMod(s, sourceLength);
-    } else {
-        s = s < 0 ? 0 : (s > sourceLength - 1 ? sourceLength - 1 : s);
-        if (n > sourceLength - s)
-            n = sourceLength - s;
-    }
+    int64_t s, n;
+    SourceRange(sourceLength, srcOffset, count, srcWrap, &s, &n);
     int64_t d = dstOffset < 0 ? 0 : dstOffset;
     uint8_t* copy = nullptr;
     if (grow) {

@@ -125,10 +125,8 @@ bool Code_Load(const uint8_t* body, int size, const uint8_t* base)
 {
     CChunkReader r("CODE", body, size);
     int32_t count;
-    if (!r.Word(0, count, "code count"))
+    if (!r.List(0, 4, count, "code count", "code entry offsets"))
         return false;
-    if (count < 0 || !r.Fits(4, (uint32_t)count, 4, "code entry offsets"))
-        return count < 0 ? r.Fail("code count %d is negative", count) : false;
     for (int32_t i = 0; i < count; ++i)
         if (!CheckCodeEntry(r, i, (uint32_t)WAD_Int(body + 4 + 4 * i)))
             return false;
@@ -142,10 +140,8 @@ bool STRG_Load(const uint8_t* body, int size, const uint8_t* base)
 {
     CChunkReader r("STRG", body, size);
     int32_t count;
-    if (!r.Word(0, count, "string count"))
+    if (!r.List(0, 4, count, "string count", "string offsets"))
         return false;
-    if (count < 0 || !r.Fits(4, (uint32_t)count, 4, "string offsets"))
-        return count < 0 ? r.Fail("string count %d is negative", count) : false;
     for (int32_t i = 0; i < count; ++i) {
         uint32_t off = (uint32_t)WAD_Int(body + 4 + 4 * i);
         const uint8_t* rec;
@@ -285,10 +281,8 @@ bool FUNC_Load(const uint8_t* body, int size, const uint8_t* base)
         return OLD_FUNC_Load(body, size, base);
     CChunkReader r("FUNC", body, size);
     int32_t count;
-    if (!r.Word(0, count, "function count"))
+    if (!r.List(0, CHAIN_ENTRY, count, "function count", "function entries"))
         return false;
-    if (count < 0 || !r.Fits(4, (uint32_t)count, CHAIN_ENTRY, "function entries"))
-        return count < 0 ? r.Fail("function count %d is negative", count) : false;
     if (!PatchFunctions(r, 4, (uint32_t)count))
         return false;
     uint32_t names = 4 + CHAIN_ENTRY * (uint32_t)count;
@@ -356,10 +350,8 @@ bool GLOB_Load(const uint8_t* body, int size, const uint8_t* base)
 {
     CChunkReader r("GLOB", body, size);
     int32_t count;
-    if (!r.Word(0, count, "global script count"))
+    if (!r.List(0, 4, count, "global script count", "global scripts"))
         return false;
-    if (count < 0 || !r.Fits(4, (uint32_t)count, 4, "global scripts"))
-        return count < 0 ? r.Fail("global script count %d is negative", count) : false;
     for (int32_t i = 0; i < count; ++i) {
         int32_t code = WAD_Int(body + 4 + 4 * i);
         if (code < 0 || code >= g_nKZCode)

@@ -193,6 +193,16 @@ bool CChunkReader::Fits(uint32_t at, uint64_t count, uint64_t itemSize, const ch
                 (unsigned long long)count, (unsigned long long)itemSize, at, m_size);
 }
 
+bool CChunkReader::List(uint32_t at, uint64_t itemSize, int32_t& count, const char* countField,
+                        const char* itemsField)
+{
+    if (!Word(at, count, "%s", countField))
+        return false;
+    if (count < 0)
+        return Fail("%s %d is negative", countField, count);
+    return Fits(at + 4, (uint32_t)count, itemSize, "%s", itemsField);
+}
+
 bool CChunkReader::Record(uint32_t off, uint32_t size, const uint8_t*& out, const char* field, ...)
 {
     out = WAD_At(off, size);

@@ -85,6 +85,9 @@ public:
     // True when count items of itemSize bytes from byte at lie inside the chunk.
     bool Fits(uint32_t at, uint64_t count, uint64_t itemSize, const char* field, ...)
         __attribute__((format(printf, 5, 6)));
+    // A counted list at byte at: the count word, then count items of itemSize bytes. False when
+    // the count lies outside the chunk, is negative, or its items do not fit.
+    bool List(uint32_t at, uint64_t itemSize, int32_t& count, const char* countField, const char* itemsField);
     // The address of a record of size bytes at file offset off (anywhere in the file); false
     // for an offset of 0 or one outside the file.
     bool Record(uint32_t off, uint32_t size, const uint8_t*& out, const char* field, ...)

@@ -13,105 +13,72 @@
 #include "core/VariableList.h"
 #include "core/VariableNames.h"
 #include "gameloop/CollisionTree.h"
-
-namespace {
-
-// Writes one field through the buffer's scratch value.
-void Put(IBuffer* b, eBuffer_Type type, double d)
-{
-    FREE_RValue(&b->m_Temp);
-    RV_SetReal(&b->m_Temp, d);
-    b->Write(type, &b->m_Temp);
-}
-
-// Reads the fields in record order; the first failed read makes every later one fail too.
-struct SFieldReader {
-    IBuffer* b;
-    bool ok = true;
-
-    double Next(eBuffer_Type type)
-    {
-        RValue v;
-        RV_Clear(&v);
-        ok = ok && b->Read(type, &v) == 0;
-        double d = ok ? v.val : 0.0;
-        FREE_RValue(&v);
-        return d;
-    }
-    int32_t Int() { return (int32_t)Next(eBuffer_S32); }
-    uint32_t UInt() { return (uint32_t)Next(eBuffer_U32); }
-    float Float() { return (float)Next(eBuffer_F32); }
-    bool Bool() { return Next(eBuffer_S32) != 0; }
-};
-
-int32_t Remaining(const IBuffer* b) { return b->m_Size > b->m_Position ? b->m_Size - b->m_Position : 0; }
-
-} // namespace
+#include "gameloop/SavedFields.h"
 
 void CInstance::Serialise(IBuffer* b)
 {
     if (i_bboxdirty)
         Compute_BoundingBox(true);
-    Put(b, eBuffer_S32, i_id);
-    Put(b, eBuffer_S32, i_deactivated);
-    Put(b, eBuffer_S32, i_objindex);
-    Put(b, eBuffer_S32, i_spriteindex);
-    Put(b, eBuffer_F32, i_imageindex);
-    Put(b, eBuffer_F32, i_imagespeed);
-    Put(b, eBuffer_F32, i_imagescalex);
-    Put(b, eBuffer_F32, i_imagescaley);
-    Put(b, eBuffer_F32, i_imageangle);
-    Put(b, eBuffer_F32, i_imagealpha);
-    Put(b, eBuffer_U32, i_imageblend);
-    Put(b, eBuffer_S32, i_maskindex);
-    Put(b, eBuffer_F32, i_depth);
-    Put(b, eBuffer_S32, i_precise);
-    Put(b, eBuffer_F32, i_x);
-    Put(b, eBuffer_F32, i_y);
-    Put(b, eBuffer_F32, i_xstart);
-    Put(b, eBuffer_F32, i_ystart);
-    Put(b, eBuffer_F32, i_xprevious);
-    Put(b, eBuffer_F32, i_yprevious);
-    Put(b, eBuffer_F32, i_direction);
-    Put(b, eBuffer_F32, i_speed);
-    Put(b, eBuffer_F32, i_friction);
-    Put(b, eBuffer_F32, i_gravitydir);
-    Put(b, eBuffer_F32, i_gravity);
-    Put(b, eBuffer_F32, i_hspeed);
-    Put(b, eBuffer_F32, i_vspeed);
-    Put(b, eBuffer_S32, i_bbox.left);
-    Put(b, eBuffer_S32, i_bbox.right);
-    Put(b, eBuffer_S32, i_bbox.top);
-    Put(b, eBuffer_S32, i_bbox.bottom);
-    Put(b, eBuffer_S32, i_visible);
-    Put(b, eBuffer_S32, i_solid);
-    Put(b, eBuffer_S32, i_persistent);
+    SavedField_Put(b, eBuffer_S32, i_id);
+    SavedField_Put(b, eBuffer_S32, i_deactivated);
+    SavedField_Put(b, eBuffer_S32, i_objindex);
+    SavedField_Put(b, eBuffer_S32, i_spriteindex);
+    SavedField_Put(b, eBuffer_F32, i_imageindex);
+    SavedField_Put(b, eBuffer_F32, i_imagespeed);
+    SavedField_Put(b, eBuffer_F32, i_imagescalex);
+    SavedField_Put(b, eBuffer_F32, i_imagescaley);
+    SavedField_Put(b, eBuffer_F32, i_imageangle);
+    SavedField_Put(b, eBuffer_F32, i_imagealpha);
+    SavedField_Put(b, eBuffer_U32, i_imageblend);
+    SavedField_Put(b, eBuffer_S32, i_maskindex);
+    SavedField_Put(b, eBuffer_F32, i_depth);
+    SavedField_Put(b, eBuffer_S32, i_precise);
+    SavedField_Put(b, eBuffer_F32, i_x);
+    SavedField_Put(b, eBuffer_F32, i_y);
+    SavedField_Put(b, eBuffer_F32, i_xstart);
+    SavedField_Put(b, eBuffer_F32, i_ystart);
+    SavedField_Put(b, eBuffer_F32, i_xprevious);
+    SavedField_Put(b, eBuffer_F32, i_yprevious);
+    SavedField_Put(b, eBuffer_F32, i_direction);
+    SavedField_Put(b, eBuffer_F32, i_speed);
+    SavedField_Put(b, eBuffer_F32, i_friction);
+    SavedField_Put(b, eBuffer_F32, i_gravitydir);
+    SavedField_Put(b, eBuffer_F32, i_gravity);
+    SavedField_Put(b, eBuffer_F32, i_hspeed);
+    SavedField_Put(b, eBuffer_F32, i_vspeed);
+    SavedField_Put(b, eBuffer_S32, i_bbox.left);
+    SavedField_Put(b, eBuffer_S32, i_bbox.right);
+    SavedField_Put(b, eBuffer_S32, i_bbox.top);
+    SavedField_Put(b, eBuffer_S32, i_bbox.bottom);
+    SavedField_Put(b, eBuffer_S32, i_visible);
+    SavedField_Put(b, eBuffer_S32, i_solid);
+    SavedField_Put(b, eBuffer_S32, i_persistent);
     for (int32_t t : i_timer)
-        Put(b, eBuffer_S32, t);
-    Put(b, eBuffer_S32, i_marked);
-    Put(b, eBuffer_S32, i_pathindex);
-    Put(b, eBuffer_F32, i_pathposition);
-    Put(b, eBuffer_F32, i_pathpositionprevious);
-    Put(b, eBuffer_F32, i_pathspeed);
-    Put(b, eBuffer_F32, i_pathscale);
-    Put(b, eBuffer_F32, i_pathorientation);
-    Put(b, eBuffer_S32, i_pathend);
-    Put(b, eBuffer_F32, i_pathxstart);
-    Put(b, eBuffer_F32, i_pathystart);
-    Put(b, eBuffer_S32, i_timelineindex);
-    Put(b, eBuffer_F32, i_timelineprevposition);
-    Put(b, eBuffer_F32, i_timelineposition);
-    Put(b, eBuffer_F32, i_timelinespeed);
-    Put(b, eBuffer_S32, i_timelinerunning);
-    Put(b, eBuffer_S32, i_timelineloop);
-    Put(b, eBuffer_S32, i_outside);
-    Put(b, eBuffer_S32, i_layerid);
+        SavedField_Put(b, eBuffer_S32, t);
+    SavedField_Put(b, eBuffer_S32, i_marked);
+    SavedField_Put(b, eBuffer_S32, i_pathindex);
+    SavedField_Put(b, eBuffer_F32, i_pathposition);
+    SavedField_Put(b, eBuffer_F32, i_pathpositionprevious);
+    SavedField_Put(b, eBuffer_F32, i_pathspeed);
+    SavedField_Put(b, eBuffer_F32, i_pathscale);
+    SavedField_Put(b, eBuffer_F32, i_pathorientation);
+    SavedField_Put(b, eBuffer_S32, i_pathend);
+    SavedField_Put(b, eBuffer_F32, i_pathxstart);
+    SavedField_Put(b, eBuffer_F32, i_pathystart);
+    SavedField_Put(b, eBuffer_S32, i_timelineindex);
+    SavedField_Put(b, eBuffer_F32, i_timelineprevposition);
+    SavedField_Put(b, eBuffer_F32, i_timelineposition);
+    SavedField_Put(b, eBuffer_F32, i_timelinespeed);
+    SavedField_Put(b, eBuffer_S32, i_timelinerunning);
+    SavedField_Put(b, eBuffer_S32, i_timelineloop);
+    SavedField_Put(b, eBuffer_S32, i_outside);
+    SavedField_Put(b, eBuffer_S32, i_layerid);
 
     if (g_fJSGarbageCollection && m_pProperties)
         m_pProperties->Serialise(b);
     if (m_numSlots != 0) {
         const int32_t count = g_nInstanceVariables > 0 ? g_nInstanceVariables : 0;
-        Put(b, eBuffer_S32, count);
+        SavedField_Put(b, eBuffer_S32, count);
         // A slot never set holds what a fresh slot holds: unset.
         const RValue unset = {{0}, 0, KIND_UNSET};
         for (int32_t i = 0; i < count; ++i) {
@@ -123,7 +90,7 @@ void CInstance::Serialise(IBuffer* b)
 
 bool CInstance::DeSerialise(IBuffer* b, bool addToObject)
 {
-    SFieldReader r{b};
+    SSavedFieldReader r{b};
     i_id = r.Int();
     i_deactivated = r.Bool();
     const int32_t objIndex = r.Int();
@@ -196,7 +163,7 @@ bool CInstance::DeSerialise(IBuffer* b, bool addToObject)
         return true;
     const int32_t count = r.Int();
     // Every saved value takes at least its 4-byte kind.
-    if (!r.ok || count < 0 || count > Remaining(b) / 4)
+    if (!r.ok || count < 0 || count > SavedField_Remaining(b) / 4)
         return false;
     if (count != g_nInstanceVariables)
         dbg_csol->Output("WARNING! game_load variable mismatch - unpredictable results!\n");

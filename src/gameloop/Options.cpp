@@ -168,10 +168,8 @@ void ReadNewerLayout(const uint8_t* b)
 bool ReadConstants(CChunkReader& r, uint32_t at)
 {
     int32_t count;
-    if (!r.Word(at, count, "constant count"))
+    if (!r.List(at, 8, count, "constant count", "constants"))
         return false;
-    if (count < 0 || !r.Fits(at + 4, (uint32_t)count, 8, "constants"))
-        return count < 0 ? r.Fail("constant count %d is negative", count) : false;
     const uint8_t* pairs = r.Body() + at + 4;
     int kept = 0;
     for (int32_t i = 0; i < count; ++i) {

@@ -18,6 +18,7 @@
 #include "gameloop/Object.h"
 #include "gameloop/Options.h"
 #include "gameloop/Run.h"
+#include "gameloop/SavedFields.h"
 #include "platform/LoadSave.h"
 #include "platform/VirtualKeys.h"
 #include "rooms/Camera.h"
@@ -64,39 +65,6 @@ void FreeGlobalState(SGlobalState& s)
     s.scoreCaption = s.livesCaption = s.healthCaption = nullptr;
 }
 
-void Put(IBuffer* b, eBuffer_Type type, double d)
-{
-    FREE_RValue(&b->m_Temp);
-    RV_SetReal(&b->m_Temp, d);
-    b->Write(type, &b->m_Temp);
-}
-
-// Reads the fields in order; the first failed read makes every later one fail too.
-struct SReader {
-    IBuffer* b;
-    bool ok = true;
-
-    double Next(eBuffer_Type type)
-    {
-        RValue v;
-        RV_Clear(&v);
-        ok = ok && b->Read(type, &v) == 0;
-        double d = ok ? v.val : 0.0;
-        FREE_RValue(&v);
-        return d;
-    }
-    int32_t Int() { return (int32_t)Next(eBuffer_S32); }
-    bool Bool() { return Next(eBuffer_S32) != 0; }
-    char* Text()
-    {
-        char* t = ok ? b->ReadString() : nullptr;
-        ok = ok && t;
-        return t;
-    }
-};
-
-int32_t Remaining(const IBuffer* b) { return b->m_Size > b->m_Position ? b->m_Size - b->m_Position : 0; }
-
 const char* CaptionText(const RefString* caption) { return caption ? caption->m_thing : nullptr; }
 
 void SetCaption(RefString** caption, const char* text)
@@ -110,7 +78,7 @@ void SetCaption(RefString** caption, const char* text)
 bool ReadGlobalState(IBuffer* b, SGlobalState& s)
 {
     s = SGlobalState();
-    SReader r{b};
+    SSavedFieldReader r{b};
     const int32_t version = r.Int();
     if (!r.ok)
         return false;
@@ -163,32 +131,32 @@ void ApplyGlobalState(SGlobalState& s)
 
 void WriteState(IBuffer* b)
 {
-    Put(b, eBuffer_S32, SAVE_VERSION);
-    Put(b, eBuffer_S32, Game_Id);
-    Put(b, eBuffer_S32, Current_Room);
-    Put(b, eBuffer_S32, New_Room);
-    Put(b, eBuffer_S32, Transition_Kind);
-    Put(b, eBuffer_S32, Score);
-    Put(b, eBuffer_S32, Score_ShowCaption);
-    Put(b, eBuffer_S32, Score_ShowCaptionSet);
+    SavedField_Put(b, eBuffer_S32, SAVE_VERSION);
+    SavedField_Put(b, eBuffer_S32, Game_Id);
+    SavedField_Put(b, eBuffer_S32, Current_Room);
+    SavedField_Put(b, eBuffer_S32, New_Room);
+    SavedField_Put(b, eBuffer_S32, Transition_Kind);
+    SavedField_Put(b, eBuffer_S32, Score);
+    SavedField_Put(b, eBuffer_S32, Score_ShowCaption);
+    SavedField_Put(b, eBuffer_S32, Score_ShowCaptionSet);
     b->Write(CaptionText(Score_Caption));
-    Put(b, eBuffer_S32, Lives);
-    Put(b, eBuffer_S32, Lives_ShowCaption);
+    SavedField_Put(b, eBuffer_S32, Lives);
+    SavedField_Put(b, eBuffer_S32, Lives_ShowCaption);
     b->Write(CaptionText(Lives_Caption));
-    Put(b, eBuffer_F64, Health);
-    Put(b, eBuffer_S32, Health_ShowCaption);
+    SavedField_Put(b, eBuffer_F64, Health);
+    SavedField_Put(b, eBuffer_S32, Health_ShowCaption);
     b->Write(CaptionText(Health_Caption));
-    Put(b, eBuffer_S32, Cursor_Sprite);
-    Put(b, eBuffer_S32, Cursor_Subimage);
-    Put(b, eBuffer_S32, Draw_Automatic);
+    SavedField_Put(b, eBuffer_S32, Cursor_Sprite);
+    SavedField_Put(b, eBuffer_S32, Cursor_Subimage);
+    SavedField_Put(b, eBuffer_S32, Draw_Automatic);
     Variable_Global_Serialise(b);
     g_CM.Serialize(b);
-    Put(b, eBuffer_S32, Run_Room_List.m_length);
-    Put(b, eBuffer_S32, room_maxid);
-    Put(b, eBuffer_S32, room_maxtileid);
+    SavedField_Put(b, eBuffer_S32, Run_Room_List.m_length);
+    SavedField_Put(b, eBuffer_S32, room_maxid);
+    SavedField_Put(b, eBuffer_S32, room_maxtileid);
     for (int i = 0; i < Run_Room_List.m_length; ++i) {
         CRoom* room = Run_Room_List.m_items[i];
-        Put(b, eBuffer_S32, room ? 1 : 0);
+        SavedField_Put(b, eBuffer_S32, room ? 1 : 0);
         if (room)
             room->Serialise(b);
     }
@@ -222,12 +190,12 @@ struct SStaging {
 
 bool ReadRooms(IBuffer* b, SStaging& st)
 {
-    SReader r{b};
+    SSavedFieldReader r{b};
     const int32_t n = r.Int();
     st.maxId = r.Int();
     st.maxTileId = r.Int();
     // Every slot takes at least its 4-byte flag.
-    if (!r.ok || n < 0 || n > Remaining(b) / 4)
+    if (!r.ok || n < 0 || n > SavedField_Remaining(b) / 4)
         return false;
     if (n > 0) {
         st.rooms = (CRoom**)MemoryManager::Alloc(sizeof(CRoom*) * (size_t)n, __FILE__, __LINE__, true);

@@ -17,10 +17,8 @@ bool TexturePage_Load(const uint8_t* body, int size, const uint8_t* base)
 {
     CChunkReader r("TPAG", body, size);
     int32_t count;
-    if (!r.Word(0, count, "entry count"))
+    if (!r.List(0, 4, count, "entry count", "entry offsets"))
         return false;
-    if (count < 0 || !r.Fits(4, (uint32_t)count, 4, "entry offsets"))
-        return count < 0 ? r.Fail("entry count %d is negative", count) : false;
     for (int32_t i = 0; i < count; ++i) {
         const uint8_t* entry;
         if (!r.Record((uint32_t)WAD_Int(body + 4 + 4 * i), TPAGE_ENTRY_SIZE, entry, "entry %d", i))
@@ -35,10 +33,8 @@ bool Texture_Load(const uint8_t* body, int size, const uint8_t* base)
 {
     CChunkReader r("TXTR", body, size);
     int32_t count;
-    if (!r.Word(0, count, "texture count"))
+    if (!r.List(0, 4, count, "texture count", "texture offsets"))
         return false;
-    if (count < 0 || !r.Fits(4, (uint32_t)count, 4, "texture offsets"))
-        return count < 0 ? r.Fail("texture count %d is negative", count) : false;
     struct SPage {
         uint32_t flags;
         const uint8_t* image;

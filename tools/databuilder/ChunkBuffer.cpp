@@ -94,6 +94,19 @@ void CChunkBuffer::PutCount(uint32_t count, const std::string& field)
     Put32(count);
 }
 
+std::vector<int> CChunkBuffer::PutOffsetList(size_t count, const std::string& field)
+{
+    PutCount(static_cast<uint32_t>(count), field + ".count");
+    std::vector<int> items;
+    items.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        items.push_back(m_labels.New());
+        PutOffset(items.back(), 0, field + "[" + std::to_string(i) + "]");
+    }
+    return items;
+}
+
 void CChunkBuffer::PutIndex(int32_t index, const std::string& field)
 {
     AddField(field, EDataField::Index);

@@ -82,6 +82,9 @@ public:
     void PutIndex(int32_t index, const std::string& field);
     // An absolute offset to label + addend.
     void PutOffset(int label, int32_t addend, const std::string& field);
+    // A counted list of offsets ("field.count", then "field[i]"), each to a new label; returns the
+    // labels, for the caller to bind at each item's record.
+    std::vector<int> PutOffsetList(size_t count, const std::string& field);
     // An offset of 0 (none), still listed in the map.
     void PutNullOffset(const std::string& field);
     // An offset to label + addend counted from the position of this very word.

@@ -83,13 +83,7 @@ void PutInstances(CBuildContext& ctx, CChunkBuffer& out, CJsonObject& l, const s
 
 void PutAssetTiles(CBuildContext& ctx, CChunkBuffer& out, CJsonArray& list, const std::string& field)
 {
-    std::vector<int> items;
-    out.PutCount(static_cast<uint32_t>(list.Size()), field + ".count");
-    for (int i = 0; i < list.Size(); ++i)
-    {
-        items.push_back(ctx.Labels().New());
-        out.PutOffset(items.back(), 0, field + "[" + std::to_string(i) + "]");
-    }
+    std::vector<int> items = out.PutOffsetList(list.Size(), field);
     for (int i = 0; i < list.Size() && !ctx.Failed(); ++i)
     {
         CJsonObject t = list.ObjectAt(i);
@@ -114,13 +108,7 @@ void PutAssetTiles(CBuildContext& ctx, CChunkBuffer& out, CJsonArray& list, cons
 
 void PutAssetSprites(CBuildContext& ctx, CChunkBuffer& out, CJsonArray& list, const std::string& field)
 {
-    std::vector<int> items;
-    out.PutCount(static_cast<uint32_t>(list.Size()), field + ".count");
-    for (int i = 0; i < list.Size(); ++i)
-    {
-        items.push_back(ctx.Labels().New());
-        out.PutOffset(items.back(), 0, field + "[" + std::to_string(i) + "]");
-    }
+    std::vector<int> items = out.PutOffsetList(list.Size(), field);
     for (int i = 0; i < list.Size() && !ctx.Failed(); ++i)
     {
         CJsonObject s = list.ObjectAt(i);
@@ -208,13 +196,7 @@ void PutTilemap(CBuildContext& ctx, CChunkBuffer& out, CJsonObject& l, const std
 bool DataBuilder_PutRoomLayers(CBuildContext& ctx, CChunkBuffer& out, CJsonArray& layers,
                                const std::vector<int32_t>& instanceIds, const std::string& field)
 {
-    std::vector<int> records;
-    out.PutCount(static_cast<uint32_t>(layers.Size()), field + ".count");
-    for (int i = 0; i < layers.Size(); ++i)
-    {
-        records.push_back(ctx.Labels().New());
-        out.PutOffset(records.back(), 0, field + "[" + std::to_string(i) + "]");
-    }
+    std::vector<int> records = out.PutOffsetList(layers.Size(), field);
     std::set<int32_t> layerIds;
     std::set<int> placed;
     for (int i = 0; i < layers.Size() && !ctx.Failed(); ++i)

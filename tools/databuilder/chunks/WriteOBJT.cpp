@@ -245,13 +245,7 @@ void PutObject(CBuildContext& ctx, CChunkBuffer& out, const SObject& obj, const 
             if (ev.type == t)
                 ofType.push_back(&ev);
         out.Bind(lists[t]);
-        out.PutCount(static_cast<uint32_t>(ofType.size()), tfield + ".count");
-        std::vector<int> records;
-        for (size_t k = 0; k < ofType.size(); ++k)
-        {
-            records.push_back(ctx.Labels().New());
-            out.PutOffset(records.back(), 0, tfield + "[" + std::to_string(k) + "]");
-        }
+        std::vector<int> records = out.PutOffsetList(ofType.size(), tfield);
         for (size_t k = 0; k < ofType.size(); ++k)
         {
             std::string efield = tfield + "[" + std::to_string(k) + "]";

@@ -251,23 +251,12 @@ bool AssignIds(CBuildContext& ctx, std::vector<SRoom>& rooms)
     return true;
 }
 
-void PutList(CBuildContext& ctx, CChunkBuffer& out, size_t count, const std::string& field, std::vector<int>& items)
-{
-    out.PutCount(static_cast<uint32_t>(count), field + ".count");
-    items.clear();
-    for (size_t i = 0; i < count; ++i)
-    {
-        items.push_back(ctx.Labels().New());
-        out.PutOffset(items.back(), 0, field + "[" + std::to_string(i) + "]");
-    }
-}
-
 void PutRoomLists(CBuildContext& ctx, CChunkBuffer& out, const SRoom& room, const std::string& field,
                   const int lists[4])
 {
     std::vector<int> items;
     out.Bind(lists[0]);
-    PutList(ctx, out, kSlots, field + ".backgrounds", items);
+    items = out.PutOffsetList(kSlots, field + ".backgrounds");
     for (int i = 0; i < kSlots; ++i)
     {
         const SBackground& b = room.backgrounds[i];
@@ -279,7 +268,7 @@ void PutRoomLists(CBuildContext& ctx, CChunkBuffer& out, const SRoom& room, cons
             out.PutS32(v);
     }
     out.Bind(lists[1]);
-    PutList(ctx, out, kSlots, field + ".views", items);
+    items = out.PutOffsetList(kSlots, field + ".views");
     for (int i = 0; i < kSlots; ++i)
     {
         const SView& v = room.views[i];
@@ -289,7 +278,7 @@ void PutRoomLists(CBuildContext& ctx, CChunkBuffer& out, const SRoom& room, cons
             out.PutS32(w);
     }
     out.Bind(lists[2]);
-    PutList(ctx, out, room.instances.size(), field + ".instances", items);
+    items = out.PutOffsetList(room.instances.size(), field + ".instances");
     for (size_t i = 0; i < room.instances.size(); ++i)
     {
         const SInstance& inst = room.instances[i];
@@ -306,7 +295,7 @@ void PutRoomLists(CBuildContext& ctx, CChunkBuffer& out, const SRoom& room, cons
         out.PutF32(inst.angle);
     }
     out.Bind(lists[3]);
-    PutList(ctx, out, room.tiles.size(), field + ".tiles", items);
+    items = out.PutOffsetList(room.tiles.size(), field + ".tiles");
     for (size_t i = 0; i < room.tiles.size(); ++i)
     {
         const STile& t = room.tiles[i];
