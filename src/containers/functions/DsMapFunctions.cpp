@@ -18,10 +18,7 @@ void F_DsMapCreate(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
     DS_AutoMutex lock;
     // A bucket count below 1 (or absurdly large) gives the default 256 buckets.
     CDS_Map* map = argc == 1 ? new CDS_Map(KZGetInt32(args, 0)) : new CDS_Map();
-    const int32_t id = DS_AddMap(map);
-    if (id < 0)
-        delete map;
-    Result_SetReal(result, id);
+    Result_SetReal(result, DS_AddMap(map));
 }
 
 void F_DsMapDestroy(RValue&, CInstance*, CInstance*, int, RValue* args)
