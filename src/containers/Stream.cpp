@@ -57,6 +57,9 @@ void CStream::Free()
 
 void CStream::LoadFromMemory(void* block, int64_t size)
 {
+    // NOTE: a block of the stream's own would be lost when replaced; the same block is kept.
+    if (!m_bView && m_pData && m_pData != block)
+        KZ_FREE(m_pData);
     m_pData = (uint8_t*)block;
     m_Size = block ? Clamp(size, 0, INT_MAX) : 0;
     m_Position = 0;

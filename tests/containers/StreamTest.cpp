@@ -237,6 +237,21 @@ TEST(CStream, CopiesAndViews)
     sub->Free();
 }
 
+TEST(CStream, TakingABlockFreesTheStreamsOwnBlock)
+{
+    const int64_t before = MemoryManager::m_InUse;
+    {
+        CStream s(4096);
+        void* block = KZ_ALLOC(1024, true);
+        s.LoadFromMemory(block, 1024);
+        EXPECT_EQ(s.GetMemory(), block);
+        EXPECT_EQ(s.GetSize(), 1024);
+        s.LoadFromMemory(block, 512); // the same block again stays
+        EXPECT_EQ(s.ReadInteger(), 0);
+    }
+    EXPECT_EQ(MemoryManager::m_InUse, before) << "neither the first block nor the taken one is lost";
+}
+
 TEST(CStream, FilesGoThroughTheSaveArea)
 {
     const std::string root = UseTestSaveArea("stream_");
