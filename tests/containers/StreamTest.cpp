@@ -194,10 +194,20 @@ TEST(CStream, DamagedCompressedSubStreamsGiveNull)
     ((uint8_t*)corrupt.GetMemory())[6] ^= 0xFF;
     corrupt.SetPosition(0);
 
+    // An empty or negative count: nothing to inflate, and the items after the count stay readable.
+    CStream empty(0);
+    for (int32_t item : {0, 11, -5, 22})
+        empty.WriteInteger(item);
+    empty.SetPosition(0);
+
     testing::internal::CaptureStdout();
     EXPECT_EQ(cut.ReadCompressedStream(), nullptr);
     EXPECT_EQ(cut.GetPosition(), cut.GetSize());
     EXPECT_EQ(corrupt.ReadCompressedStream(), nullptr);
+    EXPECT_EQ(empty.ReadCompressedStream(), nullptr);
+    EXPECT_EQ(empty.ReadInteger(), 11);
+    EXPECT_EQ(empty.ReadCompressedStream(), nullptr);
+    EXPECT_EQ(empty.ReadInteger(), 22);
     testing::internal::GetCapturedStdout();
 }
 
