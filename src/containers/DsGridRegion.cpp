@@ -36,8 +36,10 @@ Range DiskRange(double c, double r, int size)
     return {lo > 0 ? (lo < size ? (int)lo : size) : 0, hi < size - 1 ? (hi > -1 ? (int)hi : -1) : size - 1};
 }
 
+// f(x, y, cell) is called for each cell until it returns false; f is taken by reference, so a
+// functor keeps what it gathered.
 template <class F>
-void ForRegion(CDS_Grid* g, int x1, int y1, int x2, int y2, F f)
+void ForRegion(CDS_Grid* g, int x1, int y1, int x2, int y2, F&& f)
 {
     const Range xs = RegionRange(x1, x2, g->m_width);
     const Range ys = RegionRange(y1, y2, g->m_height);
@@ -50,7 +52,7 @@ void ForRegion(CDS_Grid* g, int x1, int y1, int x2, int y2, F f)
 }
 
 template <class F>
-void ForDisk(CDS_Grid* g, double cx, double cy, double r, F f)
+void ForDisk(CDS_Grid* g, double cx, double cy, double r, F&& f)
 {
     const Range xs = DiskRange(cx, r, g->m_width);
     const Range ys = DiskRange(cy, r, g->m_height);
@@ -201,90 +203,90 @@ void CDS_Grid::Get_Sum(RValue* out, int x1, int y1, int x2, int y2)
 void CDS_Grid::Get_Mean(RValue* out, int x1, int y1, int x2, int y2)
 {
     NumberSum n;
-    ForRegion(this, x1, y1, x2, y2, [&](int x, int y, RValue* cell) { return n(x, y, cell); });
+    ForRegion(this, x1, y1, x2, y2, n);
     SetReal(out, n.count > 0 ? n.sum / n.count : 0.0);
 }
 
 void CDS_Grid::Get_Max(RValue* out, int x1, int y1, int x2, int y2)
 {
     Best b{1};
-    ForRegion(this, x1, y1, x2, y2, [&](int x, int y, RValue* cell) { return b(x, y, cell); });
+    ForRegion(this, x1, y1, x2, y2, b);
     b.Store(out, "ds_grid_get_max");
 }
 
 void CDS_Grid::Get_Min(RValue* out, int x1, int y1, int x2, int y2)
 {
     Best b{-1};
-    ForRegion(this, x1, y1, x2, y2, [&](int x, int y, RValue* cell) { return b(x, y, cell); });
+    ForRegion(this, x1, y1, x2, y2, b);
     b.Store(out, "ds_grid_get_min");
 }
 
 void CDS_Grid::Get_Disk_Sum(RValue* out, double cx, double cy, double r)
 {
     NumberSum n;
-    ForDisk(this, cx, cy, r, [&](int x, int y, RValue* cell) { return n(x, y, cell); });
+    ForDisk(this, cx, cy, r, n);
     SetReal(out, n.sum);
 }
 
 void CDS_Grid::Get_Disk_Mean(RValue* out, double cx, double cy, double r)
 {
     NumberSum n;
-    ForDisk(this, cx, cy, r, [&](int x, int y, RValue* cell) { return n(x, y, cell); });
+    ForDisk(this, cx, cy, r, n);
     SetReal(out, n.count > 0 ? n.sum / n.count : 0.0);
 }
 
 void CDS_Grid::Get_Disk_Max(RValue* out, double cx, double cy, double r)
 {
     Best b{1};
-    ForDisk(this, cx, cy, r, [&](int x, int y, RValue* cell) { return b(x, y, cell); });
+    ForDisk(this, cx, cy, r, b);
     b.Store(out, "ds_grid_get_max");
 }
 
 void CDS_Grid::Get_Disk_Min(RValue* out, double cx, double cy, double r)
 {
     Best b{-1};
-    ForDisk(this, cx, cy, r, [&](int x, int y, RValue* cell) { return b(x, y, cell); });
+    ForDisk(this, cx, cy, r, b);
     b.Store(out, "ds_grid_get_disk_min");
 }
 
 void CDS_Grid::Value_Exists(RValue* out, int x1, int y1, int x2, int y2, const RValue* value)
 {
     Search s{value, 0, 0.0};
-    ForRegion(this, x1, y1, x2, y2, [&](int x, int y, RValue* cell) { return s(x, y, cell); });
+    ForRegion(this, x1, y1, x2, y2, s);
     SetReal(out, s.found);
 }
 
 void CDS_Grid::Value_X(RValue* out, int x1, int y1, int x2, int y2, const RValue* value)
 {
     Search s{value, 1, -1.0};
-    ForRegion(this, x1, y1, x2, y2, [&](int x, int y, RValue* cell) { return s(x, y, cell); });
+    ForRegion(this, x1, y1, x2, y2, s);
     SetReal(out, s.found);
 }
 
 void CDS_Grid::Value_Y(RValue* out, int x1, int y1, int x2, int y2, const RValue* value)
 {
     Search s{value, 2, -1.0};
-    ForRegion(this, x1, y1, x2, y2, [&](int x, int y, RValue* cell) { return s(x, y, cell); });
+    ForRegion(this, x1, y1, x2, y2, s);
     SetReal(out, s.found);
 }
 
 void CDS_Grid::Value_Disk_Exists(RValue* out, double cx, double cy, double r, const RValue* value)
 {
     Search s{value, 0, 0.0};
-    ForDisk(this, cx, cy, r, [&](int x, int y, RValue* cell) { return s(x, y, cell); });
+    ForDisk(this, cx, cy, r, s);
     SetReal(out, s.found);
 }
 
 void CDS_Grid::Value_Disk_X(RValue* out, double cx, double cy, double r, const RValue* value)
 {
     Search s{value, 1, -1.0};
-    ForDisk(this, cx, cy, r, [&](int x, int y, RValue* cell) { return s(x, y, cell); });
+    ForDisk(this, cx, cy, r, s);
     SetReal(out, s.found);
 }
 
 void CDS_Grid::Value_Disk_Y(RValue* out, double cx, double cy, double r, const RValue* value)
 {
     Search s{value, 2, -1.0};
-    ForDisk(this, cx, cy, r, [&](int x, int y, RValue* cell) { return s(x, y, cell); });
+    ForDisk(this, cx, cy, r, s);
     SetReal(out, s.found);
 }

@@ -55,10 +55,7 @@ int CreateDsMap(int count, ...)
         map->Add(key, number, text);
     }
     va_end(args);
-    const int id = DS_AddMap(map);
-    if (id < 0)
-        delete map;
-    return id;
+    return DS_AddMap(map);
 }
 
 CDS_Map* GetDsMap(int id)
@@ -88,11 +85,7 @@ void DestroyDsMap(int id)
 
 int DsQueueCreate()
 {
-    auto* queue = new CDS_Queue();
-    const int id = DS_AddQueue(queue);
-    if (id < 0)
-        delete queue;
-    return id;
+    return DS_AddQueue(new CDS_Queue());
 }
 
 void DsQueueEnqueue(int id, int count, ...)

@@ -72,6 +72,8 @@ int32_t Add(CDS_Table<T>& table, int32_t& count, T* container)
     const int32_t id = FindFree(table, count);
     if (id >= 0)
         table.m_pSlots[id] = container;
+    else
+        delete container; // every caller hands over a new container it would only delete
     return id;
 }
 

@@ -55,8 +55,8 @@ CDS_Grid** GetTheGrids(int32_t& count);
 int32_t FindFreeDsListIndex();
 int32_t FindFreeDsMapIndex();
 
-// Stores a new container under the lowest free id of its kind (under the lock) and returns the
-// id; -1 (the container not stored) when the table cannot grow.
+// Takes over a new container and stores it under the lowest free id of its kind (under the
+// lock); the id, or -1 (the container deleted) when the table cannot grow.
 int32_t DS_AddStack(CDS_Stack* stack);
 int32_t DS_AddQueue(CDS_Queue* queue);
 int32_t DS_AddList(CDS_List* list);

@@ -132,10 +132,7 @@ int32_t json_parse(json_object* object)
     DS_AutoMutex lock;
     CDS_Map* map = new CDS_Map();
     json_parse_to_map(object, map);
-    const int32_t id = DS_AddMap(map);
-    if (id < 0)
-        delete map;
-    return id;
+    return DS_AddMap(map);
 }
 
 int32_t json_parse_array_to_list(json_object* array)
@@ -150,10 +147,7 @@ int32_t json_parse_array_to_list(json_object* array)
             FREE_RValue(&value);
         }
     }
-    const int32_t id = DS_AddList(list);
-    if (id < 0)
-        delete list;
-    return id;
+    return DS_AddList(list);
 }
 
 int32_t JSONToDSMap(const char* text, int32_t target)
@@ -181,10 +175,7 @@ int32_t JSON_DecodeAsDefault(const char* text)
     RV_Clear(&value);
     KZSetString(&value, text ? text : "");
     AddMember(map, DEFAULT_KEY, &value);
-    const int32_t id = DS_AddMap(map);
-    if (id < 0)
-        delete map;
-    return id;
+    return DS_AddMap(map);
 }
 
 int32_t JSON_Decode(const char* text)

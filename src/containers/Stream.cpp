@@ -57,6 +57,9 @@ void CStream::Free()
 
 void CStream::LoadFromMemory(void* block, int64_t size)
 {
+    // NOTE: a block of the stream's own would be lost when replaced; the same block is kept.
+    if (!m_bView && m_pData && m_pData != block)
+        KZ_FREE(m_pData);
     m_pData = (uint8_t*)block;
     m_Size = block ? Clamp(size, 0, INT_MAX) : 0;
     m_Position = 0;
@@ -328,7 +331,10 @@ CStream* CStream::ReadCompressedStream()
         return nullptr;
     const int32_t count = ReadInteger();
     CStream packed(0);
-    packed.CopyFrom(this, count > 0 ? count : 0, true);
+    // NOTE: a count of 0 would make CopyFrom take the whole stream and move to its end; an
+    // empty or negative count leaves the position right after it.
+    if (count > 0)
+        packed.CopyFrom(this, count, true);
     packed.m_Position = 0;
     dbg_csol->Output("ZDecompressStream %d\n", count);
     auto* out = new CStream(0);

@@ -22,8 +22,9 @@ public:
     // Clear, then deletes the stream itself (which must come from new).
     void Free();
 
-    // Takes block as the data without copying: size = size, position 0. The view flag keeps its
-    // value, so the caller decides who frees the block.
+    // Takes block as the data without copying: size = size, position 0; a block of the stream's
+    // own that it held before is freed. The view flag keeps its value, so the caller decides who
+    // frees the new block.
     void LoadFromMemory(void* block, int64_t size);
     // Replaces the data with the file name (save area first, then the bundle) from byte skip on;
     // the position is not reset. False, and an empty stream, when the file is missing or skip is

@@ -194,10 +194,20 @@ TEST(CStream, DamagedCompressedSubStreamsGiveNull)
     ((uint8_t*)corrupt.GetMemory())[6] ^= 0xFF;
     corrupt.SetPosition(0);
 
+    // An empty or negative count: nothing to inflate, and the items after the count stay readable.
+    CStream empty(0);
+    for (int32_t item : {0, 11, -5, 22})
+        empty.WriteInteger(item);
+    empty.SetPosition(0);
+
     testing::internal::CaptureStdout();
     EXPECT_EQ(cut.ReadCompressedStream(), nullptr);
     EXPECT_EQ(cut.GetPosition(), cut.GetSize());
     EXPECT_EQ(corrupt.ReadCompressedStream(), nullptr);
+    EXPECT_EQ(empty.ReadCompressedStream(), nullptr);
+    EXPECT_EQ(empty.ReadInteger(), 11);
+    EXPECT_EQ(empty.ReadCompressedStream(), nullptr);
+    EXPECT_EQ(empty.ReadInteger(), 22);
     testing::internal::GetCapturedStdout();
 }
 
@@ -235,6 +245,21 @@ TEST(CStream, CopiesAndViews)
     EXPECT_EQ(sub->GetSize(), 3);
     EXPECT_EQ(memcmp(sub->GetMemory(), "456", 3), 0);
     sub->Free();
+}
+
+TEST(CStream, TakingABlockFreesTheStreamsOwnBlock)
+{
+    const int64_t before = MemoryManager::m_InUse;
+    {
+        CStream s(4096);
+        void* block = KZ_ALLOC(1024, true);
+        s.LoadFromMemory(block, 1024);
+        EXPECT_EQ(s.GetMemory(), block);
+        EXPECT_EQ(s.GetSize(), 1024);
+        s.LoadFromMemory(block, 512); // the same block again stays
+        EXPECT_EQ(s.ReadInteger(), 0);
+    }
+    EXPECT_EQ(MemoryManager::m_InUse, before) << "neither the first block nor the taken one is lost";
 }
 
 TEST(CStream, FilesGoThroughTheSaveArea)

@@ -353,11 +353,7 @@ void Setup_SetupDataStructureFunctions(bool debug)
 
 int32_t KZQSL_ds_grid_create(int32_t w, int32_t h)
 {
-    CDS_Grid* grid = new CDS_Grid(w, h);
-    const int32_t id = DS_AddGrid(grid);
-    if (id < 0)
-        delete grid;
-    return id;
+    return DS_AddGrid(new CDS_Grid(w, h));
 }
 
 void KZQSL_ds_grid_set(int32_t id, int32_t x, int32_t y, const KZRValue& value)

@@ -13,11 +13,7 @@ namespace {
 
 void F_DsListCreate(RValue& result, CInstance*, CInstance*, int, RValue*)
 {
-    CDS_List* list = new CDS_List();
-    const int32_t id = DS_AddList(list);
-    if (id < 0)
-        delete list;
-    Result_SetReal(result, id);
+    Result_SetReal(result, DS_AddList(new CDS_List()));
 }
 
 void F_DsListDestroy(RValue&, CInstance*, CInstance*, int, RValue* args)

@@ -5,6 +5,7 @@
 // owns it. Values and keys handed back never carry marks.
 #include "containers/functions/DsMapFunctions.h"
 
+#include "containers/DsHelpers.h"
 #include "containers/DsList.h"
 #include "containers/DsMap.h"
 #include "containers/DsTables.h"
@@ -18,20 +19,13 @@ void F_DsMapCreate(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
     DS_AutoMutex lock;
     // A bucket count below 1 (or absurdly large) gives the default 256 buckets.
     CDS_Map* map = argc == 1 ? new CDS_Map(KZGetInt32(args, 0)) : new CDS_Map();
-    const int32_t id = DS_AddMap(map);
-    if (id < 0)
-        delete map;
-    Result_SetReal(result, id);
+    Result_SetReal(result, DS_AddMap(map));
 }
 
 void F_DsMapDestroy(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
-    DS_AutoMutex lock;
-    const int32_t id = KZGetInt32(args, 0);
     // A destroyed id is passed over silently; only an id never handed out is reported.
-    if (id < 0 || id >= mapnumb)
-        return DS_ReportInvalidId();
-    DS_DestroyMap(id);
+    DestroyDsMap(KZGetInt32(args, 0));
 }
 
 void F_DsMapClear(RValue&, CInstance*, CInstance*, int, RValue* args)

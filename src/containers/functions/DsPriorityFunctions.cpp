@@ -11,11 +11,7 @@ namespace {
 
 void F_DsPriorityCreate(RValue& result, CInstance*, CInstance*, int, RValue*)
 {
-    CDS_Priority* queue = new CDS_Priority();
-    const int32_t id = DS_AddPriority(queue);
-    if (id < 0)
-        delete queue;
-    Result_SetReal(result, id);
+    Result_SetReal(result, DS_AddPriority(new CDS_Priority()));
 }
 
 void F_DsPriorityDestroy(RValue&, CInstance*, CInstance*, int, RValue* args)

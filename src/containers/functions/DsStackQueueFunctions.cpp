@@ -4,6 +4,7 @@
 // data-structure lock while it uses the container.
 #include "containers/functions/DsStackQueueFunctions.h"
 
+#include "containers/DsHelpers.h"
 #include "containers/DsQueue.h"
 #include "containers/DsStack.h"
 #include "containers/DsTables.h"
@@ -99,11 +100,7 @@ void F_DsStackRead(RValue&, CInstance*, CInstance*, int argc, RValue* args)
 
 void F_DsQueueCreate(RValue& result, CInstance*, CInstance*, int, RValue*)
 {
-    CDS_Queue* queue = new CDS_Queue();
-    const int32_t id = DS_AddQueue(queue);
-    if (id < 0)
-        delete queue;
-    Result_SetReal(result, id);
+    Result_SetReal(result, DsQueueCreate());
 }
 
 void F_DsQueueDestroy(RValue&, CInstance*, CInstance*, int, RValue* args)
@@ -227,11 +224,7 @@ void InitDsQueueFunctions() { Family_Register(s_queueFunctions, sizeof s_queueFu
 
 int32_t KZQSL_ds_stack_create()
 {
-    CDS_Stack* stack = new CDS_Stack();
-    const int32_t id = DS_AddStack(stack);
-    if (id < 0)
-        delete stack;
-    return id;
+    return DS_AddStack(new CDS_Stack());
 }
 
 void KZQSL_ds_stack_push(int32_t argc, KZRValue** args)
