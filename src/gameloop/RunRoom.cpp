@@ -364,6 +364,8 @@ void Run_EndGame()
     MarkAndSweep(nullptr);
 }
 
+void FINALIZE_Run_Main() { DropCarried(); }
+
 void LoadGame()
 {
     New_Room = -1;
