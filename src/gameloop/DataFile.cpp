@@ -94,7 +94,12 @@ uint8_t* WAD_Writable(const uint8_t* p)
     return g_pGameFileBuffer + (p - g_pWADBaseAddress);
 }
 
-uint32_t WAD_OffsetOf(const uint8_t* p) { return (uint32_t)(p - g_pWADBaseAddress); }
+uint32_t WAD_OffsetOf(const uint8_t* p)
+{
+    if (!p || !g_pWADBaseAddress || p <= g_pWADBaseAddress || p >= g_pWADEndAddress)
+        return 0;
+    return (uint32_t)(p - g_pWADBaseAddress);
+}
 
 void WAD_SetFile(uint8_t* buffer, int length)
 {

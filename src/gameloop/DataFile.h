@@ -60,7 +60,8 @@ float WAD_Float(const uint8_t* p);
 void WAD_SetInt(uint8_t* p, int32_t value);
 // The writable address of a position inside the loaded file (null outside it).
 uint8_t* WAD_Writable(const uint8_t* p);
-// The file offset of a position inside the loaded file.
+// The file offset of a position inside the loaded file; 0 ("none") for a position outside it
+// (no record starts at offset 0, the container's tag).
 uint32_t WAD_OffsetOf(const uint8_t* p);
 
 // Makes buffer the loaded data file (the bounds every offset is checked against). The buffer

@@ -44,9 +44,6 @@ bool Fail(int object, const char* field)
     return false;
 }
 
-// The file offset of p (inside the loaded file).
-uint32_t OffsetOf(const uint8_t* p) { return (uint32_t)(p - g_pWADBaseAddress); }
-
 // Reads the event part at off: a count of per-type lists, their offsets, and per list the
 // event records {sub-type, action list}.
 bool LoadEvents(CObjectWZ* obj, uint32_t off, const char** field)
@@ -105,7 +102,7 @@ bool LoadEvents(CObjectWZ* obj, uint32_t off, const char** field)
 bool CObjectWZ::LoadFromChunk(const uint8_t* record, const char** field)
 {
     Clear();
-    uint32_t off = OffsetOf(record);
+    uint32_t off = WAD_OffsetOf(record);
     int version = g_wadVersion;
     uint32_t fixed = version >= 9 ? 80 : (version >= 6 ? 68 : 32);
     if (!WAD_At(off, fixed)) {

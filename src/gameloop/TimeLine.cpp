@@ -93,7 +93,7 @@ void CTimeLine::Clear()
 bool CTimeLine::LoadFromChunk(const uint8_t* record, const char** field)
 {
     Clear();
-    uint32_t at = record && g_pWADBaseAddress && record > g_pWADBaseAddress ? (uint32_t)(record - g_pWADBaseAddress) : 0;
+    uint32_t at = WAD_OffsetOf(record);
     const uint8_t* head = WAD_At(at, 8);
     if (!head) {
         *field = "record offset";
