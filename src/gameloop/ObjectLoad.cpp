@@ -163,16 +163,9 @@ bool CObjectWZ::LoadFromChunk(const uint8_t* record, const char** field)
 bool Object_Load(const uint8_t* body, int length, const uint8_t* base)
 {
     Object_Init();
-    if (!body || length < 4 || base != g_pWADBaseAddress || body < g_pWADBaseAddress
-        || (uint64_t)(body - g_pWADBaseAddress) + (uint64_t)length > (uint64_t)(g_pWADEndAddress - g_pWADBaseAddress)) {
-        rel_csol->Output("ERROR: OBJT chunk: the chunk does not lie inside the data file\n");
+    int32_t n;
+    if (!WAD_SlotTable("OBJT", "object", body, length, base, n))
         return false;
-    }
-    int32_t n = WAD_Int(body);
-    if (n < 0 || n > (length - 4) / 4) {
-        rel_csol->Output("ERROR: OBJT chunk: bad object count %d\n", n);
-        return false;
-    }
     if (!Object_ResetTable(n))
         return Fail(-1, "object count");
     for (int i = 0; i < n; ++i) {
