@@ -347,9 +347,13 @@ bool Code_Patch(const uint8_t* body, int size, const uint8_t* base)
             return false;
         const uint8_t* rec = WAD_At(off, 8);
         uint32_t length = (uint32_t)WAD_Int(rec + 4);
+        if (length == 0)
+            continue;
         uint8_t* code = WAD_Writable(rec + 8);
-        if (length > 0 && (!code || !RewriteOldCode(r, i, code, length)))
-            return code ? false : r.Fail("code entry %d cannot be patched", i);
+        if (!code)
+            return r.Fail("code entry %d cannot be patched", i);
+        if (!RewriteOldCode(r, i, code, length))
+            return false;
     }
     return true;
 }
