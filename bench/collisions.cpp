@@ -1,7 +1,8 @@
 // Collision events among 2,000 moving instances of one self-colliding object, one step per
 // iteration (every instance moves, then the collision pass runs), with the broad phase off
 // (arg 0: every instance against every other through the object-pair list) and on (arg 1: the
-// movers search the collision tree). The collisions counter gives the events run per step.
+// movers search the collision tree). The events_per_step counter gives the collision events run
+// per step.
 #include "assets/Sprite.h"
 #include "core/Code.h"
 #include "core/CodeTables.h"

@@ -70,6 +70,26 @@ int64_t SignedLowBits(uint32_t word, int n)
     return (v & (1u << (n - 1))) ? (int64_t)v - (int64_t)(mask + 1ull) : (int64_t)v;
 }
 
+// The name of variable entry k, whose name offset is the entry's first word; false (reported)
+// when it has none or it lies outside the file.
+bool VariableName(CChunkReader& r, const uint8_t* e, uint32_t k, const char*& name)
+{
+    if (!r.Text((uint32_t)WAD_Int(e), name, "variable %u name", k))
+        return false;
+    return name ? true : r.Fail("variable %u has no name", k);
+}
+
+// Writes variable id (-1: unresolved, a fatal load error) into the low 28 bits of each operand
+// along its chain; the distance to the next reference is the operand's low distanceBits bits.
+bool PatchVariable(CChunkReader& r, int id, const char* name, int32_t count, uint32_t first, int distanceBits)
+{
+    if (id < 0)
+        return UnresolvedName("variable", name);
+    auto patch = [id](uint32_t old) { return (old & 0xF0000000u) | ((uint32_t)id & 0x0FFFFFFFu); };
+    auto distance = [distanceBits](uint32_t old) { return SignedLowBits(old, distanceBits); };
+    return WalkChain(r, count, first, patch, distance, name);
+}
+
 // Checks a code entry: its name and its bytecode inside the file.
 bool CheckCodeEntry(CChunkReader& r, int i, uint32_t off)
 {
@@ -206,20 +226,14 @@ bool VARI_Load(const uint8_t* body, int size, const uint8_t* base)
     for (uint32_t at = 12, k = 0; at < r.Size(); at += VARI_ENTRY, ++k) {
         const uint8_t* e = body + at;
         const char* name;
-        if (!r.Text((uint32_t)WAD_Int(e), name, "variable %u name", k))
+        if (!VariableName(r, e, k, name))
             return false;
-        if (!name)
-            return r.Fail("variable %u has no name", k);
         int32_t kind = WAD_Int(e + 4);
         int32_t slot = WAD_Int(e + 8);
         if (slot == VARIABLE_SCOPE_BUILTIN)
             kind = VARIABLE_SCOPE_BUILTIN;
         int id = Code_Variable_Find_Set(name, kind, slot);
-        if (id < 0)
-            return UnresolvedName("variable", name);
-        auto patch = [id](uint32_t old) { return (old & 0xF0000000u) | ((uint32_t)id & 0x0FFFFFFFu); };
-        auto distance = [](uint32_t old) { return SignedLowBits(old, 28); };
-        if (!WalkChain(r, WAD_Int(e + 12), (uint32_t)WAD_Int(e + 16), patch, distance, name))
+        if (!PatchVariable(r, id, name, WAD_Int(e + 12), (uint32_t)WAD_Int(e + 16), 28))
             return false;
     }
     g_ppVariables = body;
@@ -235,16 +249,10 @@ bool OLD_VARI_Load(const uint8_t* body, int size, const uint8_t* base)
     for (uint32_t at = 0, k = 0; at < r.Size(); at += CHAIN_ENTRY, ++k) {
         const uint8_t* e = body + at;
         const char* name;
-        if (!r.Text((uint32_t)WAD_Int(e), name, "variable %u name", k))
+        if (!VariableName(r, e, k, name))
             return false;
-        if (!name)
-            return r.Fail("variable %u has no name", k);
         int id = Code_Variable_Find(name);
-        if (id < 0)
-            return UnresolvedName("variable", name);
-        auto patch = [id](uint32_t old) { return (old & 0xF0000000u) | ((uint32_t)id & 0x0FFFFFFFu); };
-        auto distance = [](uint32_t old) { return SignedLowBits(old, 29); };
-        if (!WalkChain(r, WAD_Int(e + 4), (uint32_t)WAD_Int(e + 8), patch, distance, name))
+        if (!PatchVariable(r, id, name, WAD_Int(e + 4), (uint32_t)WAD_Int(e + 8), 29))
             return false;
     }
     g_ppVariables = body;
@@ -339,9 +347,13 @@ bool Code_Patch(const uint8_t* body, int size, const uint8_t* base)
             return false;
         const uint8_t* rec = WAD_At(off, 8);
         uint32_t length = (uint32_t)WAD_Int(rec + 4);
+        if (length == 0)
+            continue;
         uint8_t* code = WAD_Writable(rec + 8);
-        if (length > 0 && (!code || !RewriteOldCode(r, i, code, length)))
-            return code ? false : r.Fail("code entry %d cannot be patched", i);
+        if (!code)
+            return r.Fail("code entry %d cannot be patched", i);
+        if (!RewriteOldCode(r, i, code, length))
+            return false;
     }
     return true;
 }

@@ -44,6 +44,15 @@ int ContactSteps(float maxDistance)
     return n > (double)INT32_MAX ? INT32_MAX : KZDoubleToInt32(n);
 }
 
+// True when the object exists; otherwise the create is reported and makes nothing.
+bool ObjectToCreate(int object)
+{
+    if (Object_Exists(object))
+        return true;
+    ReportIndex("Creating instance for non-existing object: ", object, false);
+    return false;
+}
+
 // Runs the create event of a new instance and marks it created.
 CInstance* Created(CInstance* inst)
 {
@@ -169,28 +178,22 @@ void Command_Bounce(CInstance* self, bool precise, bool all)
 
 CInstance* Command_Create(int object, float x, float y)
 {
-    if (!Object_Exists(object)) {
-        ReportIndex("Creating instance for non-existing object: ", object, false);
+    if (!ObjectToCreate(object))
         return nullptr;
-    }
     return Run_Room ? Created(Run_Room->AddInstance(x, y, object)) : nullptr;
 }
 
 CInstance* Command_Create_Depth(int object, float x, float y, int depth)
 {
-    if (!Object_Exists(object)) {
-        ReportIndex("Creating instance for non-existing object: ", object, false);
+    if (!ObjectToCreate(object))
         return nullptr;
-    }
     return Run_Room ? Created(Run_Room->AddInstance(x, y, depth, object)) : nullptr;
 }
 
 CInstance* Command_Create_Layer(int object, float x, float y, int layerId)
 {
-    if (!Object_Exists(object)) {
-        ReportIndex("Creating instance for non-existing object: ", object, false);
+    if (!ObjectToCreate(object))
         return nullptr;
-    }
     if (!Run_Room)
         return nullptr;
     CLayer* layer = CLayerManager::GetLayerFromID(Run_Room, layerId);
@@ -203,10 +206,8 @@ CInstance* Command_Create_Layer(int object, float x, float y, int layerId)
 
 CInstance* Command_Create_Layer(int object, float x, float y, const char* layerName)
 {
-    if (!Object_Exists(object)) {
-        ReportIndex("Creating instance for non-existing object: ", object, false);
+    if (!ObjectToCreate(object))
         return nullptr;
-    }
     if (!Run_Room)
         return nullptr;
     CLayer* layer = CLayerManager::GetLayerFromName(Run_Room, layerName);

@@ -242,9 +242,10 @@ int GetNextCmd(int pos, const char* text)
 
 void ProcessCommandLine(const char* text)
 {
-    ResetSwitches();
-    if (!text)
+    if (!text) {
+        ResetSwitches();
         return;
+    }
     std::vector<std::string> words;
     std::string token;
     for (int pos = 0; (pos = ReadToken(text, pos, token)) >= 0;)

@@ -94,7 +94,29 @@ uint8_t* WAD_Writable(const uint8_t* p)
     return g_pGameFileBuffer + (p - g_pWADBaseAddress);
 }
 
-uint32_t WAD_OffsetOf(const uint8_t* p) { return (uint32_t)(p - g_pWADBaseAddress); }
+uint32_t WAD_OffsetOf(const uint8_t* p)
+{
+    if (!p || !g_pWADBaseAddress || p <= g_pWADBaseAddress || p >= g_pWADEndAddress)
+        return 0;
+    return (uint32_t)(p - g_pWADBaseAddress);
+}
+
+bool WAD_SlotTable(const char* tag, const char* what, const uint8_t* body, int length, const uint8_t* base,
+                   int32_t& count)
+{
+    count = 0;
+    if (!body || length < 4 || base != g_pWADBaseAddress || body < g_pWADBaseAddress
+        || (uint64_t)(body - g_pWADBaseAddress) + (uint64_t)length > FileLength()) {
+        rel_csol->Output("ERROR: %s chunk: the chunk does not lie inside the data file\n", tag);
+        return false;
+    }
+    count = WAD_Int(body);
+    if (count < 0 || count > (length - 4) / 4) {
+        rel_csol->Output("ERROR: %s chunk: bad %s count %d\n", tag, what, count);
+        return false;
+    }
+    return true;
+}
 
 void WAD_SetFile(uint8_t* buffer, int length)
 {

@@ -60,8 +60,15 @@ float WAD_Float(const uint8_t* p);
 void WAD_SetInt(uint8_t* p, int32_t value);
 // The writable address of a position inside the loaded file (null outside it).
 uint8_t* WAD_Writable(const uint8_t* p);
-// The file offset of a position inside the loaded file.
+// The file offset of a position inside the loaded file; 0 ("none") for a position outside it
+// (no record starts at offset 0, the container's tag).
 uint32_t WAD_OffsetOf(const uint8_t* p);
+
+// The slot table that opens a chunk of numbered records (objects, timelines, rooms): the body
+// lies inside the loaded file (base its start) and holds a count with that many record offsets
+// after it. Otherwise reports "ERROR: TAG chunk: ..." naming what is wrong and returns false.
+bool WAD_SlotTable(const char* tag, const char* what, const uint8_t* body, int length, const uint8_t* base,
+                   int32_t& count);
 
 // Makes buffer the loaded data file (the bounds every offset is checked against). The buffer
 // stays the caller's.

@@ -28,15 +28,6 @@ namespace {
 constexpr uint32_t ACTION_RECORD_SIZE = 36;
 constexpr uint32_t ACTION_CODE_INDEX_AT = 32;
 
-// The file offset of p when it lies inside the loaded file, else 0 (no valid record starts at
-// offset 0, the container's tag).
-uint32_t FileOffset(const uint8_t* p)
-{
-    if (!p || !g_pWADBaseAddress || p <= g_pWADBaseAddress || p >= g_pWADEndAddress)
-        return 0;
-    return (uint32_t)(p - g_pWADBaseAddress);
-}
-
 // The handler of (type, sub) on obj or its nearest ancestor.
 CEvent* WalkChain(CObjectWZ* obj, int type, int sub, int* foundOn)
 {
@@ -89,7 +80,7 @@ bool CEvent::LoadFromChunk(const uint8_t* list, const char** field)
     const char* dummy;
     if (!field)
         field = &dummy;
-    uint32_t at = FileOffset(list);
+    uint32_t at = WAD_OffsetOf(list);
     const uint8_t* head = WAD_At(at, 4);
     if (!head) {
         *field = "action list offset";

@@ -75,8 +75,8 @@ void ReadWindow(const uint8_t* body)
     g_ApplicationHeight = g_InitialScreenSizeY;
 }
 
-} // namespace
-
+// The byte size a header of that version and room count needs (format 14 and above in the
+// new format: up to the game speed).
 uint32_t Header_NeededSize(int version, bool newFormat, uint32_t roomCount)
 {
     uint64_t order = (uint64_t)Room_OrderPosition(version) + 4 + 4ull * roomCount;
@@ -86,6 +86,8 @@ uint32_t Header_NeededSize(int version, bool newFormat, uint32_t roomCount)
         need = order + 40 + 4;
     return need > UINT32_MAX ? UINT32_MAX : (uint32_t)need;
 }
+
+} // namespace
 
 bool Header_FirstPass(const uint8_t* body, int size)
 {

@@ -37,8 +37,5 @@ bool Header_FirstPass(const uint8_t* body, int size);
 // The second-pass reader: the identity, the ids, the window, the room order and the game
 // speed. False for a malformed header.
 bool Header_Load(const uint8_t* body, int size, const uint8_t* base);
-// The byte size a header of that version and room count needs (format 14 and above in the
-// new format: up to the game speed).
-uint32_t Header_NeededSize(int version, bool newFormat, uint32_t roomCount);
 // Frees the name copies.
 void Header_Free();

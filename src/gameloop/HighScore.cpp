@@ -152,7 +152,14 @@ void HighScore_Save()
     std::string out("HISC");
     Put32(out, 0);
     for (const SHighScore& e : g_hiScores) {
-        uint32_t n = e.name ? (uint32_t)strlen(e.name) : 0;
+        uint32_t n = e.name ? (uint32_t)strnlen(e.name, MAX_NAME + 1) : 0;
+        // NOTE: the reader stops at a longer name and keeps none of the entries after it, so a
+        // name is cut to the longest it takes, before a UTF-8 character, not inside one.
+        if (n > MAX_NAME) {
+            n = MAX_NAME;
+            while (n > 0 && ((uint8_t)e.name[n] & 0xC0) == 0x80)
+                --n;
+        }
         Put32(out, n);
         if (n) {
             out.append(e.name, n);

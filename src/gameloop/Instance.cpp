@@ -33,10 +33,6 @@ void ResetTimers(int32_t* timers)
         timers[i] = -1;
 }
 
-} // namespace
-
-namespace {
-
 // Freed instance blocks, chained through their first word. Address-sanitised builds do without
 // it, so that a pointer to a deleted instance is still caught when used.
 #if defined(__SANITIZE_ADDRESS__)
@@ -356,11 +352,7 @@ void SInstanceArray::Clear() { m_count = 0; }
 
 void FINALIZE_Instance_Class()
 {
-    while (CInstance* inst = CInstance::ms_ID2Instance.TakeAny()) {
-        // NOTE: the pending arrays hold plain pointers; none may outlive the instance.
-        g_InstanceChangeArray.Remove(inst);
-        g_InstanceChangeDepth.Remove(inst);
-        g_InstanceActivateDeactive.Remove(inst);
+    // The destructor takes each instance out of the pending arrays.
+    while (CInstance* inst = CInstance::ms_ID2Instance.TakeAny())
         delete inst;
-    }
 }

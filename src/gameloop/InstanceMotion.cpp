@@ -289,12 +289,8 @@ bool CInstance::Adapt_Path()
         Compute_Speed1();
     }
     // The path moves the instance itself; the position update must add nothing.
-    if (i_speed != 0.0f) {
-        i_speed = 0.0f;
-        i_hspeed = 0.0f;
-        i_vspeed = 0.0f;
-        MarkBBoxDirty();
-    }
+    if (i_speed != 0.0f)
+        StopMotion();
     SetPosition(nx, ny);
     return ended;
 }

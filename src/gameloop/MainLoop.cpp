@@ -265,14 +265,3 @@ void Run_Step()
 }
 
 void Run_ResizeEvent(int, int) { g_DoResizeEvent = true; }
-
-void FINALIZE_Run_Main()
-{
-    for (int32_t i = 0; i < persnumb && i < persinst.m_length; ++i) {
-        delete persinst.m_pData[i];
-        persinst.m_pData[i] = nullptr;
-    }
-    MemoryManager::Free(persinst.m_pData);
-    persinst = SPersistentInstances();
-    persnumb = 0;
-}

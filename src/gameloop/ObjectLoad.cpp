@@ -44,9 +44,6 @@ bool Fail(int object, const char* field)
     return false;
 }
 
-// The file offset of p (inside the loaded file).
-uint32_t OffsetOf(const uint8_t* p) { return (uint32_t)(p - g_pWADBaseAddress); }
-
 // Reads the event part at off: a count of per-type lists, their offsets, and per list the
 // event records {sub-type, action list}.
 bool LoadEvents(CObjectWZ* obj, uint32_t off, const char** field)
@@ -105,7 +102,7 @@ bool LoadEvents(CObjectWZ* obj, uint32_t off, const char** field)
 bool CObjectWZ::LoadFromChunk(const uint8_t* record, const char** field)
 {
     Clear();
-    uint32_t off = OffsetOf(record);
+    uint32_t off = WAD_OffsetOf(record);
     int version = g_wadVersion;
     uint32_t fixed = version >= 9 ? 80 : (version >= 6 ? 68 : 32);
     if (!WAD_At(off, fixed)) {
@@ -166,16 +163,9 @@ bool CObjectWZ::LoadFromChunk(const uint8_t* record, const char** field)
 bool Object_Load(const uint8_t* body, int length, const uint8_t* base)
 {
     Object_Init();
-    if (!body || length < 4 || base != g_pWADBaseAddress || body < g_pWADBaseAddress
-        || (uint64_t)(body - g_pWADBaseAddress) + (uint64_t)length > (uint64_t)(g_pWADEndAddress - g_pWADBaseAddress)) {
-        rel_csol->Output("ERROR: OBJT chunk: the chunk does not lie inside the data file\n");
+    int32_t n;
+    if (!WAD_SlotTable("OBJT", "object", body, length, base, n))
         return false;
-    }
-    int32_t n = WAD_Int(body);
-    if (n < 0 || n > (length - 4) / 4) {
-        rel_csol->Output("ERROR: OBJT chunk: bad object count %d\n", n);
-        return false;
-    }
     if (!Object_ResetTable(n))
         return Fail(-1, "object count");
     for (int i = 0; i < n; ++i) {

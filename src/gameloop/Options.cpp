@@ -208,7 +208,7 @@ bool ReadConstants(CChunkReader& r, uint32_t at)
     return true;
 }
 
-// An ini value: "True" 1, "False" 0, else its decimal number; -1 when the key is absent.
+// An ini value: "True" 1, "False" 0, else its decimal number; false when the key is absent.
 bool IniNumber(IniFile* ini, const char* key, int& out)
 {
     const char* v = ini->ReadString("Mac", key, nullptr);

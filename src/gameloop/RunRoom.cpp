@@ -343,11 +343,8 @@ void StartGame()
     New_Room = first;
     StartRoom(first, true);
     // A room change asked for while the first room started is followed at once, once.
-    if (New_Room >= 0 && Room_Exists(New_Room)) {
-        memLogEvent("SwitchRoom to %s", Room_Name(New_Room));
-        EndRoom(false);
-        StartRoom(New_Room, false);
-    }
+    if (New_Room >= 0 && Room_Exists(New_Room))
+        SwitchRoom(New_Room);
 }
 
 void Run_EndGame()
@@ -363,6 +360,8 @@ void Run_EndGame()
     // TODO(rendering): the render states back to their defaults.
     MarkAndSweep(nullptr);
 }
+
+void FINALIZE_Run_Main() { DropCarried(); }
 
 void LoadGame()
 {

@@ -242,13 +242,9 @@ void ApplyRooms(SStaging& st)
         Run_Room_List.m_items[i] = nullptr;
     }
     Object_ClearAllInstanceInfo();
-    while (CInstance* orphan = CInstance::ms_ID2Instance.TakeAny()) {
-        // NOTE: the pending arrays hold plain pointers; a deleted instance must not stay in them.
-        g_InstanceChangeDepth.Remove(orphan);
-        g_InstanceChangeArray.Remove(orphan);
-        g_InstanceActivateDeactive.Remove(orphan);
+    // The destructor takes each instance out of the pending arrays.
+    while (CInstance* orphan = CInstance::ms_ID2Instance.TakeAny())
         delete orphan;
-    }
 
     Run_Room_List.setLength(0);
     Run_Room_List.setLength(st.roomCount);

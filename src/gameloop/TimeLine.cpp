@@ -93,7 +93,7 @@ void CTimeLine::Clear()
 bool CTimeLine::LoadFromChunk(const uint8_t* record, const char** field)
 {
     Clear();
-    uint32_t at = record && g_pWADBaseAddress && record > g_pWADBaseAddress ? (uint32_t)(record - g_pWADBaseAddress) : 0;
+    uint32_t at = WAD_OffsetOf(record);
     const uint8_t* head = WAD_At(at, 8);
     if (!head) {
         *field = "record offset";
@@ -267,16 +267,9 @@ void FINALIZE_Timeline_Main() { FreeTable(); }
 bool TimeLine_Load(const uint8_t* body, int length, const uint8_t* base)
 {
     FreeTable();
-    if (!body || length < 4 || base != g_pWADBaseAddress || body < g_pWADBaseAddress
-        || (uint64_t)(body - g_pWADBaseAddress) + (uint64_t)length > (uint64_t)(g_pWADEndAddress - g_pWADBaseAddress)) {
-        rel_csol->Output("ERROR: TMLN chunk: the chunk does not lie inside the data file\n");
+    int32_t n;
+    if (!WAD_SlotTable("TMLN", "timeline", body, length, base, n))
         return false;
-    }
-    int32_t n = WAD_Int(body);
-    if (n < 0 || n > (length - 4) / 4) {
-        rel_csol->Output("ERROR: TMLN chunk: bad timeline count %d\n", n);
-        return false;
-    }
     if (!SetTableLength(n))
         return Fail(-1, "timeline count");
     for (int i = 0; i < n; ++i) {

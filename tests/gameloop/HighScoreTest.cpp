@@ -85,6 +85,24 @@ TEST_F(HighScores, TheFileFormatAndItsRoundTrip)
     EXPECT_EQ(HighScore_Value(10), 7);
 }
 
+TEST_F(HighScores, ANameTooLongToReadIsCutAndTheEntriesAfterItSurvive)
+{
+    // 255 ASCII bytes, then two-byte characters: byte 256 would split one.
+    std::string utf8 = std::string(255, 'n');
+    for (int i = 0; i < 20; ++i)
+        utf8 += "\xC3\xA9";
+    HighScore_Add(utf8.c_str(), 90);
+    HighScore_Add("next", 80);
+    FINALIZE_Score();
+
+    INITIALIZE_Score();
+    HighScore_InitLoad();
+    EXPECT_EQ(Name(1), std::string(255, 'n')) << "cut before the character that does not fit";
+    EXPECT_EQ(HighScore_Value(1), 90);
+    EXPECT_EQ(Name(2), "next");
+    EXPECT_EQ(HighScore_Value(2), 80);
+}
+
 TEST_F(HighScores, FilesThatAreNotReadOrOnlyInPart)
 {
     std::string one = Word(3) + "abc" + "\xF0" + Word(9);
