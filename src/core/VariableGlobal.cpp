@@ -108,8 +108,8 @@ bool Variable_Global_ReadState(IBuffer* buffer, SGlobalVariableState* state)
         ok = values[state->m_count++].DeSerialise(buffer);
     }
     int32_t flagCount = 0;
-    int32_t left = buffer->m_Size > buffer->m_Position ? buffer->m_Size - buffer->m_Position : 0;
-    ok = ok && RValueBuffer_ReadInt(buffer, &flagCount) && flagCount >= 0 && flagCount <= left / 4;
+    ok = ok && RValueBuffer_ReadInt(buffer, &flagCount) && flagCount >= 0
+         && flagCount <= RValueBuffer_Remaining(buffer) / 4;
     if (ok && flagCount > 0) {
         state->m_pFlags = (bool*)MemoryManager::Alloc((size_t)flagCount, __FILE__, __LINE__, true);
         ok = state->m_pFlags != nullptr;

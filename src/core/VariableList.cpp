@@ -9,6 +9,7 @@
 #include "core/GameFlags.h"
 #include "core/KZRValue.h"
 #include "core/MemoryManager.h"
+#include "core/RValueBuffer.h"
 #include "core/ValueArray.h"
 #include "core/ValueCompare.h"
 #include "core/VariableNames.h"
@@ -326,9 +327,7 @@ void CVariableList::Serialise(IBuffer* buffer)
     for (RVariable* e : m_buckets)
         for (; e; e = e->m_pNext)
             count += IsIdKey(e) ? 1 : 0;
-    RValue n;
-    RV_SetReal(&n, (double)count);
-    buffer->Write(eBuffer_S32, &n);
+    RValueBuffer_WriteInt(buffer, count);
     for (RVariable* e : m_buckets) {
         for (; e; e = e->m_pNext) {
             if (!IsIdKey(e))
@@ -342,14 +341,9 @@ void CVariableList::Serialise(IBuffer* buffer)
 bool CVariableList::DeSerialise(IBuffer* buffer)
 {
     Clear();
-    RValue n;
-    RV_Clear(&n);
-    if (buffer->Read(eBuffer_S32, &n) != 0)
-        return false;
-    int32_t count = (int32_t)n.val;
     // An entry takes at least 5 bytes: a name's terminator and a kind word.
-    int32_t left = buffer->m_Size > buffer->m_Position ? buffer->m_Size - buffer->m_Position : 0;
-    if (count < 0 || count > left / 5)
+    int32_t count;
+    if (!RValueBuffer_ReadInt(buffer, &count) || count < 0 || count > RValueBuffer_Remaining(buffer) / 5)
         return false;
     for (int32_t i = 0; i < count; ++i) {
         char* name = buffer->ReadString();
