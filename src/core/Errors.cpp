@@ -71,24 +71,17 @@ void OutputLong(TErrStreamConsole& out, const char* text)
 
 void KZError(const char* fmt, ...)
 {
-    if (g_fSuppressErrors) {
-        Code_Error_Occured = true;
-        if (s_pCapture) {
-            char text[TEXT_LIMIT];
-            va_list args;
-            va_start(args, fmt);
-            vsnprintf(text, sizeof text, fmt, args);
-            va_end(args);
-            s_pCapture->Record(text);
-        }
-        return;
-    }
     char text[TEXT_LIMIT];
     va_list args;
     va_start(args, fmt);
     vsnprintf(text, sizeof text, fmt, args);
     va_end(args);
-
+    if (g_fSuppressErrors) {
+        Code_Error_Occured = true;
+        if (s_pCapture)
+            s_pCapture->Record(text);
+        return;
+    }
     Error_Show_Action(text, true);
     if (!g_bLaunchedFromPlayer)
         exit(1);

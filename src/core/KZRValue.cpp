@@ -118,27 +118,8 @@ KZRValue KZRValue::operator--(int)
 
 // ---- Compound operators on plain numbers and texts (the whole kind word is tested) ----
 
-KZRValue& KZRValue::operator+=(int i)
-{
-    switch (kind) {
-    case KIND_NUMBER:
-    case KIND_BOOL:
-        val += (double)i;
-        break;
-    case KIND_INT32:
-        v32 = SAdd::Int32(v32, i);
-        break;
-    case KIND_INT64:
-        v64 = SAdd::Int64(v64, i);
-        break;
-    case KIND_STRING:
-        KZError("unable to add a number to string");
-        break;
-    default:
-        break;
-    }
-    return *this;
-}
+// Every int converts exactly to a double and back, so the double form gives the same result.
+KZRValue& KZRValue::operator+=(int i) { return *this += (double)i; }
 
 KZRValue& KZRValue::operator+=(double d)
 {

@@ -356,9 +356,7 @@ void KZObjectBase::Add(const char* name, const RValue& v, int flags)
         FREE_RValue(&copy);
         return;
     }
-    *cell = copy;
-    if ((cell->kind & KIND_MASK) == KIND_ARRAY && cell->pRefArray && cell->pRefArray->m_pOwner == &copy)
-        cell->pRefArray->m_pOwner = cell;
+    RV_MoveCopy(cell, &copy);
     // The flags given replace the copied ones (an owned pointer is not owned twice).
     cell->flags = flags;
 }

@@ -190,6 +190,18 @@ inline void COPY_RValue(RValue* d, const RValue* s)
     }
 }
 
+// Moves tmp, a counted copy made before d's old content was released, into d.
+// NOTE: the owner is an address; moving tmp into d must carry ownership along, and an array
+// left without one (d was its owner and just let go) takes d, as a copy made after the release
+// would.
+inline void RV_MoveCopy(RValue* d, const RValue* tmp)
+{
+    *d = *tmp;
+    if ((d->kind & KIND_MASK) == KIND_ARRAY && d->pRefArray
+        && (d->pRefArray->m_pOwner == tmp || !d->pRefArray->m_pOwner))
+        d->pRefArray->m_pOwner = d;
+}
+
 // Assignment: releases d's old content, then the counted copy of s. Safe when s lives inside
 // what d held (an element of d's own array).
 inline void ASSIGN_RValue(RValue* d, const RValue* s)
@@ -203,13 +215,7 @@ inline void ASSIGN_RValue(RValue* d, const RValue* s)
     RValue tmp;
     COPY_RValue(&tmp, s);
     FREE_RValue__Pre(d);
-    *d = tmp;
-    // NOTE: the owner is an address; moving tmp into d must carry ownership along, and an
-    // array left without one (d was its owner and just let go) takes d, as a copy made after
-    // the release would.
-    if ((d->kind & KIND_MASK) == KIND_ARRAY && d->pRefArray
-        && (d->pRefArray->m_pOwner == &tmp || !d->pRefArray->m_pOwner))
-        d->pRefArray->m_pOwner = d;
+    RV_MoveCopy(d, &tmp);
 }
 
 // ---- Plain setters: they overwrite the value without releasing its old content ----

@@ -94,16 +94,6 @@ RValue* CellForWrite(RefDynamicArrayOfRValue* a, int32_t i, int32_t j)
     return &row.items[j];
 }
 
-// Moves tmp (a counted copy made before the cell was released) into cell: the cell owns an
-// array that tmp owned or that was left without an owner by that release.
-void MoveInto(RValue* cell, RValue* tmp)
-{
-    *cell = *tmp;
-    if ((cell->kind & KIND_MASK) == KIND_ARRAY && cell->pRefArray
-        && (cell->pRefArray->m_pOwner == tmp || !cell->pRefArray->m_pOwner))
-        cell->pRefArray->m_pOwner = cell;
-}
-
 } // namespace
 
 RefDynamicArrayOfRValue* ARRAY_RefAlloc(RValue* owner)
@@ -244,7 +234,7 @@ void SET_RValue_Array(RValue* dst, RValue* src, int32_t index)
     }
     if (RV_HoldsRef(cell))
         FREE_RValue__Pre(cell);
-    MoveInto(cell, &tmp);
+    RV_MoveCopy(cell, &tmp);
 }
 
 RValue* ARRAY_RVAL_RValue(RValue* value, int32_t index)

@@ -227,6 +227,14 @@ bool Variable_SetValue_Direct(KZObjectBase* obj, int id, int arrayIndex, RValue*
     return true;
 }
 
+void Variable_WriteCell(RValue* cell, int arrayIndex, RValue* value)
+{
+    const bool wasUnset = (cell->kind & KIND_MASK) == KIND_UNSET;
+    const int32_t flags = cell->flags;
+    SET_RValue(cell, value, arrayIndex);
+    cell->flags = wasUnset ? ERV_Enumerable | ERV_Configurable | ERV_Writable : flags;
+}
+
 bool Variable_GetValue_OBJTYPE(int objIndex, int id, int arrayIndex, RValue* out)
 {
     CInstance* inst = FirstLiveOfObjectOrPending(objIndex, true);

@@ -14,9 +14,6 @@
 
 namespace {
 
-// Flags a global cell gets when it is written for the first time.
-constexpr int32_t FIRST_WRITE_FLAGS = ERV_Enumerable | ERV_Configurable | ERV_Writable;
-
 bool UsesPropertyList(const KZObjectBase* obj) { return obj->m_numSlots == 0 && obj->m_pProperties; }
 
 } // namespace
@@ -64,13 +61,8 @@ void Variable_Global_SetVar(int id, int arrayIndex, RValue* value)
     }
     if (id < VARIABLE_ID_USER)
         return;
-    RValue* cell = g_pGlobal->GetSlotCell(id - VARIABLE_ID_USER);
-    if (!cell)
-        return;
-    bool wasUnset = (cell->kind & KIND_MASK) == KIND_UNSET;
-    int32_t flags = cell->flags;
-    SET_RValue(cell, value, arrayIndex);
-    cell->flags = wasUnset ? FIRST_WRITE_FLAGS : flags;
+    if (RValue* cell = g_pGlobal->GetSlotCell(id - VARIABLE_ID_USER))
+        Variable_WriteCell(cell, arrayIndex, value);
 }
 
 void Variable_Global_Serialise(IBuffer* buffer)
@@ -108,8 +100,8 @@ bool Variable_Global_ReadState(IBuffer* buffer, SGlobalVariableState* state)
         ok = values[state->m_count++].DeSerialise(buffer);
     }
     int32_t flagCount = 0;
-    int32_t left = buffer->m_Size > buffer->m_Position ? buffer->m_Size - buffer->m_Position : 0;
-    ok = ok && RValueBuffer_ReadInt(buffer, &flagCount) && flagCount >= 0 && flagCount <= left / 4;
+    ok = ok && RValueBuffer_ReadInt(buffer, &flagCount) && flagCount >= 0
+         && flagCount <= RValueBuffer_Remaining(buffer) / 4;
     if (ok && flagCount > 0) {
         state->m_pFlags = (bool*)MemoryManager::Alloc((size_t)flagCount, __FILE__, __LINE__, true);
         ok = state->m_pFlags != nullptr;

@@ -9,6 +9,7 @@
 #include "core/GameFlags.h"
 #include "core/KZRValue.h"
 #include "core/MemoryManager.h"
+#include "core/RValueBuffer.h"
 #include "core/ValueArray.h"
 #include "core/ValueCompare.h"
 #include "core/VariableNames.h"
@@ -16,13 +17,11 @@
 
 #include <cinttypes>
 #include <cstring>
+#include <new>
 
 RVariable* CVariableList::ms_freeEntries = nullptr;
 
 namespace {
-
-// Releases what v holds and leaves it undefined.
-void Drop(RValue* v) { FREE_RValue(v); }
 
 void SetIdKey(RVariable* e, int id)
 {
@@ -35,15 +34,16 @@ void SetIdKey(RVariable* e, int id)
 
 void SetZero(RValue* v) { RV_SetReal(v, 0.0); }
 
-RVariable* TakeEntry()
+// An entry keyed by key, built in a pooled entry when there is one, else new.
+// NOTE: a pooled entry holds an undefined key and value, so building over it leaks nothing.
+template <class Key>
+RVariable* PooledEntry(Key key)
 {
     RVariable* e = CVariableList::ms_freeEntries;
     if (!e)
-        return nullptr;
+        return new RVariable(key);
     CVariableList::ms_freeEntries = e->m_pNextFree;
-    e->m_pNext = nullptr;
-    e->m_pNextFree = nullptr;
-    return e;
+    return new (e) RVariable(key);
 }
 
 bool IsIdKey(const RVariable* e) { return (e->m_key.kind & KIND_MASK) == KIND_INT32; }
@@ -161,8 +161,8 @@ RVariable::RVariable(const RValue* key, const RValue* value) : m_pNext(nullptr),
 
 RVariable::~RVariable()
 {
-    Drop(&m_key);
-    Drop(&m_value);
+    FREE_RValue(&m_key);
+    FREE_RValue(&m_value);
 }
 
 void RVariable::Assign(const RVariable* other)
@@ -182,56 +182,20 @@ CVariableList::CVariableList() : m_count(0)
 
 CVariableList::~CVariableList() { FreeRange(this); }
 
-RVariable* CVariableList::Alloc(int id)
-{
-    RVariable* e = TakeEntry();
-    if (!e)
-        return new RVariable(id);
-    SetIdKey(e, id);
-    SetZero(&e->m_value);
-    return e;
-}
+RVariable* CVariableList::Alloc(int id) { return PooledEntry(id); }
 
-RVariable* CVariableList::Alloc(const char* name)
-{
-    RVariable* e = TakeEntry();
-    if (!e)
-        return new RVariable(name);
-    KZSetString(&e->m_key, name);
-    e->m_key.flags = 0;
-    e->m_hash = (int32_t)CalcCRC_string(name ? name : "");
-    SetZero(&e->m_value);
-    return e;
-}
+RVariable* CVariableList::Alloc(const char* name) { return PooledEntry(name); }
 
-RVariable* CVariableList::Alloc(const RVariable* other)
-{
-    RVariable* e = TakeEntry();
-    if (!e)
-        return new RVariable(other);
-    COPY_RValue(&e->m_key, &other->m_key);
-    COPY_RValue(&e->m_value, &other->m_value);
-    e->m_hash = other->m_hash;
-    return e;
-}
+RVariable* CVariableList::Alloc(const RVariable* other) { return PooledEntry(other); }
 
-RVariable* CVariableList::Alloc(const RValue* key)
-{
-    RVariable* e = TakeEntry();
-    if (!e)
-        return new RVariable(key);
-    COPY_RValue(&e->m_key, key);
-    e->m_hash = HASH_RValue(key);
-    SetZero(&e->m_value);
-    return e;
-}
+RVariable* CVariableList::Alloc(const RValue* key) { return PooledEntry(key); }
 
 void CVariableList::Free(RVariable* e)
 {
     if (!e)
         return;
-    Drop(&e->m_key);
-    Drop(&e->m_value);
+    FREE_RValue(&e->m_key);
+    FREE_RValue(&e->m_value);
     e->m_pNext = nullptr;
     e->m_pNextFree = ms_freeEntries;
     ms_freeEntries = e;
@@ -363,9 +327,7 @@ void CVariableList::Serialise(IBuffer* buffer)
     for (RVariable* e : m_buckets)
         for (; e; e = e->m_pNext)
             count += IsIdKey(e) ? 1 : 0;
-    RValue n;
-    RV_SetReal(&n, (double)count);
-    buffer->Write(eBuffer_S32, &n);
+    RValueBuffer_WriteInt(buffer, count);
     for (RVariable* e : m_buckets) {
         for (; e; e = e->m_pNext) {
             if (!IsIdKey(e))
@@ -379,14 +341,9 @@ void CVariableList::Serialise(IBuffer* buffer)
 bool CVariableList::DeSerialise(IBuffer* buffer)
 {
     Clear();
-    RValue n;
-    RV_Clear(&n);
-    if (buffer->Read(eBuffer_S32, &n) != 0)
-        return false;
-    int32_t count = (int32_t)n.val;
     // An entry takes at least 5 bytes: a name's terminator and a kind word.
-    int32_t left = buffer->m_Size > buffer->m_Position ? buffer->m_Size - buffer->m_Position : 0;
-    if (count < 0 || count > left / 5)
+    int32_t count;
+    if (!RValueBuffer_ReadInt(buffer, &count) || count < 0 || count > RValueBuffer_Remaining(buffer) / 5)
         return false;
     for (int32_t i = 0; i < count; ++i) {
         char* name = buffer->ReadString();
@@ -402,7 +359,6 @@ bool CVariableList::DeSerialise(IBuffer* buffer)
             FREE_RValue(&skipped);
         } else {
             RVariable* e = Alloc(id);
-            e->m_hash = id;
             ok = e->m_value.DeSerialise(buffer);
             Add(e);
         }

@@ -14,8 +14,6 @@ KZObjectBase* g_pScopeHead = nullptr;
 
 namespace {
 
-constexpr int32_t FIRST_WRITE_FLAGS = ERV_Enumerable | ERV_Configurable | ERV_Writable;
-
 bool IsUnset(const RValue* v) { return (v->kind & KIND_MASK) == KIND_UNSET; }
 
 bool IsAccessorPair(const RValue* v)
@@ -140,10 +138,7 @@ void Variable_Scope_SetVar(int id, int arrayIndex, RValue* value)
         Call_Accessor_Set(owner, value, target);
         return;
     }
-    bool wasUnset = IsUnset(target);
-    int32_t flags = target->flags;
-    SET_RValue(target, value, arrayIndex);
-    target->flags = wasUnset ? FIRST_WRITE_FLAGS : flags;
+    Variable_WriteCell(target, arrayIndex, value);
 }
 
 bool Variable_Scope_DeleteVar(int id, int arrayIndex)

@@ -72,6 +72,9 @@ void FINALIZE_Variable_Main();
 bool Variable_GetValue_Direct(KZObjectBase* obj, int id, int arrayIndex, RValue* out);
 // Writes variable id of obj: false for a built-in without setter or a bad id.
 bool Variable_SetValue_Direct(KZObjectBase* obj, int id, int arrayIndex, RValue* value);
+// Writes value into a variable's cell (or its element arrayIndex): a cell written for the first
+// time (unset) gets the flags enumerable, configurable and writable; a later write keeps its flags.
+void Variable_WriteCell(RValue* cell, int arrayIndex, RValue* value);
 
 // ---- By target, with variable ids ----
 

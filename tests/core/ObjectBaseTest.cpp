@@ -1,6 +1,7 @@
 #include "core/Errors.h"
 #include "core/GameFlags.h"
 #include "core/ObjectBase.h"
+#include "core/ValueArray.h"
 #include "core/ValuePool.h"
 #include "core/VariableList.h"
 #include "core/VariableNames.h"
@@ -182,6 +183,20 @@ TEST_F(ObjectProperties, AddingATextTakenFromTheSamePropertyKeepsIt)
     obj->Add("name", RV_Text(obj->FindOrAllocValue("name")), 1);
     EXPECT_STREQ(RV_Text(obj->FindOrAllocValue("name")), "Crush");
     EXPECT_EQ(obj->FindOrAllocValue("name")->flags, 1);
+    KZObjectBase::Free(obj);
+}
+
+TEST_F(ObjectProperties, AddingTheArrayAPropertyOwnsKeepsItTheOwner)
+{
+    KZObjectBase* obj = KZObjectBase::Alloc(0, KIND_UNSET, false);
+    RValue* cell = obj->FindOrAllocValue("list");
+    KZRValue one = Num(1);
+    SET_RValue(cell, &one, 0);
+    ASSERT_EQ(cell->pRefArray->m_pOwner, cell);
+    obj->Add("list", *cell, 2);
+    EXPECT_EQ(cell->pRefArray->m_refCount, 1);
+    EXPECT_EQ(cell->pRefArray->m_pOwner, cell) << "as any assignment, the cell owns the array again";
+    EXPECT_EQ(cell->flags, 2);
     KZObjectBase::Free(obj);
 }
 
