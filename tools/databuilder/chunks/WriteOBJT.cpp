@@ -272,19 +272,10 @@ bool DataBuilder_WriteOBJT(CBuildContext& ctx, CChunkBuffer& out)
     if (ctx.Failed() || !CheckParentCycles(ctx, objects))
         return false;
 
-    std::vector<int> records(objects.size(), -1);
-    out.PutCount(static_cast<uint32_t>(objects.size()), "OBJT.count");
-    for (size_t i = 0; i < objects.size(); ++i)
-    {
-        std::string field = "OBJT[" + std::to_string(i) + "]";
-        if (!objects[i].present)
-        {
-            out.PutNullOffset(field);
-            continue;
-        }
-        records[i] = ctx.Labels().New();
-        out.PutOffset(records[i], 0, field);
-    }
+    std::vector<bool> present;
+    for (const auto& item : objects)
+        present.push_back(item.present);
+    std::vector<int> records = out.PutOffsetList(present, "OBJT");
     for (size_t i = 0; i < objects.size(); ++i)
     {
         if (!objects[i].present)
