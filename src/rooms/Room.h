@@ -193,8 +193,9 @@ public:
 private:
     // Unlinks inst from list and destroys it.
     void DeleteFrom(SRoomInstanceList& list, CInstance* inst);
-    // Puts a new instance into the room: physics body, active list, id map, layer, tree.
-    CInstance* Place(CInstance* inst);
+    // Puts a new instance into the room: physics body, active list, id map, layer (the given
+    // one, else the one the layer manager picks), tree.
+    CInstance* Place(CInstance* inst, CLayer* layer = nullptr);
     // Frees the stored records and the tile array.
     void FreeStorage();
 };
