@@ -115,7 +115,8 @@ public:
     CInstance* AddInstance(float x, float y, int depth, int object);
     // The same on a layer (the depth is the layer's); null for a null layer.
     CInstance* AddInstance(float x, float y, CLayer* layer, int object);
-    // Appends a stored instance record (room_instance_add); the new id.
+    // Appends a stored instance record (room_instance_add; x and y truncated as script numbers
+    // are); the new id.
     int AddInstanceToStorage(float x, float y, int object);
     // Appends a stored tile record (room_tile_add); the new tile id.
     int AddTileToStorage(int background, int left, int top, int width, int height, int x, int y, int depth,
