@@ -8,6 +8,7 @@
 #include "core/Code.h"
 #include "core/GameFlags.h"
 #include "core/MemoryManager.h"
+#include "core/RValue.h"
 #include "gameloop/DataFile.h"
 #include "gameloop/Header.h"
 #include "physics/PhysicsWorld.h"
@@ -15,8 +16,6 @@
 #include "rooms/Room.h"
 #include "rooms/RoomBackground.h"
 #include "rooms/RoomView.h"
-
-#include <cmath>
 
 namespace {
 
@@ -30,19 +29,6 @@ constexpr uint32_t BACKGROUND_RECORD_SIZE = 40;
 constexpr uint32_t VIEW_RECORD_SIZE = 56;
 constexpr uint32_t INSTANCE_RECORD_SIZE = 36;
 constexpr uint32_t TILE_RECORD_SIZE = 48;
-
-// A float truncated towards zero into an int; NaN gives 0 and out-of-range values the
-// nearest bound (the conversion itself would be undefined).
-int32_t TruncateToInt(float f)
-{
-    if (std::isnan(f))
-        return 0;
-    if (f >= 2147483647.0f)
-        return INT32_MAX;
-    if (f <= -2147483648.0f)
-        return INT32_MIN;
-    return (int32_t)f;
-}
 
 // A list at file offset off: its count and the address of its offsets. Offset 0 is an empty
 // list. False when the count is negative or the offsets do not lie inside the file.
@@ -142,8 +128,8 @@ bool CRoom::LoadFromChunk(uint32_t off, const char** field)
 
     if (g_wadVersion > 5) {
         m_physicsWorld = WAD_Int(record + 56) != 0;
-        m_physicsGravityX = TruncateToInt(WAD_Float(record + 76));
-        m_physicsGravityY = TruncateToInt(WAD_Float(record + 80));
+        m_physicsGravityX = KZDoubleToInt32(WAD_Float(record + 76));
+        m_physicsGravityY = KZDoubleToInt32(WAD_Float(record + 80));
         m_physicsPixToMeters = WAD_Float(record + 84);
         if (m_physicsWorld) {
             // TODO(physics): the world's update rate and gravity once physics exists.
