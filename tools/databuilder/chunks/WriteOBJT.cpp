@@ -230,13 +230,7 @@ void PutObject(CBuildContext& ctx, CChunkBuffer& out, const SObject& obj, const 
         out.PutF32(v);
 
     // Event part: 14 per-type lists, each followed by its event records.
-    int lists[kEventTypeCount];
-    out.PutCount(kEventTypeCount, field + ".events.count");
-    for (int t = 0; t < kEventTypeCount; ++t)
-    {
-        lists[t] = ctx.Labels().New();
-        out.PutOffset(lists[t], 0, field + ".events[" + std::to_string(t) + "]");
-    }
+    std::vector<int> lists = out.PutOffsetList(kEventTypeCount, field + ".events");
     for (int t = 0; t < kEventTypeCount; ++t)
     {
         std::string tfield = field + ".events[" + std::to_string(t) + "]";
