@@ -25,8 +25,11 @@ void Call_Accessor_Set(KZObjectBase*, RValue*, RValue*) {}
 
 namespace {
 
-// A string as a number: blanks around it are ignored, empty text is 0, "0x" starts a
-// hexadecimal number, anything unreadable is NaN.
+// A string as a number: blanks around it are ignored and empty text is 0; "0x" and hex digits
+// only (no sign, no blank), or decimal digits with an optional sign and exponent, or
+// "Infinity" with an optional sign. Anything else is NaN.
+// NOTE: strtod alone would also take hexadecimal after a sign, "inf" and "nan", and strtoull
+// a sign or blanks after "0x" and saturates at 64 bits; those forms are not numbers here.
 double TextToNumber(const char* t)
 {
     if (!t)
@@ -38,12 +41,24 @@ double TextToNumber(const char* t)
         --end;
     if (end == t)
         return 0.0;
+    if (end - t > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+        double d = 0.0;
+        for (const char* p = t + 2; p < end; ++p) {
+            if (!isxdigit((unsigned char)*p))
+                return NAN;
+            d = d * 16.0 + (isdigit((unsigned char)*p) ? *p - '0' : (tolower((unsigned char)*p) - 'a' + 10));
+        }
+        return d;
+    }
+    const char* digits = t + (*t == '+' || *t == '-');
+    if (end - digits == 8 && strncmp(digits, "Infinity", 8) == 0)
+        return *t == '-' ? -INFINITY : INFINITY;
+    if (!isdigit((unsigned char)*digits) && *digits != '.')
+        return NAN;
+    if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        return NAN;
     char* stop = nullptr;
-    double d;
-    if (end - t > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X'))
-        d = (double)strtoull(t + 2, &stop, 16);
-    else
-        d = strtod(t, &stop);
+    double d = strtod(t, &stop);
     return stop == end ? d : NAN;
 }
 

@@ -20,7 +20,7 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url, int bufferSize, PFN_HTTP_RES
     DS_AutoMutex lock;
     m_ID = g_NextRequestId++;
     if (!append || !g_pHttpHead) {
-        m_pNext = append ? nullptr : g_pHttpHead;
+        m_pNext = g_pHttpHead;
         g_pHttpHead = this;
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/LoadSave.h"
 
 #include "core/MemoryManager.h"
+#include "platform/Shell.h"
 
 #include <cerrno>
 #include <climits>
@@ -45,16 +46,11 @@ std::string DataHome()
     return home == nullptr ? std::string() : WithSlash(home) + ".local/share/";
 }
 
+// The "assets" folder beside the executable ("assets/" when its path cannot be read).
 std::string DefaultBundleRoot()
 {
-    char exe[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    if (n <= 0) {
-        return "assets/";
-    }
-    exe[n] = '\0';
-    std::string path(exe);
-    return path.substr(0, path.rfind('/') + 1) + "assets/";
+    const std::string exe = GetExeName();
+    return exe.substr(0, exe.rfind('/') + 1) + "assets/";
 }
 
 std::string SaveRootFor(const char* gameName)

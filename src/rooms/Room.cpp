@@ -138,12 +138,15 @@ void CRoom::FreeStorage()
     m_hasStorage = false;
 }
 
-CInstance* CRoom::Place(CInstance* inst)
+CInstance* CRoom::Place(CInstance* inst, CLayer* layer)
 {
     inst->CreatePhysicsBody(this);
     m_Active.InsertByDepth(inst);
     CInstance::ms_ID2Instance.Insert(inst->i_id, inst);
-    CLayerManager::AddInstance(this, inst);
+    if (layer)
+        CLayerManager::AddInstanceToLayer(this, layer, inst);
+    else
+        CLayerManager::AddInstance(this, inst);
     CollisionInsert(inst);
     return inst;
 }
@@ -166,12 +169,7 @@ CInstance* CRoom::AddInstance(float x, float y, CLayer* layer, int object)
         return nullptr;
     auto* inst = new CInstance(x, y, ++room_maxid, object, true);
     inst->i_depth = (float)layer->m_depth;
-    inst->CreatePhysicsBody(this);
-    m_Active.InsertByDepth(inst);
-    CInstance::ms_ID2Instance.Insert(inst->i_id, inst);
-    CLayerManager::AddInstanceToLayer(this, layer, inst);
-    CollisionInsert(inst);
-    return inst;
+    return Place(inst, layer);
 }
 
 void CRoom::DeleteFrom(SRoomInstanceList& list, CInstance* inst)

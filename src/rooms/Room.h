@@ -115,7 +115,8 @@ public:
     CInstance* AddInstance(float x, float y, int depth, int object);
     // The same on a layer (the depth is the layer's); null for a null layer.
     CInstance* AddInstance(float x, float y, CLayer* layer, int object);
-    // Appends a stored instance record (room_instance_add); the new id.
+    // Appends a stored instance record (room_instance_add; x and y truncated as script numbers
+    // are); the new id.
     int AddInstanceToStorage(float x, float y, int object);
     // Appends a stored tile record (room_tile_add); the new tile id.
     int AddTileToStorage(int background, int left, int top, int width, int height, int x, int y, int depth,
@@ -193,8 +194,9 @@ public:
 private:
     // Unlinks inst from list and destroys it.
     void DeleteFrom(SRoomInstanceList& list, CInstance* inst);
-    // Puts a new instance into the room: physics body, active list, id map, layer, tree.
-    CInstance* Place(CInstance* inst);
+    // Puts a new instance into the room: physics body, active list, id map, layer (the given
+    // one, else the one the layer manager picks), tree.
+    CInstance* Place(CInstance* inst, CLayer* layer = nullptr);
     // Frees the stored records and the tile array.
     void FreeStorage();
 };

@@ -4,6 +4,7 @@
 
 #include "core/Code.h"
 #include "core/MemoryManager.h"
+#include "core/RValue.h"
 #include "gameloop/CollisionTree.h"
 #include "gameloop/Event.h"
 #include "gameloop/Instance.h"
@@ -183,7 +184,8 @@ int CRoom::AddInstanceToStorage(float x, float y, int object)
     m_hasStorage = true;
     // NOTE: a record added at run time has no creation code (entry -1); entry 0 would be
     // whatever code block was entered first.
-    a.m_pItems[a.m_count++] = {(int32_t)x, (int32_t)y, object, ++room_maxid, -1, 1.0f, 1.0f, 0xFFFFFFFFu, 0.0f};
+    a.m_pItems[a.m_count++] = {KZDoubleToInt32(x), KZDoubleToInt32(y), object, ++room_maxid, -1, 1.0f, 1.0f,
+                               0xFFFFFFFFu, 0.0f};
     return room_maxid;
 }
 

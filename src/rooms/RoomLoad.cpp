@@ -8,6 +8,7 @@
 #include "core/Code.h"
 #include "core/GameFlags.h"
 #include "core/MemoryManager.h"
+#include "core/RValue.h"
 #include "gameloop/DataFile.h"
 #include "gameloop/Header.h"
 #include "physics/PhysicsWorld.h"
@@ -15,8 +16,6 @@
 #include "rooms/Room.h"
 #include "rooms/RoomBackground.h"
 #include "rooms/RoomView.h"
-
-#include <cmath>
 
 namespace {
 
@@ -31,23 +30,9 @@ constexpr uint32_t VIEW_RECORD_SIZE = 56;
 constexpr uint32_t INSTANCE_RECORD_SIZE = 36;
 constexpr uint32_t TILE_RECORD_SIZE = 48;
 
-// A float truncated towards zero into an int; NaN gives 0 and out-of-range values the
-// nearest bound (the conversion itself would be undefined).
-int32_t TruncateToInt(float f)
-{
-    if (std::isnan(f))
-        return 0;
-    if (f >= 2147483647.0f)
-        return INT32_MAX;
-    if (f <= -2147483648.0f)
-        return INT32_MIN;
-    return (int32_t)f;
-}
-
 // A list at file offset off: its count and the address of its offsets. Offset 0 is an empty
-// list. False when the count is negative, above maxCount, or the offsets do not lie inside
-// the file.
-bool ReadList(uint32_t off, int32_t maxCount, int32_t& count, const uint8_t*& items)
+// list. False when the count is negative or the offsets do not lie inside the file.
+bool ReadList(uint32_t off, int32_t& count, const uint8_t*& items)
 {
     count = 0;
     items = nullptr;
@@ -57,7 +42,7 @@ bool ReadList(uint32_t off, int32_t maxCount, int32_t& count, const uint8_t*& it
     if (!head)
         return false;
     count = WAD_Int(head);
-    if (count < 0 || count > maxCount || !WAD_Span(off, 4 + 4 * (uint64_t)count))
+    if (count < 0 || !WAD_Span(off, 4 + 4 * (uint64_t)count))
         return false;
     items = head + 4;
     return true;
@@ -143,8 +128,8 @@ bool CRoom::LoadFromChunk(uint32_t off, const char** field)
 
     if (g_wadVersion > 5) {
         m_physicsWorld = WAD_Int(record + 56) != 0;
-        m_physicsGravityX = TruncateToInt(WAD_Float(record + 76));
-        m_physicsGravityY = TruncateToInt(WAD_Float(record + 80));
+        m_physicsGravityX = KZDoubleToInt32(WAD_Float(record + 76));
+        m_physicsGravityY = KZDoubleToInt32(WAD_Float(record + 80));
         m_physicsPixToMeters = WAD_Float(record + 84);
         if (m_physicsWorld) {
             // TODO(physics): the world's update rate and gravity once physics exists.
@@ -155,7 +140,7 @@ bool CRoom::LoadFromChunk(uint32_t off, const char** field)
 
     int32_t count;
     const uint8_t* items;
-    if (!ReadList((uint32_t)WAD_Int(record + 40), INT32_MAX, count, items))
+    if (!ReadList((uint32_t)WAD_Int(record + 40), count, items))
         return Fail(field, "background list");
     if (count > ROOM_BACKGROUNDS)
         return Fail(field, "background list: more than 8 background records");
@@ -184,7 +169,7 @@ bool CRoom::LoadFromChunk(uint32_t off, const char** field)
         }
     }
 
-    if (!ReadList((uint32_t)WAD_Int(record + 44), INT32_MAX, count, items))
+    if (!ReadList((uint32_t)WAD_Int(record + 44), count, items))
         return Fail(field, "view list");
     if (count > ROOM_VIEWS)
         return Fail(field, "view list: more than 8 view records");
@@ -211,7 +196,7 @@ bool CRoom::LoadFromChunk(uint32_t off, const char** field)
         // TODO(cameras): in the new format each view also gets a camera made from its record.
     }
 
-    if (!ReadList((uint32_t)WAD_Int(record + 48), INT32_MAX, count, items))
+    if (!ReadList((uint32_t)WAD_Int(record + 48), count, items))
         return Fail(field, "instance list");
     if (!AllocRecords(m_storageInstances, count))
         return Fail(field, "instance count");
@@ -232,7 +217,7 @@ bool CRoom::LoadFromChunk(uint32_t off, const char** field)
         m_storageInstances.m_count = i + 1;
     }
 
-    if (!ReadList((uint32_t)WAD_Int(record + 52), INT32_MAX, count, items))
+    if (!ReadList((uint32_t)WAD_Int(record + 52), count, items))
         return Fail(field, "tile list");
     if (!AllocRecords(m_storageTiles, count))
         return Fail(field, "tile count");
@@ -258,7 +243,7 @@ bool CRoom::LoadFromChunk(uint32_t off, const char** field)
 
     if (version >= 2) {
         uint32_t layersOff = (uint32_t)WAD_Int(record + 88);
-        if (!ReadList(layersOff, INT32_MAX, count, items))
+        if (!ReadList(layersOff, count, items))
             return Fail(field, "layer list");
         m_pLayerList = layersOff ? WAD_At(layersOff, 4) : nullptr;
         CLayerManager::BuildRoomLayers(this, m_pLayerList);

@@ -7,6 +7,7 @@
 #include "gameloop/Object.h"
 #include "rooms/Room.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -79,6 +80,19 @@ TEST_F(RoomTable, EmptySlotsNamesAndRoomsMadeAtRunTime)
     EXPECT_EQ(Room_Data(2)->m_storageInstances.m_count, 2);
     EXPECT_EQ(Room_Data(4)->m_storageInstances.m_pItems[2].x, 9);
     EXPECT_EQ(Room_Data(4)->m_storageInstances.m_pItems[2].codeEntry, -1);
+
+    // Positions from scripts may be anything: truncated as script numbers are (NaN 0, beyond
+    // 32 bits the low 32 bits), never an undefined conversion.
+    const struct {
+        float x;
+        int32_t stored;
+    } positions[] = {{-7.9f, -7}, {NAN, 0}, {1e10f, 1410065408}};
+    for (const auto& p : positions) {
+        Room_Data(4)->AddInstanceToStorage(p.x, p.x, 0);
+        const SRoomArray<SRoomStoredInstance>& stored = Room_Data(4)->m_storageInstances;
+        EXPECT_EQ(stored.m_pItems[stored.m_count - 1].x, p.stored) << p.x;
+        EXPECT_EQ(stored.m_pItems[stored.m_count - 1].y, p.stored) << p.x;
+    }
 }
 
 TEST_F(RoomTable, TheOrderSitsWhereTheHeaderVersionSaysAndIsWalkedByItsEntries)

@@ -61,15 +61,26 @@ TEST_F(BuildFile, FailedBuildKeepsTheOldOutputAndNamesTheFile)
     EXPECT_EQ(error, "cannot open " + m_dir + "/missing.json");
 }
 
+// The examples build: the minimal one and the demonstration that scripts/run.sh runs (its
+// code indices are those of the compiled demonstration's code table).
 TEST(ExampleProject, Builds)
 {
-    SDataBuilderLayout layout;
-    std::ifstream in(std::string(DATABUILDER_EXAMPLES_DIR) + "/minimal.json");
-    ASSERT_TRUE(in.good());
-    std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<uint8_t> bytes = BuildOrFail(json, &layout);
-    CDataFileView file(bytes);
-    EXPECT_EQ(file.Text(file.Field(layout, "ROOM[0].name")), "room0");
-    EXPECT_EQ(file.Field(layout, "OBJT[0].events[3][0].actions[0].code"), 2u) << "the step event's code index";
+    const struct
+    {
+        const char* file;
+        const char* firstRoom;
+        uint32_t stepCode; // the first object's step event's code index
+    } examples[] = {{"minimal.json", "room0", 2}, {"demo.json", "room_first", 1}};
+    for (const auto& e : examples)
+    {
+        SDataBuilderLayout layout;
+        std::ifstream in(std::string(DATABUILDER_EXAMPLES_DIR) + "/" + e.file);
+        ASSERT_TRUE(in.good()) << e.file;
+        std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> bytes = BuildOrFail(json, &layout);
+        CDataFileView file(bytes);
+        EXPECT_EQ(file.Text(file.Field(layout, "ROOM[0].name")), e.firstRoom) << e.file;
+        EXPECT_EQ(file.Field(layout, "OBJT[0].events[3][0].actions[0].code"), e.stepCode) << e.file;
+    }
 }
 } // namespace

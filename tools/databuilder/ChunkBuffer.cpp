@@ -1,5 +1,5 @@
 // Chunk body buffer: little-endian writes, labels and fix-ups. Nothing here knows
-// absolute positions; the layout step (DataBuilder.cpp) resolves every fix-up once
+// absolute positions; the layout step (Layout.cpp) resolves every fix-up once
 // all chunk bodies exist and their order is fixed.
 #include "ChunkBuffer.h"
 
@@ -96,13 +96,23 @@ void CChunkBuffer::PutCount(uint32_t count, const std::string& field)
 
 std::vector<int> CChunkBuffer::PutOffsetList(size_t count, const std::string& field)
 {
-    PutCount(static_cast<uint32_t>(count), field + ".count");
-    std::vector<int> items;
-    items.reserve(count);
-    for (size_t i = 0; i < count; ++i)
+    return PutOffsetList(std::vector<bool>(count, true), field);
+}
+
+std::vector<int> CChunkBuffer::PutOffsetList(const std::vector<bool>& present, const std::string& field)
+{
+    PutCount(static_cast<uint32_t>(present.size()), field + ".count");
+    std::vector<int> items(present.size(), -1);
+    for (size_t i = 0; i < present.size(); ++i)
     {
-        items.push_back(m_labels.New());
-        PutOffset(items.back(), 0, field + "[" + std::to_string(i) + "]");
+        std::string item = field + "[" + std::to_string(i) + "]";
+        if (!present[i])
+        {
+            PutNullOffset(item);
+            continue;
+        }
+        items[i] = m_labels.New();
+        PutOffset(items[i], 0, item);
     }
     return items;
 }

@@ -85,6 +85,8 @@ public:
     // A counted list of offsets ("field.count", then "field[i]"), each to a new label; returns the
     // labels, for the caller to bind at each item's record.
     std::vector<int> PutOffsetList(size_t count, const std::string& field);
+    // The same for a table with empty slots: an empty slot is an offset of 0 and its label -1.
+    std::vector<int> PutOffsetList(const std::vector<bool>& present, const std::string& field);
     // An offset of 0 (none), still listed in the map.
     void PutNullOffset(const std::string& field);
     // An offset to label + addend counted from the position of this very word.

@@ -32,6 +32,15 @@ bool Expect(CBuildContext& ctx, json_object* value, const std::string& path, con
     return ctx.Fail(path, std::string("expected ") + what + ", got " + TypeName(value));
 }
 
+// The value of a hex digit, -1 for any other character.
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 bool ParseHexWord(const char* text, uint32_t& out)
 {
     if (text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
@@ -42,17 +51,29 @@ bool ParseHexWord(const char* text, uint32_t& out)
     uint32_t v = 0;
     for (const char* p = text + 2; *p; ++p)
     {
-        int d;
-        if (*p >= '0' && *p <= '9') d = *p - '0';
-        else if (*p >= 'a' && *p <= 'f') d = *p - 'a' + 10;
-        else if (*p >= 'A' && *p <= 'F') d = *p - 'A' + 10;
-        else return false;
+        int d = HexDigit(*p);
+        if (d < 0)
+            return false;
         v = (v << 4) | static_cast<uint32_t>(d);
     }
     out = v;
     return true;
 }
 } // namespace
+
+bool JsonReader_ParseHex(const std::string& text, std::vector<uint8_t>& out)
+{
+    if (text.size() % 2 != 0)
+        return false;
+    for (size_t i = 0; i < text.size(); i += 2)
+    {
+        int high = HexDigit(text[i]), low = HexDigit(text[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        out.push_back(static_cast<uint8_t>(high * 16 + low));
+    }
+    return true;
+}
 
 bool JsonReader_ToInt(CBuildContext& ctx, json_object* value, const std::string& path, int64_t min,
                       int64_t max, int64_t& out)

@@ -95,6 +95,10 @@ bool JsonReader_ToWord(CBuildContext& ctx, json_object* value, const std::string
 bool JsonReader_ToFloat(CBuildContext& ctx, json_object* value, const std::string& path, float& out);
 bool JsonReader_ToString(CBuildContext& ctx, json_object* value, const std::string& path, std::string& out);
 
+// Appends to out the bytes of a text of hex digit pairs; false for an odd number of digits or
+// a character that is no hex digit.
+bool JsonReader_ParseHex(const std::string& text, std::vector<uint8_t>& out);
+
 // Finds a key given twice in one JSON object of a syntactically valid text (the
 // parser would keep only the last value). Returns true and the key's path when found.
 bool JsonReader_FindDuplicateKey(const char* text, std::string& path);

@@ -42,29 +42,6 @@ uint32_t Load32(const std::vector<uint8_t>& out, uint32_t pos)
     return v;
 }
 
-bool ParseHex(const std::string& text, std::vector<uint8_t>& out)
-{
-    if (text.size() % 2 != 0)
-        return false;
-    for (size_t i = 0; i < text.size(); i += 2)
-    {
-        int v = 0;
-        for (size_t k = i; k < i + 2; ++k)
-        {
-            char c = text[k];
-            int d = (c >= '0' && c <= '9') ? c - '0'
-                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                             : -1;
-            if (d < 0)
-                return false;
-            v = v * 16 + d;
-        }
-        out.push_back(static_cast<uint8_t>(v));
-    }
-    return true;
-}
-
 bool IsTag(const std::string& tag)
 {
     if (tag.size() != 4)
@@ -102,7 +79,7 @@ bool DataBuilder_ReadExtraChunks(CBuildContext& ctx, std::vector<SExtraChunk>& e
             return false;
         if (!IsTag(extra.tag))
             return ctx.Fail(c.Field("tag"), "expected four printable ASCII characters");
-        if (!ParseHex(hex, extra.body))
+        if (!JsonReader_ParseHex(hex, extra.body))
             return ctx.Fail(c.Field("hex"), "expected an even number of hex digits");
         extras.push_back(extra);
     }

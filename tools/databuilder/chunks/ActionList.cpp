@@ -13,10 +13,7 @@ constexpr uint32_t kActionCodeIndexAt = 32;
 
 void DataBuilder_PutActionList(CBuildContext& ctx, CChunkBuffer& out, int32_t codeIndex, const std::string& field)
 {
-    int record = ctx.Labels().New();
-    out.PutCount(1, field + ".actions.count");
-    out.PutOffset(record, 0, field + ".actions[0]");
-    out.Bind(record);
+    out.Bind(out.PutOffsetList(1, field + ".actions")[0]);
     out.PutZeros(kActionCodeIndexAt);
     out.PutIndex(codeIndex, field + ".actions[0].code");
     static_assert(kActionCodeIndexAt + 4 == kActionRecordSize, "the code index is the record's last word");

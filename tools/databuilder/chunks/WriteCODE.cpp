@@ -76,14 +76,10 @@ bool DataBuilder_WriteCODE(CBuildContext& ctx, CChunkBuffer& out)
         return false;
 
     bool v15 = ctx.FormatVersion() >= 15;
-    std::vector<int> records, blobs;
-    out.PutCount(static_cast<uint32_t>(entries.size()), "CODE.count");
+    std::vector<int> records = out.PutOffsetList(entries.size(), "CODE");
+    std::vector<int> blobs;
     for (size_t i = 0; i < entries.size(); ++i)
-    {
-        records.push_back(ctx.Labels().New());
         blobs.push_back(ctx.Labels().New());
-        out.PutOffset(records.back(), 0, "CODE[" + std::to_string(i) + "]");
-    }
     std::vector<SCodeEntryInfo>& infos = ctx.Shared<SCodeEntries>().entries;
     infos.assign(entries.size(), SCodeEntryInfo());
     for (size_t i = 0; i < entries.size(); ++i)

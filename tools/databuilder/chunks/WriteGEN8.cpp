@@ -7,6 +7,7 @@
 #include "ChunkWriters.h"
 #include "JsonReader.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -20,24 +21,10 @@ bool ReadGuid(CBuildContext& ctx, CJsonObject& header, uint8_t guid[16])
     std::string text = header.String("guid", std::string(32, '0'));
     if (ctx.Failed())
         return false;
-    if (text.size() != 32)
+    std::vector<uint8_t> bytes;
+    if (text.size() != 32 || !JsonReader_ParseHex(text, bytes))
         return ctx.Fail(header.Field("guid"), "expected 32 hex digits");
-    for (int i = 0; i < 16; ++i)
-    {
-        int v = 0;
-        for (int k = 0; k < 2; ++k)
-        {
-            char c = text[2 * i + k];
-            int d = (c >= '0' && c <= '9') ? c - '0'
-                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                             : -1;
-            if (d < 0)
-                return ctx.Fail(header.Field("guid"), "expected 32 hex digits");
-            v = v * 16 + d;
-        }
-        guid[i] = static_cast<uint8_t>(v);
-    }
+    std::copy(bytes.begin(), bytes.end(), guid);
     return true;
 }
 } // namespace

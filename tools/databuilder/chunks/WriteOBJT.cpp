@@ -230,13 +230,7 @@ void PutObject(CBuildContext& ctx, CChunkBuffer& out, const SObject& obj, const 
         out.PutF32(v);
 
     // Event part: 14 per-type lists, each followed by its event records.
-    int lists[kEventTypeCount];
-    out.PutCount(kEventTypeCount, field + ".events.count");
-    for (int t = 0; t < kEventTypeCount; ++t)
-    {
-        lists[t] = ctx.Labels().New();
-        out.PutOffset(lists[t], 0, field + ".events[" + std::to_string(t) + "]");
-    }
+    std::vector<int> lists = out.PutOffsetList(kEventTypeCount, field + ".events");
     for (int t = 0; t < kEventTypeCount; ++t)
     {
         std::string tfield = field + ".events[" + std::to_string(t) + "]";
@@ -272,19 +266,10 @@ bool DataBuilder_WriteOBJT(CBuildContext& ctx, CChunkBuffer& out)
     if (ctx.Failed() || !CheckParentCycles(ctx, objects))
         return false;
 
-    std::vector<int> records(objects.size(), -1);
-    out.PutCount(static_cast<uint32_t>(objects.size()), "OBJT.count");
-    for (size_t i = 0; i < objects.size(); ++i)
-    {
-        std::string field = "OBJT[" + std::to_string(i) + "]";
-        if (!objects[i].present)
-        {
-            out.PutNullOffset(field);
-            continue;
-        }
-        records[i] = ctx.Labels().New();
-        out.PutOffset(records[i], 0, field);
-    }
+    std::vector<bool> present;
+    for (const auto& item : objects)
+        present.push_back(item.present);
+    std::vector<int> records = out.PutOffsetList(present, "OBJT");
     for (size_t i = 0; i < objects.size(); ++i)
     {
         if (!objects[i].present)

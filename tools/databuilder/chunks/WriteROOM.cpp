@@ -371,19 +371,10 @@ bool DataBuilder_WriteROOM(CBuildContext& ctx, CChunkBuffer& out)
     if (ctx.Failed() || !AssignIds(ctx, rooms))
         return false;
 
-    std::vector<int> records(rooms.size(), -1);
-    out.PutCount(static_cast<uint32_t>(rooms.size()), "ROOM.count");
-    for (size_t i = 0; i < rooms.size(); ++i)
-    {
-        std::string field = "ROOM[" + std::to_string(i) + "]";
-        if (!rooms[i].present)
-        {
-            out.PutNullOffset(field);
-            continue;
-        }
-        records[i] = ctx.Labels().New();
-        out.PutOffset(records[i], 0, field);
-    }
+    std::vector<bool> present;
+    for (const auto& item : rooms)
+        present.push_back(item.present);
+    std::vector<int> records = out.PutOffsetList(present, "ROOM");
     for (size_t i = 0; i < rooms.size() && !ctx.Failed(); ++i)
     {
         if (!rooms[i].present)

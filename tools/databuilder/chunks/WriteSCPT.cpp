@@ -37,19 +37,10 @@ bool DataBuilder_WriteSCPT(CBuildContext& ctx, CChunkBuffer& out)
     if (ctx.Failed())
         return false;
 
-    std::vector<int> records(scripts.size(), -1);
-    out.PutCount(static_cast<uint32_t>(scripts.size()), "SCPT.count");
-    for (size_t i = 0; i < scripts.size(); ++i)
-    {
-        std::string field = "SCPT[" + std::to_string(i) + "]";
-        if (!scripts[i].present)
-        {
-            out.PutNullOffset(field);
-            continue;
-        }
-        records[i] = ctx.Labels().New();
-        out.PutOffset(records[i], 0, field);
-    }
+    std::vector<bool> present;
+    for (const auto& item : scripts)
+        present.push_back(item.present);
+    std::vector<int> records = out.PutOffsetList(present, "SCPT");
     for (size_t i = 0; i < scripts.size(); ++i)
     {
         if (!scripts[i].present)

@@ -55,19 +55,10 @@ bool DataBuilder_WriteTMLN(CBuildContext& ctx, CChunkBuffer& out)
     if (ctx.Failed())
         return false;
 
-    std::vector<int> records(timelines.size(), -1);
-    out.PutCount(static_cast<uint32_t>(timelines.size()), "TMLN.count");
-    for (size_t i = 0; i < timelines.size(); ++i)
-    {
-        std::string field = "TMLN[" + std::to_string(i) + "]";
-        if (!timelines[i].present)
-        {
-            out.PutNullOffset(field);
-            continue;
-        }
-        records[i] = ctx.Labels().New();
-        out.PutOffset(records[i], 0, field);
-    }
+    std::vector<bool> present;
+    for (const auto& item : timelines)
+        present.push_back(item.present);
+    std::vector<int> records = out.PutOffsetList(present, "TMLN");
     for (size_t i = 0; i < timelines.size(); ++i)
     {
         const STimeline& tl = timelines[i];
