@@ -96,6 +96,9 @@ public:
     // Uploads width x height pixels read at offset into the surface.
     virtual void SetSurface(int surface, int offset, int rowGap);
 
+    // Bytes after the position (0 at or past the size).
+    int32_t Remaining() const { return m_Size > m_Position ? m_Size - m_Position : 0; }
+
     // The byte count of a type; 0 for strings, text and unknown types.
     static int SizeOf(eBuffer_Type type);
     // 1 below 2, else the smallest power of two >= n, at most 1024.

@@ -29,7 +29,7 @@ bool ReadArray(RValue* v, IBuffer* b, int depth)
     // Each row and each cell takes at least 4 bytes, which bounds the counts a buffer can
     // truthfully hold.
     int32_t rows;
-    if (!a || depth >= MAX_ARRAY_DEPTH || !RValueBuffer_ReadInt(b, &rows) || rows < 0 || rows > RValueBuffer_Remaining(b) / 4)
+    if (!a || depth >= MAX_ARRAY_DEPTH || !RValueBuffer_ReadInt(b, &rows) || rows < 0 || rows > b->Remaining() / 4)
         return false;
     if (rows > 0) {
         a->m_pRows = (DynamicArrayOfRValue*)MemoryManager::Alloc(sizeof(DynamicArrayOfRValue) * (size_t)rows, __FILE__, __LINE__, true);
@@ -39,7 +39,7 @@ bool ReadArray(RValue* v, IBuffer* b, int depth)
     }
     for (int32_t i = 0; i < rows; ++i) {
         int32_t length;
-        if (!RValueBuffer_ReadInt(b, &length) || length < 0 || length > RValueBuffer_Remaining(b) / 4)
+        if (!RValueBuffer_ReadInt(b, &length) || length < 0 || length > b->Remaining() / 4)
             return false;
         DynamicArrayOfRValue& row = a->m_pRows[i];
         if (length > 0) {
@@ -171,7 +171,6 @@ bool RValueBuffer_ReadInt(IBuffer* b, int32_t* out)
     return ok;
 }
 
-int32_t RValueBuffer_Remaining(const IBuffer* b) { return b->m_Size > b->m_Position ? b->m_Size - b->m_Position : 0; }
 
 void RValue::Serialise(IBuffer* b) const { WriteValue(this, b, 0); }
 

@@ -10,5 +10,3 @@ class IBuffer;
 void RValueBuffer_WriteInt(IBuffer* b, int32_t i);
 // Reads a signed 32-bit field into *out; false (and *out 0) when the buffer cannot give one.
 bool RValueBuffer_ReadInt(IBuffer* b, int32_t* out);
-// The bytes left after the read position (0 past the end): the bound of any saved count.
-int32_t RValueBuffer_Remaining(const IBuffer* b);

@@ -101,7 +101,7 @@ bool Variable_Global_ReadState(IBuffer* buffer, SGlobalVariableState* state)
     }
     int32_t flagCount = 0;
     ok = ok && RValueBuffer_ReadInt(buffer, &flagCount) && flagCount >= 0
-         && flagCount <= RValueBuffer_Remaining(buffer) / 4;
+         && flagCount <= buffer->Remaining() / 4;
     if (ok && flagCount > 0) {
         state->m_pFlags = (bool*)MemoryManager::Alloc((size_t)flagCount, __FILE__, __LINE__, true);
         ok = state->m_pFlags != nullptr;

@@ -343,7 +343,7 @@ bool CVariableList::DeSerialise(IBuffer* buffer)
     Clear();
     // An entry takes at least 5 bytes: a name's terminator and a kind word.
     int32_t count;
-    if (!RValueBuffer_ReadInt(buffer, &count) || count < 0 || count > RValueBuffer_Remaining(buffer) / 5)
+    if (!RValueBuffer_ReadInt(buffer, &count) || count < 0 || count > buffer->Remaining() / 5)
         return false;
     for (int32_t i = 0; i < count; ++i) {
         char* name = buffer->ReadString();

@@ -163,7 +163,7 @@ bool CInstance::DeSerialise(IBuffer* b, bool addToObject)
         return true;
     const int32_t count = r.Int();
     // Every saved value takes at least its 4-byte kind.
-    if (!r.ok || count < 0 || count > SavedField_Remaining(b) / 4)
+    if (!r.ok || count < 0 || count > b->Remaining() / 4)
         return false;
     if (count != g_nInstanceVariables)
         dbg_csol->Output("WARNING! game_load variable mismatch - unpredictable results!\n");

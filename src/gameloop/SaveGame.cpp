@@ -195,7 +195,7 @@ bool ReadRooms(IBuffer* b, SStaging& st)
     st.maxId = r.Int();
     st.maxTileId = r.Int();
     // Every slot takes at least its 4-byte flag.
-    if (!r.ok || n < 0 || n > SavedField_Remaining(b) / 4)
+    if (!r.ok || n < 0 || n > b->Remaining() / 4)
         return false;
     if (n > 0) {
         st.rooms = (CRoom**)MemoryManager::Alloc(sizeof(CRoom*) * (size_t)n, __FILE__, __LINE__, true);

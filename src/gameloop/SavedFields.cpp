@@ -7,8 +7,6 @@ void SavedField_Put(IBuffer* b, eBuffer_Type type, double d)
     b->Write(type, &b->m_Temp);
 }
 
-int32_t SavedField_Remaining(const IBuffer* b) { return b->m_Size > b->m_Position ? b->m_Size - b->m_Position : 0; }
-
 double SSavedFieldReader::Next(eBuffer_Type type)
 {
     RValue v;

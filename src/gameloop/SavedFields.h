@@ -10,9 +10,6 @@
 // Writes one field of the given type.
 void SavedField_Put(IBuffer* b, eBuffer_Type type, double d);
 
-// Bytes left after the read position.
-int32_t SavedField_Remaining(const IBuffer* b);
-
 // Reads fields in order; the first failed read makes every later one fail too, so a record is
 // read straight through and `ok` checked once at the end.
 struct SSavedFieldReader {

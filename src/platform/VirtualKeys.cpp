@@ -54,7 +54,7 @@ bool VirtualKeys_DeSerialise(IBuffer* b)
     int32_t version, count;
     if (!Get(b, eBuffer_S32, &version) || version != BLOCK_VERSION || !Get(b, eBuffer_S32, &count))
         return false;
-    const int32_t left = b->m_Size > b->m_Position ? b->m_Size - b->m_Position : 0;
+    const int32_t left = b->Remaining();
     if (count > left / RECORD_SIZE)
         return false;
     g_NumSoftwareKeys = count < 0 ? 0 : (count < VIRTUAL_KEY_MAX ? count : VIRTUAL_KEY_MAX);

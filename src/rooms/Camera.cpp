@@ -25,7 +25,7 @@ bool CCameraManager::DeSerialize(IBuffer* buffer)
     if (buffer->Read(eBuffer_S32, &v) != 0)
         return false;
     const int32_t slots = (int32_t)v.val;
-    const int32_t left = buffer->m_Size > buffer->m_Position ? buffer->m_Size - buffer->m_Position : 0;
+    const int32_t left = buffer->Remaining();
     if (slots < 0 || slots > left / 4)
         return false;
     for (int32_t i = 0; i < slots; ++i)

@@ -27,7 +27,7 @@ bool ReadList(IBuffer* b, SRoomInstanceList& list, bool byDepth)
     RV_Clear(&n);
     if (b->Read(eBuffer_S32, &n) != 0)
         return false;
-    const int32_t left = b->m_Size > b->m_Position ? b->m_Size - b->m_Position : 0;
+    const int32_t left = b->Remaining();
     const int32_t count = (int32_t)n.val;
     if (count < 0 || count > left / INSTANCE_RECORD_SIZE)
         return false;

@@ -89,16 +89,9 @@ bool Room_Load(const uint8_t* body, int size, const uint8_t* base)
 {
     // The room order comes from the header, which is read before this chunk: it stays.
     FreeTable();
-    if (!body || size < 4 || base != g_pWADBaseAddress || body < g_pWADBaseAddress
-        || (uint64_t)(body - g_pWADBaseAddress) + (uint64_t)size > (uint64_t)(g_pWADEndAddress - g_pWADBaseAddress)) {
-        rel_csol->Output("ERROR: ROOM chunk: the chunk does not lie inside the data file\n");
+    int32_t n;
+    if (!WAD_SlotTable("ROOM", "room", body, size, base, n))
         return false;
-    }
-    int32_t n = WAD_Int(body);
-    if (n < 0 || n > (size - 4) / 4) {
-        rel_csol->Output("ERROR: ROOM chunk: bad room count %d\n", n);
-        return false;
-    }
     if (n > 0) {
         g_RoomItems.m_ppItems = (CRoom**)MemoryManager::Alloc(sizeof(CRoom*) * (size_t)n, __FILE__, __LINE__, true);
         g_RoomNames.m_ppItems = (char**)MemoryManager::Alloc(sizeof(char*) * (size_t)n, __FILE__, __LINE__, true);
