@@ -189,9 +189,6 @@ void F_InstanceCopy(RValue& result, CInstance* self, CInstance*, int, RValue* ar
     const int id = copy->i_id;
     copy->Assign(self, true);
     copy->SetID(id, false); // the id map already names the copy under its own id
-    // The copy's tree entry was made for its object's sprite at self's place; self's sprite,
-    // scale or angle may differ.
-    copy->MarkBBoxDirty();
     g_InstanceChangeDepth.Add(copy);
     if (perform) {
         Perform_Event(copy, copy, EVENT_CREATE, 0);
