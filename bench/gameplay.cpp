@@ -4,7 +4,6 @@
 // the collision tree is searched), next to the plain loop over every instance's box that the
 // queries must beat. Arg 0 is the instance count; the room grows with it so that the density
 // (and so the share of hits) stays the same. items_per_second is calls per second.
-#include "assets/Sprite.h"
 #include "gameloop/CollisionTree.h"
 #include "gameloop/Instance.h"
 #include "gameloop/Object.h"
@@ -13,6 +12,8 @@
 #include "gameplay/GameFunctionsInstance.h"
 #include "gameplay/GameFunctionsMove.h"
 #include "rooms/Room.h"
+
+#include "../tests/support/TestSprites.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,11 +36,7 @@ struct SWorld {
     {
         option_use_fast_collision = fast;
         Sprite_Init();
-        const int sprite = Sprite_AddEmpty();
-        CSprite* s = Sprite_Data(sprite);
-        s->m_numb = 1;
-        s->m_width = s->m_height = 16;
-        s->m_bbox = tagKZRECT{0, 0, 15, 15};
+        const int sprite = TestSprite_Box(16, 16);
         Object_Init();
         const int obj = Object_Add();
         Object_Data(obj)->m_spriteindex = sprite;
