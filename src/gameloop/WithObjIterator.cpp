@@ -53,13 +53,9 @@ CInstance* WithObjIterator::operator*()
         m_position = 0;
     }
     if (m_state == ACTIVATIONS) {
-        // NOTE: an instance still in object lists (deactivated and activated again before the
-        // list update) was yielded by the list or the changes already.
-        for (; m_position < g_InstanceActivateDeactive.m_count; ++m_position) {
-            CInstance* inst = g_InstanceActivateDeactive.m_ppItems[m_position];
-            if (inst->i_objindex == m_target && !inst->i_objectnodes)
-                return inst;
-        }
+        for (; m_position < g_InstanceActivateDeactive.m_count; ++m_position)
+            if (g_InstanceActivateDeactive.m_ppItems[m_position]->i_objindex == m_target)
+                return g_InstanceActivateDeactive.m_ppItems[m_position];
         m_state = DEACTIVATED;
         m_position = 0;
         if (!m_includeDeactivated)

@@ -34,14 +34,18 @@ bool collisionResultPM(CInstance* found, void*)
     return false;
 }
 
-// The first live instance the walk of target yields at or after the n-th live one (from 0);
-// null when the walk runs out.
+// The n-th live instance (from 0) of the walk of target; null when the walk runs out.
 CInstance* FindLive(int target, int n, CInstance* self, CInstance* other)
 {
     int counter = -1;
-    for (WithObjIterator it(target, self, other, false); CInstance* inst = *it; it.Next())
+    for (WithObjIterator it(target, self, other, false); CInstance* inst = *it; it.Next()) {
+        // NOTE: one deactivated and re-activated before the list update is still in its
+        // object's lists; the walk yields it again with the pending activations.
+        if (it.InActivations() && inst->i_objectnodes)
+            continue;
         if (Instance_IsLive(inst) && ++counter == n)
             return inst;
+    }
     return nullptr;
 }
 
