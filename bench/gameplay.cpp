@@ -69,8 +69,16 @@ struct SWorld {
     }
 };
 
-void Report(benchmark::State& state, int64_t hits)
+// Runs query (true for a hit) at the world's points in turn, one call per iteration.
+template <class Q>
+void RunQueries(benchmark::State& state, const SWorld& w, Q query)
 {
+    int64_t hits = 0;
+    size_t i = 0;
+    for (auto _ : state) {
+        const auto& p = w.points[i++ % QUERY_POINTS];
+        hits += query(p.first, p.second) ? 1 : 0;
+    }
     state.SetItemsProcessed(state.iterations());
     state.counters["hit_share"] = benchmark::Counter((double)hits / (double)state.iterations());
 }
@@ -78,26 +86,14 @@ void Report(benchmark::State& state, int64_t hits)
 void BM_PositionMeeting(benchmark::State& state)
 {
     SWorld w((int)state.range(0), state.range(1) != 0);
-    int64_t hits = 0;
-    size_t i = 0;
-    for (auto _ : state) {
-        const auto& p = w.points[i++ % QUERY_POINTS];
-        hits += KZQSL_position_meeting(w.mover, nullptr, p.first, p.second, -3);
-    }
-    Report(state, hits);
+    RunQueries(state, w, [&](float x, float y) { return KZQSL_position_meeting(w.mover, nullptr, x, y, -3) != 0; });
 }
 BENCHMARK(BM_PositionMeeting)->ArgsProduct({{2000, 10000}, {0, 1}});
 
 void BM_PlaceFree(benchmark::State& state)
 {
     SWorld w((int)state.range(0), state.range(1) != 0);
-    int64_t hits = 0;
-    size_t i = 0;
-    for (auto _ : state) {
-        const auto& p = w.points[i++ % QUERY_POINTS];
-        hits += KZQSL_place_free(w.mover, p.first, p.second) ? 0 : 1;
-    }
-    Report(state, hits);
+    RunQueries(state, w, [&](float x, float y) { return !KZQSL_place_free(w.mover, x, y); });
 }
 BENCHMARK(BM_PlaceFree)->ArgsProduct({{2000, 10000}, {0, 1}});
 
@@ -105,19 +101,15 @@ BENCHMARK(BM_PlaceFree)->ArgsProduct({{2000, 10000}, {0, 1}});
 void BM_PlainLoopPoint(benchmark::State& state)
 {
     SWorld w((int)state.range(0), false);
-    int64_t hits = 0;
-    size_t i = 0;
-    for (auto _ : state) {
-        const auto& p = w.points[i++ % QUERY_POINTS];
-        const int32_t x = (int32_t)p.first, y = (int32_t)p.second;
-        bool hit = false;
-        for (CInstance* inst = w.room.m_Active.m_pFirst; inst && !hit; inst = inst->i_next) {
+    RunQueries(state, w, [&](float px, float py) {
+        const int32_t x = (int32_t)px, y = (int32_t)py;
+        for (CInstance* inst = w.room.m_Active.m_pFirst; inst; inst = inst->i_next) {
             const tagKZRECT& b = inst->i_bbox;
-            hit = inst != w.mover && b.left <= x && x <= b.right && b.top <= y && y <= b.bottom;
+            if (inst != w.mover && b.left <= x && x <= b.right && b.top <= y && y <= b.bottom)
+                return true;
         }
-        hits += hit;
-    }
-    Report(state, hits);
+        return false;
+    });
 }
 BENCHMARK(BM_PlainLoopPoint)->Arg(2000)->Arg(10000);
 
@@ -125,19 +117,15 @@ BENCHMARK(BM_PlainLoopPoint)->Arg(2000)->Arg(10000);
 void BM_PlainLoopBox(benchmark::State& state)
 {
     SWorld w((int)state.range(0), false);
-    int64_t hits = 0;
-    size_t i = 0;
-    for (auto _ : state) {
-        const auto& p = w.points[i++ % QUERY_POINTS];
-        const int32_t l = (int32_t)p.first, t = (int32_t)p.second, r = l + 15, bt = t + 15;
-        bool hit = false;
-        for (CInstance* inst = w.room.m_Active.m_pFirst; inst && !hit; inst = inst->i_next) {
+    RunQueries(state, w, [&](float px, float py) {
+        const int32_t l = (int32_t)px, t = (int32_t)py, r = l + 15, bottom = t + 15;
+        for (CInstance* inst = w.room.m_Active.m_pFirst; inst; inst = inst->i_next) {
             const tagKZRECT& b = inst->i_bbox;
-            hit = inst != w.mover && inst->i_solid && b.left <= r && l <= b.right && b.top <= bt && t <= b.bottom;
+            if (inst != w.mover && inst->i_solid && b.left <= r && l <= b.right && b.top <= bottom && t <= b.bottom)
+                return true;
         }
-        hits += hit;
-    }
-    Report(state, hits);
+        return false;
+    });
 }
 BENCHMARK(BM_PlainLoopBox)->Arg(2000)->Arg(10000);
 

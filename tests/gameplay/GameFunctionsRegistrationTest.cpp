@@ -56,8 +56,8 @@ TEST_F(GameRegistration, LegacyFormatGivesTheNinetyFourNamesTheFirstIndices)
     const char* name = nullptr;
     TRoutine bounce = nullptr, bounceSolid = nullptr;
     int arguments, flag;
-    Code_Function_GET_the_function(GameIndex("move_bounce"), &name, &bounce, &arguments, &flag);
-    Code_Function_GET_the_function(GameIndex("move_bounce_solid"), &name, &bounceSolid, &arguments, &flag);
+    Code_Function_GET_the_function(IndexOf("move_bounce"), &name, &bounce, &arguments, &flag);
+    Code_Function_GET_the_function(IndexOf("move_bounce_solid"), &name, &bounceSolid, &arguments, &flag);
     EXPECT_EQ(bounce, bounceSolid) << "two names for one function";
 }
 

@@ -5,11 +5,10 @@
 
 #include "gameloop/RunningGame.h"
 
-#include "core/Functions.h"
+#include "containers/MathCall.h"
 #include "gameloop/CollisionTree.h"
 #include "gameloop/Instance.h"
 #include "support/TestSprites.h"
-#include "support/Values.h"
 
 #include <gtest/gtest.h>
 
@@ -34,25 +33,10 @@ protected:
     }
 };
 
-// The call index of a built-in (-1, failing the test, when it is not registered).
-inline int GameIndex(const char* name)
+// Calls a built-in by name with self and copies of the arguments.
+inline KZRValue GameCall(CInstance* self, const char* name, const std::vector<KZRValue>& args = {})
 {
-    int index = -1;
-    EXPECT_TRUE(Code_Function_Find(name, &index)) << name;
-    return index;
-}
-
-// Calls a built-in by name with self, other and copies of the arguments.
-inline KZRValue GameCall(CInstance* self, const char* name, const std::vector<KZRValue>& args = {},
-                         CInstance* other = nullptr)
-{
-    std::vector<KZRValue> copies(args);
-    std::vector<KZRValue*> list;
-    for (KZRValue& v : copies)
-        list.push_back(&v);
-    KZRValue result;
-    KZQSL_CallLegacyFunction(self, other, result, (int)list.size(), GameIndex(name), list.data());
-    return result;
+    return Call(name, args, self);
 }
 
 // The number a call answers (NaN for a result that is not a number or bool).

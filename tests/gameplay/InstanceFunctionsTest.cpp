@@ -1,10 +1,9 @@
 // The collision and instance functions in a running game: finding, counting, creating, copying
 // and destroying instances, and position_meeting with fast collision on and off.
-#include "GameplayGame.h"
+#include "InstancesGame.h"
 
 #include "core/Errors.h"
 #include "core/GameFlags.h"
-#include "gameloop/Options.h"
 
 #include <gmock/gmock.h>
 
@@ -12,57 +11,27 @@ namespace {
 
 using testing::HasSubstr;
 
-// Three obj_a at x 0, 100 and 200 (ids 100001 to 100003); obj_ctrl (100004) has no sprite;
-// obj_b logs its destroy and clean-up events.
-std::string Game(bool fastCollision)
-{
-    return R"({"header": {"projectName": "Instances", "newFormat": false},
-        "options": {"fastCollision": )" +
-           std::string(fastCollision ? "true" : "false") + R"(},
-        "objects": [)" +
-           LoggingObject("obj_a", {}, "\"sprite\": 0") + ", " + LoggingObject("obj_ctrl", {}) + ", " +
-           LoggingObject("obj_b", {{"destroy", 0}, {"cleanup", 0}}, "\"sprite\": 0") + R"(],
-        "rooms": [{"name": "room0", "instances": [{"x": 0, "y": 0, "object": 0}, {"x": 100, "y": 0, "object": 0},
-            {"x": 200, "y": 0, "object": 0}, {"x": 500, "y": 400, "object": 1}]}]})";
-}
-
-constexpr int OBJ_A = 0, OBJ_CTRL = 1, OBJ_B = 2;
-
-class InstanceFunctions : public GameplayGame {
-protected:
-    void Start(bool fastCollision = false)
-    {
-        LoadGame(Game(fastCollision));
-        ASSERT_EQ(option_use_fast_collision, fastCollision);
-        Begin();
-        RoomsLog_Take();
-        m_ctrl = Instance_Find(100004);
-        ASSERT_NE(m_ctrl, nullptr);
-    }
-    double Call(const char* name, const std::vector<KZRValue>& args) { return GameNumber(m_ctrl, name, args); }
-
-    CInstance* m_ctrl = nullptr;
-};
+using InstanceFunctions = InstancesGame;
 
 TEST_F(InstanceFunctions, FindCountsLiveInstancesOnly)
 {
     Start();
     GameCall(m_ctrl, "instance_destroy", {Num(100001)});
-    EXPECT_EQ(Call("instance_find", {Num(OBJ_A), Num(0)}), 100002.0) << "the first listed one is destroyed";
-    EXPECT_EQ(Call("instance_find", {Num(OBJ_A), Num(1)}), 100003.0);
-    EXPECT_EQ(Call("instance_find", {Num(OBJ_A), Num(2)}), -4.0) << "n at the live count";
-    EXPECT_EQ(Call("instance_find", {Num(OBJ_A), Num(-1)}), -4.0) << "not the destroyed one";
-    EXPECT_EQ(Call("instance_number", {Num(OBJ_A)}), 2.0);
-    EXPECT_EQ(Call("instance_find", {Num(-3), Num(2)}), 100004.0);
-    EXPECT_EQ(Call("instance_find", {Num(-1), Num(0)}), 100004.0) << "self";
-    EXPECT_EQ(Call("instance_find", {Num(-2), Num(0)}), -4.0) << "no other";
+    EXPECT_EQ(Ask("instance_find", {Num(OBJ_A), Num(0)}), 100002.0) << "the first listed one is destroyed";
+    EXPECT_EQ(Ask("instance_find", {Num(OBJ_A), Num(1)}), 100003.0);
+    EXPECT_EQ(Ask("instance_find", {Num(OBJ_A), Num(2)}), -4.0) << "n at the live count";
+    EXPECT_EQ(Ask("instance_find", {Num(OBJ_A), Num(-1)}), -4.0) << "not the destroyed one";
+    EXPECT_EQ(Ask("instance_number", {Num(OBJ_A)}), 2.0);
+    EXPECT_EQ(Ask("instance_find", {Num(-3), Num(2)}), 100004.0);
+    EXPECT_EQ(Ask("instance_find", {Num(-1), Num(0)}), 100004.0) << "self";
+    EXPECT_EQ(Ask("instance_find", {Num(-2), Num(0)}), -4.0) << "no other";
 
     CInstance* destroyed = Instance_Find(100001);
     EXPECT_EQ(GameNumber(destroyed, "instance_number", {Num(-1)}), 0.0) << "self after destroying itself";
     EXPECT_EQ(GameNumber(destroyed, "instance_exists", {Num(-1)}), 0.0);
-    EXPECT_EQ(Call("instance_exists", {Num(100001)}), 0.0);
-    EXPECT_EQ(Call("instance_exists", {Num(100002)}), 1.0);
-    EXPECT_EQ(Call("instance_exists", {Num(-4)}), 0.0);
+    EXPECT_EQ(Ask("instance_exists", {Num(100001)}), 0.0);
+    EXPECT_EQ(Ask("instance_exists", {Num(100002)}), 1.0);
+    EXPECT_EQ(Ask("instance_exists", {Num(-4)}), 0.0);
 
     g_fJSGarbageCollection = true;
     KZRValue found = GameCall(m_ctrl, "instance_find", {Num(OBJ_A), Num(0)});
@@ -74,10 +43,11 @@ TEST_F(InstanceFunctions, FindCountsLiveInstancesOnly)
 
     Frames(1);
     EXPECT_EQ(Instance_Find(100001), nullptr) << "removed at the end of the step";
-    EXPECT_EQ(Call("instance_id_get", {Num(0)}), 100002.0);
-    EXPECT_EQ(Call("instance_id_get", {Num(2)}), 100004.0);
-    EXPECT_EQ(Call("instance_id_get", {Num(3)}), -4.0) << "the room's count";
-    EXPECT_EQ(Call("instance_id_get", {Num(-1)}), -4.0);
+    EXPECT_EQ(Ask("instance_id_get", {Num(0)}), 100002.0);
+    EXPECT_EQ(Ask("instance_id_get", {Num(2)}), 100004.0);
+    EXPECT_EQ(Ask("instance_id_get", {Num(3)}), 100005.0);
+    EXPECT_EQ(Ask("instance_id_get", {Num(4)}), -4.0) << "the room's count";
+    EXPECT_EQ(Ask("instance_id_get", {Num(-1)}), -4.0);
 }
 
 TEST_F(InstanceFunctions, CreateReportsMissingObjectsAndLayers)
@@ -85,21 +55,21 @@ TEST_F(InstanceFunctions, CreateReportsMissingObjectsAndLayers)
     Start();
     {
         KZErrorCapture errors;
-        EXPECT_EQ(Call("instance_create", {Num(0), Num(0), Num(7)}), -1.0);
+        EXPECT_EQ(Ask("instance_create", {Num(0), Num(0), Num(7)}), -1.0);
         EXPECT_THAT(errors.Text(), HasSubstr("Creating instance for non-existing object: 7"));
-        EXPECT_EQ(Call("instance_create_depth", {Num(0), Num(0), Num(0), Num(7)}), -1.0);
+        EXPECT_EQ(Ask("instance_create_depth", {Num(0), Num(0), Num(0), Num(7)}), -1.0);
         EXPECT_EQ(errors.Count(), 2);
     }
     testing::internal::CaptureStdout();
-    const double layered = Call("instance_create_layer", {Num(0), Num(0), Num(12345), Num(OBJ_A)});
+    const double layered = Ask("instance_create_layer", {Num(0), Num(0), Num(12345), Num(OBJ_A)});
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Specified layer does not exist\n");
     EXPECT_EQ(layered, -4.0);
-    EXPECT_EQ(Call("instance_number", {Num(OBJ_A)}), 3.0) << "nothing was made";
+    EXPECT_EQ(Ask("instance_number", {Num(OBJ_A)}), 3.0) << "nothing was made";
 
-    const double made = Call("instance_create", {Num(40), Num(50), Num(OBJ_B)});
-    EXPECT_EQ(made, 100005.0);
-    EXPECT_EQ(Instance_Find(100005)->i_x, 40.0f);
-    const double deep = Call("instance_create_depth", {Num(1), Num(2), Num(-7), Num(OBJ_B)});
+    const double made = Ask("instance_create", {Num(40), Num(50), Num(OBJ_B)});
+    EXPECT_EQ(made, 100006.0);
+    EXPECT_EQ(Instance_Find(100006)->i_x, 40.0f);
+    const double deep = Ask("instance_create_depth", {Num(1), Num(2), Num(-7), Num(OBJ_B)});
     EXPECT_EQ(Instance_Find((int)deep)->i_depth, -7.0f);
     EXPECT_EQ(RoomsLog_Take(), "") << "obj_b has no create event";
 }
@@ -107,18 +77,18 @@ TEST_F(InstanceFunctions, CreateReportsMissingObjectsAndLayers)
 TEST_F(InstanceFunctions, DestroyRunsTheEventsOnce)
 {
     Start();
-    CInstance* b = Instance_Find((int)Call("instance_create", {Num(300), Num(0), Num(OBJ_B)}));
-    CInstance* quiet = Instance_Find((int)Call("instance_create", {Num(300), Num(100), Num(OBJ_B)}));
+    CInstance* b = Instance_Find((int)Ask("instance_create", {Num(300), Num(0), Num(OBJ_B)}));
+    CInstance* quiet = Instance_Find((int)Ask("instance_create", {Num(300), Num(100), Num(OBJ_B)}));
     // Each clean-up event destroys its instance again without the destroy event.
     g_RoomsHook = [](CInstance* self, int type, int) {
         if (type == EVENT_CLEANUP)
             GameCall(self, "instance_destroy", {Num(self->i_id), Num(0)});
     };
     GameCall(b, "instance_destroy");
-    EXPECT_EQ(RoomsLog_Take(), "obj_b destroy 100005; obj_b cleanup 100005") << "no argument: self";
+    EXPECT_EQ(RoomsLog_Take(), "obj_b destroy 100006; obj_b cleanup 100006") << "no argument: self";
     GameCall(m_ctrl, "instance_destroy", {Num(quiet->i_id), Num(0)});
-    EXPECT_EQ(RoomsLog_Take(), "obj_b cleanup 100006") << "only the clean-up event, once";
-    EXPECT_EQ(Call("instance_number", {Num(OBJ_B)}), 0.0);
+    EXPECT_EQ(RoomsLog_Take(), "obj_b cleanup 100007") << "only the clean-up event, once";
+    EXPECT_EQ(Ask("instance_number", {Num(OBJ_B)}), 0.0);
     GameCall(m_ctrl, "instance_destroy", {Num(OBJ_B)});
     EXPECT_EQ(RoomsLog_Take(), "") << "both are marked already";
     EXPECT_EQ(CInstance::ms_markedCount, 2);
@@ -132,12 +102,12 @@ TEST_F(InstanceFunctions, CopyIsFoundWhereItsBoxIs)
     a->SetImageScaleY(2.0f);
     EXPECT_EQ(GameNumber(a, "position_meeting", {Num(50), Num(50), Num(-3)}), 1.0) << "its box is 64x64";
     const double copy = GameNumber(a, "instance_copy", {Num(0)});
-    EXPECT_EQ(copy, 100005.0);
+    EXPECT_EQ(copy, 100006.0);
     GameCall(m_ctrl, "instance_destroy", {Num(100001)});
-    EXPECT_EQ(Call("position_meeting", {Num(50), Num(50), Num(-3)}), 1.0) << "the copy's tree entry has its box";
-    EXPECT_EQ(Call("instance_position", {Num(50), Num(50), Num(OBJ_A)}), copy);
+    EXPECT_EQ(Ask("position_meeting", {Num(50), Num(50), Num(-3)}), 1.0) << "the copy's tree entry has its box";
+    EXPECT_EQ(Ask("instance_position", {Num(50), Num(50), Num(OBJ_A)}), copy);
     EXPECT_EQ(Instance_Find((int)copy)->i_id, (int)copy);
-    EXPECT_EQ(Call("instance_number", {Num(OBJ_A)}), 3.0);
+    EXPECT_EQ(Ask("instance_number", {Num(OBJ_A)}), 3.0);
 }
 
 class PositionMeeting : public InstanceFunctions, public testing::WithParamInterface<bool> {};
@@ -164,9 +134,9 @@ TEST_P(PositionMeeting, FindsInstancesUnderThePoint)
         EXPECT_EQ(r.val, c.meeting ? 1.0 : 0.0) << c.x << "," << c.y << " target " << c.target;
     }
     GameCall(m_ctrl, "instance_destroy", {Num(100002)});
-    EXPECT_EQ(Call("position_meeting", {Num(110), Num(10), Num(-3)}), 0.0) << "a destroyed instance";
-    EXPECT_EQ(Call("position_empty", {Num(110), Num(10)}), 1.0);
-    EXPECT_EQ(Call("position_empty", {Num(10), Num(10)}), 0.0);
+    EXPECT_EQ(Ask("position_meeting", {Num(110), Num(10), Num(-3)}), 0.0) << "a destroyed instance";
+    EXPECT_EQ(Ask("position_empty", {Num(110), Num(10)}), 1.0);
+    EXPECT_EQ(Ask("position_empty", {Num(10), Num(10)}), 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(FastCollision, PositionMeeting, testing::Bool());
