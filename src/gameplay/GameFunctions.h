@@ -1,8 +1,8 @@
 // The game-world family of script functions: movement, paths and motion planning, collisions
 // and instances, room and game flow, saved games and geometry. InitGameFunctions (declared
 // with the other families in gameloop/QSLFunctions.h) registers them all, in one order that
-// gives them call indices 0 to 93. The room and game flow functions only request a change;
-// the frame carries it out at its end.
+// gives them call indices 0 to 93 (to 92 in the new format). The room and game flow functions
+// only request a change; the frame carries it out at its end.
 #pragma once
 
 // Direct entries for compiled code, as the script functions.
