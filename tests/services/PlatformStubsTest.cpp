@@ -104,8 +104,11 @@ TEST_F(ServicesFamily, PhoneTilesWantOneTextOrWriteTheirUsage)
     EXPECT_EQ(Output([] { CallBuiltin("winphone_tile_front_image_wide", {Str("a"), Str("b")}); }),
               "incorrect arguments to winphone_tile_front_image_wide( filename )\n");
     EXPECT_EQ(Output([] { CallBuiltin("winphone_tile_count", {Str("not a number")}); }), notSupported);
-    EXPECT_TRUE(IsUndefined(CallBuiltin("winphone_tile_background_colour", {Num(0)})));
-    EXPECT_EQ(NumberOf(CallBuiltin("winphone_tile_wide_content", {Num(0), Num(0)})), 0.0);
+    KZRValue result;
+    EXPECT_EQ(Output([&] { result = CallBuiltin("winphone_tile_background_colour", {Num(0)}); }), notSupported);
+    EXPECT_TRUE(IsUndefined(result));
+    EXPECT_EQ(Output([&] { result = CallBuiltin("winphone_tile_wide_content", {Num(0), Num(0)}); }), notSupported);
+    EXPECT_EQ(NumberOf(result), 0.0);
 
     std::vector<KZRValue> nine(9, Str("f.png")), ten(10, Str("f.png"));
     EXPECT_EQ(Output([&] { CallBuiltin("winphone_tile_cycle_images", nine); }), notSupported);
