@@ -24,6 +24,13 @@ void ReadArgs(int argc, const RValue* args, const char* pattern)
     }
 }
 
+// The social network's answer to every request it would send: 0, once the arguments are read.
+void ZeroAfterReading(RValue& result, int argc, const RValue* args, const char* pattern)
+{
+    ReadArgs(argc, args, pattern);
+    Result_SetReal(result, 0.0);
+}
+
 // Advertising slots are 0 to 4, tested unsigned so a negative slot is refused too.
 bool AdSlotValid(int32_t slot)
 {
@@ -43,12 +50,10 @@ const char* const WINPHONE_NOT_SUPPORTED = "Windows Phone functionality not supp
 void TileText(RValue& result, int argc, const RValue* args, const char* usage)
 {
     Result_SetReal(result, 0.0);
-    if (argc == 1 && RV_Kind(&args[0]) == KIND_STRING) {
-        (void)KZGetString(args, 0);
+    if (argc == 1 && RV_Kind(&args[0]) == KIND_STRING)
         dbg_csol->Output("%s", WINPHONE_NOT_SUPPORTED);
-    } else {
+    else
         dbg_csol->Output("incorrect arguments to %s\n", usage);
-    }
 }
 
 } // namespace
@@ -98,34 +103,29 @@ void F_Zumo_LeaveRating(RValue&, CInstance*, CInstance*, int argc, RValue* args)
 
 void F_Facebook_Login(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
-    ReadArgs(argc, args, "ii");
-    Result_SetReal(result, 0.0);
+    ZeroAfterReading(result, argc, args, "ii");
 }
 
 void F_Facebook_Status(RValue& result, CInstance*, CInstance*, int, RValue*) { KZCreateString(&result, "IDLE"); }
 
 void F_Facebook_GraphRequest(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
-    ReadArgs(argc, args, "ssii");
-    Result_SetReal(result, 0.0);
+    ZeroAfterReading(result, argc, args, "ssii");
 }
 
 void F_Facebook_Dialog(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
-    ReadArgs(argc, args, "sii");
-    Result_SetReal(result, 0.0);
+    ZeroAfterReading(result, argc, args, "sii");
 }
 
 void F_Facebook_PostMessage(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
-    ReadArgs(argc, args, "sssssss");
-    Result_SetReal(result, 0.0);
+    ZeroAfterReading(result, argc, args, "sssssss");
 }
 
 void F_Facebook_SendInvite(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
-    ReadArgs(argc, args, "ssssi");
-    Result_SetReal(result, 0.0);
+    ZeroAfterReading(result, argc, args, "ssssi");
 }
 
 // ---- Analytics, haptics, the online save service ----
@@ -220,12 +220,10 @@ void F_WinPhone_TileCycleImages(RValue& result, CInstance*, CInstance*, int argc
 {
     Result_SetReal(result, 0.0);
     if (argc < 1 || argc > 9 || RV_Kind(&args[0]) != KIND_STRING) {
-        dbg_csol->Output("incorrect arguments to winphone_tile_cycle_images( filename1, filename2, ... up to filename9 )\n");
+        dbg_csol->Output("incorrect arguments to winphone_tile_cycle_images( filename1, filename2, ... up to "
+                         "filename9 )\n");
         Error_Show_Action("Illegal argument count", false);
         return;
     }
-    for (int i = 0; i < argc; ++i)
-        if (RV_Kind(&args[i]) == KIND_STRING)
-            (void)KZGetString(args, i);
     dbg_csol->Output("%s", WINPHONE_NOT_SUPPORTED);
 }

@@ -97,10 +97,11 @@ bool TakeRecord(SCallbackRecord* record)
             queue->Clear();
             return false;
         }
+        const int argc = (int)n;
         record->script = script;
-        record->args.length = (int32_t)n;
-        record->args.items = record->args.length ? (RValue*)KZAlloc(sizeof(RValue) * (size_t)record->args.length) : nullptr;
-        for (int i = 0; i < record->args.length; ++i)
+        record->args.length = argc;
+        record->args.items = argc ? (RValue*)KZAlloc(sizeof(RValue) * (size_t)argc) : nullptr;
+        for (int i = 0; i < argc; ++i)
             COPY_RValue(&record->args.items[i], queue->Dequeue());
         return true;
     }

@@ -66,7 +66,10 @@ KZRValue& qsl_Script_scr_hook(CInstance*, CInstance*, KZRValue& result, int, KZR
     return result;
 }
 
-PFUNC_KZCEvent AsEvent(PFUNC_KZCScript script) { return reinterpret_cast<PFUNC_KZCEvent>(reinterpret_cast<void*>(script)); }
+PFUNC_KZCEvent AsEvent(PFUNC_KZCScript script)
+{
+    return reinterpret_cast<PFUNC_KZCEvent>(reinterpret_cast<void*>(script));
+}
 
 SKZVar* g_Vars[] = {&g_VAR_os_type, nullptr};
 SKZFunc* g_Funcs[] = {&g_FUNC_os_get_config, &g_FUNC_os_is_paused, nullptr};
