@@ -164,7 +164,7 @@ void F_Zumo_IsNetworkConnected(RValue& result, CInstance*, CInstance*, int, RVal
     Result_SetReal(result, GetIsNetworkConnected() ? 1.0 : 0.0);
 }
 
-// The runner has no way to tell; a running game is taken to have the focus.
+// Always 1: a running game is taken to have the focus.
 void F_Zumo_OSHasFocus(RValue& result, CInstance*, CInstance*, int, RValue*) { Result_SetReal(result, 1.0); }
 
 void F_CodeIsCompiled(RValue& result, CInstance*, CInstance*, int, RValue*) { Result_SetReal(result, 1.0); }
