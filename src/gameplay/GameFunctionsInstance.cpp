@@ -52,7 +52,7 @@ CInstance* FindLive(int target, int n, CInstance* self, CInstance* other)
 // An instance result as an id, or noone.
 void Result_SetId(RValue& result, const CInstance* inst) { Result_SetReal(result, inst ? inst->i_id : TARGET_NOONE); }
 
-// Collision_* of the four corners and the flags that follow them.
+// A shape query over two corners (x1, y1, x2, y2), then target, precise and notme.
 void CornerQuery(RValue& result, CInstance* self, RValue* args,
                  CInstance* (*query)(CInstance*, float, float, float, float, int, bool, bool))
 {
