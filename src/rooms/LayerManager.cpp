@@ -29,9 +29,6 @@ constexpr int PARTICLE_BATCH = 32;
 constexpr int TILE_BATCH = 1024;
 constexpr int SLAB_BATCH = 32;
 
-// The instance id that an instance element never destroys.
-constexpr int NO_DESTROY_ID = -14;
-
 // Fills a pool with its first batch; the next refill is of the same size.
 template <class T>
 void FirstFill(ObjectPool<T>& pool, int batch)
@@ -59,8 +56,9 @@ void EraseEntry(CHashMap<int, V*, 7>& map, int key, const void* value)
         map.Delete(key);
 }
 
-// Destroys the live instance of that id, running its destroy event as instance_destroy does.
-// TODO(game functions): the shared destroy walk DoInstanceDestroy (null, null, id, true).
+// Destroys the live instance of that id with its destroy and clean-up events, as
+// instance_destroy does. NOTE: not through instance_destroy's target walk, which would take an
+// id below 100000 (possible in a data file) for an object index or a special target.
 void DestroyInstanceByID(int id)
 {
     CInstance* inst = Instance_Find(id);
@@ -525,7 +523,7 @@ void CLayerManager::RemoveInstanceElement(CLayer*, CLayerInstanceElement* elemen
     const int id = element->m_instanceID;
     Recycle(element, m_InstanceElementPool);
     // NOTE: last, once the element is gone: the destroy event may change any layer.
-    if (destroyInstance && id != NO_DESTROY_ID)
+    if (destroyInstance)
         DestroyInstanceByID(id);
 }
 

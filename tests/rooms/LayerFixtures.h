@@ -5,30 +5,19 @@
 
 #include "gameloop/GameWorld.h"
 #include "gameloop/RunningGame.h"
+#include "support/TestSprites.h"
 
 #include "assets/Background.h"
 #include "assets/Sprite.h"
 #include "core/GameFlags.h"
 #include "gameloop/DataFile.h"
-#include "gameloop/PrepareGame.h"
 #include "rooms/LayerManager.h"
 #include "rooms/RoomTable.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
-
-// A sprite of that many frames and size; its index.
-// TODO(sprites): sprites are placeholders made by hand until the builder writes them.
-inline int TestSprite(int frames, int width = 16, int height = 16)
-{
-    const int index = Sprite_AddEmpty();
-    CSprite* sprite = Sprite_Data(index);
-    sprite->m_numb = frames;
-    sprite->m_width = width;
-    sprite->m_height = height;
-    return index;
-}
 
 // A layer's elements from the head: a sprite or background element by its name, an instance
 // element by its instance id less 100000 (with "*" while its instance is deactivated), others
@@ -87,24 +76,18 @@ protected:
     // Loads a description whose rooms see the sprites made by makeSprites.
     // TODO(sprites): the builder writes no sprites yet: the sprites are made after the load and
     // the rooms read again; then they become the description's own.
-    template <class F>
-    void LoadWithSprites(const std::string& json, F makeSprites)
+    void LoadWithSprites(const std::string& json, const std::function<void()>& makeSprites)
     {
-        std::vector<uint8_t> bytes = BuildGame(json);
-        ASSERT_FALSE(bytes.empty());
-        std::string out;
-        ASSERT_TRUE(LoadGameQuietly(bytes, out, RoomsProject_InitLLVM)) << out;
-        m_loaded = true;
-        makeSprites();
-        for (uint32_t pos = 8; pos + 8 <= (uint32_t)g_GameFileLength;) {
-            const uint8_t* head = g_pGameFileBuffer + pos;
-            const int32_t size = WAD_Int(head + 4);
-            if (memcmp(head, "ROOM", 4) == 0) {
-                ASSERT_TRUE(Room_Load(head + 8, size, g_pGameFileBuffer));
+        Load(json, [&] {
+            makeSprites();
+            for (uint32_t pos = 8; pos + 8 <= (uint32_t)g_GameFileLength;) {
+                const uint8_t* head = g_pGameFileBuffer + pos;
+                const int32_t size = WAD_Int(head + 4);
+                if (memcmp(head, "ROOM", 4) == 0) {
+                    ASSERT_TRUE(Room_Load(head + 8, size, g_pGameFileBuffer));
+                }
+                pos += 8 + (uint32_t)size;
             }
-            pos += 8 + (uint32_t)size;
-        }
-        ASSERT_TRUE(PrepareGame());
-        g_bRoomSpeedSync = false;
+        });
     }
 };

@@ -30,8 +30,8 @@ const char* const kGame = R"({"header": {"projectName": "Layers"},
 // The two sprites the rooms use: 0 of four frames, 1 of 64 x 32 pixels.
 void MakeSprites()
 {
-    TestSprite(4);
-    TestSprite(1, 64, 32);
+    TestSprite_Box(16, 16, 0, 0, 4);
+    TestSprite_Box(64, 32);
 }
 
 using LayerRooms = LayerGame;
@@ -88,14 +88,13 @@ TEST_F(LayerRooms, ATemplateHoldsTheRecordsAndTheRunningRoomPlacesEveryInstance)
 
 TEST_F(LayerRooms, InstancesFollowTheirLayersAcrossAPersistentRoomsVisits)
 {
-    LoadWithSprites(R"({"header": {"projectName": "Layers"},
+    Load(R"({"header": {"projectName": "Layers"},
         "objects": [{"name": "obj_a"}, {"name": "obj_p", "persistent": true, "depth": 4}],
         "rooms": [{"name": "room0", "persistent": true,
                    "instances": [{"x": 1, "y": 1, "object": 0}, {"x": 1, "y": 1, "object": 0},
                                  {"x": 1, "y": 1, "object": 1}],
                    "layers": [{"name": "inst", "kind": "instances", "depth": 5, "instances": [0, 1, 2]}]},
-                  {"name": "room1"}]})",
-                    [] {});
+                  {"name": "room1"}]})");
     Begin();
     CLayer* inst = CLayerManager::GetLayerFromName(Run_Room, "inst");
     EXPECT_EQ(Elements(inst), "1 2 3");
@@ -139,12 +138,7 @@ TEST_F(LayerRooms, MalformedLayerRecordsFailTheLoadNamingTheRoomAndField)
         {"ROOM[0].layers[4].height", 0x00100000, "room 0: bad layer 4 tilemap cells\n"},
     };
     for (const auto& c : cases) {
-        std::vector<uint8_t> image = bytes;
-        SetImageWord(image, FieldAt(layout, c.field), c.value);
-        std::string out;
-        EXPECT_FALSE(LoadGameQuietly(image, out)) << c.field;
-        EXPECT_NE(out.find(std::string("ERROR: ROOM chunk: ") + c.message), std::string::npos) << c.field << ":\n"
-                                                                                                 << out;
+        ExpectPatchedLoadFails(bytes, layout, c.field, c.value, std::string("ERROR: ROOM chunk: ") + c.message);
         EXPECT_EQ(Room_Number(), 0) << c.field;
         UnloadGame();
     }

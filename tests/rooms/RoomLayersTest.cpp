@@ -36,7 +36,7 @@ protected:
 
 TEST_F(RoomLayers, SpriteFramesAdvanceAndWrapOnce)
 {
-    const int ten = TestSprite(10);
+    const int ten = TestSprite_Box(16, 16, 0, 0, 10);
     const struct {
         int sprite;
         float frame, speed;
@@ -64,7 +64,7 @@ TEST_F(RoomLayers, LayersScrollAndBackgroundsAnimate)
     m_layer->m_vspeed = -0.5f;
     CLayerBackgroundElement* e = CLayerManager::GetNewBackgroundElement();
     e->m_pBackground = CBackWZ2::Create();
-    e->m_pBackground->m_index = TestSprite(4);
+    e->m_pBackground->m_index = TestSprite_Box(16, 16, 0, 0, 4);
     e->m_pBackground->m_imageIndex = 3.5f;
     e->m_pBackground->m_imageSpeed = 1.0f;
     e->m_pBackground->m_speedType = 1;
@@ -99,7 +99,7 @@ TEST_F(RoomLayers, TilemapsFollowTheirTileSetsFrameTime)
 
 TEST_F(RoomLayers, NothingBehindADeactivatedInstanceAnimates)
 {
-    const int ten = TestSprite(10);
+    const int ten = TestSprite_Box(16, 16, 0, 0, 10);
     CLayerSpriteElement* behind = AddSprite(ten, 1.0f, 1.0f, 1);
     CInstance* inst = m_room.AddInstance(0, 0, m_layer, MakeObject());
     CLayerSpriteElement* front = AddSprite(ten, 1.0f, 1.0f, 1);

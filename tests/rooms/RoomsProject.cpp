@@ -1,2 +1,0 @@
-// The frame tests' logging project, shared with the layer tests of this area.
-#include "gameloop/RoomsProject.cpp"
