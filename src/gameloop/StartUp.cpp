@@ -43,6 +43,8 @@
 #include "platform/IO.h"
 #include "platform/Shell.h"
 #include "render/Graphics.h"
+#include "render/RenderStateApi.h"
+#include "render/VertexFormat.h"
 #include "rooms/Camera.h"
 #include "rooms/Room.h"
 #include "services/Player.h"
