@@ -172,3 +172,23 @@ TEST_F(RenderStates, TheStateApiWritesThePendingStates)
     GR_D3D_Set_Alpha_Test_Enable(true);
     EXPECT_TRUE(GR_D3D_Get_Alpha_Test_Enable());
 }
+
+TEST_F(RenderStates, TheSettingsInitialisationSendsTheRequestedSettings)
+{
+    g_InterpolatePixels = false;
+    set_texrepeat[0] = false;
+    g_States.SetRenderState(eRS_AlphaBlendEnable, 0);
+    GR_D3D_Settings_Init();
+    EXPECT_FALSE(g_States.IsDirty()) << "everything is sent";
+    EXPECT_EQ(g_States.GetRenderState(eRS_AlphaBlendEnable), 1u);
+    EXPECT_EQ(g_States.GetRenderState(eRS_ZEnable), 0u) << "no depth test outside 3D mode";
+    EXPECT_EQ(g_TextureFilterMin[7], 1u) << "nearest filtering without interpolation";
+    EXPECT_EQ(g_TextureWrapModeU[7], 1u) << "clamped without repeat";
+    EXPECT_EQ(gl.Count("Enable(" + std::to_string(GL_BLEND) + ")"), 1);
+
+    g_GraphicsInitialised = false;
+    g_InterpolatePixels = true;
+    GR_D3D_Settings_Init();
+    EXPECT_EQ(g_States.GetSamplerState(0, eSS_MagFilter), 1u) << "nothing before graphics are initialised";
+    g_GraphicsInitialised = true;
+}
