@@ -45,3 +45,11 @@ void Platform_CloseContext();
 // The address of an OpenGL entry point (core or extension) of the open context; null without
 // a context. NOTE: a non-null answer does not prove the driver implements the function.
 void* Platform_GLGetProcAddress(const char* name);
+
+// ---------------------------------------------------------------------------------------------
+// Display
+// ---------------------------------------------------------------------------------------------
+
+// The dots per inch of the display showing the window of the context, horizontally and
+// vertically; both 0 without a context or when the display does not report them.
+void Platform_GetDisplayDPI(float* x, float* y);
