@@ -5,6 +5,7 @@
 #include "drawing/Draw3D.h"
 #include "render/RenderStateApi.h"
 #include "render/RenderStateManager.h"
+#include "render/VertexBatcher.h"
 #include "render/VertexFormat.h"
 
 #include "render/FakeGLTest.h"
@@ -255,4 +256,30 @@ TEST_F(ShaderChoice, RequestingTheProgramInUseAgainSwitchesNothing)
     Shader_SetM(-1);
     Graphics::Flush();
     EXPECT_EQ(g_ActiveUserShaderM, -1);
+}
+
+TEST_F(ShaderChoice, UniformSettersDrawThePendingBatchFirst)
+{
+    auto* v = (SVertex_NoTex*)Graphics::AllocVerts(ePrim_TriangleList, nullptr, 16, 3);
+    ASSERT_NE(v, nullptr);
+    const float values[6] = {1, 2, 3, 4, 5, 6};
+    const int ints[2] = {7, 8};
+    Shader_Set_Uniform_F(5, 3, 2, values);
+    Shader_Set_Uniform_I(6, 1, 2, ints);
+    Shader_Set_Uniform_Matrix(7, 3, 1, values);
+    Shader_Set_Uniform_F(-1, 3, 1, values); // no location
+    Shader_Set_Uniform_F(5, 5, 1, values);  // no such size
+    Shader_Set_Uniform_I(6, 1, 1, nullptr); // no values
+    Shader_Set_Uniform_Matrix(7, 1, 1, values);
+    std::vector<std::string> order;
+    for (const std::string& call : gl.calls)
+        if (call.rfind("DrawArrays", 0) == 0 || call.rfind("Uniform", 0) == 0)
+            order.push_back(call);
+    EXPECT_EQ(order, (std::vector<std::string>{
+                         FakeGL::Text("UniformMatrix4fv", gl.uniformLocations["wz_Matrices"], 5, GL_FALSE, values),
+                         FakeGL::Text("DrawArrays", GL_TRIANGLES, 0, 3),
+                         FakeGL::Text("Uniform3fv", 5, 2, values),
+                         FakeGL::Text("Uniform1iv", 6, 2, ints),
+                         FakeGL::Text("UniformMatrix3fv", 7, 1, GL_FALSE, values),
+                     }));
 }

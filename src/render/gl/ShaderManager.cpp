@@ -206,6 +206,17 @@ void InitialisePreParsedAttribs(GLSLShader* s)
     }
 }
 
+// Flushes the batch, then sets count vectors of 1 to 4 components through the setter of that
+// size; nothing for location -1, no values or another size.
+template <class T, class Setter>
+void SetUniformVectors(int location, int components, int count, const T* values, const Setter (&setters)[4])
+{
+    if (location == -1 || !values || components < 1 || components > 4)
+        return;
+    Graphics::Flush();
+    setters[components - 1](location, count, values);
+}
+
 void KeepDeclaredNames(GLSLShader* s, int count, const char* const* names)
 {
     FreeDeclared(s);
@@ -385,28 +396,14 @@ void Shader_Commit()
 
 void Shader_Set_Uniform_F(int location, int components, int count, const float* values)
 {
-    if (location == -1 || !values || components < 1 || components > 4)
-        return;
-    Graphics::Flush();
-    switch (components) {
-    case 1: g_GL.Uniform1fv(location, count, values); break;
-    case 2: g_GL.Uniform2fv(location, count, values); break;
-    case 3: g_GL.Uniform3fv(location, count, values); break;
-    default: g_GL.Uniform4fv(location, count, values); break;
-    }
+    SetUniformVectors(location, components, count, values,
+                      {g_GL.Uniform1fv, g_GL.Uniform2fv, g_GL.Uniform3fv, g_GL.Uniform4fv});
 }
 
 void Shader_Set_Uniform_I(int location, int components, int count, const int* values)
 {
-    if (location == -1 || !values || components < 1 || components > 4)
-        return;
-    Graphics::Flush();
-    switch (components) {
-    case 1: g_GL.Uniform1iv(location, count, values); break;
-    case 2: g_GL.Uniform2iv(location, count, values); break;
-    case 3: g_GL.Uniform3iv(location, count, values); break;
-    default: g_GL.Uniform4iv(location, count, values); break;
-    }
+    SetUniformVectors(location, components, count, values,
+                      {g_GL.Uniform1iv, g_GL.Uniform2iv, g_GL.Uniform3iv, g_GL.Uniform4iv});
 }
 
 void Shader_Set_Uniform_Matrix(int location, int rows, int count, const float* values)
