@@ -106,7 +106,7 @@ void RenderStateManager::UpdateCombined()
 
 void RenderStateManager::SetRenderState(eRenderState state, uint32_t value)
 {
-    if (m_pendingRender[state] == value)
+    if (state < 0 || state >= eRS_Count || m_pendingRender[state] == value)
         return;
     m_pendingRender[state] = value;
     SetBit(m_renderDirty, state, value != m_appliedRender[state]);
@@ -116,7 +116,7 @@ void RenderStateManager::SetRenderState(eRenderState state, uint32_t value)
 void RenderStateManager::SetSamplerState(int stage, eSamplerState state, uint32_t value)
 {
     const int i = stage * eSS_PerStage + state;
-    if (m_pendingSampler[i] == value)
+    if (stage < 0 || stage > 7 || state < 0 || state >= eSS_PerStage || m_pendingSampler[i] == value)
         return;
     m_pendingSampler[i] = value;
     SetBit(m_samplerDirty, i, value != m_appliedSampler[i]);

@@ -123,9 +123,10 @@ public:
     // everything dirty and resets the requested-setting mirrors (the end of a game).
     void Reset();
     // Makes value pending; the state is dirty exactly while pending differs from applied.
-    // No range check: callers pass 0 to 35.
+    // Numbers outside 0 to 35 are ignored.
     void SetRenderState(eRenderState state, uint32_t value);
-    // The same for sampler state stage x 4 + state (stages 0 to 7, states 0 to 3).
+    // The same for sampler state stage x 4 + state (stages 0 to 7, states 0 to 3; others are
+    // ignored).
     void SetSamplerState(int stage, eSamplerState state, uint32_t value);
     // The pending value; 0 for numbers above 35.
     uint32_t GetRenderState(int state) const;

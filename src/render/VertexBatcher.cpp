@@ -79,6 +79,10 @@ int Graphics::VertexSize(int format)
 
 void* Graphics::AllocVerts(ePrimType kind, void* texture, int format, int n)
 {
+    // Other kinds draw as triangles; a negative kind would pass for "no batch open" and its
+    // vertices would pile up undrawn past the end of the array.
+    if (kind < ePrim_PointList || kind > ePrim_TriangleFan)
+        kind = ePrim_TriangleList;
     const int size = VertexSize(format);
     if (n < 0 || (int64_t)n * size > kMaxDynamicVertexBytes) {
         dbg_csol->Output("AllocVerts: %d vertices of %d bytes do not fit in the vertex array\n", n, size);
@@ -107,9 +111,8 @@ void* Graphics::AllocVerts(ePrimType kind, void* texture, int format, int n)
 
 void Graphics::FreeVerts(int n)
 {
-    g_CurrentVertexCount -= n;
-    if (g_CurrentVertexCount < 0)
-        g_CurrentVertexCount = 0;
+    if (n > 0)
+        g_CurrentVertexCount = n < g_CurrentVertexCount ? g_CurrentVertexCount - n : 0;
 }
 
 void Graphics::Flush()

@@ -70,8 +70,9 @@ constexpr int kMaxDynamicVertexBytes = kMaxDynamicVertices * 36;
 // triangle strip.
 constexpr int kBatchVertexLimit = kMaxDynamicVertices - 3;
 
-// Room for n vertices of the format in the batch of that kind and texture, flushing the open
-// batch first when the key or a state changed or the room ran out. The caller fills every
+// Room for n vertices of the format in the batch of that kind (kinds outside 1 to 6 are
+// triangle lists) and texture, flushing the open batch first when the key or a state changed
+// or the room ran out. The caller fills every
 // reserved vertex before its next call into the batcher. Null (with a debug-console message)
 // when n vertices of the format can never fit: the caller skips the draw.
 void* AllocVerts(ePrimType kind, void* texture, int format, int n);
@@ -115,7 +116,7 @@ void Clear(uint32_t colour, float z, int stencil, int flags);
 
 // Starts the debug overlay.
 void Init();
-// Answers of this back end: fog type 1, no timer, no fixed-function vertex formats.
+// Answers of this back end: fog type 1, no timer.
 int FogType();
 int64_t GetTimerFreq();
 int64_t GetTimer();

@@ -175,6 +175,17 @@ TEST_F(Batcher, StripKindsAndStateChangesCutTheBatch)
     }
 }
 
+TEST_F(Batcher, UnknownKindsDrawAsTriangles)
+{
+    for (int kind : {-1, 0, 7})
+        ASSERT_TRUE(Reserve((ePrimType)kind, kTextureA, 16, 3, 0)) << kind;
+    Graphics::Flush();
+    ASSERT_EQ(gl.draws.size(), 1u);
+    EXPECT_EQ(gl.draws[0].mode, (GLenum)GL_TRIANGLES);
+    EXPECT_EQ(gl.draws[0].count, 9);
+    EXPECT_EQ(g_CurrentVertexCount, 0);
+}
+
 TEST_F(Batcher, TheBatchIsDrawnWithTheStatesOfItsVertices)
 {
     ASSERT_TRUE(Reserve(ePrim_TriangleList, kTextureA, 16, 3, 0));
