@@ -52,8 +52,8 @@ char* ReadArchive(const char* path, int* length)
 {
     if (!path || !*path)
         return nullptr;
-    if (char* data = LoadSave::ReadSaveFile(path, length))
-        return data;
+    if (LoadSave::SaveFileExists(path))
+        return LoadSave::ReadSaveFile(path, length);
     return LoadSave::ReadBundleFile(path, length);
 }
 

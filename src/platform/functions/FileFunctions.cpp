@@ -1,0 +1,44 @@
+// Registration of the file family and its shutdown. The order of the pieces fixes the
+// functions' call indices.
+#include "platform/functions/FileFunctions.h"
+
+#include "containers/functions/JsonFunctions.h"
+#include "gameloop/QSLFunctions.h"
+#include "gameloop/Run.h"
+#include "platform/FileFind.h"
+#include "platform/functions/FileTables.h"
+#include "platform/functions/HttpFunctions.h"
+#include "platform/functions/IniFunctions.h"
+
+void InitFileFunctions()
+{
+    File_ResetTables();
+    InitFileBinFunctions();
+    InitFileTextFunctions();
+    InitFileLegacyFunctions();
+    InitFileSystemFunctions();
+    InitFilenameFunctions();
+    InitIniFunctions();
+    InitHttpFunctions();
+    InitJsonFunctions();
+    InitZipCsvFunctions();
+}
+
+void FINALIZE_Function_File()
+{
+    // NOTE: text files and the legacy file are closed too (written back), so a game that ends
+    // with a file still open keeps what it wrote.
+    for (int slot = 0; slot < FILE_SLOTS; ++slot) {
+        if (slot > 0 && g_BinaryFiles[slot].m_pFile)
+            File_CloseBinary(slot);
+        if (filestatus[slot] != FILE_CLOSED)
+            File_CloseText(slot);
+    }
+    File_FindClose();
+}
+
+bool GetSecure()
+{
+    Secure_Mode = false;
+    return Secure_Mode;
+}
