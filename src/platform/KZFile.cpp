@@ -31,15 +31,20 @@ bool NumberChar(uint8_t c) { return isalnum(c) || c == '.' || c == '+' || c == '
 // from the end); its length through pLength.
 char* CopyWithoutEndMarks(const uint8_t* from, const uint8_t* to, int* pLength)
 {
-    char* text = (char*)MemoryManager::Alloc((size_t)(to - from) + 1, __FILE__, __LINE__, false);
+    const size_t n = (size_t)(to - from);
+    char* text = (char*)MemoryManager::Alloc(n + 1, __FILE__, __LINE__, false);
     char* out = text;
-    if (text) {
+    if (text && n > 0 && !memchr(from, 0xFF, n)) {
+        memcpy(text, from, n);
+        out += n;
+    } else if (text) {
         for (const uint8_t* p = from; p < to; ++p) {
             if (*p != 0xFF)
                 *out++ = (char)*p;
         }
-        *out = '\0';
     }
+    if (text)
+        *out = '\0';
     if (pLength)
         *pLength = text ? (int)(out - text) : 0;
     return text;
