@@ -84,7 +84,10 @@ bool ResolvePath(std::string& path)
     std::string bundled = std::string(GetFilePrePend()) + name;
     char mapped[1024];
     s_fromBundle = LoadSave::_FileExists(bundled.c_str()) || !LoadSave::SaveFileExists(name.c_str());
-    path = s_fromBundle ? bundled : LoadSave::_GetSaveFileName(mapped, sizeof mapped, name.c_str()) ? mapped : name;
+    if (s_fromBundle)
+        path = bundled;
+    else
+        path = LoadSave::_GetSaveFileName(mapped, sizeof mapped, name.c_str()) ? mapped : name;
     return true;
 }
 

@@ -128,10 +128,17 @@ TEST_F(FileGame, FilesLeftOpenAreWrittenWhenTheGameEnds)
         FileProject_Call(self, "file_text_write_string", {Num(slot), Str("kept")});
         const double bin = Number(FileProject_Call(self, "file_bin_open", {Str("left.bin"), Num(1)}));
         FileProject_Call(self, "file_bin_write_byte", {Num(bin), Num('b')});
+        FileProject_Call(self, "ini_open", {Str("left.ini")});
+        FileProject_Call(self, "ini_write_real", {Str("s"), Str("k"), Num(1)});
     };
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     Step();
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
     g_FileProjectStep = nullptr;
     FINALIZE_Function_File();
     EXPECT_EQ(Get(m_save + "left.txt"), "kept");
     EXPECT_EQ(Get(m_save + "left.bin"), "b");
+    EXPECT_EQ(Get(m_save + "left.ini"), "[s]\r\nk=\"1.000000\"\r\n");
 }

@@ -18,6 +18,7 @@ SKZFunc g_FileFuncs[] = {
     {"file_bin_read_byte", 0},    {"file_bin_seek", 0},         {"file_text_open_write", 0},
     {"file_text_write_real", 0},  {"file_text_write_string", 0}, {"file_text_close", 0},
     {"file_text_open_read", 0},   {"file_text_readln", 0},      {"filename_change_ext", 0},
+    {"ini_open", 0},              {"ini_write_real", 0},
 };
 constexpr int FUNC_COUNT = (int)(sizeof g_FileFuncs / sizeof g_FileFuncs[0]);
 

@@ -1,8 +1,9 @@
-// Registration of the file family and its shutdown. The order of the pieces fixes the
+// Registration of the file family and its shutdown. The order of the groups fixes the
 // functions' call indices.
 #include "platform/functions/FileFunctions.h"
 
 #include "containers/functions/JsonFunctions.h"
+#include "core/MemoryManager.h"
 #include "gameloop/QSLFunctions.h"
 #include "gameloop/Run.h"
 #include "platform/FileFind.h"
@@ -26,8 +27,8 @@ void InitFileFunctions()
 
 void FINALIZE_Function_File()
 {
-    // NOTE: text files and the legacy file are closed too (written back), so a game that ends
-    // with a file still open keeps what it wrote.
+    // NOTE: text files, the legacy file and the ini document are closed too (written back), so
+    // a game that ends with one still open keeps what it wrote.
     for (int slot = 0; slot < FILE_SLOTS; ++slot) {
         if (slot > 0 && g_BinaryFiles[slot].m_pFile)
             File_CloseBinary(slot);
@@ -35,6 +36,7 @@ void FINALIZE_Function_File()
             File_CloseText(slot);
     }
     File_FindClose();
+    MemoryManager::Free(KZQSL_ini_close());
 }
 
 bool GetSecure()

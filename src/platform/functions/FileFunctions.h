@@ -3,7 +3,7 @@
 // zip and CSV functions, registered in that order by InitFileFunctions (gameloop/QSLFunctions.h).
 #pragma once
 
-// The pieces of the family, in registration order.
+// The groups of the family, in registration order.
 void InitFileBinFunctions();
 void InitFileTextFunctions();
 void InitFileLegacyFunctions();
@@ -11,8 +11,8 @@ void InitFileSystemFunctions();
 void InitFilenameFunctions();
 void InitZipCsvFunctions();
 
-// At engine end: every open file is closed (a writable one written back), the open search is
-// discarded.
+// At engine end: every open file and the ini document are closed (written back when written
+// to), the open search is discarded.
 void FINALIZE_Function_File();
 // Clears Secure_Mode and returns it.
 bool GetSecure();

@@ -22,12 +22,29 @@ constexpr int PATH_SIZE = 2048;
 
 void ReportOpenFailure(const char* text) { dbg_csol->Output("ERROR!!! :: Failed to open file: %s\n", text ? text : ""); }
 
-// Puts an opened file into a slot; the slot's number.
-int Occupy(int slot, const char* name, _KZFILE* file, int state)
+// The lowest free slot, the result preset to -1; -1 when all are open.
+int FreeSlot(RValue& result)
+{
+    Result_SetReal(result, -1.0);
+    return File_FreeSlot(filestatus);
+}
+
+// Puts an opened file into the slot in the state; the result becomes the slot.
+void Occupy(RValue& result, int slot, const char* name, _KZFILE* file, int state)
 {
     g_TextFiles[slot] = {KZStrDup(name), file, nullptr};
     filestatus[slot] = state;
-    return slot;
+    Result_SetReal(result, slot);
+}
+
+// Opens path with mode into the slot; a failure leaves the result at -1 and is reported with
+// the path when asked.
+void OpenInto(RValue& result, int slot, const char* path, const char* mode, int state, bool report)
+{
+    if (_KZFILE* file = LoadSave::fopen(path, mode))
+        Occupy(result, slot, path, file, state);
+    else if (report)
+        ReportOpenFailure(path);
 }
 
 // The file of a slot open for reading, or null after "File is not opened for reading.".
@@ -52,8 +69,7 @@ _KZFILE* WritingFile(const RValue* args)
 
 void F_FileTextOpenFromString(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
-    Result_SetReal(result, -1.0);
-    const int slot = File_FreeSlot(filestatus);
+    const int slot = FreeSlot(result);
     if (slot < 0)
         return;
     if (RV_Kind(&args[0]) != KIND_STRING) {
@@ -62,13 +78,12 @@ void F_FileTextOpenFromString(RValue& result, CInstance*, CInstance*, int, RValu
     }
     const char* text = RV_Text(&args[0]);
     char* copy = KZStrDup(text ? text : "");
-    Result_SetReal(result, Occupy(slot, "FileFromString", new _KZFILE(copy, (int)strlen(copy)), FILE_READING));
+    Occupy(result, slot, "FileFromString", new _KZFILE(copy, (int)strlen(copy)), FILE_READING);
 }
 
 void F_FileTextOpenRead(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
-    Result_SetReal(result, -1.0);
-    const int slot = File_FreeSlot(filestatus);
+    const int slot = FreeSlot(result);
     if (slot < 0)
         return;
     const char* name = KZGetString(args, 0);
@@ -77,35 +92,23 @@ void F_FileTextOpenRead(RValue& result, CInstance*, CInstance*, int, RValue* arg
         ReportOpenFailure(name);
         return;
     }
-    _KZFILE* file = LoadSave::fopen(path, "rt");
-    if (!file) {
-        ReportOpenFailure(path);
-        return;
-    }
-    Result_SetReal(result, Occupy(slot, path, file, FILE_READING));
+    OpenInto(result, slot, path, "rt", FILE_READING, true);
 }
 
 void F_FileTextOpenWrite(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
-    Result_SetReal(result, -1.0);
-    const int slot = File_FreeSlot(filestatus);
+    const int slot = FreeSlot(result);
     if (slot < 0)
         return;
     char path[PATH_SIZE];
     LoadSave::_GetSaveFileName(path, sizeof path, KZGetString(args, 0));
     EnsureDirectoryIsCreated(path);
-    _KZFILE* file = LoadSave::fopen(path, "w");
-    if (!file) {
-        ReportOpenFailure(path);
-        return;
-    }
-    Result_SetReal(result, Occupy(slot, path, file, FILE_WRITING));
+    OpenInto(result, slot, path, "w", FILE_WRITING, true);
 }
 
 void F_FileTextOpenAppend(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
-    Result_SetReal(result, -1.0);
-    const int slot = File_FreeSlot(filestatus);
+    const int slot = FreeSlot(result);
     if (slot < 0)
         return;
     const char* name = KZGetString(args, 0);
@@ -120,8 +123,7 @@ void F_FileTextOpenAppend(RValue& result, CInstance*, CInstance*, int, RValue* a
         MemoryManager::Free(data);
     }
     EnsureDirectoryIsCreated(path);
-    if (_KZFILE* file = LoadSave::fopen(path, "a+"))
-        Result_SetReal(result, Occupy(slot, path, file, FILE_WRITING));
+    OpenInto(result, slot, path, "a+", FILE_WRITING, false);
 }
 
 void F_FileTextClose(RValue&, CInstance*, CInstance*, int, RValue* args)
