@@ -119,8 +119,10 @@ bool _PopulateDSGrid(char** lines, int count, int, int grid)
     DS_AutoMutex lock;
     if (!lines || !DS_GetGrid(grid))
         return false;
-    for (int row = 0; row < count; ++row)
-        SplitLine(lines[row], [&](int column, const std::string& text) { AddStringToGrid(grid, column, row, text.c_str()); });
+    for (int row = 0; row < count; ++row) {
+        SplitLine(lines[row],
+                  [&](int column, const std::string& text) { AddStringToGrid(grid, column, row, text.c_str()); });
+    }
     return true;
 }
 
