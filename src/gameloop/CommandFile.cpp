@@ -54,7 +54,7 @@ char* ReadArchive(const char* path, int* length)
         return nullptr;
     if (LoadSave::SaveFileExists(path))
         return LoadSave::ReadSaveFile(path, length);
-    return LoadSave::ReadBundleFile(path, length);
+    return LoadSave::BundleFileExists(path) ? LoadSave::ReadBundleFile(path, length) : nullptr;
 }
 
 // Reads the whole entry into data (size bytes); false when the archive gives less.

@@ -11,9 +11,7 @@ using IniFunctions = FileFamily;
 
 TEST_F(IniFunctions, ValuesAreWrittenAndReadAsTheirTexts)
 {
-    // A new document: the file layer reports the missing file.
-    const std::string out = Quietly([] { Call("ini_open", {Str("s.ini")}); });
-    EXPECT_NE(out.find("s.ini No such file or directory"), std::string::npos) << out;
+    EXPECT_EQ(Quietly([] { Call("ini_open", {Str("s.ini")}); }), "") << "a new document reports nothing";
     Call("ini_write_real", {Str("a"), Str("k"), Num(2)});
     Call("ini_write_string", {Str("a"), Str("t"), Str("abc")});
     Call("ini_write_string", {Str("Main"), Str("x"), Str("1")});
@@ -48,7 +46,7 @@ TEST_F(IniFunctions, DocumentsAreWrittenToTheSaveAreaOnlyWhenChanged)
     Call("ini_open", {Str("Settings.ini")});
     Call("ini_write_string", {Str("s"), Str("k"), Str("save")});
     // Opening another document writes the changed one first.
-    Quietly([] { Call("ini_open", {Str("other.ini")}); });
+    Call("ini_open", {Str("other.ini")});
     EXPECT_EQ(Get(m_save + "Settings.ini"), "[s]\r\nk=\"save\"\r\n");
     EXPECT_EQ(Get(m_bundle + "settings.ini"), "\xEF\xBB\xBF[s]\r\nk=\"bundle\"\r\n");
     Call("ini_open", {Str("Settings.ini")});
