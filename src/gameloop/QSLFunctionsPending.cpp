@@ -5,8 +5,7 @@
 
 #include "platform/functions/HttpFunctions.h"
 
-// TODO(gameplay functions): game, action, interaction and misc families.
-void InitGameFunctions() {}
+// TODO(gameplay functions): action, interaction and misc families.
 void InitActionFunctions() {}
 void InitInteractionFunctions() {}
 void InitMiscFunctions() {}
