@@ -234,6 +234,9 @@ TEST_F(FileFunctions, WholeFilesAndFolders)
     Call("directory_destroy", {Str("")});
     EXPECT_TRUE(std::filesystem::exists(m_save + "copies/a.txt")) << "no name reaches the save area itself";
     EXPECT_EQ(NumberOf(Call("directory_create", {Str("/etc/x")})), 0);
+    // A copy that could not be written whole is no success (a picked file on a full disk).
+    AddToWhiteList(&g_pSaveWhitelist, "/dev/full", false);
+    EXPECT_EQ(NumberOf(Call("file_copy", {Str("shipped.txt"), Str("/dev/full")})), -1);
     EXPECT_EQ(NumberOf(Call("file_attributes", {Str("copies/a.txt"), Num(1)})), 0);
 }
 

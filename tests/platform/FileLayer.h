@@ -6,6 +6,7 @@
 #include "core/BuiltinVariables.h"
 #include "core/MemoryManager.h"
 #include "platform/LoadSave.h"
+#include "platform/Whitelist.h"
 #include "support/TestSaveArea.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,13 @@ protected:
     }
     void TearDown() override
     {
+        // Entries the test added to the save whitelist go again.
+        while (g_pSaveWhitelist != m_whitelist) {
+            KZWhitelistFilename* next = g_pSaveWhitelist->m_pNext;
+            MemoryManager::Free(g_pSaveWhitelist->m_pName);
+            MemoryManager::Free(g_pSaveWhitelist);
+            g_pSaveWhitelist = next;
+        }
         SetWorkingDirectoryText(nullptr);
         LoadSave::SetBundleRoot(m_oldBundle.c_str());
     }
@@ -72,4 +80,5 @@ protected:
     std::string m_save;   // the save prefix
     std::string m_bundle; // the file prefix and working directory
     std::string m_oldBundle;
+    KZWhitelistFilename* m_whitelist = g_pSaveWhitelist;
 };

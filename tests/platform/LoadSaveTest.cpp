@@ -2,7 +2,6 @@
 #include "FileLayer.h"
 
 #include "platform/SupportFile.h"
-#include "platform/Whitelist.h"
 
 #include <cstdlib>
 #include <dirent.h>
@@ -103,7 +102,6 @@ TEST_F(LoadSaveTest, TheDeeperOfTwoNestedFoldersDecides)
 
 TEST_F(LoadSaveTest, TheWhitelistAdmitsWhatTheUserPicked)
 {
-    KZWhitelistFilename* saved = g_pSaveWhitelist;
     AddToWhiteList(&g_pSaveWhitelist, "/w/save", true);
     AddToWhiteList(&g_pSaveWhitelist, "/picked/Level.TXT", false);
     EXPECT_EQ(SavePath("/w/save/a/b"), "/w/save/a/b");
@@ -113,12 +111,6 @@ TEST_F(LoadSaveTest, TheWhitelistAdmitsWhatTheUserPicked)
     EXPECT_EQ(SavePath("/picked/other.txt"), "");
     EXPECT_TRUE(IsDirectoryInWhitelist(g_pSaveWhitelist, "/w/save/x"));
     EXPECT_FALSE(IsDirectoryInWhitelist(g_pSaveWhitelist, "/picked/Level.TXT"));
-    while (g_pSaveWhitelist != saved) {
-        KZWhitelistFilename* next = g_pSaveWhitelist->m_pNext;
-        MemoryManager::Free(g_pSaveWhitelist->m_pName);
-        MemoryManager::Free(g_pSaveWhitelist);
-        g_pSaveWhitelist = next;
-    }
 }
 
 TEST_F(LoadSaveTest, FullPathNamesAreStandardisedAndCut)
