@@ -47,6 +47,7 @@
 #include "render/RenderStateApi.h"
 #include "render/VertexFormat.h"
 #include "rooms/Camera.h"
+#include "rooms/GraphicsWindow.h"
 #include "rooms/Room.h"
 #include "services/Player.h"
 #include "services/Steam.h"
@@ -158,7 +159,7 @@ bool Init()
     INITIALIZE_Support_File();
     INITIALIZE_Graphics_Draw();
     INITIALIZE_Code_Constant();
-    // TODO(rooms): INITIALIZE_Graphics_Window.
+    INITIALIZE_Graphics_Window();
     INITIALIZE_Particle_Main();
     INITIALIZE_Run_Global();
     INITIALIZE_Sound_DirectX();

@@ -6,6 +6,8 @@
 
 int g_DeviceWidth = 0;
 int g_DeviceHeight = 0;
+int g_ClientWidth = 0;
+int g_ClientHeight = 0;
 int g_defaultFramebuffer = 0;
 
 bool GLHost_Open(const char* title, int width, int height, ePlatformSurface surface)

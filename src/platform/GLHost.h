@@ -8,6 +8,10 @@
 // drawable's size changes).
 extern int g_DeviceWidth;
 extern int g_DeviceHeight;
+// The window's client size.
+// TODO(display): placeholder until the host reads it (0 x 0).
+extern int g_ClientWidth;
+extern int g_ClientHeight;
 // The framebuffer the window's frame is drawn into: the default framebuffer, 0.
 extern int g_defaultFramebuffer;
 

@@ -11,6 +11,7 @@ uint32_t g_InitialDrawColor = 0;
 bool g_GraphicsInitialised = false;
 int g_RenderTargetActive = 1;
 bool g_InterpolatePixels = false;
+bool g_KeepAspectRatio = false;
 bool g_SupportVBOs = true;
 
 void GraphicsPerf::Init() {}
@@ -29,7 +30,6 @@ void GR_D3D_Finish_Frame(bool) {}
 void GR_D3D_End() {}
 void GR_Draw_Clear(uint32_t) {}
 void DisplaySet(int, int, int, int) {}
-void GR_Window_Set_Color(int) {}
 void INITIALIZE_Graphics_Draw() {}
 void FINALIZE_Graphics_Display() {}
 void FINALIZE_Graphics_Texture() {}

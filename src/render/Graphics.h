@@ -48,6 +48,9 @@ extern bool g_GraphicsInitialised;
 extern int g_RenderTargetActive;
 // The game's option to filter textures linearly, from the window flags.
 extern bool g_InterpolatePixels;
+// The game's option to keep the application surface's aspect ratio, from the window flags.
+// TODO(display): placeholder until the display start-up sets it.
+extern bool g_KeepAspectRatio;
 // The context offers vertex buffer objects.
 extern bool g_SupportVBOs;
 // Marks the room extents taken through the world matrix stale.
@@ -75,8 +78,6 @@ void GR_D3D_End();
 void GR_Draw_Clear(uint32_t colour);
 // Display mode change; -1 keeps a value.
 void DisplaySet(int width, int height, int depth, int frequency);
-// The window's background colour.
-void GR_Window_Set_Color(int colour);
 // Module start and shutdown.
 void INITIALIZE_Graphics_Draw();
 void FINALIZE_Graphics_Display();
