@@ -38,11 +38,13 @@ kzMatrix Identity()
     return m;
 }
 
-// The inverse, or the matrix itself when it has none (what Invert leaves).
+// The inverse, or the matrix itself when it has none. NOTE: computed in double precision: a
+// single-precision inverse lands a hair off whole numbers, and converting a window point
+// through it then truncates to the pixel before.
 kzMatrix Inverse(const kzMatrix& m)
 {
     kzMatrix inv = m;
-    inv.Invert();
+    inv.InvertPrecise();
     return inv;
 }
 
