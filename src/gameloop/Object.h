@@ -148,6 +148,9 @@ struct SCollisionPair {
 
 // Index slots: one more than the highest index ever loaded or added.
 extern int g_ObjectNumber;
+// Counts the changes to objects' handlers and parents (new event slots, deleted objects, every
+// rebuild of the per-event lists); a handler found under another count is looked up again.
+extern int g_ObjectEventsVersion;
 // Objects that handle (type, sub) directly or through a parent, ascending: counts and arrays.
 struct SObjectIndexArray {
     int32_t m_capacity;

@@ -107,6 +107,8 @@ void Create_Object_Lists()
         {EVENT_KEYBOARD, 128}, {EVENT_MOUSE, 128}, {EVENT_OTHER, 128},  {EVENT_DRAW, 0},
         {EVENT_KEYPRESS, 128}, {EVENT_KEYRELEASE, 128}, {EVENT_GESTURE, 128},
     };
+    // Parents or handlers may have changed: handlers found before are looked up again.
+    ++g_ObjectEventsVersion;
     for (const auto& l : s_lists)
         CreateList(l.type, l.highest);
     // Collisions are found through the pairs, not through lists.
