@@ -190,6 +190,9 @@ bool Object_Delete(int index);
 void Object_ClearAllInstanceInfo();
 // Builds the per-event object lists and the collision pairs.
 void Create_Object_Lists();
+// False when no object handles (type, sub), own or inherited: the per-event lists say so and
+// no handler or parent changed since they were built. True when one may.
+bool Object_AnyHandles(int type, int sub);
 // Builds the lists of one event type for sub-types 0 to highest.
 void CreateList(int type, int highest);
 // Builds the collision pairs (or, with fast collision, only flags the colliding objects).
