@@ -5,8 +5,7 @@
 
 #include "containers/functions/JsonFunctions.h"
 
-// TODO(gameplay functions): game, action, interaction and misc families.
-void InitGameFunctions() {}
+// TODO(gameplay functions): action, interaction and misc families.
 void InitActionFunctions() {}
 void InitInteractionFunctions() {}
 void InitMiscFunctions() {}
@@ -28,11 +27,7 @@ void InitPhysicsFunctions() {}
 void InitBufferVertexFunctions() {}
 void InitShaderFunctions() {}
 void InitVertexFormats() {}
-// TODO(platform services): networking, Steam, push, platform and store families.
+// TODO(platform services): networking and Steam families.
 void InitNetworkingFunctions() {}
 void InitSteamFunctions() {}
-void InitPushFunctions() {}
-void InitZumoFunctions() {}
-void InitMetroFunctions() {}
-void QuitZumoFunctions() {}
 void QuitNetworkingFunctions() {}
