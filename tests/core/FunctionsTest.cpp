@@ -207,8 +207,9 @@ TEST_F(FunctionTable, FewerArgumentsArePaddedWithUndefined)
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(s_call.kinds[i], c.kinds[i]) << "argc " << c.argc << " argument " << i;
         EXPECT_EQ(result.val, c.argc >= 2 ? 2.0 : c.argc) << "argc " << c.argc;
-        if (c.argc)
+        if (c.argc) {
             EXPECT_EQ(s_call.first, 5.0);
+        }
     }
     EXPECT_EQ(errors.Count(), 0);
 }
