@@ -158,6 +158,16 @@ struct SObjectIndexArray {
 };
 extern SObjectIndexArray obj_has_event[14][256];
 extern int32_t obj_numb_event[14][256];
+// g_ObjectEventsVersion when the per-event lists were last built (-1: not built).
+extern int g_ObjectListsVersion;
+// False when no object handles (type, sub), own or inherited: the per-event lists say so and
+// no handler or parent changed since they were built. True when one may.
+inline bool Object_AnyHandles(int type, int sub)
+{
+    if (g_ObjectListsVersion != g_ObjectEventsVersion || type < 0 || type >= 14 || sub < 0 || sub > 255)
+        return true;
+    return obj_numb_event[type][sub] > 0;
+}
 // The collision pairs: the array, its capacity and the pairs in use.
 extern SCollisionPair* obj_col_pairs;
 extern int32_t obj_col_capacity;
@@ -190,9 +200,6 @@ bool Object_Delete(int index);
 void Object_ClearAllInstanceInfo();
 // Builds the per-event object lists and the collision pairs.
 void Create_Object_Lists();
-// False when no object handles (type, sub), own or inherited: the per-event lists say so and
-// no handler or parent changed since they were built. True when one may.
-bool Object_AnyHandles(int type, int sub);
 // Builds the lists of one event type for sub-types 0 to highest.
 void CreateList(int type, int highest);
 // Builds the collision pairs (or, with fast collision, only flags the colliding objects).

@@ -12,11 +12,9 @@ int32_t obj_numb_event[14][256];
 SCollisionPair* obj_col_pairs = nullptr;
 int32_t obj_col_capacity = 0;
 int32_t obj_col_numb = 0;
+int g_ObjectListsVersion = -1;
 
 namespace {
-
-// g_ObjectEventsVersion when the lists were last built (-1: not built).
-int s_listsVersion = -1;
 
 // Lists and pair arrays grow by this many entries.
 constexpr int GROW_STEP = 5;
@@ -118,14 +116,7 @@ void Create_Object_Lists()
     for (int sub = 0; sub < 256; ++sub)
         obj_numb_event[EVENT_COLLISION][sub] = 0;
     CreateColPairs();
-    s_listsVersion = g_ObjectEventsVersion;
-}
-
-bool Object_AnyHandles(int type, int sub)
-{
-    if (s_listsVersion != g_ObjectEventsVersion || type < 0 || type >= EVENT_TYPE_COUNT || sub < 0 || sub > 255)
-        return true;
-    return obj_numb_event[type][sub] > 0;
+    g_ObjectListsVersion = g_ObjectEventsVersion;
 }
 
 void FINALIZE_Object_Lists()
@@ -144,5 +135,5 @@ void FINALIZE_Object_Lists()
     obj_col_pairs = nullptr;
     obj_col_capacity = 0;
     obj_col_numb = 0;
-    s_listsVersion = -1;
+    g_ObjectListsVersion = -1;
 }

@@ -48,8 +48,9 @@ void RemoveMarked()
 // The animation-end handler of the last object that needed it.
 SFoundEvent s_animationEnd;
 
-// Advances the image index one step; true when the animation ended (wrapped around).
-bool AdvanceImage(CInstance* inst)
+} // namespace
+
+void Instance_Animate(CInstance* inst)
 {
     CSprite* sprite = Sprite_Data(inst->i_spriteindex);
     if (g_isTolvar && sprite) {
@@ -64,23 +65,16 @@ bool AdvanceImage(CInstance* inst)
         inst->i_imageindex += inst->i_imagespeed;
     }
     const float n = sprite ? (float)sprite->m_numb : 0.0f;
-    if (std::trunc(inst->i_imageindex) >= n) {
+    if (std::trunc(inst->i_imageindex) >= n)
         inst->i_imageindex -= n;
-        return true;
-    }
-    if (inst->i_imageindex < 0.0f) {
+    else if (inst->i_imageindex < 0.0f)
         inst->i_imageindex += n;
-        return true;
-    }
-    return false;
-}
-
-} // namespace
-
-void Instance_Animate(CInstance* inst)
-{
-    if (AdvanceImage(inst))
-        Perform_Event(inst, inst, EVENT_OTHER, OTHER_ANIMATION_END);
+    else
+        return;
+    // The animation ended. Few objects handle that, if any: the handler is looked up once per
+    // object, and not at all while no object has one.
+    if (Object_AnyHandles(EVENT_OTHER, OTHER_ANIMATION_END))
+        Perform_Event_Cached(s_animationEnd, inst, EVENT_OTHER, OTHER_ANIMATION_END);
 }
 
 void ProcessActivateDeactveLists()
@@ -151,17 +145,12 @@ void DoAStep()
 
     bool anyTimeline = false, anyPath = false;
     if (Run_Room) {
-        // Instance_Animate, with the animation-end handler looked up once per object. When no
-        // object handles the event no handler runs during the walk, so the answer holds for all
-        // of it.
-        const bool animationEnd = Object_AnyHandles(EVENT_OTHER, OTHER_ANIMATION_END);
         for (CInstance* inst = Run_Room->m_Active.m_pFirst; inst;) {
             CInstance* next = inst->i_next;
             inst->i_xprevious = inst->i_x;
             inst->i_yprevious = inst->i_y;
             inst->i_pathpositionprevious = inst->i_pathposition;
-            if (AdvanceImage(inst) && animationEnd)
-                Perform_Event_Cached(s_animationEnd, inst, EVENT_OTHER, OTHER_ANIMATION_END);
+            Instance_Animate(inst);
             anyTimeline = anyTimeline || inst->i_timelinerunning;
             anyPath = anyPath || inst->i_pathindex >= 0;
             inst = next;
