@@ -291,32 +291,35 @@ struct SSnapshot {
 void SaveCameras(IBuffer* b) { g_CM.Serialize(b); }
 bool LoadCameras(IBuffer* b) { return g_CM.DeSerialize(b); }
 
-bool LoadState(IBuffer* b)
+// Reads the whole state, then applies it; null, or why it could not be read (nothing is
+// changed then).
+const char* LoadState(IBuffer* b)
 {
     SStaging st;
     if (!ReadGlobalState(b, st.global))
-        return false;
+        return g_saveGameVersion == SAVE_VERSION ? "its game state is cut short or corrupt"
+                                                 : "it holds another version of the saved state";
     if (!Variable_Global_ReadState(b, &st.variables))
-        return false;
+        return "its global variables are cut short or corrupt";
     SSnapshot cameras(SaveCameras);
     if (!LoadCameras(b)) {
         cameras.Restore(LoadCameras);
-        return false;
+        return "its camera list is cut short or corrupt";
     }
     if (!ReadRooms(b, st)) {
         cameras.Restore(LoadCameras);
-        return false;
+        return "its rooms are cut short or corrupt";
     }
     SSnapshot keys(VirtualKeys_Serialise);
     if (!VirtualKeys_DeSerialise(b)) {
         keys.Restore(VirtualKeys_DeSerialise);
         cameras.Restore(LoadCameras);
-        return false;
+        return "its virtual keys are cut short or corrupt";
     }
     ApplyGlobalState(st.global);
     Variable_Global_ApplyState(&st.variables);
     ApplyRooms(st);
-    return true;
+    return nullptr;
 }
 
 void ReleaseQueued()
@@ -416,12 +419,14 @@ bool Check_LoadGameState()
     g_loadGameStateBuffer = nullptr;
     const int32_t fileBuffer = g_loadGameStateBufferIndex;
     g_loadGameStateBufferIndex = -1;
-    const bool ok = LoadState(b);
+    const char* failed = LoadState(b);
+    if (failed)
+        rel_csol->Output("Game load failed: %s; nothing was changed\n", failed);
     if (fileBuffer != -1)
         FreeIBuffer(fileBuffer);
     else
         --b->m_UseCount;
-    return ok;
+    return !failed;
 }
 
 bool GlobalState_DeSerialise(IBuffer* buffer)

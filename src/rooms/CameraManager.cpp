@@ -7,7 +7,6 @@
 #include "rooms/Camera.h"
 
 #include "containers/Buffer.h"
-#include "core/Console.h"
 #include "core/GarbageCollect.h"
 #include "core/MemoryManager.h"
 #include "gameloop/Instance.h"
@@ -223,10 +222,8 @@ bool CCameraManager::DeSerialize(IBuffer* buffer)
 {
     SSavedFieldReader r{buffer};
     const int32_t slots = r.Int();
-    if (!r.ok || slots < 0 || slots > buffer->Remaining() / 4) {
-        dbg_csol->Output("Saved camera list: impossible camera count\n");
+    if (!r.ok || slots < 0 || slots > buffer->Remaining() / 4)
         return false;
-    }
     // The list is read aside first: a bad one changes nothing.
     CCameraManager read;
     int maxID = m_nextID - 1;
@@ -259,10 +256,8 @@ bool CCameraManager::DeSerialize(IBuffer* buffer)
         read.m_pCameras[j] = camera;
         r.ok = j == 0 || read.m_pCameras[j - 1]->GetID() != camera->GetID();
     }
-    if (!r.ok) {
-        dbg_csol->Output("Saved camera list: a camera record is cut short or repeats an id\n");
+    if (!r.ok)
         return false;
-    }
 
     for (int i = 0; i < m_count; ++i)
         FreeCamera(m_pCameras[i]);

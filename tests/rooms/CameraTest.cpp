@@ -234,10 +234,7 @@ TEST_F(CameraLists, AListCutShortOrRepeatingAnIdChangesNothing)
     g_CM.Serialize(&whole);
     const int size = whole.m_UsedSize;
     for (int cut : {0, 3, 8, size / 2, size - 1}) {
-        testing::internal::CaptureStdout();
         EXPECT_FALSE(g_CM.DeSerialize(Saved(cut))) << cut;
-        const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_NE(out.find("Saved camera list"), std::string::npos) << cut;
         EXPECT_EQ(g_CM.GetCameraCount(), 2) << cut;
         EXPECT_NE(g_CM.GetCamera(1), nullptr) << cut;
     }
@@ -247,9 +244,7 @@ TEST_F(CameraLists, AListCutShortOrRepeatingAnIdChangesNothing)
     const int second = 4 + (size - 4) / 2 + 4; // the second record's id, after its presence word
     KZRValue zero = Num(0);
     twice->Poke(second, eBuffer_S32, &zero);
-    testing::internal::CaptureStdout();
     EXPECT_FALSE(g_CM.DeSerialize(twice));
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(g_CM.GetCamera(1)->GetViewX(), 2.0f);
 }
 
