@@ -13,6 +13,7 @@ namespace {
 // A room 2000 wide whose view 0 (640 x 480) follows obj_a, at x 1000; obj_b instances at x 100
 // (inside the view at first) and 1500 (outside) report leaving view 0.
 const std::string kGame = R"({"header": {"projectName": "Cameras"},
+    "scripts": [{"name": "scr_log", "code": 3}],
     "objects": [{"name": "obj_a"}, )" + LoggingObject("obj_b", {{"other", 40}}) + R"(],
     "rooms": [{"name": "room_a", "width": 2000, "height": 480, "enableViews": true,
                "views": [{"visible": true, "follow": 0}, {"x": 50}],
@@ -53,6 +54,36 @@ TEST_F(RoomCameras, ARunningViewFollowsThroughACloneOfItsTemplatesCamera)
     Run_EndGame();
     EXPECT_EQ(g_CM.GetCamera(runningId), nullptr);
     EXPECT_EQ(g_CM.GetCamera(room->m_views[0]->m_cameraId), templateCamera);
+}
+
+TEST_F(RoomCameras, CameraScriptsRunOnTheScriptInstanceWithTheCameraAsCurrentObject)
+{
+    Load(kGame);
+    Begin();
+    Frames(1);
+    RoomsLog_Take();
+    CCamera* camera = g_CM.GetCamera(Run_Room->m_views[0]->m_cameraId);
+    ASSERT_NE(camera, nullptr);
+    const std::string ran = "script " + std::to_string(camera->GetID()) + " self 0";
+    camera->SetBeginScript(0);
+    const int object = Current_Object;
+    camera->Begin();
+    camera->End();
+    EXPECT_EQ(RoomsLog_Take(), ran);
+    EXPECT_EQ(Current_Object, object) << "the current object is put back";
+
+    camera->SetUpdateScript(0);
+    camera->CameraUpdate();
+    EXPECT_EQ(RoomsLog_Take(), ran);
+    EXPECT_FLOAT_EQ(camera->GetViewX(), 0) << "the update script replaces the follow logic";
+
+    // Outside a room there is no instance to run scripts on.
+    CInstance* scriptInstance = g_CM.GetScriptInstance();
+    ASSERT_NE(scriptInstance, nullptr);
+    g_CM.EndRoom();
+    camera->Begin();
+    EXPECT_EQ(RoomsLog_Take(), "");
+    g_CM.StartRoom();
 }
 
 } // namespace
