@@ -184,51 +184,43 @@ void CPath::Center(float& cx, float& cy) const
     cy = (minY + maxY) * 0.5f;
 }
 
-void CPath::Mirror()
+template <class F> void CPath::AboutCentre(F change)
 {
     float cx, cy;
     Center(cx, cy);
     Shift(-cx, -cy);
     for (int i = 0; i < m_count; ++i)
-        m_points[i].x = -m_points[i].x;
+        change(m_points[i]);
     Shift(cx, cy);
+}
+
+void CPath::Mirror()
+{
+    AboutCentre([](SPathPoint& p) { p.x = -p.x; });
 }
 
 void CPath::Flip()
 {
-    float cx, cy;
-    Center(cx, cy);
-    Shift(-cx, -cy);
-    for (int i = 0; i < m_count; ++i)
-        m_points[i].y = -m_points[i].y;
-    Shift(cx, cy);
+    AboutCentre([](SPathPoint& p) { p.y = -p.y; });
 }
 
 void CPath::Rotate(float degrees)
 {
-    float cx, cy;
-    Center(cx, cy);
-    Shift(-cx, -cy);
     const float r = degrees * DEG_TO_RAD;
     const float c = cosf(r), s = sinf(r);
-    for (int i = 0; i < m_count; ++i) {
-        const float x = m_points[i].x, y = m_points[i].y;
-        m_points[i].x = c * x + s * y;
-        m_points[i].y = c * y - s * x;
-    }
-    Shift(cx, cy);
+    AboutCentre([c, s](SPathPoint& p) {
+        const float x = p.x, y = p.y;
+        p.x = c * x + s * y;
+        p.y = c * y - s * x;
+    });
 }
 
 void CPath::Scale(float sx, float sy)
 {
-    float cx, cy;
-    Center(cx, cy);
-    Shift(-cx, -cy);
-    for (int i = 0; i < m_count; ++i) {
-        m_points[i].x *= sx;
-        m_points[i].y *= sy;
-    }
-    Shift(cx, cy);
+    AboutCentre([sx, sy](SPathPoint& p) {
+        p.x *= sx;
+        p.y *= sy;
+    });
 }
 
 // ---- The computed polyline ----

@@ -95,6 +95,8 @@ public:
 private:
     // Grows the control point array to hold n points (n + 5 when it must grow).
     bool ReserveControl(int n);
+    // Shifts the points so that their centre lies at the origin, changes each, shifts back.
+    template <class F> void AboutCentre(F change);
     void ComputeInternal();
     void ComputeLinear();
     void ComputeCurved();

@@ -24,6 +24,18 @@ CPath* PlannerPath(int index)
     return path;
 }
 
+// What a planner avoids, from its last argument: check all (obj all) or, in the _object
+// variants, an object or instance (check all then has no effect).
+struct SAvoid {
+    int obj;
+    bool checkAll;
+};
+
+SAvoid ReadAvoid(RValue* args, int i, bool byObject)
+{
+    return byObject ? SAvoid{KZGetInt32(args, i), true} : SAvoid{TARGET_ALL, KZGetBool(args, i)};
+}
+
 typedef bool (*FStep)(CInstance*, float, float, float, int, bool);
 
 // A step planner's call: x, y, step size, then check all or an object.
@@ -32,37 +44,27 @@ void Step(RValue& result, CInstance* self, RValue* args, FStep step, bool byObje
     const float x = KZGetFloat(args, 0);
     const float y = KZGetFloat(args, 1);
     const float size = KZGetFloat(args, 2);
-    const int obj = byObject ? KZGetInt32(args, 3) : TARGET_ALL;
-    const bool checkAll = byObject || KZGetBool(args, 3);
+    const SAvoid avoid = ReadAvoid(args, 3, byObject);
     if (self)
-        Result_SetReal(result, step(self, x, y, size, obj, checkAll) ? 1.0 : 0.0);
+        Result_SetReal(result, step(self, x, y, size, avoid.obj, avoid.checkAll) ? 1.0 : 0.0);
 }
 
-void LinearPath(RValue& result, CInstance* self, RValue* args, bool byObject)
+// A path planner's call: path, x, y, step size, the potential planner's factor, then check
+// all or an object.
+void PathPlan(RValue& result, CInstance* self, RValue* args, bool potential, bool byObject)
 {
     const int index = KZGetInt32(args, 0);
     const float x = KZGetFloat(args, 1);
     const float y = KZGetFloat(args, 2);
     const float size = KZGetFloat(args, 3);
-    const int obj = byObject ? KZGetInt32(args, 4) : TARGET_ALL;
-    const bool checkAll = byObject || KZGetBool(args, 4);
+    const float factor = potential ? KZGetFloat(args, 4) : 0.0f;
+    const SAvoid avoid = ReadAvoid(args, potential ? 5 : 4, byObject);
     CPath* path = PlannerPath(index);
-    if (path && self)
-        Result_SetReal(result, Motion_Linear_Path(self, path, x, y, size, obj, checkAll) ? 1.0 : 0.0);
-}
-
-void PotentialPath(RValue& result, CInstance* self, RValue* args, bool byObject)
-{
-    const int index = KZGetInt32(args, 0);
-    const float x = KZGetFloat(args, 1);
-    const float y = KZGetFloat(args, 2);
-    const float size = KZGetFloat(args, 3);
-    const float factor = KZGetFloat(args, 4);
-    const int obj = byObject ? KZGetInt32(args, 5) : TARGET_ALL;
-    const bool checkAll = byObject || KZGetBool(args, 5);
-    CPath* path = PlannerPath(index);
-    if (path && self)
-        Result_SetReal(result, Motion_Potential_Path(self, path, x, y, size, factor, obj, checkAll) ? 1.0 : 0.0);
+    if (!path || !self)
+        return;
+    const bool done = potential ? Motion_Potential_Path(self, path, x, y, size, factor, avoid.obj, avoid.checkAll)
+                                : Motion_Linear_Path(self, path, x, y, size, avoid.obj, avoid.checkAll);
+    Result_SetReal(result, done ? 1.0 : 0.0);
 }
 
 // A grid call on a cell: id, X, Y.
@@ -122,22 +124,22 @@ void F_MpPotentialSettings(RValue&, CInstance*, CInstance*, int, RValue* args)
 
 void F_MpLinearPath(RValue& result, CInstance* self, CInstance*, int, RValue* args)
 {
-    LinearPath(result, self, args, false);
+    PathPlan(result, self, args, false, false);
 }
 
 void F_MpLinearPathObject(RValue& result, CInstance* self, CInstance*, int, RValue* args)
 {
-    LinearPath(result, self, args, true);
+    PathPlan(result, self, args, false, true);
 }
 
 void F_MpPotentialPath(RValue& result, CInstance* self, CInstance*, int, RValue* args)
 {
-    PotentialPath(result, self, args, false);
+    PathPlan(result, self, args, true, false);
 }
 
 void F_MpPotentialPathObject(RValue& result, CInstance* self, CInstance*, int, RValue* args)
 {
-    PotentialPath(result, self, args, true);
+    PathPlan(result, self, args, true, true);
 }
 
 void F_MpGridCreate(RValue& result, CInstance*, CInstance*, int, RValue* args)
