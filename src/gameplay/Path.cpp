@@ -244,6 +244,8 @@ void CPath::ComputeInternal()
 
 void CPath::ComputeLinear()
 {
+    // The whole polyline at once: a long route would otherwise be copied at every tenth point.
+    Grow(m_internal, m_internalCapacity, m_count + 1, INTERNAL_SPARE);
     for (int i = 0; i < m_count; ++i)
         AddInternalPoint(m_points[i].x, m_points[i].y, m_points[i].speed);
     if (m_closed && m_count > 0)
@@ -305,8 +307,6 @@ void CPath::ComputeLength()
         m_time += d / ((a.speed + b.speed) * 0.005f);
     }
     m_length = m_internal[m_internalCount - 1].distance;
-    if (m_internalCount < 2)
-        m_time = 0.0f;
 }
 
 // ---- Queries ----
