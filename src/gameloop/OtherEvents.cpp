@@ -88,7 +88,7 @@ SViewArea CameraArea(const CViewWZ* v)
         return a;
     if (camera->IsViewDirty())
         camera->CameraUpdate();
-    const kzMatrix m = camera->GetInvViewProjMat();
+    const kzMatrix& m = camera->GetInvViewProjMat();
     const SPoint clip[4] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
     a.rotated = true;
     a.centre = {0.0f, 0.0f};

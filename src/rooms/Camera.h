@@ -65,12 +65,13 @@ public:
     // True for an orthographic projection (no perspective term).
     bool IsOrthoProj() const { return m_projMat.m[11] == 0.0f; }
 
-    kzMatrix GetProjMat() const { return m_projMat; }
-    kzMatrix GetViewMat() const { return m_viewMat; }
-    kzMatrix GetViewProjMat() const { return m_viewProjMat; }
-    kzMatrix GetInvProjMat() const { return m_invProjMat; }
-    kzMatrix GetInvViewMat() const { return m_invViewMat; }
-    kzMatrix GetInvViewProjMat() const { return m_invViewProjMat; }
+    // The matrices (kept up to date, so nothing is inverted when they are read).
+    const kzMatrix& GetProjMat() const { return m_projMat; }
+    const kzMatrix& GetViewMat() const { return m_viewMat; }
+    const kzMatrix& GetViewProjMat() const { return m_viewProjMat; }
+    const kzMatrix& GetInvProjMat() const { return m_invProjMat; }
+    const kzMatrix& GetInvViewMat() const { return m_invViewMat; }
+    const kzMatrix& GetInvViewProjMat() const { return m_invViewProjMat; }
     // Store the matrix and its inverse, then the product and its inverse and the 2D flag.
     void SetViewMat(const kzMatrix& view);
     void SetProjMat(const kzMatrix& projection);

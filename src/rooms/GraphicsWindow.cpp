@@ -9,6 +9,8 @@
 #include "core/MemoryManager.h"
 #include "platform/Shell.h"
 
+#include <cmath>
+
 bool g_AppSurfaceEnabled = true;
 bool g_bUsingAppSurface = true;
 int g_OldApplicationWidth = -1;
@@ -98,7 +100,9 @@ void GR_Window_View_Define(int i, float portX, float portY, float portW, float p
     SWindowView& v = _views[i];
     if (!v.defined)
         ++_views_count;
-    v = {true, viewX, viewY, viewW, viewH, portX, portY, portW, portH, angle, surface, camera};
+    // Angles are turned the other way round: r = angle x -pi/180 (a float constant).
+    const double r = angle * (double)-0.017453292f;
+    v = {true, viewX, viewY, viewW, viewH, portX, portY, portW, portH, angle, surface, camera, cos(r), sin(r)};
 }
 
 void GR_Window_View_UnDefine(int i)

@@ -78,6 +78,7 @@ struct SWindowView {
     float angle;                      // degrees
     int surface;                      // target surface, -1 the port
     int camera;                       // camera id, -1 none
+    double cosA, sinA;                // of the angle turned the other way (window to room)
 };
 extern SWindowView _views[WINDOW_VIEW_SLOTS];
 // The number of defined slots.

@@ -87,6 +87,37 @@ const CViewWZ* PortView(int i)
     return view->m_visible && view->m_surfaceId == -1 ? view : nullptr;
 }
 
+// GR_Window_View_Convert with the client's scales worked out (false: an empty client).
+void ConvertThrough(const SWindowView& v, bool client, float sx, float sy, int wx, int wy, int& rx, int& ry)
+{
+    if (v.portW == 0.0f || v.portH == 0.0f || !client)
+        return;
+    // The point in the port.
+    const int px = SatInt(sx * (float)wx) - SatInt(v.portX);
+    const int py = SatInt(sy * (float)wy) - SatInt(v.portY);
+    if (g_isTolvar) {
+        rx = px;
+        ry = py;
+        const CCamera* camera = g_CM.GetCamera(v.camera);
+        if (!camera)
+            return;
+        const kzMatrix& m = camera->GetInvViewProjMat();
+        const float nx = (float)px / v.portW * 2.0f - 1.0f, ny = (float)py / v.portH * 2.0f - 1.0f;
+        rx = SatInt(nx * m.m[0] + ny * m.m[4] + m.m[12]);
+        ry = SatInt(nx * m.m[1] + ny * m.m[5] + m.m[13]);
+        return;
+    }
+    const double c = px * (double)v.viewW / v.portW, d = py * (double)v.viewH / v.portH;
+    if (std::fabs((double)v.angle) >= ANGLE_EPSILON_IN) {
+        const double hw = v.viewW / 2.0, hh = v.viewH / 2.0;
+        rx = Round(v.viewX + hw + v.cosA * (c - hw) + v.sinA * (d - hh));
+        ry = Round(v.viewY + hh + v.cosA * (d - hh) - v.sinA * (c - hw));
+    } else {
+        rx = Round(v.viewX + c);
+        ry = Round(v.viewY + d);
+    }
+}
+
 // Converts a window point (margins taken off) through the qualifying views from slot 31 down
 // and returns the first slot that holds it (-1: none). (rx, ry) keep the conversion through
 // the last slot tried; `any` tells whether a slot qualified.
@@ -99,8 +130,8 @@ int ScanViews(const SLetterbox& lb, int wx, int wy, int& rx, int& ry, bool& any)
         if (!PortView(i))
             continue;
         any = true;
-        GR_Window_View_Convert(i, wx, wy, rx, ry);
         const SWindowView& v = _views[i];
+        ConvertThrough(v, client, sx, sy, wx, wy, rx, ry);
         if (g_isTolvar) {
             if (!client)
                 continue;
@@ -137,35 +168,9 @@ void GR_Window_View_Convert(int i, int wx, int wy, int& rx, int& ry)
 {
     if (i < 0 || i >= WINDOW_VIEW_SLOTS || !_views[i].defined)
         return;
-    const SWindowView& v = _views[i];
-    float sx, sy;
-    if (v.portW == 0.0f || v.portH == 0.0f || !ClientToPort(Letterbox(), sx, sy))
-        return;
-    // The point in the port.
-    const int px = SatInt(sx * (float)wx) - SatInt(v.portX);
-    const int py = SatInt(sy * (float)wy) - SatInt(v.portY);
-    if (g_isTolvar) {
-        rx = px;
-        ry = py;
-        const CCamera* camera = g_CM.GetCamera(v.camera);
-        if (!camera)
-            return;
-        const kzMatrix m = camera->GetInvViewProjMat();
-        const float nx = (float)px / v.portW * 2.0f - 1.0f, ny = (float)py / v.portH * 2.0f - 1.0f;
-        rx = SatInt(nx * m.m[0] + ny * m.m[4] + m.m[12]);
-        ry = SatInt(nx * m.m[1] + ny * m.m[5] + m.m[13]);
-        return;
-    }
-    const double c = px * (double)v.viewW / v.portW, d = py * (double)v.viewH / v.portH;
-    if (std::fabs((double)v.angle) >= ANGLE_EPSILON_IN) {
-        const double r = v.angle * -DEG_TO_RAD, hw = v.viewW / 2.0, hh = v.viewH / 2.0;
-        const double cr = std::cos(r), sr = std::sin(r);
-        rx = Round(v.viewX + hw + cr * (c - hw) + sr * (d - hh));
-        ry = Round(v.viewY + hh + cr * (d - hh) - sr * (c - hw));
-    } else {
-        rx = Round(v.viewX + c);
-        ry = Round(v.viewY + d);
-    }
+    float sx = 0.0f, sy = 0.0f;
+    const bool client = ClientToPort(Letterbox(), sx, sy);
+    ConvertThrough(_views[i], client, sx, sy, wx, wy, rx, ry);
 }
 
 void GR_Window_View_Convert_World(int i, float x, float y, int& wx, int& wy)
@@ -181,7 +186,7 @@ void GR_Window_View_Convert_World(int i, float x, float y, int& wx, int& wy)
         const CCamera* camera = g_CM.GetCamera(v.camera);
         if (!camera)
             return;
-        const kzMatrix m = camera->GetViewProjMat();
+        const kzMatrix& m = camera->GetViewProjMat();
         const float X = x * m.m[0] + y * m.m[4] + m.m[12];
         const float Y = x * m.m[1] + y * m.m[5] + m.m[13];
         const float W = x * m.m[3] + y * m.m[7] + m.m[15];
@@ -191,10 +196,10 @@ void GR_Window_View_Convert_World(int i, float x, float y, int& wx, int& wy)
     }
     const double c = (x - v.viewX) * (double)v.portW / v.viewW, d = (y - v.viewY) * (double)v.portH / v.viewH;
     if (std::fabs(v.angle) >= ANGLE_EPSILON_OUT) {
-        const double r = v.angle * DEG_TO_RAD, hw = v.portW / 2.0, hh = v.portH / 2.0;
-        const double cr = std::cos(r), sr = std::sin(r);
-        wx = Round(v.portX + hw + cr * (c - hw) + sr * (d - hh));
-        wy = Round(v.portY + hh + cr * (d - hh) - sr * (c - hw));
+        // The turn the other way: the sine changes sign.
+        const double hw = v.portW / 2.0, hh = v.portH / 2.0;
+        wx = Round(v.portX + hw + v.cosA * (c - hw) - v.sinA * (d - hh));
+        wy = Round(v.portY + hh + v.cosA * (d - hh) + v.sinA * (c - hw));
     } else {
         wx = Round(v.portX + c);
         wy = Round(v.portY + d);
