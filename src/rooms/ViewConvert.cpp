@@ -237,43 +237,41 @@ int GR_Window_Mouse_Get_X() { return g_MousePosX[0]; }
 
 int GR_Window_Mouse_Get_Y() { return g_MousePosY[0]; }
 
-int GR_Window_View_Mouse_Get_X(int i)
+namespace {
+
+struct SRoomPoint {
+    int x, y;
+};
+
+// Pointer 0 less the margins, through slot i.
+SRoomPoint ViewMouse(int i)
 {
     const SLetterbox lb = Letterbox();
-    int rx = g_MousePosX[0] - lb.ox, ry = g_MousePosY[0] - lb.oy;
-    GR_Window_View_Convert(i, rx, ry, rx, ry);
-    return rx;
+    SRoomPoint p = {g_MousePosX[0] - lb.ox, g_MousePosY[0] - lb.oy};
+    GR_Window_View_Convert(i, p.x, p.y, p.x, p.y);
+    return p;
 }
 
-int GR_Window_View_Mouse_Get_Y(int i)
-{
-    const SLetterbox lb = Letterbox();
-    int rx = g_MousePosX[0] - lb.ox, ry = g_MousePosY[0] - lb.oy;
-    GR_Window_View_Convert(i, rx, ry, rx, ry);
-    return ry;
-}
-
-int GR_Window_Views_Mouse_Get_X(int pointer)
+// Pointer 0 to 9 in the room (its window position without a room); (0, 0) for another.
+SRoomPoint ViewsMouse(int pointer)
 {
     if (pointer < 0 || pointer >= IO_MAX_POINTERS)
-        return 0;
-    if (!Run_Room)
-        return g_MousePosX[pointer];
-    int rx, ry;
-    GR_Window_Views_Convert(g_MousePosX[pointer], g_MousePosY[pointer], rx, ry);
-    return rx;
+        return {0, 0};
+    SRoomPoint p = {g_MousePosX[pointer], g_MousePosY[pointer]};
+    if (Run_Room)
+        GR_Window_Views_Convert(p.x, p.y, p.x, p.y);
+    return p;
 }
 
-int GR_Window_Views_Mouse_Get_Y(int pointer)
-{
-    if (pointer < 0 || pointer >= IO_MAX_POINTERS)
-        return 0;
-    if (!Run_Room)
-        return g_MousePosY[pointer];
-    int rx, ry;
-    GR_Window_Views_Convert(g_MousePosX[pointer], g_MousePosY[pointer], rx, ry);
-    return ry;
-}
+} // namespace
+
+int GR_Window_View_Mouse_Get_X(int i) { return ViewMouse(i).x; }
+
+int GR_Window_View_Mouse_Get_Y(int i) { return ViewMouse(i).y; }
+
+int GR_Window_Views_Mouse_Get_X(int pointer) { return ViewsMouse(pointer).x; }
+
+int GR_Window_Views_Mouse_Get_Y(int pointer) { return ViewsMouse(pointer).y; }
 
 void GR_Window_View_Mouse_Set(int i, int x, int y)
 {

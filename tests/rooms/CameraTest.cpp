@@ -1,6 +1,7 @@
 // Cameras: the follow rule (borders, speeds, the room's edges), the view rebuilt only when a
 // script changed it, the active camera, lookups after destruction, the matrices handed to the
 // renderer, and the saved camera list (ids kept, later ids above them, bad lists refused).
+#include "SavedBytes.h"
 #include "gameloop/GameWorld.h"
 #include "support/FakeGL.h"
 #include "support/RenderCore.h"
@@ -194,10 +195,7 @@ protected:
     {
         Buffer_Standard whole(16, eBuffer_Format_Grow, 1);
         g_CM.Serialize(&whole);
-        const int n = size < 0 ? whole.m_UsedSize : size;
-        m_buffer = std::make_unique<Buffer_Standard>(n > 0 ? n : 1, eBuffer_Format_Fixed, 1);
-        memcpy(m_buffer->m_pData, whole.m_pData, (size_t)n);
-        m_buffer->m_Size = n;
+        m_buffer = SavedCopy(whole, size);
         return m_buffer.get();
     }
 

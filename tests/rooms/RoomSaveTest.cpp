@@ -5,6 +5,7 @@
 // the id map until it is entered, and a save cut short fails naming what was wrong while the
 // game stays as it was.
 #include "LayerFixtures.h"
+#include "SavedBytes.h"
 
 #include "containers/Buffer.h"
 #include "containers/BufferTable.h"
@@ -28,14 +29,7 @@ protected:
         LayerWorld::TearDown();
     }
     // The saved bytes (or the first `size` of them) in a buffer of their own, at position 0.
-    std::unique_ptr<IBuffer> Saved(int size = -1)
-    {
-        const int n = size < 0 ? m_saved.m_UsedSize : size;
-        auto b = std::make_unique<Buffer_Standard>(n > 0 ? n : 1, eBuffer_Format_Fixed, 1);
-        memcpy(b->m_pData, m_saved.m_pData, (size_t)n);
-        b->m_Size = n;
-        return b;
-    }
+    std::unique_ptr<IBuffer> Saved(int size = -1) const { return SavedCopy(m_saved, size); }
 
     Buffer_Standard m_saved{16, eBuffer_Format_Grow, 1};
     CRoom m_restored;
