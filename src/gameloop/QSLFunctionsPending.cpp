@@ -28,11 +28,7 @@ void InitPhysicsFunctions() {}
 void InitBufferVertexFunctions() {}
 void InitShaderFunctions() {}
 void InitVertexFormats() {}
-// TODO(platform services): networking, Steam, push, platform and store families.
+// TODO(platform services): networking and Steam families.
 void InitNetworkingFunctions() {}
 void InitSteamFunctions() {}
-void InitPushFunctions() {}
-void InitZumoFunctions() {}
-void InitMetroFunctions() {}
-void QuitZumoFunctions() {}
 void QuitNetworkingFunctions() {}
