@@ -2,6 +2,8 @@
 // the index; its end (for MemoryInRomDisk) is the end of its last file.
 #include "assets/RomDisk.h"
 
+#include "render/Texture.h"
+
 #include <cstring>
 
 const uint8_t* RomDisk::ms_pRomDiskBase = nullptr;
@@ -41,6 +43,12 @@ const uint8_t* RomDisk::Load(int i)
 }
 
 int RomDisk::Size(int i) { return i >= 0 && i < Count() ? Word(ms_pRomDiskBase + 4 + 8 * i) : 0; }
+
+Texture* RomDisk::LoadTexture(int i)
+{
+    ImageInfo info;
+    return Graphics::CreateTextureFromFile(Load(i), (uint32_t)Size(i), &info, (eTextureFormat)0, true);
+}
 
 // NOTE: the range is the table's whole extent, not the sum of the file sizes: the files are
 // spread out on 128-byte boundaries, so that sum falls short of the last files.

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class Texture;
+
 // The table compiled into the program (generated at build time).
 extern const uint8_t g_RomDisk[];
 
@@ -16,6 +18,9 @@ public:
     static const uint8_t* Load(int i);
     // The size of file i; 0 for an index that is not valid.
     static int Size(int i);
+    // A texture over file i (uploaded when first used); a texture without data for an index
+    // that is not valid.
+    static Texture* LoadTexture(int i);
     // True when the address lies inside the table's files.
     static bool MemoryInRomDisk(const void* address);
 

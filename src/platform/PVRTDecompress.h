@@ -15,3 +15,9 @@
 bool PVRTDecompressPVRTC(const uint8_t* data, size_t length, bool twoBit, int width, int height, uint8_t* rgba);
 // The bytes of PVRTC data an image of that size needs (0 for sizes the decoder refuses).
 size_t PVRTCDataSize(bool twoBit, int width, int height);
+
+// Decompresses the PVRTC data of a PVR (version 2) blob of length bytes and uploads them as RGBA
+// bytes to the bound texture, sized by the header (width at byte 8, height at 4; 2-bit data when
+// the bits-per-pixel word at 24 is 2). Nothing unless the word at 44 is the "PVR!" tag; nothing
+// uploaded when the data are shorter than the header says.
+void GLUploadPVRTTexture(int width, int height, const uint8_t* blob, uint32_t length);

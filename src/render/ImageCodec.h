@@ -48,9 +48,10 @@ uint8_t* ReadPNGFilePreallocated(const uint8_t* data, size_t length, int* width,
 bool ReadPNGFileHeader(const uint8_t* data, size_t length, int* width, int* height, bool useScale);
 // Releases the held image; nothing when none is held.
 void FreePNGFile();
-// The decode and the header read over a record set up with data and length.
+// The decode and the header read over a record set up with data and length; a failure prints
+// "<who> :: a PNG error occured".
 bool ReadPNG(kzPNGFile* file);
-bool ReadPNGHeader(kzPNGFile* file);
+bool ReadPNGHeader(kzPNGFile* file, const char* who = "ReadPNG");
 // Releases a record's pixel block (when owned) and row pointers.
 void FreePNG(kzPNGFile* file);
 

@@ -161,18 +161,18 @@ bool ReadPNG(kzPNGFile* f)
     return true;
 }
 
-bool ReadPNGHeader(kzPNGFile* f)
+bool ReadPNGHeader(kzPNGFile* f, const char* who)
 {
     if (!CheckSignature(f) || !Open(f)) {
         Close(f);
         f->error = true;
-        rel_csol->Output("ReadPNG :: a PNG error occured\n");
+        rel_csol->Output("%s :: a PNG error occured\n", who);
         return false;
     }
     if (setjmp(png_jmpbuf(f->png))) {
         Close(f);
         f->error = true;
-        rel_csol->Output("ReadPNG :: a PNG error occured\n");
+        rel_csol->Output("%s :: a PNG error occured\n", who);
         return false;
     }
     png_set_read_fn(f->png, f, ReadCallback);

@@ -3,6 +3,7 @@
 #include "assets/RomDisk.h"
 #include "render/DebugFontTable.h"
 #include "render/ImageCodec.h"
+#include "render/Texture.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,23 @@ TEST_F(RomDiskTest, SizesAndLookups)
     EXPECT_FALSE(RomDisk::MemoryInRomDisk(RomDisk::Load(16) + 3018));
     EXPECT_TRUE(RomDisk::MemoryInRomDisk(g_RomDisk));
     EXPECT_FALSE(RomDisk::MemoryInRomDisk(g_RomDisk - 1));
+}
+
+TEST_F(RomDiskTest, TexturesOverTheFiles)
+{
+    // The debug font sheet and the PNG: sizes from their headers, nothing decoded yet.
+    Texture* font = RomDisk::LoadTexture(15);
+    EXPECT_EQ(font->m_Width, 256);
+    EXPECT_EQ(font->m_Height, 128);
+    EXPECT_EQ(font->m_pSource, RomDisk::Load(15));
+    EXPECT_EQ(font->m_GLTexture, -1);
+    Texture* png = RomDisk::LoadTexture(16);
+    EXPECT_EQ(png->m_Width, 64);
+    Texture* none = RomDisk::LoadTexture(17);
+    EXPECT_EQ(none->m_pSource, nullptr);
+    EXPECT_EQ(none->m_Width, 0);
+    for (Texture* t : {font, png, none})
+        Graphics::FreeTexture(t);
 }
 
 TEST_F(RomDiskTest, ImageKinds)
