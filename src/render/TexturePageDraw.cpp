@@ -186,6 +186,20 @@ int64_t FirstTile(int pos, int size, int start)
     return d;
 }
 
+// The rectangle (left, top, width, height) of a table texture's image, scaled and rotated about
+// (x, y) (unrotated below limit), one colour per corner.
+bool TablePart(int id, float left, float top, float width, float height, float x, float y, float sx, float sy,
+               float angle, const uint32_t colours[4], double limit)
+{
+    STextureEntry* e = Table(id);
+    if (!e)
+        return false;
+    const SEdges edges{left * e->uScale, top * e->vScale, (left + width) * e->uScale, (top + height) * e->vScale};
+    Quad(e->texture, kQuadOrder, Box(x, y, width * (double)sx, height * (double)sy, angle, limit), edges, colours,
+         false);
+    return true;
+}
+
 } // namespace
 
 bool GR_Texture_Draw_Simple(int id, float x, float y)
@@ -260,13 +274,9 @@ bool GR_Texture_Draw_Pos(KZTPageEntry* entry, float x1, float y1, float x2, floa
 bool GR_Texture_Draw_Part(int id, float left, float top, float width, float height, float x, float y, float sx,
                           float sy, float angle, uint32_t colour, float alpha)
 {
-    STextureEntry* e = Table(id);
-    if (!e)
-        return false;
-    const SEdges edges{left * e->uScale, top * e->vScale, (left + width) * e->uScale, (top + height) * e->vScale};
-    Quad(e->texture, Box(x, y, width * (double)sx, height * (double)sy, angle, kRotationLimit), edges,
-         Colour(colour, AlphaTruncated(alpha)), false);
-    return true;
+    const uint32_t col = Colour(colour, AlphaTruncated(alpha));
+    const uint32_t colours[4] = {col, col, col, col};
+    return TablePart(id, left, top, width, height, x, y, sx, sy, angle, colours, kRotationLimit);
 }
 
 bool GR_Texture_Draw_Part(KZTPageEntry* entry, float left, float top, float width, float height, float x, float y,
@@ -296,15 +306,9 @@ bool GR_Texture_Draw_Part_Color(int id, float left, float top, float width, floa
                                 float sy, float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
                                 float alpha)
 {
-    STextureEntry* e = Table(id);
-    if (!e)
-        return false;
     const uint32_t a = AlphaTruncated(alpha);
     const uint32_t colours[4] = {Colour(c1, a), Colour(c2, a), Colour(c3, a), Colour(c4, a)};
-    const SEdges edges{left * e->uScale, top * e->vScale, (left + width) * e->uScale, (top + height) * e->vScale};
-    Quad(e->texture, kQuadOrder, Box(x, y, width * (double)sx, height * (double)sy, angle, kFineRotationLimit), edges,
-         colours, false);
-    return true;
+    return TablePart(id, left, top, width, height, x, y, sx, sy, angle, colours, kFineRotationLimit);
 }
 
 bool GR_Texture_Draw_Part_Color(KZTPageEntry* entry, float left, float top, float width, float height, float x,
