@@ -216,8 +216,8 @@ bool TBitmap::ReadBMP(CStream* stream)
     const int width = Get32(head + 16);
     const int32_t rawHeight = Get32(head + 20);
     const int bits = Get16(head + 26);
-    if (Get32(head + 28) != 0 || width <= 0 || width > (1 << 28) || rawHeight == 0 || rawHeight == INT32_MIN || infoSize < 40 ||
-        pixelStart < 12 + infoSize || fileSize - 2 < pixelStart || fileSize - 2 > INT32_MAX)
+    if (Get32(head + 28) != 0 || width <= 0 || width > (1 << 28) || rawHeight == 0 || rawHeight == INT32_MIN ||
+        infoSize < 40 || pixelStart < 12 + infoSize || fileSize - 2 < pixelStart || fileSize - 2 > INT32_MAX)
         return false;
     const int height = rawHeight < 0 ? -rawHeight : rawHeight;
     const TPixelFormat format = GetTPixelFormat(bits);

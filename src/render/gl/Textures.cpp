@@ -112,7 +112,8 @@ void _SetTextureInfo(Texture* t)
         t->m_Height = (int)TextureData_Word(d + 8);
         const bool shorts = TextureData_Word(d + 12) == 1;
         t->m_Format = shorts ? eTextureFormat_A4R4G4B4 : eTextureFormat_A8R8G8B8;
-        const uint64_t needed = kRawHeaderSize + (uint64_t)TextureData_Word(d + 4) * TextureData_Word(d + 8) * (shorts ? 2 : 4);
+        const uint64_t needed =
+            kRawHeaderSize + (uint64_t)TextureData_Word(d + 4) * TextureData_Word(d + 8) * (shorts ? 2 : 4);
         if (t->m_Width <= 0 || t->m_Height <= 0 || needed > n)
             RefuseSource(t, "\"RAW \"", needed);
         return;
