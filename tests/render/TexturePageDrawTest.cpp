@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -205,6 +206,11 @@ TEST_F(PageDraw, TableTexturesTileOneFanPerTile)
     EXPECT_EQ(gl.draws[0].mode, (GLenum)GL_TRIANGLE_FAN);
     EXPECT_FLOAT_EQ(gl.draws[0].Float(0, 0), -7);
     EXPECT_FLOAT_EQ(gl.draws[0].Float(0, 1), -6);
+    // Script numbers beyond any integer (or not numbers) are never converted unchecked.
+    gl.Clear();
+    EXPECT_TRUE(GR_Texture_Draw_Tiled(id, 0, 0, 1e30f, NAN, 1, 1, true, true, 0, 0, 25, 15, 0xFFFFFF, 1));
+    EXPECT_TRUE(GR_Texture_Draw_Tiled(id, 0, 0, 0, 0, 1, 1, false, false, -INFINITY, 0, INFINITY, 15, 0xFFFFFF, NAN));
+    Drawn();
 }
 
 TEST_F(PageDraw, CornerIdsAndInvalidEntries)
