@@ -8,7 +8,9 @@ pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 pkg_check_modules(JSONC REQUIRED IMPORTED_TARGET json-c)
 # Zip archives extracted by the instance commands.
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+# Window-system events, keyboard, mouse and game controllers (src/platform only).
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
 add_library(runner_deps INTERFACE)
-target_link_libraries(runner_deps INTERFACE Threads::Threads ZLIB::ZLIB PkgConfig::UTF8PROC PkgConfig::JSONC PkgConfig::LIBZIP
+target_link_libraries(runner_deps INTERFACE Threads::Threads ZLIB::ZLIB PkgConfig::UTF8PROC PkgConfig::JSONC PkgConfig::LIBZIP PkgConfig::SDL2
   ${CMAKE_DL_LIBS})

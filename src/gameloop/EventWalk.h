@@ -6,15 +6,11 @@
 #include "gameloop/Instance.h"
 #include "gameloop/Object.h"
 
-// Takes a pass stamp (the creation counter's value, then advances it) and calls fn(inst) for
-// every live instance of every object listed for (type, sub). The next node is read before
-// fn runs; instances created by fn are skipped by their stamp.
+// Calls fn(inst) for every live instance of every object listed for (type, sub) (a valid pair)
+// whose stamp is not above pass. The next node is read before fn runs.
 template <class F>
-void Event_Walk(int type, int sub, F&& fn)
+void Event_WalkPass(int type, int sub, int64_t pass, F&& fn)
 {
-    if (type < 0 || type >= EVENT_TYPE_COUNT || sub < 0 || sub > 255)
-        return;
-    const int64_t pass = CInstance::ms_CurrentCreateCounter++;
     const int32_t count = obj_numb_event[type][sub];
     const int32_t* objects = obj_has_event[type][sub].m_pIndices;
     for (int32_t i = 0; i < count; ++i) {
@@ -29,4 +25,14 @@ void Event_Walk(int type, int sub, F&& fn)
             node = next;
         }
     }
+}
+
+// Takes a pass stamp (the creation counter's value, then advances it) and walks (type, sub)
+// with it: instances created by fn are skipped by their stamp.
+template <class F>
+void Event_Walk(int type, int sub, F&& fn)
+{
+    if (type < 0 || type >= EVENT_TYPE_COUNT || sub < 0 || sub > 255)
+        return;
+    Event_WalkPass(type, sub, CInstance::ms_CurrentCreateCounter++, fn);
 }

@@ -4,20 +4,21 @@
 #include "gameloop/QSLFunctions.h"
 
 #include "containers/functions/JsonFunctions.h"
+#include "gameloop/Gestures.h"
 
-// TODO(gameplay functions): game, action, interaction and misc families.
+// TODO(gameplay functions): game, action, interaction and misc families. The interaction
+// family registers the gesture functions last; until it exists they are all it registers.
 void InitGameFunctions() {}
 void InitActionFunctions() {}
-void InitInteractionFunctions() {}
+void InitInteractionFunctions() { AddGestureFunctions(); }
 void InitMiscFunctions() {}
 // TODO(drawing and resource functions): graphic, resource and 3D families.
 void InitGraphicFunctions() {}
 void InitResourceFunctions() {}
 void Init3DFunctions() {}
-// TODO(platform shell): file and gamepad families. The file family registers the JSON
-// functions in its place; until it exists they are all it registers.
+// TODO(platform shell): file family. It registers the JSON functions in its place; until it
+// exists they are all it registers.
 void InitFileFunctions() { InitJsonFunctions(); }
-void InitGamepadFunctions() {}
 // TODO(particles): particle family.
 void InitParticlesFunctions() {}
 // TODO(audio): sound family.
