@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 int64_t g_GestureDragTriggerTime = 160000;
 float g_GestureDragTriggerDistance = 0.1f;
@@ -115,9 +116,9 @@ public:
 namespace {
 
 // Single-finger gestures in the order they were made (multi-finger gestures are never made).
-std::vector<CSingleFingerGesture*> g_SF_Gestures;
+std::vector<std::unique_ptr<CSingleFingerGesture>> g_SF_Gestures;
 
-void Append(CSingleFingerGesture* g) { g_SF_Gestures.push_back(g); }
+void Append(CSingleFingerGesture* g) { g_SF_Gestures.emplace_back(g); }
 
 void DeleteEvents()
 {
@@ -314,25 +315,19 @@ void HandleGestures()
         return;
     DeleteEvents();
     const int64_t now = Timing_Time();
-    std::vector<CSingleFingerGesture*> finished;
     // Gestures appended by an update are updated in this same loop.
     for (size_t i = 0; i < g_SF_Gestures.size(); ++i) {
-        CSingleFingerGesture* g = g_SF_Gestures[i];
+        CSingleFingerGesture* g = g_SF_Gestures[i].get();
         g->Update(now);
         g->m_lastUpdateTime = now;
-        if (g->m_state == STATE_FINISHED)
-            finished.push_back(g);
     }
     ProcessGestureEvents();
-    for (CSingleFingerGesture* g : finished) {
-        g_SF_Gestures.erase(std::find(g_SF_Gestures.begin(), g_SF_Gestures.end(), g));
-        delete g;
-    }
+    std::erase_if(g_SF_Gestures, [](const auto& g) { return g->m_state == STATE_FINISHED; });
     for (int touch = 0; touch < IO_MAX_POINTERS; ++touch) {
         if (!IO_Button_Down(1, touch))
             continue;
         const bool claimed = std::any_of(g_SF_Gestures.begin(), g_SF_Gestures.end(),
-                                         [touch](CSingleFingerGesture* g) { return g->IsUsingTouch(touch); });
+                                         [touch](const auto& g) { return g->IsUsingTouch(touch); });
         if (!claimed)
             Append(new CGestureUnknown(touch, now, GetRawMouseX(touch), GetRawMouseY(touch)));
     }
@@ -340,8 +335,6 @@ void HandleGestures()
 
 void CleanGestures()
 {
-    for (CSingleFingerGesture* g : g_SF_Gestures)
-        delete g;
     g_SF_Gestures.clear();
     DeleteEvents();
 }

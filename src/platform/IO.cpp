@@ -83,7 +83,9 @@ void IO_Init()
     IO_Clear();
     IO_Keymap_Clear();
     OpenRecordFile();
-    VirtualKeys_Create(VIRTUAL_KEY_MAX);
+    // NOTE: the keys that options.ini defined while the game loaded stay.
+    if (!g_pVirtualKeys)
+        VirtualKeys_Create(VIRTUAL_KEY_MAX);
 }
 
 void IO_Quit()

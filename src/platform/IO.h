@@ -72,7 +72,7 @@ extern int g_ProfileFrameRequested;
 extern int g_ClickOnTap;
 
 // Game start: clears the state, opens the record or playback file of the command line
-// (playback wins) and makes the virtual key table.
+// (playback wins) and makes the virtual key table unless options.ini made it.
 void IO_Init();
 // Game end: gamepads, the record file and the virtual key table.
 void IO_Quit();

@@ -105,6 +105,9 @@ int ValueToButton(const char* text) { return text && BeginsWith(text, "MB_") ? C
 
 void IO_Setup(IniFile* ini)
 {
+    // The game loads before IO_Init runs: the table is made here for the ini's keys.
+    if (!g_pVirtualKeys)
+        VirtualKeys_Create(VIRTUAL_KEY_MAX);
     const int count = ini->ReadInt("IO_VIRTUAL_BUTTONS", "NUM_BUTTONS", 0);
     MemoryManager::Free(g_VirtualKeyTexture);
     const char* texture = ini->ReadString("IO_VIRTUAL_BUTTONS", "TEXTURE", nullptr);

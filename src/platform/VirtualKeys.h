@@ -35,7 +35,8 @@ extern char* g_VirtualKeyTexture;
 void VirtualKeys_Create(int count);
 // Frees the table: no table, count 0.
 void VirtualKeys_Free();
-// Reads the IO_VIRTUAL_BUTTONS and IO_BUTTON_n sections, then the platform's options.
+// Reads the IO_VIRTUAL_BUTTONS and IO_BUTTON_n sections (making the table when there is none),
+// then the platform's options.
 void IO_Setup(IniFile* ini);
 // The per-step hit test of the pointer records: sets the keys' and buttons' flags.
 void ProcessVirtualKeys();
