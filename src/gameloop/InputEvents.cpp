@@ -15,6 +15,8 @@
 #include "rooms/GraphicsWindow.h"
 #include "vm/Profiler.h"
 
+#include <algorithm>
+
 int mousex = 0;
 int mousey = 0;
 
@@ -67,10 +69,16 @@ void HandleHeldButtons()
 void UpdateMouseStates()
 {
     const int64_t pass = CInstance::ms_CurrentCreateCounter++;
+    const int32_t enterCount = obj_numb_event[EVENT_MOUSE][MOUSE_ENTER];
+    const int32_t* enterObjects = obj_has_event[EVENT_MOUSE][MOUSE_ENTER].m_pIndices;
     for (int sub : {MOUSE_ENTER, MOUSE_LEAVE}) {
         const int32_t count = obj_numb_event[EVENT_MOUSE][sub];
         const int32_t* objects = obj_has_event[EVENT_MOUSE][sub].m_pIndices;
         for (int32_t i = 0; i < count; ++i) {
+            // An object of both lists had all its instances updated in the first.
+            const int32_t* enterEnd = enterObjects + enterCount;
+            if (sub == MOUSE_LEAVE && std::find(enterObjects, enterEnd, objects[i]) != enterEnd)
+                continue;
             CObjectWZ* obj = Object_Data(objects[i]);
             if (!obj)
                 continue;

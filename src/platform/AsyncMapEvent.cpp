@@ -13,7 +13,8 @@ namespace {
 
 void Queue(int map, int buffer, int kind)
 {
-    auto* ctx = new HTTP_REQ_CONTEXT(nullptr, 0, PB_DSMap, PB_DSMapCleanup, new DSMapEventData{map, kind, buffer}, true);
+    auto* data = new DSMapEventData{map, kind, buffer};
+    auto* ctx = new HTTP_REQ_CONTEXT(nullptr, 0, PB_DSMap, PB_DSMapCleanup, data, true);
     DS_AutoMutex lock;
     ctx->m_State = HTTP_STATE_COMPLETE;
 }

@@ -48,6 +48,12 @@ bool GamepadSupportedM() { return true; }
 
 void GamepadReportFailureM() {}
 
-int TranslateGamepadButtonM(int slot, int code) { return s_backendRunning ? ZumoTranslateGamepadButtonM(slot, code) : code; }
+int TranslateGamepadButtonM(int slot, int code)
+{
+    return s_backendRunning ? ZumoTranslateGamepadButtonM(slot, code) : code;
+}
 
-int TranslateGamepadAxisM(int slot, int code) { return s_backendRunning ? ZumoTranslateGamepadAxisM(slot, code) : code; }
+int TranslateGamepadAxisM(int slot, int code)
+{
+    return s_backendRunning ? ZumoTranslateGamepadAxisM(slot, code) : code;
+}

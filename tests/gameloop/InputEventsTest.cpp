@@ -58,7 +58,8 @@ TEST_F(InputEvents, WheelUpAndDownInOneStepIsUpOnly)
 
 TEST_F(InputEvents, AStepWithoutKeysRaisesTheNoKeyEventsOnceEach)
 {
-    Start(OneObjectGame(LoggingObject("obj_a", {{"keyboard", 0}, {"keypress", 0}, {"keyrelease", 0}, {"keyboard", 1}})));
+    Start(OneObjectGame(
+        LoggingObject("obj_a", {{"keyboard", 0}, {"keypress", 0}, {"keyrelease", 0}, {"keyboard", 1}})));
     EXPECT_EQ(Step(), "obj_a event5.0 100001; obj_a event9.0 100001; obj_a event10.0 100001");
     Key(SDL_SCANCODE_SPACE, true);
     EXPECT_EQ(Step(), "obj_a event5.1 100001; obj_a event10.0 100001");

@@ -30,7 +30,8 @@ protected:
         g_IO_Playback = playback;
         MemoryManager::Free(g_pIO_RecordFileName);
         g_pIO_RecordFileName = KZStrDup(m_path.c_str());
-        Start(OneObjectGame(LoggingObject("obj_a", {{"keyboard", 65}, {"keyrelease", 65}, {"mouse", 53}, {"mouse", 60}})));
+        Start(OneObjectGame(
+            LoggingObject("obj_a", {{"keyboard", 65}, {"keyrelease", 65}, {"mouse", 53}, {"mouse", 60}})));
         std::string log;
         if (live)
             Key(SDL_SCANCODE_A, true);
