@@ -77,6 +77,12 @@ void KZError(const char* fmt, ...)
     vsnprintf(text, sizeof text, fmt, args);
     va_end(args);
     if (g_fSuppressErrors) {
+        // The first suppressed error's text is kept for whoever reports it afterwards.
+        if (!Code_Error_Occured) {
+            if (Code_Error_String)
+                Code_Error_String->dec();
+            Code_Error_String = new RefString(text);
+        }
         Code_Error_Occured = true;
         if (s_pCapture)
             s_pCapture->Record(text);

@@ -27,8 +27,8 @@ extern bool g_fNoErrorWindow;
 extern bool g_bLaunchedFromPlayer;
 
 // A fatal script error: shows the report and exits with code 1 (the text is cut to 1023 bytes).
-// With errors suppressed it only sets Code_Error_Occured; launched from the player it ends the
-// game and returns.
+// With errors suppressed it only sets Code_Error_Occured, keeping the text of the first one in
+// Code_Error_String; launched from the player it ends the game and returns.
 void KZError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Formats (cut to 1023 bytes) and writes the text on the debug console.
 void KZprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

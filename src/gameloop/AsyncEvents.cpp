@@ -14,7 +14,8 @@
 #include "gameloop/EventWalk.h"
 #include "gameloop/Run.h"
 #include "platform/HttpRequest.h"
-#include "services/Extension.h"
+#include "services/PushFunctions.h"
+#include "services/QSLCallbacks.h"
 
 #include <vector>
 
@@ -71,7 +72,7 @@ int HttpCreateUpdateMap(HTTP_REQ_CONTEXT* ctx, void*, int* mapId)
 
 void HandleAsyncEvents()
 {
-    // Push notifications are delivered here on platforms that have them; this one has none.
+    Push_DispatchEvents();
     ProcessQSLCallbacks();
 
     std::vector<SAsyncWork> work;

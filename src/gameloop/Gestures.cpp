@@ -12,9 +12,9 @@
 #include "gameloop/EventWalk.h"
 #include "gameloop/Run.h"
 #include "platform/IO.h"
-#include "platform/Platform.h"
 #include "rooms/GraphicsWindow.h"
 #include "services/DeviceMouse.h"
+#include "services/PlatformHooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,9 +130,16 @@ void DeleteEvents()
 
 } // namespace
 
+namespace {
+
+// A display that tells no resolution counts as 96 dots per inch.
+float Dpi(double dpi) { return dpi > 0 ? (float)dpi : 96.0f; }
+
+} // namespace
+
 float CalcDistInches(float dx, float dy)
 {
-    const float x = dx / GetDPIX(), y = dy / GetDPIY();
+    const float x = dx / Dpi(GetDPIX()), y = dy / Dpi(GetDPIY());
     return std::sqrt(x * x + y * y);
 }
 

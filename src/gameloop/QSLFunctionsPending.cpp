@@ -6,9 +6,8 @@
 #include "containers/functions/JsonFunctions.h"
 #include "gameloop/Gestures.h"
 
-// TODO(gameplay functions): game, action, interaction and misc families. The interaction
-// family registers the gesture functions last; until it exists they are all it registers.
-void InitGameFunctions() {}
+// TODO(gameplay functions): action, interaction and misc families. The interaction family
+// registers the gesture functions last; until it exists they are all it registers.
 void InitActionFunctions() {}
 void InitInteractionFunctions() { AddGestureFunctions(); }
 void InitMiscFunctions() {}
@@ -29,11 +28,7 @@ void InitPhysicsFunctions() {}
 void InitBufferVertexFunctions() {}
 void InitShaderFunctions() {}
 void InitVertexFormats() {}
-// TODO(platform services): networking, Steam, push, platform and store families.
+// TODO(platform services): networking and Steam families.
 void InitNetworkingFunctions() {}
 void InitSteamFunctions() {}
-void InitPushFunctions() {}
-void InitZumoFunctions() {}
-void InitMetroFunctions() {}
-void QuitZumoFunctions() {}
 void QuitNetworkingFunctions() {}

@@ -23,6 +23,8 @@ void Call_Accessor_Get(KZObjectBase*, RValue* out, RValue*) { FREE_RValue(out); 
 
 void Call_Accessor_Set(KZObjectBase*, RValue*, RValue*) {}
 
+void InitJavaScriptFunctions() {}
+
 namespace {
 
 // A string as a number: blanks around it are ignored and empty text is 0; "0x" and hex digits

@@ -19,6 +19,9 @@ void Call_Accessor_Get(KZObjectBase* scope, RValue* out, RValue* pair);
 void Call_Accessor_Set(KZObjectBase* scope, RValue* value, RValue* pair);
 // Builds the standard objects (header reader, object mode).
 void INITIALIZE_JavaScript();
+// Registers the built-in functions compiled object-mode code calls (none until the runtime
+// exists); called last by InitZumoFunctions.
+void InitJavaScriptFunctions();
 // Creates the global "resource" object mapping resource names to indices (after the chunk
 // walk, object mode).
 void JS_ResourceSetup();

@@ -10,12 +10,15 @@
 #include "core/IniFile.h"
 #include "core/MemoryManager.h"
 #include "platform/IO.h"
+#include "render/GraphicsInfo.h"
+#include "rooms/GraphicsWindow.h"
 #include "rooms/RoomDraw.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 SVirtualKeyDef* g_pVirtualKeys = nullptr;
 int32_t g_NumSoftwareKeys = 0;
@@ -248,7 +251,37 @@ bool VirtualKeys_DeSerialise(IBuffer* b)
     return true;
 }
 
+int VirtualKeys_VisibleCount()
+{
+    int visible = 0;
+    for (int i = 0; i < g_NumSoftwareKeys; ++i)
+        visible += (g_pVirtualKeys[i].flags & VIRTUAL_KEY_VISIBLE) != 0;
+    return visible;
+}
+
+int VirtualKeys_Vertices(SVirtualKeyVertex* out, int maxVertices)
+{
+    int ox, oy, x1, y1;
+    Get_FullScreenOffset(ox, oy, x1, y1);
+    const float gw = (float)(g_GUI_Width == -1 ? g_DeviceWidth : g_GUI_Width);
+    const float gh = (float)(g_GUI_Height == -1 ? g_DeviceHeight : g_GUI_Height);
+    // GUI coordinates to window pixels, inside the picture's offsets.
+    auto wx = [&](int x) { return (float)x * (float)(g_DeviceWidth - 2 * ox) / gw + (float)ox; };
+    auto wy = [&](int y) { return (float)y * (float)(g_DeviceHeight - 2 * oy) / gh + (float)oy; };
+    int n = 0;
+    for (int i = 0; i < g_NumSoftwareKeys && n + 6 <= maxVertices; ++i) {
+        const SVirtualKeyDef& k = g_pVirtualKeys[i];
+        if (!(k.flags & VIRTUAL_KEY_VISIBLE))
+            continue;
+        const float l = wx(k.x), t = wy(k.y), r = wx(k.right), b = wy(k.bottom);
+        for (auto [x, y] : {std::pair{l, t}, {r, t}, {r, b}, {r, b}, {l, b}, {l, t}})
+            out[n++] = {x, y, 0.5f, 0xFFFFFFFFu, 0.0f, 0.0f};
+    }
+    return n;
+}
+
 void IO_Render()
 {
-    // TODO(rendering core): the visible keys are drawn once the vertex batcher exists.
+    // TODO(rendering core): the corners go into the vertex batcher as one untextured triangle
+    // list of format 24 inside the debug-draw bracket, once both exist.
 }

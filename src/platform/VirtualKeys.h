@@ -42,6 +42,17 @@ void IO_Setup(IniFile* ini);
 void ProcessVirtualKeys();
 // Draws the visible keys as white rectangles.
 void IO_Render();
+// One corner of a drawn key: the 24-byte vertex (position, depth, colour, texture coordinates).
+struct SVirtualKeyVertex {
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+};
+// Keys in use and visible.
+int VirtualKeys_VisibleCount();
+// The six corners (two triangles) of each visible key in window pixels, for at most
+// maxVertices corners; the number written.
+int VirtualKeys_Vertices(SVirtualKeyVertex* out, int maxVertices);
 // The first free record, or null when all are in use.
 SVirtualKeyDef* AllocateVirtualKey();
 // Frees a record; by index, only 0 to g_NumSoftwareKeys - 1.

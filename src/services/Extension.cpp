@@ -18,4 +18,3 @@ bool Extension_Prepare() { return true; }
 
 bool Extension_Initialize() { return true; }
 bool Extension_Finalize() { return true; }
-void ProcessQSLCallbacks() {}

@@ -32,5 +32,3 @@ bool Extension_Prepare();
 bool Extension_Initialize();
 // Runs their final functions at game end; false when one is missing.
 bool Extension_Finalize();
-// Runs the script callbacks queued by native extensions (async pass).
-void ProcessQSLCallbacks();

@@ -8,6 +8,8 @@ void Debug_BufferOutput(const char*) {}
 int g_DebuggerServerPort = 6502;
 bool g_bWaitForDebuggerConnect = false;
 
+bool DebuggerIsConnected() { return false; }
+
 void Debug_InitRemoteInterface() {}
 
 void TickDebugger() {}

@@ -8,6 +8,9 @@ extern int g_DebuggerServerPort;
 // While set, the game waits for a debugger before its first room.
 extern bool g_bWaitForDebuggerConnect;
 
+// True while a remote debugger is connected.
+bool DebuggerIsConnected();
+
 // Starts the remote interface (nothing on this platform).
 void Debug_InitRemoteInterface();
 

@@ -40,7 +40,7 @@ protected:
         return Code_Constant_Find(name, &v) ? Real(v) : NAN;
     }
 
-    // How many entries the platform appends after the built-in ones.
+    // How many entries the platform appends after the built-in ones in the current mode.
     static int PlatformCount()
     {
         FINALIZE_Code_Constant();
@@ -55,7 +55,6 @@ protected:
 
 TEST_F(Constants, BuiltInCountsFollowTheModes)
 {
-    int platform = PlatformCount();
     struct {
         bool tolvar, workshop;
         int builtIns;
@@ -67,6 +66,8 @@ TEST_F(Constants, BuiltInCountsFollowTheModes)
     for (const auto& c : cases) {
         g_isTolvar = c.tolvar;
         g_SteamWorkshop = c.workshop;
+        // The platform's count depends on the mode too.
+        int platform = PlatformCount();
         INITIALIZE_Code_Constant();
         EXPECT_EQ(const_numb - platform, c.builtIns) << c.tolvar << c.workshop;
         EXPECT_STREQ(const_names[0], "self");

@@ -70,7 +70,7 @@ TEST_F(StartUp, TheStartUpLinesComeInTheirOrder)
         "Get Header Information\n"
         "InitQSLFunctions\n"
         "HighScore..Game..Math..Graphic..Action..File..Resource..Interaction..3D..Particle..Misc..DS..Sound.."
-        "Physics..Gamepad..Buffers..Networking..Shaders..Zumo..Fini\n"
+        "Physics..Gamepad..Buffers..Networking..Shaders..InitPushFunctions...Zumo..Fini\n"
         "ID_STRG\n"
         "Create Window\n"
         "Init Graphics\n"

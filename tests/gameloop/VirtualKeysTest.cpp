@@ -4,6 +4,8 @@
 
 #include "containers/Buffer.h"
 #include "core/IniFile.h"
+#include "render/GraphicsInfo.h"
+#include "rooms/RoomDraw.h"
 #include "support/Values.h"
 
 namespace {
@@ -109,6 +111,27 @@ TEST_F(VirtualKeys, TheSavedBlockHoldsEveryRecordAndRefusesOthers)
     whole.Seek(0, 0);
     EXPECT_TRUE(VirtualKeys_DeSerialise(&whole));
     EXPECT_EQ(g_pVirtualKeys[1].key, 97);
+}
+
+TEST_F(VirtualKeys, VisibleKeysAreDrawnAsTwoTrianglesScaledFromTheGuiToTheWindow)
+{
+    EXPECT_EQ(VirtualKeys_VisibleCount(), 0) << "keys from options.ini start hidden";
+    g_pVirtualKeys[0].flags |= VIRTUAL_KEY_VISIBLE;
+    g_DeviceWidth = 400;
+    g_DeviceHeight = 300;
+    g_GUI_Width = 200; // the GUI is half the window's width; its height is the window's
+    SVirtualKeyVertex v[12];
+    ASSERT_EQ(VirtualKeys_Vertices(v, 12), 6);
+    const float corners[6][2] = {{20, 10}, {60, 10}, {60, 30}, {60, 30}, {20, 30}, {20, 10}};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FLOAT_EQ(v[i].x, corners[i][0]) << i;
+        EXPECT_FLOAT_EQ(v[i].y, corners[i][1]) << i;
+        EXPECT_FLOAT_EQ(v[i].z, 0.5f);
+        EXPECT_EQ(v[i].colour, 0xFFFFFFFFu);
+    }
+    EXPECT_EQ(VirtualKeys_Vertices(v, 5), 0) << "no room for a key's six corners";
+    g_DeviceWidth = g_DeviceHeight = 0;
+    g_GUI_Width = -1;
 }
 
 } // namespace

@@ -172,20 +172,3 @@ bool Platform_PumpInputEvents()
     }
     return !quit;
 }
-
-namespace {
-
-float DisplayDPI(bool horizontal)
-{
-    float h = 0, v = 0;
-    if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetDisplayDPI(0, nullptr, &h, &v) != 0)
-        return 96.0f;
-    const float dpi = horizontal ? h : v;
-    return dpi > 0 ? dpi : 96.0f;
-}
-
-} // namespace
-
-float GetDPIX() { return DisplayDPI(true); }
-
-float GetDPIY() { return DisplayDPI(false); }
