@@ -2,6 +2,7 @@
 // no-button event, enter and leave), each 16 x 16 in a 2000 x 2000 room, with the pointer moving
 // across the room so that instances are entered and left every frame. The ns_per_object counter
 // gives the time per instance per frame.
+#include "../tests/support/TestSprites.h"
 #include "assets/Sprite.h"
 #include "core/Code.h"
 #include "core/CodeTables.h"
@@ -32,14 +33,9 @@ void MakeWorld()
     g_pLLVMVars = &s_binding;
     g_fKZC = true;
     Sprite_Init();
-    int sprite = Sprite_AddEmpty();
-    CSprite* s = Sprite_Data(sprite);
-    s->m_numb = 1;
-    s->m_width = s->m_height = 16;
-    s->m_bbox = tagKZRECT{0, 0, 15, 15};
     Object_Init();
     int obj = Object_Add();
-    Object_Data(obj)->m_spriteindex = sprite;
+    Object_Data(obj)->m_spriteindex = TestSprite_Box(16, 16);
     for (int sub : {0, 3, 10, 11}) {
         CEvent* ev = Object_Data(obj)->KZCreateEvent(EVENT_MOUSE, sub);
         ev->m_pCode = new CCode(0, false);

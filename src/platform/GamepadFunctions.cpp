@@ -14,8 +14,20 @@ namespace {
 
 WZGamePad* Pad(const RValue* args) { return WZGamePad::Get(KZGetInt32(args, 0)); }
 
-// A threshold or a dead zone: 0 to 1 (a value that is not a number is outside too).
-bool InUnitRange(float v) { return v >= 0.0f && v <= 1.0f; }
+// Stores argument 1 as a pad's threshold or dead zone: 0 to 1 (a value that is not a number is
+// outside too); another value is reported and the old one stays.
+void SetUnitSetting(RValue& result, const RValue* args, float WZGamePad::*setting, const char* outside)
+{
+    Result_SetReal(result, 0);
+    WZGamePad* pad = Pad(args);
+    if (!pad)
+        return;
+    const float v = KZGetFloat(args, 1);
+    if (v >= 0.0f && v <= 1.0f)
+        pad->*setting = v;
+    else
+        Error_Show(outside, false);
+}
 
 // The translated button code of argument 1 for the pad in slot argument 0.
 int ButtonCode(const RValue* args) { return TranslateGamepadButtonM(KZGetInt32(args, 0), KZGetInt32(args, 1)); }
@@ -50,15 +62,7 @@ void F_GamepadGetButtonThreshold(RValue& result, CInstance*, CInstance*, int, RV
 
 void F_GamepadSetButtonThreshold(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
-    Result_SetReal(result, 0);
-    WZGamePad* pad = Pad(args);
-    if (!pad)
-        return;
-    const float v = KZGetFloat(args, 1);
-    if (!InUnitRange(v))
-        Error_Show("Button threshold is outside the accepted range", false);
-    else
-        pad->m_buttonThreshold = v;
+    SetUnitSetting(result, args, &WZGamePad::m_buttonThreshold, "Button threshold is outside the accepted range");
 }
 
 void F_GamepadGetAxisDeadzone(RValue& result, CInstance*, CInstance*, int, RValue* args)
@@ -69,15 +73,7 @@ void F_GamepadGetAxisDeadzone(RValue& result, CInstance*, CInstance*, int, RValu
 
 void F_GamepadSetAxisDeadzone(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
-    Result_SetReal(result, 0);
-    WZGamePad* pad = Pad(args);
-    if (!pad)
-        return;
-    const float v = KZGetFloat(args, 1);
-    if (!InUnitRange(v))
-        Error_Show("Axis dead zone is outside the accepted range", false);
-    else
-        pad->m_axisDeadzone = v;
+    SetUnitSetting(result, args, &WZGamePad::m_axisDeadzone, "Axis dead zone is outside the accepted range");
 }
 
 void F_GamepadButtonCount(RValue& result, CInstance*, CInstance*, int, RValue* args)

@@ -2,14 +2,10 @@
 // zone and the threshold as scripts see them through the gamepad functions.
 #include "InputGame.h"
 
-#include "containers/DsHelpers.h"
-#include "containers/DsMap.h"
-#include "containers/DsTables.h"
 #include "core/Errors.h"
 #include "core/Functions.h"
 #include "gameloop/Event.h"
 #include "platform/GamePad.h"
-#include "support/Values.h"
 
 #include <vector>
 
@@ -21,18 +17,6 @@ constexpr int GP_AXISLH = 32785;
 
 std::vector<std::string> s_system;
 
-std::string Entry(int map, const char* key)
-{
-    DS_AutoMutex lock;
-    CDS_Map* m = GetDsMap(map);
-    KZRValue k = Str(key);
-    MapStore* e = m ? m->Find(&k) : nullptr;
-    if (!e)
-        return "-";
-    const char* text = RV_Text(&e->m_value);
-    return text ? text : std::to_string((int)REAL_RValue(&e->m_value));
-}
-
 class Gamepads : public InputGame {
 protected:
     void SetUp() override
@@ -42,7 +26,8 @@ protected:
         Start(OneObjectGame(LoggingObject("obj_a", {{"other", 75}})));
         g_RoomsHook = [](CInstance*, int type, int sub) {
             if (type == EVENT_OTHER && sub == 75)
-                s_system.push_back(Entry(g_HTTP_AsyncLoad, "event_type") + " " + Entry(g_HTTP_AsyncLoad, "pad_index"));
+                s_system.push_back(MapEntry(g_HTTP_AsyncLoad, "event_type") + " " +
+                                   MapEntry(g_HTTP_AsyncLoad, "pad_index"));
         };
     }
     void TearDown() override

@@ -3,13 +3,9 @@
 // the flick. The screen has 96 dots per inch here (the offscreen driver tells none).
 #include "InputGame.h"
 
-#include "containers/DsHelpers.h"
-#include "containers/DsMap.h"
-#include "containers/DsTables.h"
 #include "core/Timing.h"
 #include "gameloop/Event.h"
 #include "gameloop/Gestures.h"
-#include "support/Values.h"
 
 namespace {
 
@@ -18,15 +14,6 @@ int64_t FixedClock() { return s_now; }
 
 // "key=value" of some entries of each gesture event's map, in event order.
 std::vector<std::string> s_maps;
-
-std::string Entry(int map, const char* key)
-{
-    DS_AutoMutex lock;
-    CDS_Map* m = GetDsMap(map);
-    KZRValue k = Str(key);
-    MapStore* e = m ? m->Find(&k) : nullptr;
-    return e ? std::to_string((int)REAL_RValue(&e->m_value)) : "-";
-}
 
 class Gestures : public InputGame {
 protected:
@@ -45,7 +32,7 @@ protected:
             const int map = g_Generic_EventData;
             std::string text = std::to_string(sub) + ":";
             for (const char* key : {"diffX", "diffY", "rawdiffX", "isflick"})
-                text += std::string(" ") + key + "=" + Entry(map, key);
+                text += std::string(" ") + key + "=" + MapEntry(map, key);
             s_maps.push_back(text);
         };
     }

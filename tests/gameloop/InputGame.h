@@ -5,12 +5,16 @@
 
 #include "RunningGame.h"
 
-#include "assets/Sprite.h"
+#include "containers/DsHelpers.h"
+#include "containers/DsMap.h"
+#include "containers/DsTables.h"
 #include "gameloop/Gestures.h"
 #include "gameloop/Object.h"
 #include "platform/IO.h"
 #include "platform/Platform.h"
 #include "platform/Shell.h"
+#include "support/TestSprites.h"
+#include "support/Values.h"
 
 #include <SDL.h>
 
@@ -54,16 +58,7 @@ protected:
     }
 
     // Gives an object a w x h sprite with its origin at the top left (call before Begin).
-    static void GiveSprite(int object, int w, int h)
-    {
-        int index = Sprite_AddEmpty();
-        CSprite* s = Sprite_Data(index);
-        s->m_numb = 1;
-        s->m_width = w;
-        s->m_height = h;
-        s->m_bbox = tagKZRECT{0, 0, w - 1, h - 1};
-        Object_Data(object)->m_spriteindex = index;
-    }
+    static void GiveSprite(int object, int w, int h) { Object_Data(object)->m_spriteindex = TestSprite_Box(w, h); }
 
     static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
     static void Key(SDL_Scancode scancode, bool down, bool repeat = false)
@@ -150,4 +145,17 @@ inline std::string OneObjectGame(const std::string& object, bool newFormat = tru
     return R"({"header": {"projectName": "Input", "newFormat": )" + std::string(newFormat ? "true" : "false") +
            R"(}, "objects": [)" + object + R"(], "rooms": [{"name": "room0", "instances": [{"x": )" +
            std::to_string(x) + ", \"y\": " + std::to_string(y) + R"(, "object": 0}]}]})";
+}
+
+// The entry of a ds map as text: a string's text, a number's integer, "-" when absent.
+inline std::string MapEntry(int map, const char* key)
+{
+    DS_AutoMutex lock;
+    CDS_Map* m = GetDsMap(map);
+    KZRValue k = Str(key);
+    MapStore* e = m ? m->Find(&k) : nullptr;
+    if (!e)
+        return "-";
+    const char* text = RV_Text(&e->m_value);
+    return text ? text : std::to_string((int)REAL_RValue(&e->m_value));
 }
