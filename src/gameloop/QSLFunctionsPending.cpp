@@ -3,8 +3,8 @@
 
 #include "gameloop/QSLFunctions.h"
 
-#include "containers/functions/JsonFunctions.h"
 #include "gameloop/Gestures.h"
+#include "platform/functions/HttpFunctions.h"
 
 // TODO(gameplay functions): action, interaction and misc families. The interaction family
 // registers the gesture functions last; until it exists they are all it registers.
@@ -15,9 +15,8 @@ void InitMiscFunctions() {}
 void InitGraphicFunctions() {}
 void InitResourceFunctions() {}
 void Init3DFunctions() {}
-// TODO(platform shell): file family. It registers the JSON functions in its place; until it
-// exists they are all it registers.
-void InitFileFunctions() { InitJsonFunctions(); }
+// TODO(HTTP): the HTTP functions of the file family (platform/functions/HttpFunctions.h).
+void InitHttpFunctions() {}
 // TODO(particles): particle family.
 void InitParticlesFunctions() {}
 // TODO(audio): sound family.

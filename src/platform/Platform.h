@@ -9,6 +9,52 @@
 #pragma once
 
 // ---------------------------------------------------------------------------------------------
+// Errors
+// ---------------------------------------------------------------------------------------------
+
+// The text of the platform's last failure ("" when there was none).
+const char* Platform_GetError();
+
+// ---------------------------------------------------------------------------------------------
+// Window and OpenGL context
+//
+// One context at a time: an OpenGL 2.1 compatibility context (GLSL 1.20) on a double-buffered
+// drawable with a 24-bit depth buffer and an 8-bit stencil buffer, current on the main thread
+// from Platform_OpenContext to Platform_CloseContext. The drawable's framebuffer is the
+// default framebuffer (name 0).
+// ---------------------------------------------------------------------------------------------
+
+// Where the context draws.
+enum ePlatformSurface {
+    ePlatformSurface_Window = 0,   // a window of the window system, shown
+    ePlatformSurface_Headless = 1, // no window system: SDL's offscreen driver, nothing shown
+};
+
+// Opens the video system, a drawable of width x height pixels titled title, and a current
+// OpenGL context on it; clears the error OpenGL may leave behind. False when any step fails;
+// nothing stays open then. False too when a context is open already.
+bool Platform_OpenContext(const char* title, int width, int height, ePlatformSurface surface);
+// True while a context is open.
+bool Platform_HasContext();
+// The drawable's size in pixels (0 x 0 without a context).
+void Platform_GetDrawableSize(int* width, int* height);
+// Shows what was drawn into the back buffer (a buffer swap); nothing without a context.
+void Platform_Present();
+// Deletes the context and its drawable and closes the video system; nothing without a context.
+void Platform_CloseContext();
+// The address of an OpenGL entry point (core or extension) of the open context; null without
+// a context. NOTE: a non-null answer does not prove the driver implements the function.
+void* Platform_GLGetProcAddress(const char* name);
+
+// ---------------------------------------------------------------------------------------------
+// Display
+// ---------------------------------------------------------------------------------------------
+
+// The dots per inch of the display showing the window of the context, horizontally and
+// vertically; both 0 without a context or when the display does not report them.
+void Platform_GetDisplayDPI(float* x, float* y);
+
+// ---------------------------------------------------------------------------------------------
 // Input
 //
 // Keys, text, the pointer and the window's visibility reach the OpenGL view (OpenGLView.h) from

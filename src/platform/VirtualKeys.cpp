@@ -10,7 +10,9 @@
 #include "core/IniFile.h"
 #include "core/MemoryManager.h"
 #include "platform/IO.h"
+#include "render/Graphics.h"
 #include "render/GraphicsInfo.h"
+#include "render/VertexBatcher.h"
 #include "rooms/GraphicsWindow.h"
 #include "rooms/RoomDraw.h"
 
@@ -265,6 +267,9 @@ int VirtualKeys_Vertices(SVirtualKeyVertex* out, int maxVertices)
     Get_FullScreenOffset(ox, oy, x1, y1);
     const float gw = (float)(g_GUI_Width == -1 ? g_DeviceWidth : g_GUI_Width);
     const float gh = (float)(g_GUI_Height == -1 ? g_DeviceHeight : g_GUI_Height);
+    // No GUI size (no window yet): nothing to place.
+    if (gw <= 0 || gh <= 0)
+        return 0;
     // GUI coordinates to window pixels, inside the picture's offsets.
     auto wx = [&](int x) { return (float)x * (float)(g_DeviceWidth - 2 * ox) / gw + (float)ox; };
     auto wy = [&](int y) { return (float)y * (float)(g_DeviceHeight - 2 * oy) / gh + (float)oy; };
@@ -282,6 +287,12 @@ int VirtualKeys_Vertices(SVirtualKeyVertex* out, int maxVertices)
 
 void IO_Render()
 {
-    // TODO(rendering core): the corners go into the vertex batcher as one untextured triangle
-    // list of format 24 inside the debug-draw bracket, once both exist.
+    const int visible = VirtualKeys_VisibleCount();
+    if (visible == 0)
+        return;
+    GraphicsPerf::BeginDebugDraw();
+    const int corners = visible * 6;
+    if (void* vertices = Graphics::AllocVerts(ePrim_TriangleList, nullptr, (int)sizeof(SVirtualKeyVertex), corners))
+        VirtualKeys_Vertices((SVirtualKeyVertex*)vertices, corners);
+    GraphicsPerf::EndDebugDraw();
 }

@@ -51,7 +51,7 @@ struct SVirtualKeyVertex {
 // Keys in use and visible.
 int VirtualKeys_VisibleCount();
 // The six corners (two triangles) of each visible key in window pixels, for at most
-// maxVertices corners; the number written.
+// maxVertices corners; the number written (0 without a GUI size).
 int VirtualKeys_Vertices(SVirtualKeyVertex* out, int maxVertices);
 // The first free record, or null when all are in use.
 SVirtualKeyDef* AllocateVirtualKey();
