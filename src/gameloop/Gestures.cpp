@@ -128,10 +128,6 @@ void DeleteEvents()
     g_Gesture_Events.clear();
 }
 
-} // namespace
-
-namespace {
-
 // A display that tells no resolution counts as 96 dots per inch.
 float Dpi(double dpi) { return dpi > 0 ? (float)dpi : 96.0f; }
 
@@ -264,12 +260,12 @@ void CGestureDrag::Update(int64_t now)
         return;
     }
     const int map = Emit(GESTURE_DRAG_END, m_x, m_y, m_prevX, m_prevY, -1);
-    const double seconds = (double)(now - m_lastUpdateTime) / MICROSECONDS;
-    float vx = 0, vy = 0;
-    if (seconds != 0) {
-        vx = (float)KZDoubleToInt32((m_x - m_prevX) / seconds);
-        vy = (float)KZDoubleToInt32((m_y - m_prevY) / seconds);
-    }
+    // The release speed: the last frame's move over the time since, each part truncated.
+    float vx, vy;
+    CalcVelocity((float)m_prevX, (float)m_prevY, (float)m_x, (float)m_y,
+                 (float)((double)(now - m_lastUpdateTime) / MICROSECONDS), &vx, &vy);
+    vx = (float)KZDoubleToInt32(vx);
+    vy = (float)KZDoubleToInt32(vy);
     const bool flick = CalcDistInches(vx, vy) > g_GestureFlickTriggerSpeed;
     AddToDsMap(map, "isflick", flick ? 1.0 : 0.0);
     if (flick) {
