@@ -307,7 +307,7 @@ void ProcessGestureEvents()
         }
         const int global = ConvertGestureEventToWZEvent(e.kind, true);
         Event_WalkPass(EVENT_GESTURE, global, pass,
-                       [global](CInstance* inst) { Perform_Event(inst, inst, EVENT_GESTURE, global); });
+                       [](CInstance* inst, const SFoundEvent& found) { Perform_Event_Found(found, inst); });
         g_Generic_EventData = -1;
     }
 }

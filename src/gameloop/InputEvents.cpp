@@ -44,7 +44,7 @@ constexpr int CHANGE_SHIFT = 2;
 
 void RunOnAll(int type, int sub)
 {
-    Event_Walk(type, sub, [type, sub](CInstance* inst) { Perform_Event(inst, inst, type, sub); });
+    Event_Walk(type, sub, [](CInstance* inst, const SFoundEvent& found) { Perform_Event_Found(found, inst); });
 }
 
 bool PointerOver(CInstance* inst) { return inst->Collision_Point((float)mousex, (float)mousey, true); }
@@ -105,9 +105,9 @@ void HandleJoy(int sub) { HandleMouseGlobal(sub); }
 
 void HandleButton(int sub)
 {
-    Event_Walk(EVENT_MOUSE, sub, [sub](CInstance* inst) {
+    Event_Walk(EVENT_MOUSE, sub, [](CInstance* inst, const SFoundEvent& found) {
         if (PointerOver(inst))
-            Perform_Event(inst, inst, EVENT_MOUSE, sub);
+            Perform_Event_Found(found, inst);
     });
 }
 
@@ -120,9 +120,9 @@ void HandleEnter()
     } passes[] = {{MOUSE_ENTER, STATE_OVER | (STATE_OVER << CHANGE_SHIFT)},
                   {MOUSE_LEAVE, STATE_NOT_OVER | (STATE_NOT_OVER << CHANGE_SHIFT)}};
     for (const auto& p : passes)
-        Event_Walk(EVENT_MOUSE, p.sub, [&p](CInstance* inst) {
+        Event_Walk(EVENT_MOUSE, p.sub, [&p](CInstance* inst, const SFoundEvent& found) {
             if ((inst->i_mousestate & p.bits) == p.bits)
-                Perform_Event(inst, inst, EVENT_MOUSE, p.sub);
+                Perform_Event_Found(found, inst);
         });
 }
 
