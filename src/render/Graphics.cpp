@@ -19,6 +19,8 @@ float Draw_Alpha = 1.0f;
 void GraphicsPerf::Init() {}
 void GraphicsPerf::Push(uint32_t, const char*) {}
 void GraphicsPerf::Pop() {}
+void GraphicsPerf::BeginDebugDraw() {}
+void GraphicsPerf::EndDebugDraw() {}
 void Graphics::EndInit() {}
 void DirtyRoomExtents() {}
 float GR_Draw_Get_Alpha() { return Draw_Alpha; }

@@ -21,6 +21,10 @@ public:
     // Opens a timing marker of that colour and name; Pop closes the innermost one.
     static void Push(uint32_t colour, const char* name);
     static void Pop();
+    // Sets up drawing in window pixels over the frame (the overlay's and the virtual keys'); End
+    // restores the states and matrices.
+    static void BeginDebugDraw();
+    static void EndDebugDraw();
 };
 
 // The OpenGL back end: the parts of it that are not in their own headers yet.
