@@ -215,33 +215,34 @@ void CCamera::CameraUpdate()
     Rebuild();
 }
 
+SCameraArea CCamera::GetViewArea() const
+{
+    if (!IsOrthoProj()) {
+        if (!Run_Room)
+            return {0.0f, 0.0f, 1.0f, 1.0f, 0.0f};
+        return {0.0f, 0.0f, (float)Run_Room->m_width, (float)Run_Room->m_height, 0.0f};
+    }
+    // The area the inverse view x projection maps clip space onto: its axes give the size and
+    // rotation, the camera position its centre.
+    const float* v = m_invViewProjMat.m;
+    const float w = 2.0f * sqrtf(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    const float h = 2.0f * sqrtf(v[4] * v[4] + v[5] * v[5] + v[6] * v[6]);
+    float angle = 0.0f;
+    if (h != 0.0f) {
+        // NOTE: rounding can take the cosine a hair past 1.
+        float r = acosf(fminf(fmaxf(2.0f * v[5] / h, -1.0f), 1.0f));
+        if (2.0f * v[4] / h < 0.0f)
+            r = kTwoPi - r;
+        angle = r * kRadToDeg;
+    }
+    return {m_invViewMat.m[12] - w * 0.5f, m_invViewMat.m[13] - h * 0.5f, w, h, angle};
+}
+
 void CCamera::ApplyMatrices()
 {
-    float x = 0.0f, y = 0.0f, w = 1.0f, h = 1.0f, angle = 0.0f;
-    if (!IsOrthoProj()) {
-        if (Run_Room) {
-            w = (float)Run_Room->m_width;
-            h = (float)Run_Room->m_height;
-        }
-    } else {
-        // The area the inverse view x projection maps clip space onto: its axes give the size
-        // and rotation, the camera position its centre.
-        const float* v = m_invViewProjMat.m;
-        w = 2.0f * sqrtf(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-        h = 2.0f * sqrtf(v[4] * v[4] + v[5] * v[5] + v[6] * v[6]);
-        x = m_invViewMat.m[12] - w * 0.5f;
-        y = m_invViewMat.m[13] - h * 0.5f;
-        if (h != 0.0f) {
-            // NOTE: rounding can take the cosine a hair past 1.
-            float r = acosf(fminf(fmaxf(2.0f * v[5] / h, -1.0f), 1.0f));
-            if (2.0f * v[4] / h < 0.0f)
-                r = kTwoPi - r;
-            angle = r * kRadToDeg;
-        }
-    }
     // TODO(display): the area goes to g_ViewAreaX..A and SetViewExtents once the display
     // exists.
-    (void)x, (void)y, (void)w, (void)h, (void)angle;
+    (void)GetViewArea();
 
     Graphics::SetMatrix(eMatrix_View, m_viewMat.m);
     kzMatrix projection = m_projMat;

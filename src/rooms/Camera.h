@@ -16,6 +16,11 @@
 class CInstance;
 class IBuffer;
 
+// A room rectangle and the angle in degrees it is turned by.
+struct SCameraArea {
+    float x, y, w, h, angle;
+};
+
 class CCamera {
 public:
     // A camera with identity matrices, an empty view rectangle, no target and no scripts.
@@ -89,6 +94,9 @@ public:
     void Build3DView(float centreX, float centreY);
     // The per-step update: the update script when there is one, else the follow logic.
     void CameraUpdate();
+    // The room area the camera shows: the unrotated rectangle and its angle in degrees, measured
+    // the other way round from the camera's (a perspective camera shows the whole room).
+    SCameraArea GetViewArea() const;
     // Hands the camera to the renderer: the 2D view area and room extents, the view matrix and
     // the projection (flipped in y unless a surface is the target).
     void ApplyMatrices();

@@ -155,6 +155,44 @@ TEST_F(Cameras, AViewRecordMakesAFollowing2DCameraAndAClonesCopiesIt)
         EXPECT_FLOAT_EQ(clone->GetInvViewProjMat().m[k], camera->GetInvViewProjMat().m[k]) << k;
 }
 
+TEST_F(Cameras, TheViewAreaIsTheUnrotatedRectangleWithItsAngleTurnedBack)
+{
+    struct Case {
+        float w, h, angle;
+        bool perspective;
+        SCameraArea area;
+    };
+    const Case cases[] = {
+        {640, 480, 0, false, {100, 50, 640, 480, 0}},
+        {640, 480, 30, false, {100, 50, 640, 480, 330}}, // measured the other way round
+        {640, 480, 270, false, {100, 50, 640, 480, 90}},
+        {640, 480, 30, true, {0, 0, 2000, 1000, 0}}, // perspective: the whole room
+    };
+    m_room.m_width = 2000;
+    m_room.m_height = 1000;
+    for (const Case& c : cases) {
+        CCamera* camera = MakeCamera(100, 50, c.w, c.h);
+        camera->SetViewAngle(c.angle);
+        if (c.perspective)
+            camera->Build3DView(100 + c.w * 0.5f, 50 + c.h * 0.5f);
+        else
+            camera->Build2DView(100 + c.w * 0.5f, 50 + c.h * 0.5f);
+        const SCameraArea a = camera->GetViewArea();
+        const float* got = &a.x;
+        const float* want = &c.area.x;
+        for (int k = 0; k < 5; ++k)
+            EXPECT_NEAR(got[k], want[k], 0.01f) << c.w << "x" << c.h << " at " << c.angle << ": " << k;
+    }
+
+    // A projection flattening y leaves the product singular: no height, and no angle from it.
+    CCamera* flat = MakeCamera(0, 0, 640, 480);
+    kzMatrix projection = flat->GetProjMat();
+    projection.m[5] = 0.0f;
+    flat->SetProjMat(projection);
+    EXPECT_EQ(flat->GetViewArea().h, 0.0f);
+    EXPECT_EQ(flat->GetViewArea().angle, 0.0f);
+}
+
 class CameraMatrices : public Cameras {
 protected:
     void SetUp() override
