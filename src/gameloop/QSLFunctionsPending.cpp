@@ -5,10 +5,9 @@
 
 #include "platform/functions/HttpFunctions.h"
 
-// TODO(gameplay functions): action, interaction and misc families.
+// TODO(gameplay functions): action and interaction families.
 void InitActionFunctions() {}
 void InitInteractionFunctions() {}
-void InitMiscFunctions() {}
 // TODO(drawing and resource functions): graphic, resource and 3D families.
 void InitGraphicFunctions() {}
 void InitResourceFunctions() {}
