@@ -66,7 +66,7 @@ void F_DebugEvent(RValue&, CInstance*, CInstance*, int, RValue* args)
     if (!text)
         return;
     memLogEvent("%s", text);
-    if (strncmp(text, "DumpMemory", 6) == 0)
+    if (strncmp(text, "DumpMe", 6) == 0)
         MemoryManager::DumpMemory(nullptr);
 }
 
