@@ -76,6 +76,11 @@ TEST_F(StartUp, TheStartUpLinesComeInTheirOrder)
         "Create Window\n"
         "Init Graphics\n"
         "GR_D3D_Init()\n"
+        // the solid white texture
+        "Texture #1 16,16\n"
+        "Texture #2 16,16\n"
+        "Check TextureID\n"
+        "finished(2)!!\n"
         "Background_InitTextures()\n"
         "Sprite_InitTextures()\n"
         "Font_InitTextures()\n"

@@ -58,6 +58,10 @@ public:
             s_current->Log(Text("VertexAttribPointer", index, size, type, (int)norm, stride));
         };
         g_GL.DrawArrays = [](GLenum mode, GLint first, GLsizei count) { s_current->RecordDraw(mode, first, count); };
+        g_GL.CheckFramebufferStatus = [](GLenum target) {
+            s_current->Log(Text("CheckFramebufferStatus", target));
+            return s_current->framebufferStatus;
+        };
     }
     ~FakeGL()
     {
