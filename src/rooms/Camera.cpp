@@ -14,6 +14,7 @@
 #include "gameloop/Object.h"
 #include "gameloop/Run.h"
 #include "gameloop/SavedFields.h"
+#include "render/Display.h"
 #include "render/Graphics.h"
 #include "render/VertexBatcher.h"
 #include "rooms/Room.h"
@@ -240,9 +241,13 @@ SCameraArea CCamera::GetViewArea() const
 
 void CCamera::ApplyMatrices()
 {
-    // TODO(display): the area goes to g_ViewAreaX..A and SetViewExtents once the display
-    // exists.
-    (void)GetViewArea();
+    const SCameraArea a = GetViewArea();
+    g_ViewAreaX = a.x;
+    g_ViewAreaY = a.y;
+    g_ViewAreaW = a.w;
+    g_ViewAreaH = a.h;
+    g_ViewAreaA = a.angle;
+    SetViewExtents(a.x, a.y, a.w, a.h, a.angle);
 
     Graphics::SetMatrix(eMatrix_View, m_viewMat.m);
     kzMatrix projection = m_projMat;

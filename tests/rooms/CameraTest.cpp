@@ -8,6 +8,7 @@
 #include "support/Values.h"
 
 #include "containers/Buffer.h"
+#include "render/Display.h"
 #include "rooms/Camera.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +225,23 @@ TEST_F(CameraMatrices, TheProjectionIsFlippedForTheWindowButNotForASurface)
             EXPECT_FLOAT_EQ(Graphics::m_CurrentMatrix[eMatrix_View].m[k], camera->GetViewMat().m[k]);
         }
     }
+}
+
+TEST_F(CameraMatrices, ATurnedCameraHandsTheRendererItsAreaAndTheRoomItCovers)
+{
+    CCamera* camera = MakeCamera(100, 50, 640, 480);
+    camera->SetViewAngle(30);
+    camera->Build2DView(420, 290);
+    camera->ApplyMatrices();
+    const float area[] = {g_ViewAreaX, g_ViewAreaY, g_ViewAreaW, g_ViewAreaH, g_ViewAreaA};
+    const float want[] = {100, 50, 640, 480, 330};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_NEAR(area[k], want[k], 0.01f) << k;
+    // The box around the turned rectangle: 794.3 x 735.7 about its centre (420, 290).
+    EXPECT_EQ(g_roomExtents.left, 22);
+    EXPECT_EQ(g_roomExtents.top, -77);
+    EXPECT_EQ(g_roomExtents.right, 817);
+    EXPECT_EQ(g_roomExtents.bottom, 657);
 }
 
 class CameraLists : public Cameras {
