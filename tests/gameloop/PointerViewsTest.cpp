@@ -46,7 +46,7 @@ TEST_F(PointerViews, ThePointerReachesTheRoomThroughTheWindowAndItsViews)
 {
     Start(kGame, [] {
         GiveSprite(0, 10, 10);
-        // TODO(display): the window's client size, until the display start-up reads it.
+        // The client size of a 640 x 480 window (no window is open here).
         g_ClientWidth = 640;
         g_ClientHeight = 480;
     });
