@@ -6,6 +6,8 @@
 // file layer come with the platform shell.
 #pragma once
 
+#include "platform/HttpRequest.h"
+
 #include <cstdint>
 
 class IniFile;
@@ -40,6 +42,10 @@ public:
     // Writes length bytes as the whole file at the save-area mapping of name, creating
     // missing folders first; true on success.
     static bool WriteFile(const char* name, const char* data, int length);
+
+    // Queues an HTTP GET of url (128 KB receive buffer); result runs on the main thread when it
+    // completes and returns the async event sub-type, cleanup when the request is destroyed.
+    static void HTTP_Get(const char* url, int kind, PFN_HTTP_RESULT result, PFN_HTTP_CLEANUP cleanup, void* userData);
 };
 
 // Creates every missing folder of path (the whole path names a folder); true when it exists.
