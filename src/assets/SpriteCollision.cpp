@@ -47,23 +47,22 @@ SMaskView ViewOf(const CSprite* s, int frame)
     return v;
 }
 
-// The cell of a frame coordinate: truncated (toward zero) or floored, tested against the frame
-// before the conversion so that every value, NaN included, is defined.
+// The cell of a frame coordinate, truncated (toward zero) or floored. The value is tested
+// against the frame before the conversion, so every value, NaN included, is defined; inside the
+// tested range the conversion itself truncates as asked.
 inline bool Trunc(float v, int limit, int& out)
 {
-    const float t = truncf(v);
-    if (!(t >= 0.0f && t < (float)limit))
+    if (!(v > -1.0f && v < (float)limit))
         return false;
-    out = (int)t;
+    out = (int)v;
     return true;
 }
 
 inline bool Floor(float v, int limit, int& out)
 {
-    const float t = floorf(v);
-    if (!(t >= 0.0f && t < (float)limit))
+    if (!(v >= 0.0f && v < (float)limit))
         return false;
-    out = (int)t;
+    out = (int)v;
     return true;
 }
 
@@ -127,15 +126,14 @@ struct SPlaced {
         c = cosf(a);
     }
 
-    // Frame cell of room pixel (px, py), unrotated or rotated.
-    bool Scaled(int64_t px, int64_t py, int& mx, int& my) const
+    // The frame row (unrotated) of room row py, and the frame column of room column px.
+    bool Row(int64_t py, int& my) const { return Trunc((float)(py - y) * iy + oy, view.h, my); }
+    bool Column(int64_t px, int& mx) const { return Trunc(ox + (float)(px - x) * ix, view.w, mx); }
+    // The frame cell (rotated) of room column px in a row whose terms dy x s and dy x c are given.
+    bool Cell(float dys, float dyc, int64_t px, int& mx, int& my) const
     {
-        return Trunc(ox + (float)(px - x) * ix, view.w, mx) && Trunc((float)(py - y) * iy + oy, view.h, my);
-    }
-    bool Rotated(int64_t px, int64_t py, int& mx, int& my) const
-    {
-        const float dx = (float)(px - x), dy = (float)(py - y);
-        return Trunc((dy * s + dx * c) * ix + ox, view.w, mx) && Trunc((dy * c - dx * s) * iy + oy, view.h, my);
+        const float dx = (float)(px - x);
+        return Trunc((dys + dx * c) * ix + ox, view.w, mx) && Trunc((dyc - dx * s) * iy + oy, view.h, my);
     }
 };
 
@@ -156,17 +154,31 @@ bool OverlapDirect(const SPlaced& a, const SPlaced& b, int64_t left, int64_t top
     return false;
 }
 
-template <bool ROTATED>
-bool OverlapMapped(const SPlaced& a, const SPlaced& b, int64_t left, int64_t top, int64_t right, int64_t bottom)
+// Scaled, unrotated: frame rows follow room rows, frame columns room columns.
+bool OverlapScaled(const SPlaced& a, const SPlaced& b, int64_t left, int64_t top, int64_t right, int64_t bottom)
 {
     for (int64_t y = top; y <= bottom; ++y) {
+        int ay, by;
+        if (!a.Row(y, ay) || !b.Row(y, by))
+            continue;
+        for (int64_t x = left; x <= right; ++x) {
+            int ax, bx;
+            if (a.Column(x, ax) && a.view.Set(ax, ay) && b.Column(x, bx) && b.view.Set(bx, by))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Rotated: every pixel is mapped into both frames; the row's terms are formed once.
+bool OverlapRotated(const SPlaced& a, const SPlaced& b, int64_t left, int64_t top, int64_t right, int64_t bottom)
+{
+    for (int64_t y = top; y <= bottom; ++y) {
+        const float dya = (float)(y - a.y), dyb = (float)(y - b.y);
+        const float as = dya * a.s, ac = dya * a.c, bs = dyb * b.s, bc = dyb * b.c;
         for (int64_t x = left; x <= right; ++x) {
             int ax, ay, bx, by;
-            const bool inA = ROTATED ? a.Rotated(x, y, ax, ay) : a.Scaled(x, y, ax, ay);
-            if (!inA || !a.view.Set(ax, ay))
-                continue;
-            const bool inB = ROTATED ? b.Rotated(x, y, bx, by) : b.Scaled(x, y, bx, by);
-            if (inB && b.view.Set(bx, by))
+            if (a.Cell(as, ac, x, ax, ay) && a.view.Set(ax, ay) && b.Cell(bs, bc, x, bx, by) && b.view.Set(bx, by))
                 return true;
         }
     }
@@ -238,11 +250,11 @@ bool CSprite::PreciseCollision(int frame, const tagKZRECT* box, int x, int y, fl
     bool hit = false;
     if (!a.view.empty && !b.view.empty && Overlap(*box, *otherBox, left, top, right, bottom)) {
         if (angle != 0.0f || otherAngle != 0.0f)
-            hit = OverlapMapped<true>(a, b, left, top, right, bottom);
+            hit = OverlapRotated(a, b, left, top, right, bottom);
         else if (a.ix == 1.0f && a.iy == 1.0f && b.ix == 1.0f && b.iy == 1.0f)
             hit = OverlapDirect(a, b, left, top, right, bottom);
         else
-            hit = OverlapMapped<false>(a, b, left, top, right, bottom);
+            hit = OverlapScaled(a, b, left, top, right, bottom);
     }
     if (g_bProfile)
         g_Profiler.Pop();
