@@ -8,7 +8,9 @@ pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 pkg_check_modules(JSONC REQUIRED IMPORTED_TARGET json-c)
 # Zip archives extracted by the instance commands.
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
-# Window, OpenGL context and display queries of the platform layer.
+# Window, OpenGL context, display queries and (later) input and audio device of the platform
+# layer. OpenGL itself is not linked: its headers are used and every entry point is loaded at run
+# time.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 
 add_library(runner_deps INTERFACE)

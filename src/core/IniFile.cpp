@@ -132,7 +132,8 @@ char* IniFile::_sysReadIniFile(const char* path, int* pLength)
     if (LoadSave::SaveFileExists(path)) {
         return LoadSave::ReadSaveFile(path, pLength);
     }
-    return LoadSave::ReadBundleFile(path, pLength);
+    // A new document has no file yet: that is no read failure to report.
+    return LoadSave::BundleFileExists(path) ? LoadSave::ReadBundleFile(path, pLength) : nullptr;
 }
 
 bool IniFile::_sysWriteIniFile(const char* path, const char* text, int length)

@@ -25,6 +25,8 @@ CInstance* Command_CollisionEllipse(CInstance* self, float x1, float y1, float x
 // The first instance of target touching the segment, or null.
 CInstance* Command_CollisionLine(CInstance* self, float x1, float y1, float x2, float y2, int target, bool precise,
                                  bool notme);
+// Whether an entry found in the collision tree is a live instance of target.
+bool TreeTargetAccepts(const CInstance* found, int target);
 // How target is searched: 1 through the tree, 2 by walking, -1 no object of that index;
 // *object receives the object of an object target (null otherwise).
 int ShouldUseFastCollision(int target, CObjectWZ** object);

@@ -52,9 +52,9 @@ char* ReadArchive(const char* path, int* length)
 {
     if (!path || !*path)
         return nullptr;
-    if (char* data = LoadSave::ReadSaveFile(path, length))
-        return data;
-    return LoadSave::ReadBundleFile(path, length);
+    if (LoadSave::SaveFileExists(path))
+        return LoadSave::ReadSaveFile(path, length);
+    return LoadSave::BundleFileExists(path) ? LoadSave::ReadBundleFile(path, length) : nullptr;
 }
 
 // Reads the whole entry into data (size bytes); false when the archive gives less.

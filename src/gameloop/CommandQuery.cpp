@@ -66,18 +66,6 @@ CInstance* WalkTarget(int target, F test)
     return nullptr;
 }
 
-// Whether a candidate found in the tree belongs to the target.
-bool TreeTargetAccepts(const CInstance* found, int target)
-{
-    if (!Instance_IsLive(found) || found->m_objectKind != OBJECT_KIND_INSTANCE)
-        return false;
-    if (target == TARGET_ALL)
-        return true;
-    if (target >= FIRST_INSTANCE_ID)
-        return found->i_id == target;
-    return found->i_objindex == target || (found->i_object && found->i_object->IsDecendentOf(target));
-}
-
 bool Skipped(const SQuery* q, const CInstance* inst) { return q->notme && inst == q->self; }
 
 bool collisionResultCollisionRect(CInstance* found, void* context)
@@ -184,6 +172,17 @@ CInstance* Extreme(float x, float y, int target, bool nearest)
 }
 
 } // namespace
+
+bool TreeTargetAccepts(const CInstance* found, int target)
+{
+    if (!Instance_IsLive(found) || found->m_objectKind != OBJECT_KIND_INSTANCE)
+        return false;
+    if (target == TARGET_ALL)
+        return true;
+    if (target >= FIRST_INSTANCE_ID)
+        return found->i_id == target;
+    return found->i_objindex == target || (found->i_object && found->i_object->IsDecendentOf(target));
+}
 
 int ShouldUseFastCollision(int target, CObjectWZ** object)
 {

@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -64,21 +65,33 @@ bool ResolvePath(std::string& path)
         return false;
     std::string name(g_pGameName);
     size_t slash = name.rfind('/');
+    if (slash != std::string::npos && name[0] != '/') {
+        // The file layer works on absolute paths: a relative one is taken from here.
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd)) {
+            name = std::string(cwd) + "/" + name;
+            slash = name.rfind('/');
+        }
+    }
     if (slash != std::string::npos) {
         LoadSave::SetBundleRoot(slash == 0 ? "/" : name.substr(0, slash).c_str());
         s_fromBundle = true;
         path = name;
         return true;
     }
+    // The data file keeps its own spelling in the bundle folder (the bundle mapping's lower
+    // case is for the files a game ships).
+    std::string bundled = std::string(GetFilePrePend()) + name;
     char mapped[1024];
-    s_fromBundle = LoadSave::BundleFileExists(name.c_str()) || !LoadSave::SaveFileExists(name.c_str());
-    bool ok = s_fromBundle ? LoadSave::_GetBundleFileName(mapped, sizeof mapped, name.c_str())
-                           : LoadSave::_GetSaveFileName(mapped, sizeof mapped, name.c_str());
-    path = ok ? mapped : name;
+    s_fromBundle = LoadSave::_FileExists(bundled.c_str()) || !LoadSave::SaveFileExists(name.c_str());
+    if (s_fromBundle)
+        path = bundled;
+    else
+        path = LoadSave::_GetSaveFileName(mapped, sizeof mapped, name.c_str()) ? mapped : name;
     return true;
 }
 
-// The name the file layer is given for a path: the part after the bundle folder.
+// The file name of a path: the part after its folder.
 std::string LayerName(const std::string& path)
 {
     size_t slash = path.rfind('/');
@@ -115,11 +128,12 @@ void ReadDebugSideFile(const std::string& path)
     std::string name = LayerName(path);
     size_t dot = name.rfind('.');
     name = (dot == std::string::npos ? name : name.substr(0, dot)) + ".kzdebug";
-    SetText(g_pGameDBGName, Beside(path, name.c_str()).c_str());
-    if (!s_fromBundle || !LoadSave::BundleFileExists(name.c_str()))
+    const std::string side = Beside(path, name.c_str());
+    SetText(g_pGameDBGName, side.c_str());
+    if (!s_fromBundle || !LoadSave::_FileExists(side.c_str()))
         return;
     int length = 0;
-    uint8_t* data = (uint8_t*)LoadSave::ReadBundleFile(name.c_str(), &length);
+    uint8_t* data = (uint8_t*)LoadSave::ReadBundleFile(side.c_str(), &length);
     if (!data)
         return;
     if (!LoadDebugInfo(data, length)) {
@@ -167,7 +181,7 @@ bool RunnerLoadGame()
         if (buffer)
             memcpy(buffer, g_pLLVMVars->pWAD, (size_t)length);
     } else {
-        buffer = (uint8_t*)ReadFile(s_fromBundle ? LayerName(path) : path, &length);
+        buffer = (uint8_t*)ReadFile(path, &length);
         if (buffer)
             init_csol->Output("Loaded File %s(%d)\n", path.c_str(), length);
         else

@@ -3,10 +3,9 @@
 
 #include "gameloop/QSLFunctions.h"
 
-#include "containers/functions/JsonFunctions.h"
+#include "platform/functions/HttpFunctions.h"
 
-// TODO(gameplay functions): game, action, interaction and misc families.
-void InitGameFunctions() {}
+// TODO(gameplay functions): action, interaction and misc families.
 void InitActionFunctions() {}
 void InitInteractionFunctions() {}
 void InitMiscFunctions() {}
@@ -14,10 +13,10 @@ void InitMiscFunctions() {}
 void InitGraphicFunctions() {}
 void InitResourceFunctions() {}
 void Init3DFunctions() {}
-// TODO(platform shell): file and gamepad families. The file family registers the JSON
-// functions in its place; until it exists they are all it registers.
-void InitFileFunctions() { InitJsonFunctions(); }
+// TODO(platform shell): gamepad family.
 void InitGamepadFunctions() {}
+// TODO(HTTP): the HTTP functions of the file family (platform/functions/HttpFunctions.h).
+void InitHttpFunctions() {}
 // TODO(particles): particle family.
 void InitParticlesFunctions() {}
 // TODO(audio): sound family.

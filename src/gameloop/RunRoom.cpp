@@ -27,6 +27,8 @@
 #include "platform/Shell.h"
 #include "platform/VirtualKeys.h"
 #include "render/Graphics.h"
+#include "render/RenderStateApi.h"
+#include "render/RenderStateManager.h"
 #include "rooms/Camera.h"
 #include "rooms/LayerManager.h"
 #include "rooms/Room.h"
@@ -357,7 +359,7 @@ void Run_EndGame()
     GR_Window_Set_Cursor(0);
     Audio_StopAll(true);
     GR_Text_ResetToDefault();
-    // TODO(rendering): the render states back to their defaults.
+    g_States.Reset();
     MarkAndSweep(nullptr);
 }
 

@@ -42,7 +42,10 @@
 #include "particles/Particles.h"
 #include "platform/IO.h"
 #include "platform/Shell.h"
+#include "platform/functions/FileFunctions.h"
 #include "render/Graphics.h"
+#include "render/RenderStateApi.h"
+#include "render/VertexFormat.h"
 #include "rooms/Camera.h"
 #include "rooms/Room.h"
 #include "services/Player.h"
@@ -245,7 +248,7 @@ void Quit()
     FINALIZE_Font_Main();
     FINALIZE_Graphics_Text();
     // Events keep no action-library table: nothing to free for them.
-    // TODO(file functions): FINALIZE_Function_File.
+    FINALIZE_Function_File();
     FINALIZE_Timeline_Main();
     FINALIZE_Runner_Form();
     FINALIZE_Sound();

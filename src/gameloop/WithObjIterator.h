@@ -20,6 +20,8 @@ public:
     CInstance* operator*();
     // Moves past the current instance.
     void Next();
+    // True when the current instance comes from the pending activations.
+    bool InActivations() const { return m_state == ACTIVATIONS; }
 
 private:
     // States: all instances, one instance, the descendant list, then the pending object

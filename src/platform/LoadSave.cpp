@@ -1,22 +1,23 @@
-// The file layer's roots and whole-file reads and writes. Names from scripts and data files
-// are mapped into the save area or the bundle folder and never leave them, so a name cannot
-// reach another place on disk by being absolute or by climbing out with "..". A file is
-// written to a temporary file beside it and renamed over it, so a failed write leaves the
-// previous content in place.
+// The file layer's roots and its name mapping. A name is first made an absolute, standardised
+// path (relative names are taken from the working directory); only then is it placed:
+// - save area: a path below the working directory moves to the same place below the save
+//   prefix; a path already below the save prefix, or admitted by the save whitelist, stays;
+// - bundle: a path below the file prefix (or the working directory) is placed below the file
+//   prefix, and the part after the prefix is rewritten as shipped files are stored: lower case,
+//   '_' for blanks.
+// Anything else maps to the empty path. Because the standardising happens before the placing,
+// no ".." or '\' can lead a mapped path out of its folder.
 #include "platform/LoadSave.h"
 
-#include "core/MemoryManager.h"
+#include "core/BuiltinVariables.h"
 #include "platform/Shell.h"
+#include "platform/SupportFile.h"
+#include "platform/Whitelist.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <pwd.h>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -25,9 +26,8 @@ const char* const kDefaultGameName = "runner";
 
 std::string WithSlash(std::string folder)
 {
-    if (!folder.empty() && folder.back() != '/') {
+    if (!folder.empty() && folder.back() != '/')
         folder += '/';
-    }
     return folder;
 }
 
@@ -35,28 +35,68 @@ std::string DataHome()
 {
     // XDG: a relative or empty XDG_DATA_HOME is to be ignored.
     const char* xdg = getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && xdg[0] == '/') {
+    if (xdg && xdg[0] == '/')
         return WithSlash(xdg);
-    }
     const char* home = getenv("HOME");
-    if (home == nullptr || home[0] != '/') {
+    if (!home || home[0] != '/') {
         const passwd* pw = getpwuid(getuid());
-        home = (pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] == '/') ? pw->pw_dir : nullptr;
+        home = (pw && pw->pw_dir && pw->pw_dir[0] == '/') ? pw->pw_dir : nullptr;
     }
-    return home == nullptr ? std::string() : WithSlash(home) + ".local/share/";
-}
-
-// The "assets" folder beside the executable ("assets/" when its path cannot be read).
-std::string DefaultBundleRoot()
-{
-    const std::string exe = GetExeName();
-    return exe.substr(0, exe.rfind('/') + 1) + "assets/";
+    return home ? WithSlash(home) + ".local/share/" : std::string();
 }
 
 std::string SaveRootFor(const char* gameName)
 {
     const std::string home = DataHome();
     return home.empty() ? std::string() : home + gameName + "/";
+}
+
+std::string CurrentDir()
+{
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string("/");
+}
+
+// Resolves "." and ".." and repeated separators of an absolute path ('\' counts as '/'); a ".."
+// at the root stays at the root. No trailing '/' except for the root itself.
+std::string Standardise(const std::string& path)
+{
+    std::string out;
+    out.reserve(path.size());
+    size_t i = 0;
+    while (i < path.size()) {
+        while (i < path.size() && (path[i] == '/' || path[i] == '\\'))
+            ++i;
+        size_t end = i;
+        while (end < path.size() && path[end] != '/' && path[end] != '\\')
+            ++end;
+        const size_t n = end - i;
+        if (n == 2 && path[i] == '.' && path[i + 1] == '.') {
+            size_t cut = out.rfind('/');
+            out.resize(cut == std::string::npos ? 0 : cut);
+        } else if (n > 0 && !(n == 1 && path[i] == '.')) {
+            out += '/';
+            out.append(path, i, n);
+        }
+        i = end;
+    }
+    return out.empty() ? std::string("/") : out;
+}
+
+// A folder as an absolute, standardised path ending in '/'; empty stays empty.
+std::string FolderPath(const std::string& folder)
+{
+    if (folder.empty())
+        return folder;
+    const std::string absolute = folder[0] == '/' ? folder : CurrentDir() + "/" + folder;
+    return WithSlash(Standardise(absolute));
+}
+
+// The "assets" folder beside the executable.
+std::string DefaultBundleRoot()
+{
+    const std::string exe = GetExeName();
+    return FolderPath(exe.substr(0, exe.rfind('/') + 1) + "assets");
 }
 
 struct Roots {
@@ -70,107 +110,81 @@ Roots& GetRoots()
     return roots;
 }
 
-bool HasParentComponent(const std::string& rel)
+// The working directory the names are taken from: the game's folder once known, else the file
+// prefix (a game named without a folder has an empty working directory).
+std::string WorkingDir()
 {
-    size_t start = 0;
-    while (start <= rel.size()) {
-        size_t end = rel.find('/', start);
-        if (end == std::string::npos) {
-            end = rel.size();
-        }
-        if (rel.compare(start, end - start, "..") == 0 && end - start == 2) {
-            return true;
-        }
-        start = end + 1;
-    }
-    return false;
+    if (g_pWorkingDirectory && g_pWorkingDirectory[0])
+        return FolderPath(g_pWorkingDirectory);
+    return GetRoots().bundle;
 }
 
-// Maps name under root into out; "" and false when it would lie elsewhere or does not fit.
-bool MapName(char* out, int capacity, const char* name, const std::string& root)
+std::string FullPath(const char* name, const std::string& workingDir)
 {
-    if (out == nullptr || capacity <= 0) {
-        return false;
-    }
-    out[0] = '\0';
-    if (name == nullptr || name[0] == '\0' || root.empty()) {
-        return false;
-    }
-    std::string n(name);
-    for (char& ch : n) {
-        if (ch == '\\') {
-            ch = '/';
-        }
-    }
-    std::string rel;
-    if (n.compare(0, root.size(), root) == 0) {
-        rel = n.substr(root.size()); // already under the root
-    } else if (n[0] == '/') {
-        return false;
-    } else {
-        rel = n;
-    }
-    if (rel.empty() || HasParentComponent(rel)) {
-        return false;
-    }
-    const std::string full = root + rel;
-    if (full.size() + 1 > static_cast<size_t>(capacity)) {
-        return false;
-    }
-    memcpy(out, full.c_str(), full.size() + 1);
-    return true;
+    if (name[0] == '/' || name[0] == '\\')
+        return Standardise(name);
+    return Standardise(workingDir + name);
 }
 
-bool IsRegularFile(const char* path)
+// True when path lies strictly below folder (which ends in '/').
+bool Below(const std::string& path, const std::string& folder)
 {
-    struct stat st;
-    return path[0] != '\0' && stat(path, &st) == 0 && S_ISREG(st.st_mode);
+    return !folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
 }
 
-char* ReadWholeFile(const char* path, int* pLength)
+std::string SavePath(const char* name)
 {
-    if (pLength != nullptr) {
-        *pLength = 0;
-    }
-    if (path[0] == '\0') {
-        return nullptr;
-    }
-    FILE* f = fopen(path, "rb");
-    if (f == nullptr) {
-        return nullptr;
-    }
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size >= INT_MAX) {
-        fclose(f);
-        return nullptr;
-    }
-    const size_t size = static_cast<size_t>(st.st_size);
-    char* data = static_cast<char*>(MemoryManager::Alloc(size > 0 ? size : 1, __FILE__, __LINE__, size == 0));
-    if (data == nullptr || fread(data, 1, size, f) != size) {
-        MemoryManager::Free(data);
-        fclose(f);
-        return nullptr;
-    }
-    fclose(f);
-    if (pLength != nullptr) {
-        *pLength = static_cast<int>(size);
-    }
-    return data;
+    if (!name)
+        return std::string();
+    const std::string wd = WorkingDir();
+    const std::string& save = GetRoots().save;
+    const std::string full = FullPath(name, wd);
+    const bool inWorking = Below(full, wd), inSave = Below(full, save);
+    // NOTE: where one folder lies inside the other, the deeper one decides, so that a path
+    // already in the save area maps to itself even when the save area lies below the working
+    // directory.
+    if (inWorking && (!inSave || wd.size() > save.size()))
+        return save + full.substr(wd.size());
+    if (inSave || IsFilenameInWhiteList(g_pSaveWhitelist, full.c_str()))
+        return full;
+    return std::string();
 }
 
-bool WriteAll(int fd, const char* data, size_t length)
+// Shipped files are stored in lower case with '_' for blanks.
+std::string BundleSpelling(std::string rest)
 {
-    while (length > 0) {
-        const ssize_t n = write(fd, data, length);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += n;
-        length -= static_cast<size_t>(n);
+    for (char& c : rest) {
+        if (c >= 'A' && c <= 'Z')
+            c = (char)(c - 'A' + 'a');
+        else if (c == ' ')
+            c = '_';
     }
+    return rest;
+}
+
+std::string BundlePath(const char* name)
+{
+    if (!name)
+        return std::string();
+    const std::string wd = WorkingDir();
+    const std::string& prefix = GetRoots().bundle;
+    const std::string full = FullPath(name, wd);
+    if (Below(full, prefix))
+        return prefix + BundleSpelling(full.substr(prefix.size()));
+    if (Below(full, wd))
+        return prefix + BundleSpelling(full.substr(wd.size()));
+    return std::string();
+}
+
+bool CopyOut(const std::string& path, char* out, int capacity)
+{
+    if (!out || capacity <= 0)
+        return false;
+    if (path.empty() || path.size() + 1 > (size_t)capacity) {
+        out[0] = '\0';
+        return false;
+    }
+    memcpy(out, path.c_str(), path.size() + 1);
     return true;
 }
 
@@ -178,102 +192,84 @@ bool WriteAll(int fd, const char* data, size_t length)
 
 bool LoadSave::SetGameName(const char* name)
 {
-    if (name == nullptr || name[0] == '\0' || strchr(name, '/') != nullptr || strcmp(name, ".") == 0 ||
-        strcmp(name, "..") == 0) {
+    if (!name || !name[0] || strchr(name, '/') || strcmp(name, ".") == 0 || strcmp(name, "..") == 0)
         return false;
-    }
     GetRoots().save = SaveRootFor(name);
     return true;
 }
 
-void LoadSave::SetBundleRoot(const char* folder)
-{
-    GetRoots().bundle = WithSlash(folder != nullptr ? folder : "");
-}
+void LoadSave::SetBundleRoot(const char* folder) { GetRoots().bundle = FolderPath(folder ? folder : ""); }
 
 void LoadSave::SetUp(IniFile*) {}
 
+void LoadSave::SaveData(const void*, int) {}
+
+char* LoadSave::LoadData(int* pLength)
+{
+    if (pLength)
+        *pLength = 0;
+    return nullptr;
+}
+
 bool LoadSave::_GetSaveFileName(char* out, int capacity, const char* name)
 {
-    return MapName(out, capacity, name, GetRoots().save);
+    return CopyOut(SavePath(name), out, capacity);
 }
 
 bool LoadSave::_GetBundleFileName(char* out, int capacity, const char* name)
 {
-    return MapName(out, capacity, name, GetRoots().bundle);
+    return CopyOut(BundlePath(name), out, capacity);
 }
 
-bool LoadSave::SaveFileExists(const char* name)
-{
-    char path[1024];
-    return _GetSaveFileName(path, sizeof(path), name) && IsRegularFile(path);
-}
+bool LoadSave::SaveFileExists(const char* name) { return _FileExists(SavePath(name).c_str()); }
 
-bool LoadSave::BundleFileExists(const char* name)
-{
-    char path[1024];
-    return _GetBundleFileName(path, sizeof(path), name) && IsRegularFile(path);
-}
+bool LoadSave::BundleFileExists(const char* name) { return _FileExists(BundlePath(name).c_str()); }
 
-char* LoadSave::ReadSaveFile(const char* name, int* pLength)
-{
-    char path[1024];
-    _GetSaveFileName(path, sizeof(path), name);
-    return ReadWholeFile(path, pLength);
-}
+int LoadSave::GetSaveFileSize(const char* name) { return _GetSize(SavePath(name).c_str()); }
+
+int LoadSave::GetBundleFileSize(const char* name) { return _GetSize(BundlePath(name).c_str()); }
+
+char* LoadSave::ReadSaveFile(const char* name, int* pLength) { return _ReadFile(SavePath(name).c_str(), pLength); }
 
 char* LoadSave::ReadBundleFile(const char* name, int* pLength)
 {
-    char path[1024];
-    _GetBundleFileName(path, sizeof(path), name);
-    return ReadWholeFile(path, pLength);
+    // NOTE: a name is read as given only when it already lies in one of the two places (a
+    // path the mapping handed out); any other name goes through the bundle mapping, so this
+    // never reads a file elsewhere on disk.
+    if (name && (name[0] == '/' || name[0] == '\\')) {
+        const std::string full = Standardise(name);
+        if ((Below(full, GetRoots().save) || Below(full, GetRoots().bundle)) && _FileExists(full.c_str()))
+            return _ReadFile(full.c_str(), pLength);
+    }
+    return _ReadFile(BundlePath(name).c_str(), pLength);
 }
 
 bool LoadSave::WriteFile(const char* name, const char* data, int length)
 {
-    char path[1024];
-    if (length < 0 || (data == nullptr && length > 0) || !_GetSaveFileName(path, sizeof(path), name)) {
+    const std::string path = SavePath(name);
+    if (path.empty())
         return false;
-    }
-    const std::string full(path);
-    if (!EnsureDirectoryIsCreated(full.substr(0, full.rfind('/')).c_str())) {
-        return false;
-    }
-    std::string temp = full + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = fchmod(fd, 0644) == 0 && WriteAll(fd, data, static_cast<size_t>(length));
-    ok = (close(fd) == 0) && ok;
-    if (ok) {
-        ok = rename(temp.c_str(), full.c_str()) == 0;
-    }
-    if (!ok) {
-        unlink(temp.c_str());
-    }
-    return ok;
+    EnsureDirectoryIsCreated(path.c_str());
+    return _WriteFile(path.c_str(), data, length);
 }
 
-bool EnsureDirectoryIsCreated(const char* path)
+bool LoadSave::RemoveSaveFile(const char* name)
 {
-    if (path == nullptr || path[0] == '\0') {
-        return false;
-    }
-    std::string p(path);
-    for (size_t i = 1; i <= p.size(); ++i) {
-        if (i == p.size() || p[i] == '/') {
-            const std::string prefix = p.substr(0, i);
-            if (mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) {
-                return false;
-            }
-        }
-    }
-    struct stat st;
-    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+    const std::string path = SavePath(name);
+    return !path.empty() && unlink(path.c_str()) == 0;
 }
 
-const char* GetSavePrePend()
+const char* GetSavePrePend() { return GetRoots().save.c_str(); }
+
+const char* GetFilePrePend() { return GetRoots().bundle.c_str(); }
+
+char* GetFullPathName(const char* name, char* out, int size)
 {
-    return GetRoots().save.c_str();
+    if (!out || size <= 0)
+        return out;
+    const std::string full = FullPath(name ? name : "", WorkingDir());
+    const size_t n = full.size() < (size_t)size - 1 ? full.size() : (size_t)size - 1;
+    memcpy(out, full.data(), n);
+    memset(out + n, 0, (size_t)size - n);
+    return out;
 }

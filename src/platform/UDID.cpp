@@ -1,113 +1,107 @@
-// The machine identifier on Linux. The hardware address of a network interface is what the
-// identifier has always been built from; interfaces are taken in name order so the choice does
-// not depend on the order the kernel lists them in, and loopback and all-zero addresses are
-// skipped because they are the same on every machine. A machine without such an interface
-// falls back to the systemd machine id. The raw bytes are hashed so the identifier never shows
-// the address itself.
+// The machine identifier on Linux. The primary interface is the first by name that is not a
+// loopback and has a non-zero hardware address (names carry no meaning here, so the order of
+// names keeps the choice stable); a machine without one falls back to the systemd machine id.
+// The identifier is computed once per run.
 #include "platform/UDID.h"
 
 #include "core/MemoryManager.h"
 #include "core/SHA1.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fstream>
+#include <ifaddrs.h>
+#include <linux/if_packet.h>
+#include <net/if.h>
 #include <string>
-#include <vector>
 
 namespace {
 
-constexpr int ARPHRD_LOOPBACK_TYPE = 772;
+constexpr int ADDRESS_BYTES = 6;
 
-std::string ReadFirstLine(const std::string& path)
+bool NonZero(const unsigned char* bytes)
 {
-    std::ifstream in(path);
+    for (int i = 0; i < ADDRESS_BYTES; ++i) {
+        if (bytes[i])
+            return true;
+    }
+    return false;
+}
+
+std::string MachineIdText()
+{
+    std::ifstream in("/etc/machine-id");
     std::string line;
-    if (in)
-        std::getline(in, line);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
-        line.pop_back();
+    std::getline(in, line);
     return line;
-}
-
-// The bytes of a "aa:bb:..." address; empty when it is malformed or all zero.
-std::vector<unsigned char> ParseAddress(const std::string& text)
-{
-    std::vector<unsigned char> bytes;
-    bool nonZero = false;
-    size_t i = 0;
-    while (i + 2 <= text.size()) {
-        unsigned value = 0;
-        if (sscanf(text.c_str() + i, "%2x", &value) != 1)
-            return {};
-        bytes.push_back((unsigned char)value);
-        nonZero = nonZero || value != 0;
-        i += 2;
-        if (i < text.size() && text[i] != ':')
-            return {};
-        ++i;
-    }
-    if (!nonZero)
-        bytes.clear();
-    return bytes;
-}
-
-std::vector<unsigned char> FirstHardwareAddress()
-{
-    std::vector<std::string> names;
-    if (DIR* dir = opendir("/sys/class/net")) {
-        while (dirent* e = readdir(dir)) {
-            if (e->d_name[0] != '.')
-                names.emplace_back(e->d_name);
-        }
-        closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        const std::string base = "/sys/class/net/" + name + "/";
-        if (name == "lo" || ReadFirstLine(base + "type") == std::to_string(ARPHRD_LOOPBACK_TYPE))
-            continue;
-        std::vector<unsigned char> bytes = ParseAddress(ReadFirstLine(base + "address"));
-        if (!bytes.empty())
-            return bytes;
-    }
-    return {};
-}
-
-std::string Sha1Hex(const unsigned char* bytes, size_t count)
-{
-    SHA1Context ctx;
-    SHA1Reset(&ctx);
-    SHA1Input(&ctx, bytes, (unsigned)count);
-    SHA1Result(&ctx);
-    char text[41];
-    for (int i = 0; i < 5; ++i)
-        snprintf(text + i * 8, 9, "%08x", ctx.Intermediate_Hash[i]);
-    return text;
 }
 
 std::string ComputeUDID()
 {
-    std::vector<unsigned char> source = FirstHardwareAddress();
-    if (source.empty()) {
-        const std::string id = ReadFirstLine("/etc/machine-id");
-        source.assign(id.begin(), id.end());
-    }
-    return Sha1Hex(source.data(), source.size());
+    char address[18];
+    const std::string source = UDID_MacAddressForInterface(nullptr, address) ? std::string(address) : MachineIdText();
+    char digest[41];
+    UDID_Sha1(source.c_str(), digest);
+    return digest;
 }
 
 } // namespace
 
-const char* GetUDID()
+bool UDID_MacAddressForInterface(const char* name, char out[18])
+{
+    out[0] = '\0';
+    if (name && if_nametoindex(name) == 0) {
+        printf("Error: if_nametoindex error\n");
+        return false;
+    }
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return false;
+    const unsigned char* best = nullptr;
+    const char* bestName = nullptr;
+    for (const ifaddrs* a = list; a; a = a->ifa_next) {
+        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_PACKET || !a->ifa_name)
+            continue;
+        const auto* link = (const sockaddr_ll*)a->ifa_addr;
+        if (link->sll_halen != ADDRESS_BYTES)
+            continue;
+        const bool wanted = name ? strcmp(a->ifa_name, name) == 0
+                                 : !(a->ifa_flags & IFF_LOOPBACK) && NonZero(link->sll_addr) &&
+                                       (!bestName || strcmp(a->ifa_name, bestName) < 0);
+        if (wanted) {
+            best = link->sll_addr;
+            bestName = a->ifa_name;
+        }
+    }
+    if (best) {
+        snprintf(out, 18, "%02X:%02X:%02X:%02X:%02X:%02X", best[0], best[1], best[2], best[3], best[4], best[5]);
+    }
+    freeifaddrs(list);
+    return best != nullptr;
+}
+
+void UDID_Sha1(const char* text, char out[41])
+{
+    SHA1Context ctx;
+    SHA1Reset(&ctx);
+    SHA1Input(&ctx, (const unsigned char*)text, (unsigned)strlen(text));
+    SHA1Result(&ctx);
+    for (int i = 0; i < 5; ++i)
+        snprintf(out + i * 8, 9, "%08x", ctx.Intermediate_Hash[i]);
+}
+
+char* GetUDID()
 {
     static const std::string s_udid = ComputeUDID();
-    return s_udid.c_str();
+    return strdup(s_udid.c_str());
 }
 
 void KZUDID(char** out)
 {
-    if (out)
-        *out = KZStrDup(GetUDID());
+    if (!out)
+        return;
+    char* id = GetUDID();
+    *out = KZStrDup(id ? id : "");
+    free(id);
 }

@@ -1,10 +1,15 @@
-// The machine identifier: a text that names this machine and stays the same across runs, used
-// to bind secure map files to the machine that wrote them.
+// The machine identifier: the SHA-1 of the hardware address of the machine's primary network
+// interface, a text that stays the same across runs (secure map files are bound to it).
 #pragma once
 
-// The identifier: the lower-case hexadecimal SHA-1 (40 characters) of the first non-loopback
-// network interface's hardware address in interface-name order, else of /etc/machine-id, else
-// of nothing. Computed once per run (not to be freed).
-const char* GetUDID();
-// Stores in *out a new memory-manager copy of GetUDID(); the caller frees it.
+// The address text "%02X:%02X:%02X:%02X:%02X:%02X" (17 characters) of the named interface, or,
+// for a null name, of the first interface by name that is not a loopback and has a non-zero
+// six-byte address; false (and an empty text) when there is none.
+bool UDID_MacAddressForInterface(const char* name, char out[18]);
+// The SHA-1 of the text's bytes as 40 lower-case hexadecimal digits.
+void UDID_Sha1(const char* text, char out[41]);
+// The identifier: UDID_Sha1 of the primary interface's address text, else of /etc/machine-id.
+// A block from the system allocator: the caller frees it with free().
+char* GetUDID();
+// Stores in *out a new memory-manager copy of the identifier; the caller frees it.
 void KZUDID(char** out);

@@ -1,37 +1,57 @@
-// File-name whitelists.
-// TODO: placeholder until the file layer consults them.
-
+// File-name whitelists. A folder entry matches only at a '/' boundary, so the folder "/w/save"
+// admits "/w/save/x" but not "/w/save2".
 #include "platform/Whitelist.h"
 
+#include "containers/Utf8.h"
 #include "core/MemoryManager.h"
 
 #include <cstring>
-#include <strings.h>
 
 KZWhitelistFilename* g_pSaveWhitelist = nullptr;
+KZWhitelistFilename* g_pLoadWhitelist = nullptr;
 
-void AddToWhiteList(KZWhitelistFilename** list, const char* name, bool prefix)
+namespace {
+
+bool FolderAdmits(const char* folder, const char* path)
+{
+    const size_t n = strlen(folder);
+    if (n == 0 || strncmp(path, folder, n) != 0)
+        return false;
+    return path[n] == '\0' || path[n] == '/' || folder[n - 1] == '/';
+}
+
+} // namespace
+
+void AddToWhiteList(KZWhitelistFilename** list, const char* name, bool isDirectory)
 {
     if (!list || !name)
         return;
     auto* entry = (KZWhitelistFilename*)MemoryManager::Alloc(sizeof(KZWhitelistFilename), __FILE__, __LINE__, true);
     if (!entry)
         return;
-    entry->m_pText = KZStrDup(name);
-    entry->m_bPrefix = prefix;
+    entry->m_pName = KZStrDup(name);
+    entry->m_bIsDirectory = isDirectory;
     entry->m_pNext = *list;
     *list = entry;
 }
 
-bool IsFilenameInWhiteList(const KZWhitelistFilename* list, const char* name)
+bool IsFilenameInWhiteList(const KZWhitelistFilename* list, const char* path)
 {
-    if (!name)
+    if (!path)
         return false;
     for (; list; list = list->m_pNext) {
-        if (!list->m_pText)
-            continue;
-        if (list->m_bPrefix ? strncmp(name, list->m_pText, strlen(list->m_pText)) == 0
-                            : strcasecmp(name, list->m_pText) == 0)
+        if (list->m_pName && (list->m_bIsDirectory ? FolderAdmits(list->m_pName, path) : utf8_stricmp(path, list->m_pName) == 0))
+            return true;
+    }
+    return false;
+}
+
+bool IsDirectoryInWhitelist(const KZWhitelistFilename* list, const char* path)
+{
+    if (!path)
+        return false;
+    for (; list; list = list->m_pNext) {
+        if (list->m_pName && list->m_bIsDirectory && FolderAdmits(list->m_pName, path))
             return true;
     }
     return false;

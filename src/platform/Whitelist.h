@@ -1,19 +1,24 @@
-// File-name whitelists: names outside the save area that the file layer still lets through.
-// TODO: placeholder until the file layer consults them: the lists only.
+// File-name whitelists: paths outside the working directory and the save area that the file
+// layer still lets through, because the user picked them in a save dialog or another module
+// opened them up. Entries are pushed at the front and never removed.
 #pragma once
 
-// One entry: an owned copy of the name; with m_bPrefix the entry matches every name it is a
-// UTF-8 prefix of (case-sensitive), else the whole name ignoring case.
+// One entry: a folder entry admits every path below the folder, a file entry that file only.
 struct KZWhitelistFilename {
     KZWhitelistFilename* m_pNext;
-    char* m_pText;
-    bool m_bPrefix;
+    char* m_pName; // memory-manager copy
+    bool m_bIsDirectory;
 };
 
-// The save-area whitelist.
+// The save whitelist, which the save-area mapping consults.
 extern KZWhitelistFilename* g_pSaveWhitelist;
+// The files picked in open dialogs (kept, consulted by nothing).
+extern KZWhitelistFilename* g_pLoadWhitelist;
 
-// Puts a new entry for name at the front of the list.
-void AddToWhiteList(KZWhitelistFilename** list, const char* name, bool prefix);
-// True when an entry of the list matches name.
-bool IsFilenameInWhiteList(const KZWhitelistFilename* list, const char* name);
+// Pushes a new entry for a copy of name at the front of the list.
+void AddToWhiteList(KZWhitelistFilename** list, const char* name, bool isDirectory);
+// True when an entry admits path: a folder entry when path is the folder or lies below it
+// (compared exactly, at a '/' boundary), a file entry when the whole path equals it ignoring case.
+bool IsFilenameInWhiteList(const KZWhitelistFilename* list, const char* path);
+// True when a folder entry admits path; file entries are ignored.
+bool IsDirectoryInWhitelist(const KZWhitelistFilename* list, const char* path);

@@ -1,5 +1,5 @@
-// The graphics start, frame and shutdown.
-// TODO: placeholder until the rendering pipeline exists.
+// The graphics start, frame and shutdown, texture binding and the overlay's markers.
+// TODO(display, images and textures, primitives, debug overlay): placeholder until they exist.
 
 #include "render/Graphics.h"
 
@@ -8,23 +8,29 @@ int32_t Graphics::m_MultisampleAvail = 0;
 float g_curRoomFPS = 0.0f;
 uint32_t Draw_Color = 0;
 uint32_t g_InitialDrawColor = 0;
+bool g_GraphicsInitialised = false;
+int g_RenderTargetActive = 1;
+bool g_InterpolatePixels = false;
+bool g_SupportVBOs = true;
 
-namespace {
-bool s_interpolate = false;
-} // namespace
-
+void GraphicsPerf::Init() {}
+void GraphicsPerf::Push(uint32_t, const char*) {}
+void GraphicsPerf::Pop() {}
 void Graphics::EndInit() {}
+void Graphics::SetTexture(int, Texture*) {}
+Texture* Graphics::GetStageTexture(int) { return nullptr; }
+void Graphics::SetTextureBlending(bool) {}
+void UpdateCurrentTextureSettings(int) {}
+void DirtyRoomExtents() {}
+uint32_t GR_Color_To_D3DColor(uint32_t colour, uint32_t alpha) { return alpha << 24 | (colour & 0xFFFFFF); }
 bool GR_D3D_Init(void*, int, int, uint32_t) { return true; }
 void GR_D3D_Start_Frame() {}
 void GR_D3D_Finish_Frame(bool) {}
 void GR_D3D_End() {}
 void GR_Draw_Clear(uint32_t) {}
-void GR_D3D_Set_Texture_Interpolation(bool on) { s_interpolate = on; }
-bool GR_D3D_Get_Texture_Interpolation() { return s_interpolate; }
 void DisplaySet(int, int, int, int) {}
 void GR_Window_Set_Color(int) {}
 void INITIALIZE_Graphics_Draw() {}
-void FINALIZE_VertexFormats() {}
 void FINALIZE_Graphics_Display() {}
 void FINALIZE_Graphics_Texture() {}
 void FINALIZE_Graphics_Text() {}

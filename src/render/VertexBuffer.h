@@ -1,6 +1,8 @@
-// Vertex buffers and vertex formats: the vertex data byte buffers copy from.
-// TODO: placeholder until vertex buffers exist: tables that start empty.
+// Vertex buffers: the vertex data byte buffers copy from.
+// TODO(vertex buffers): placeholder until vertex buffers exist: a table that starts empty.
 #pragma once
+
+#include "render/VertexFormat.h"
 
 #include <cstdint>
 
@@ -12,18 +14,9 @@ struct Buffer_Vertex {
     int32_t m_Format = -1; // -1: none
 };
 
-// A vertex format; m_ByteSize is the bytes per vertex.
-struct VertexFormat {
-    int32_t m_ByteSize = 0;
-};
-
-// The placeholder tables (pointers by id; null slots are free).
+// The placeholder table (pointers by id; null slots are free).
 extern Buffer_Vertex** g_BufferVertices;
 extern int g_BufferVertexCount;
-extern VertexFormat** g_VertexFormats;
-extern int g_VertexFormatCount;
 
 // The vertex buffer of an id, null when out of range or free.
 Buffer_Vertex* GetBufferVertex(int id);
-// The vertex format of an id, null when unknown.
-VertexFormat* GetVertexFormat(int id);

@@ -8,7 +8,7 @@
 #include "containers/DsHelpers.h"
 #include "containers/DsTables.h"
 #include "core/MemoryManager.h"
-#include "platform/DisplayDPI.h"
+#include "platform/Platform.h"
 #include "render/GraphicsInfo.h"
 
 #include <algorithm>

@@ -349,15 +349,12 @@ TEST_F(BufferFunctions, VertexBufferCopies)
     Buffer_Vertex vb;
     vb.m_pData = vertices;
     vb.m_NumVerts = 3;
-    vb.m_Format = 0;
-    VertexFormat format;
-    format.m_ByteSize = 4;
+    VertexFormat* format = AddVertexFormat(new VertexFormat);
+    format->Add(kzVertexType_Colour, kzVertexUsage_Colour, 1);
+    vb.m_Format = format->m_ID;
     Buffer_Vertex* vbs[] = {&vb};
-    VertexFormat* formats[] = {&format};
     g_BufferVertices = vbs;
     g_BufferVertexCount = 1;
-    g_VertexFormats = formats;
-    g_VertexFormatCount = 1;
 
     int all = (int)Call("buffer_create_from_vertex_buffer", {Num(0), Num(0), Num(1)}).val;
     EXPECT_EQ(Call("buffer_get_size", {Num(all)}).val, 12);
@@ -398,6 +395,5 @@ TEST_F(BufferFunctions, VertexBufferCopies)
     EXPECT_TRUE(Says(errors, "buffer_copy_from_vertex_buffer: Can't copy from frozen vertex buffer."));
     g_BufferVertices = nullptr;
     g_BufferVertexCount = 0;
-    g_VertexFormats = nullptr;
-    g_VertexFormatCount = 0;
+    DeleteVertexFormat(format);
 }

@@ -35,15 +35,16 @@ inline KZRValue CallWith(const char* name, std::initializer_list<KZRValue*> args
     return result;
 }
 
-// Calls name with copies of the given values.
-inline KZRValue Call(const char* name, const std::vector<KZRValue>& args)
+// Calls name with copies of the given values (and self and other, for the game functions).
+inline KZRValue Call(const char* name, const std::vector<KZRValue>& args, CInstance* self = nullptr,
+                     CInstance* other = nullptr)
 {
     std::vector<KZRValue> copies(args);
     std::vector<KZRValue*> list;
     for (KZRValue& v : copies)
         list.push_back(&v);
     KZRValue result;
-    KZQSL_CallLegacyFunction(nullptr, nullptr, result, (int)list.size(), IndexOf(name), list.data());
+    KZQSL_CallLegacyFunction(self, other, result, (int)list.size(), IndexOf(name), list.data());
     return result;
 }
 

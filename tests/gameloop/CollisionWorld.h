@@ -6,6 +6,7 @@
 #include "gameloop/CollisionTree.h"
 #include "gameloop/Options.h"
 #include "GameWorld.h"
+#include "support/TestSprites.h"
 
 class CollisionWorld : public GameWorld {
 protected:
@@ -32,16 +33,7 @@ protected:
     // A sprite of size w x h whose box covers it all, with its origin and frame count.
     static int MakeSprite(int ox, int oy, int w = 32, int h = 32, int frames = 1, bool precise = false)
     {
-        int index = Sprite_AddEmpty();
-        CSprite* s = Sprite_Data(index);
-        s->m_numb = frames;
-        s->m_width = w;
-        s->m_height = h;
-        s->m_bbox = tagKZRECT{0, 0, w - 1, h - 1};
-        s->m_xOrigin = ox;
-        s->m_yOrigin = oy;
-        s->m_precise = precise;
-        return index;
+        return TestSprite_Box(w, h, ox, oy, frames, precise);
     }
     // An object drawn with sprite (-1 none), solid or not.
     int MakeSpriteObject(int sprite, bool solid = false, int parent = -1)

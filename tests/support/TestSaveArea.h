@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/LoadSave.h"
+#include "platform/SupportFile.h"
 
 #include <gtest/gtest.h>
 

@@ -396,7 +396,7 @@ bool CheckVertices(const SVertexMessages& m, int vertexBuffer, int alignment, in
         failed = m.count;
     else if (m.start && (start < 0 || start > vb->m_NumVerts - 1))
         failed = m.start;
-    else if (!format || format->m_ByteSize <= 0)
+    else if (!format || format->m_Stride <= 0)
         failed = m.format ? m.format : m.empty;
     if (failed) {
         Error_Show_Action(failed, false);
@@ -404,12 +404,12 @@ bool CheckVertices(const SVertexMessages& m, int vertexBuffer, int alignment, in
     }
     if (count < 0 || count > vb->m_NumVerts - start)
         count = vb->m_NumVerts - start;
-    int64_t bytes = (int64_t)count * format->m_ByteSize;
+    int64_t bytes = (int64_t)count * format->m_Stride;
     if (bytes > INT32_MAX - 1024) {
         Error_Show_Action(m.target, false);
         return false;
     }
-    out->data = vb->m_pData + (int64_t)start * format->m_ByteSize;
+    out->data = vb->m_pData + (int64_t)start * format->m_Stride;
     out->bytes = (int)bytes;
     return true;
 }

@@ -1,7 +1,7 @@
 // The display resolution through SDL. The main window is the one that holds the OpenGL
 // context, so it is found without asking the shell for it.
 
-#include "platform/DisplayDPI.h"
+#include "platform/Platform.h"
 
 #include <SDL.h>
 

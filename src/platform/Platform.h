@@ -1,0 +1,55 @@
+// The platform contract: every call the engine makes of the platform it runs on. The engine
+// reaches windows, OpenGL contexts (and, as they are added, events, time, input, clipboard,
+// message boxes, file roots and the audio device) only through these functions; a backend
+// implements them. The SDL2 backend lives in platform/sdl2/; headless runs use the same backend
+// on SDL's offscreen video driver (no window system, the context still real).
+//
+// Rules for every section: functions are plain calls on the main thread; failures are returned
+// as false or null with the reason in Platform_GetError; nothing here throws.
+#pragma once
+
+// ---------------------------------------------------------------------------------------------
+// Errors
+// ---------------------------------------------------------------------------------------------
+
+// The text of the platform's last failure ("" when there was none).
+const char* Platform_GetError();
+
+// ---------------------------------------------------------------------------------------------
+// Window and OpenGL context
+//
+// One context at a time: an OpenGL 2.1 compatibility context (GLSL 1.20) on a double-buffered
+// drawable with a 24-bit depth buffer and an 8-bit stencil buffer, current on the main thread
+// from Platform_OpenContext to Platform_CloseContext. The drawable's framebuffer is the
+// default framebuffer (name 0).
+// ---------------------------------------------------------------------------------------------
+
+// Where the context draws.
+enum ePlatformSurface {
+    ePlatformSurface_Window = 0,   // a window of the window system, shown
+    ePlatformSurface_Headless = 1, // no window system: SDL's offscreen driver, nothing shown
+};
+
+// Opens the video system, a drawable of width x height pixels titled title, and a current
+// OpenGL context on it; clears the error OpenGL may leave behind. False when any step fails;
+// nothing stays open then. False too when a context is open already.
+bool Platform_OpenContext(const char* title, int width, int height, ePlatformSurface surface);
+// True while a context is open.
+bool Platform_HasContext();
+// The drawable's size in pixels (0 x 0 without a context).
+void Platform_GetDrawableSize(int* width, int* height);
+// Shows what was drawn into the back buffer (a buffer swap); nothing without a context.
+void Platform_Present();
+// Deletes the context and its drawable and closes the video system; nothing without a context.
+void Platform_CloseContext();
+// The address of an OpenGL entry point (core or extension) of the open context; null without
+// a context. NOTE: a non-null answer does not prove the driver implements the function.
+void* Platform_GLGetProcAddress(const char* name);
+
+// ---------------------------------------------------------------------------------------------
+// Display
+// ---------------------------------------------------------------------------------------------
+
+// The dots per inch of the display showing the window of the context, horizontally and
+// vertically; both 0 without a context or when the display does not report them.
+void Platform_GetDisplayDPI(float* x, float* y);

@@ -1,0 +1,37 @@
+// The fixture of tests that draw on a real OpenGL context: the process's headless context
+// (SDL's offscreen driver on Mesa), the rendering core started before each test and stopped
+// after it, and a test that leaves an OpenGL error behind fails.
+#pragma once
+
+#include "support/RenderCore.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+
+class GLTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(OpenHeadlessGL()) << Platform_GetError();
+        g_GL.Viewport(0, 0, kHeadlessWidth, kHeadlessHeight);
+        StartRenderCore();
+    }
+
+    void TearDown() override
+    {
+        StopRenderCore();
+        for (GLenum e = g_GL.GetError(); e != GL_NO_ERROR; e = g_GL.GetError())
+            ADD_FAILURE() << "OpenGL error 0x" << std::hex << e << " left behind";
+    }
+
+    // The RGBA bytes of the pixel at (x, y) of the drawable, counted from its top-left corner.
+    static std::array<uint8_t, 4> ReadPixel(int x, int y)
+    {
+        std::array<uint8_t, 4> rgba{};
+        g_GL.PixelStorei(GL_PACK_ALIGNMENT, 1);
+        g_GL.ReadPixels(x, kHeadlessHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    }
+};
