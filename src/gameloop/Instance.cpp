@@ -14,6 +14,7 @@
 #include "gameloop/InstanceLinkList.h"
 #include "gameloop/Object.h"
 #include "gameloop/Run.h"
+#include "rooms/LayerManager.h"
 #include "rooms/Room.h"
 
 #include <cmath>
@@ -171,7 +172,8 @@ void CInstance::RelinkObjectTypes()
 void CInstance::SetDeactivated(bool deactivated)
 {
     i_deactivated = deactivated;
-    // TODO: in the new format the layer manager moves the instance's layer element.
+    if (g_isTolvar)
+        CLayerManager::UpdateInstanceActivation(Run_Room, this);
 }
 
 void CInstance::SetID(int id, bool updateMap)

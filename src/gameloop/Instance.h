@@ -66,6 +66,15 @@ public:
     CInstance* TakeAny();
     // Number of entries.
     int Count() const { return m_count; }
+    // Calls f(instance) for every entry, bucket by bucket and each chain from its head; f must
+    // not change the map.
+    template <class F>
+    void ForEach(F f) const
+    {
+        for (uint32_t b = 0; m_pBuckets && b <= m_mask; ++b)
+            for (const Entry* e = m_pBuckets[b].m_pHead; e; e = e->m_pNext)
+                f(e->m_pInstance);
+    }
 
 private:
     struct Bucket {
@@ -108,7 +117,8 @@ public:
     // Second half: leaves the old object's lists, joins the new one's and, unless deactivated,
     // takes its place again in the running room's list by depth.
     void RelinkObjectTypes();
-    // Sets the deactivated flag.
+    // Sets the deactivated flag; in the new format the instance's layer element moves to the
+    // tail of its layer (deactivated) or its head (active).
     void SetDeactivated(bool deactivated);
     // Sets the id; with updateMap the id map follows (old entry removed, new one added).
     void SetID(int id, bool updateMap);
