@@ -170,6 +170,8 @@ TEST_F(SpriteMasks, AutomaticBoxIsTheUnionOfTheFrames)
 TEST_F(SpriteMasks, CopiesHoldTheirOwnFramesTexturesAndEntries)
 {
     GiveFrames(m_sprite, {Frame({"....", ".##.", "...."}), Frame({"#...", "....", "...."})});
+    // Making textures writes its progress lines on the console.
+    testing::internal::CaptureStdout();
     m_sprite.InitTexture();
     m_sprite.InitLocalTPE();
     m_sprite.CreateMask();
@@ -201,6 +203,7 @@ TEST_F(SpriteMasks, CopiesHoldTheirOwnFramesTexturesAndEntries)
     EXPECT_EQ(copy.m_ppTPE[0]->untrimmedWidth, 4);
     EXPECT_EQ(Box(copy.m_bbox), "0,0,2,1");
     copy.Clear();
+    testing::internal::GetCapturedStdout();
 }
 
 } // namespace
