@@ -47,6 +47,19 @@ SMaskView ViewOf(const CSprite* s, int frame)
     return v;
 }
 
+// The opening of the point, rectangle, ellipse and line tests: the masks unpacked, then 1 (true)
+// without masks, 0 (false) without frames or a mask for the frame, or -1: scan the view.
+int Opening(CSprite* s, int frame, SMaskView& v)
+{
+    s->UnpackWADMask();
+    if (!s->m_maskCreated)
+        return 1;
+    if (s->m_numb <= 0)
+        return 0;
+    v = ViewOf(s, frame);
+    return v.empty ? 0 : -1;
+}
+
 // The cell of a frame coordinate, truncated (toward zero) or floored. The value is tested
 // against the frame before the conversion, so every value, NaN included, is defined; inside the
 // tested range the conversion itself truncates as asked.
@@ -264,14 +277,9 @@ bool CSprite::PreciseCollision(int frame, const tagKZRECT* box, int x, int y, fl
 bool CSprite::PreciseCollisionPoint(int frame, const tagKZRECT*, int x, int y, float xscale, float yscale,
                                     float angle, int px, int py)
 {
-    UnpackWADMask();
-    if (!m_maskCreated)
-        return true;
-    if (m_numb <= 0)
-        return false;
-    const SMaskView v = ViewOf(this, frame);
-    if (v.empty)
-        return false;
+    SMaskView v;
+    if (const int known = Opening(this, frame, v); known >= 0)
+        return known != 0;
     const float dx = (float)((int64_t)px - x), dy = (float)((int64_t)py - y);
     int mx, my;
     bool inside;
@@ -286,14 +294,11 @@ bool CSprite::PreciseCollisionPoint(int frame, const tagKZRECT*, int x, int y, f
 bool CSprite::PreciseCollisionRectangle(int frame, const tagKZRECT* box, int x, int y, float xscale, float yscale,
                                         float angle, const tagKZRECT* rect)
 {
-    UnpackWADMask();
-    if (!m_maskCreated)
-        return true;
-    if (m_numb <= 0 || !box || !rect)
-        return false;
-    const SMaskView v = ViewOf(this, frame);
+    SMaskView v;
+    if (const int known = Opening(this, frame, v); known >= 0)
+        return known != 0;
     int64_t left, top, right, bottom;
-    if (v.empty || !Overlap(*box, *rect, left, top, right, bottom))
+    if (!box || !rect || !Overlap(*box, *rect, left, top, right, bottom))
         return false;
     const SFrameMap map(this, x, y, xscale, yscale, angle);
     if (map.direct) {
@@ -319,14 +324,11 @@ bool CSprite::PreciseCollisionRectangle(int frame, const tagKZRECT* box, int x, 
 bool CSprite::PreciseCollisionEllipse(int frame, const tagKZRECT* box, int x, int y, float xscale, float yscale,
                                       float angle, const tagKZRECT* rect)
 {
-    UnpackWADMask();
-    if (!m_maskCreated)
-        return true;
-    if (m_numb <= 0 || !box || !rect)
-        return false;
-    const SMaskView v = ViewOf(this, frame);
+    SMaskView v;
+    if (const int known = Opening(this, frame, v); known >= 0)
+        return known != 0;
     int64_t left, top, right, bottom;
-    if (v.empty || !Overlap(*box, *rect, left, top, right, bottom))
+    if (!box || !rect || !Overlap(*box, *rect, left, top, right, bottom))
         return false;
     const float ecx = (float)(((int64_t)rect->left + rect->right) / 2);
     const float ecy = (float)(((int64_t)rect->top + rect->bottom) / 2);
@@ -351,17 +353,14 @@ bool CSprite::PreciseCollisionEllipse(int frame, const tagKZRECT* box, int x, in
 bool CSprite::PreciseCollisionLine(int frame, const tagKZRECT* box, int x, int y, float xscale, float yscale,
                                    float angle, int x1, int y1, int x2, int y2)
 {
-    UnpackWADMask();
-    if (!m_maskCreated)
-        return true;
-    if (m_numb <= 0 || !box)
-        return false;
     if (x1 == x2 || y1 == y2) {
         const tagKZRECT rect{x1, y1 < y2 ? y1 : y2, x2, y1 < y2 ? y2 : y1};
         return PreciseCollisionRectangle(frame, box, x, y, xscale, yscale, angle, &rect);
     }
-    const SMaskView v = ViewOf(this, frame);
-    if (v.empty)
+    SMaskView v;
+    if (const int known = Opening(this, frame, v); known >= 0)
+        return known != 0;
+    if (!box)
         return false;
     const SFrameMap map(this, x, y, xscale, yscale, angle);
     auto hit = [&](float fx, float fy) {

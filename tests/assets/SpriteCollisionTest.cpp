@@ -28,7 +28,7 @@ protected:
     }
     CSprite& S(int i) { return *m_sprites[(size_t)i]; }
 
-    HandFile m_file;
+    SpriteFile m_file;
     std::vector<uint32_t> m_records;
     std::vector<std::unique_ptr<CSprite>> m_sprites;
 };

@@ -3,26 +3,13 @@
 #pragma once
 
 #include "assets/Sprite.h"
-#include "core/Console.h"
 #include "gameloop/DataFile.h"
+#include "support/ErrorLines.h"
+#include "support/HandFile.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
-
-// Collects what is printed on the release console while it lives.
-class ErrorLines {
-public:
-    ErrorLines() : m_saved(rel_csol) { rel_csol = &m_text; }
-    ~ErrorLines() { rel_csol = m_saved; }
-    ErrorLines(const ErrorLines&) = delete;
-    ErrorLines& operator=(const ErrorLines&) = delete;
-    std::string Text() const { return m_text.m_pText ? m_text.m_pText : ""; }
-
-private:
-    tagIConsole* m_saved;
-    TErrStreamConsole m_text;
-};
 
 // One mask or frame drawn as rows of text.
 using Art = std::vector<std::string>;
@@ -41,72 +28,32 @@ inline std::vector<uint8_t> PackMask(const Art& rows)
     return out;
 }
 
-// A little-endian file image. It starts with a container head so that no record lies at offset
-// 0; Load makes it the loaded file (the buffer must not grow afterwards).
-class HandFile {
+// A hand-made file image that starts with a container head, so that no record lies at offset 0.
+// Load makes it the loaded file (the buffer must not grow afterwards).
+class SpriteFile : public HandFile {
 public:
-    HandFile() { Bytes({'F', 'O', 'R', 'M', 0, 0, 0, 0}); }
-    ~HandFile() { WAD_SetFile(nullptr, 0); }
-    HandFile(const HandFile&) = delete;
-    HandFile& operator=(const HandFile&) = delete;
+    SpriteFile() { Bytes({'F', 'O', 'R', 'M', 0, 0, 0, 0}); }
+    ~SpriteFile() { WAD_SetFile(nullptr, 0); }
+    SpriteFile(const SpriteFile&) = delete;
+    SpriteFile& operator=(const SpriteFile&) = delete;
 
-    uint32_t Here() const { return (uint32_t)m_bytes.size(); }
-    uint32_t Word(uint32_t v)
-    {
-        const uint32_t at = Here();
-        for (int i = 0; i < 4; ++i)
-            m_bytes.push_back((uint8_t)(v >> (8 * i)));
-        return at;
-    }
-    uint32_t Float(float f)
-    {
-        uint32_t v;
-        memcpy(&v, &f, 4);
-        return Word(v);
-    }
-    uint32_t Bytes(const std::vector<uint8_t>& b)
-    {
-        const uint32_t at = Here();
-        m_bytes.insert(m_bytes.end(), b.begin(), b.end());
-        return at;
-    }
-    // A NUL-terminated text padded to 4 bytes.
-    uint32_t Text(const std::string& s)
-    {
-        const uint32_t at = Here();
-        m_bytes.insert(m_bytes.end(), s.begin(), s.end());
-        do
-            m_bytes.push_back(0);
-        while (m_bytes.size() % 4);
-        return at;
-    }
     // A 22-byte texture-page entry (padded to 24) of a w x h image on page 0.
     uint32_t Entry(int w, int h)
     {
         const uint32_t at = Here();
         const int16_t fields[12] = {0, 0, (int16_t)w, (int16_t)h, 0, 0, (int16_t)w, (int16_t)h, (int16_t)w, (int16_t)h,
                                     0, 0};
-        for (int16_t f : fields) {
-            m_bytes.push_back((uint8_t)f);
-            m_bytes.push_back((uint8_t)(f >> 8));
-        }
+        for (int16_t f : fields)
+            Bytes({(uint8_t)f, (uint8_t)(f >> 8)});
         return at;
-    }
-    void Set(uint32_t at, uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            m_bytes[at + i] = (uint8_t)(v >> (8 * i));
     }
     void Truncate(uint32_t size) { m_bytes.resize(size); }
     void Load()
     {
-        Set(4, Here() - 8);
+        Patch(4, Here() - 8);
         WAD_SetFile(m_bytes.data(), (int)m_bytes.size());
     }
     const uint8_t* At(uint32_t off) const { return m_bytes.data() + off; }
-
-private:
-    std::vector<uint8_t> m_bytes;
 };
 
 // What a hand-made "SPRT" record holds.
@@ -126,7 +73,7 @@ struct SpriteSpec {
 };
 
 // Writes a record; its offset. Offsets 12..24 hold the box as left, right, bottom, top.
-inline uint32_t PutSprite(HandFile& f, const SpriteSpec& s, bool newFormat)
+inline uint32_t PutSprite(SpriteFile& f, const SpriteSpec& s, bool newFormat)
 {
     const uint32_t name = f.Text(s.name);
     const uint32_t at = f.Word(name);

@@ -16,7 +16,7 @@ protected:
         Sprite_Init();
     }
     // Loads the record at `at` of the file into m_sprite.
-    bool Read(HandFile& f, uint32_t at)
+    bool Read(SpriteFile& f, uint32_t at)
     {
         f.Load();
         return m_sprite.LoadFromChunk((const KZSprite*)f.At(at), f.At(0));
@@ -27,7 +27,7 @@ protected:
 TEST_F(SpriteRecord, TypedLayoutInTheNewFormatReadsSpeedThenFrameCount)
 {
     g_isTolvar = true;
-    HandFile f;
+    SpriteFile f;
     const uint32_t entry = f.Entry(32, 32);
     SpriteSpec s;
     s.frameWord = -1;
@@ -51,7 +51,7 @@ TEST_F(SpriteRecord, TypedLayoutInTheNewFormatReadsSpeedThenFrameCount)
 TEST_F(SpriteRecord, OlderLayoutWithNoFramesReadsOneMoreWordInTheNewFormat)
 {
     g_isTolvar = true;
-    HandFile f;
+    SpriteFile f;
     SpriteSpec s;
     s.frameWord = 0;
     s.extraFrameWord = 3;
@@ -66,7 +66,7 @@ TEST_F(SpriteRecord, OlderLayoutWithNoFramesReadsOneMoreWordInTheNewFormat)
 
 TEST_F(SpriteRecord, FieldsBoxAndMaxRadius)
 {
-    HandFile f;
+    SpriteFile f;
     SpriteSpec s;
     s.bbox = tagKZRECT{1, 2, 30, 29};
     s.entries = {0};
@@ -85,7 +85,7 @@ TEST_F(SpriteRecord, FieldsBoxAndMaxRadius)
 
 TEST_F(SpriteRecord, OtherKindsReadNoFrames)
 {
-    HandFile f;
+    SpriteFile f;
     SpriteSpec skeleton;
     skeleton.frameWord = -1;
     skeleton.kind = SPRITE_KIND_SKELETON;
@@ -141,17 +141,17 @@ protected:
 TEST_P(SpriteChunk, BadRecordStopsTheLoadNamingSpriteAndField)
 {
     const BadRecord& bad = GetParam();
-    HandFile f;
+    SpriteFile f;
     const uint32_t body = f.Word(2);
     f.Word(0);
     f.Word(0);
     SpriteSpec good;
     good.name = "spr_good";
-    f.Set(body + 4, PutSprite(f, good, false));
+    f.Patch(body + 4, PutSprite(f, good, false));
     SpriteSpec s;
     s.name = "spr_bad";
     bad.spoil(s);
-    f.Set(body + 8, PutSprite(f, s, false));
+    f.Patch(body + 8, PutSprite(f, s, false));
     f.Truncate(f.Here() - bad.cut);
     f.Load();
     ErrorLines errors;

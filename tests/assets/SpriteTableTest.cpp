@@ -33,7 +33,7 @@ protected:
                 SpriteSpec s;
                 s.name = name;
                 s.entries = {m_file.Entry(32, 32)};
-                m_file.Set(body + 4 + 4 * i, PutSprite(m_file, s, false));
+                m_file.Patch(body + 4 + 4 * i, PutSprite(m_file, s, false));
             }
             ++i;
         }
@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(Sprite_Load(m_file.At(body), 4 + 4 * (int)names.size(), m_file.At(0)));
     }
 
-    HandFile m_file;
+    SpriteFile m_file;
 };
 
 TEST_F(SpriteTable, ChunkSlotsAndNames)
