@@ -245,6 +245,17 @@ bool Overlap(const tagKZRECT& a, const tagKZRECT& b, int64_t& l, int64_t& t, int
     return l <= r && t <= bo;
 }
 
+// The opening of the rectangle and ellipse tests: as above, and 0 when the instance's box and
+// the shape's rectangle do not overlap; else their overlap.
+int Opening(CSprite* s, int frame, SMaskView& v, const tagKZRECT* box, const tagKZRECT* rect, int64_t& left,
+            int64_t& top, int64_t& right, int64_t& bottom)
+{
+    const int known = Opening(s, frame, v);
+    if (known >= 0)
+        return known;
+    return box && rect && Overlap(*box, *rect, left, top, right, bottom) ? -1 : 0;
+}
+
 } // namespace
 
 bool CSprite::PreciseCollision(int frame, const tagKZRECT* box, int x, int y, float xscale, float yscale, float angle,
@@ -295,11 +306,9 @@ bool CSprite::PreciseCollisionRectangle(int frame, const tagKZRECT* box, int x, 
                                         float angle, const tagKZRECT* rect)
 {
     SMaskView v;
-    if (const int known = Opening(this, frame, v); known >= 0)
-        return known != 0;
     int64_t left, top, right, bottom;
-    if (!box || !rect || !Overlap(*box, *rect, left, top, right, bottom))
-        return false;
+    if (const int known = Opening(this, frame, v, box, rect, left, top, right, bottom); known >= 0)
+        return known != 0;
     const SFrameMap map(this, x, y, xscale, yscale, angle);
     if (map.direct) {
         // Frame cells are integer offsets: runs of the mask rows.
@@ -325,11 +334,9 @@ bool CSprite::PreciseCollisionEllipse(int frame, const tagKZRECT* box, int x, in
                                       float angle, const tagKZRECT* rect)
 {
     SMaskView v;
-    if (const int known = Opening(this, frame, v); known >= 0)
-        return known != 0;
     int64_t left, top, right, bottom;
-    if (!box || !rect || !Overlap(*box, *rect, left, top, right, bottom))
-        return false;
+    if (const int known = Opening(this, frame, v, box, rect, left, top, right, bottom); known >= 0)
+        return known != 0;
     const float ecx = (float)(((int64_t)rect->left + rect->right) / 2);
     const float ecy = (float)(((int64_t)rect->top + rect->bottom) / 2);
     const float erx = (float)(((int64_t)rect->right - rect->left) / 2);
