@@ -148,6 +148,38 @@ public:
     void BuildSWFData(const uint8_t* data, int length, int xorig, int yorig);
     void ClearSWFData();
 
+    // Drawing (SpriteDraw.cpp). Frames are taken modulo the frame count (-1 is the last);
+    // nothing is drawn without frames. Colours are script colours (0x00BBGGRR), alpha 0..1,
+    // angles in degrees. A failed texture draw is reported on the debug console.
+    // The frame about its origin, scaled and rotated; culled against the visible room area.
+    void Draw(int frame, float x, float y, float xscale, float yscale, float angle, uint32_t colour, float alpha);
+    // The frame unscaled with its origin at (x, y), white with the draw alpha; culled.
+    void DrawSimple(int frame, float x, float y);
+    // The frame with its corners at the four points (top-left, top-right, bottom-right,
+    // bottom-left); bitmap sprites with page entries only.
+    void DrawPos(int frame, float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                 uint32_t colour, float alpha);
+    // The frame stretched over (x, y)-(x + w, y + h), the origin ignored.
+    void DrawStretched(int frame, float x, float y, float w, float h, uint32_t colour, float alpha);
+    // A rectangle of a bitmap frame, its top-left at (x, y), scaled.
+    void DrawPart(int frame, float left, float top, float width, float height, float x, float y, float xscale,
+                  float yscale, uint32_t colour, float alpha);
+    // A rectangle of a bitmap frame, scaled and rotated about its top-left at (x, y), with a colour
+    // per corner (top-left, top-right, bottom-right, bottom-left); culled.
+    void DrawGeneral(int frame, float left, float top, float width, float height, float x, float y, float xscale,
+                     float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha);
+    // The frame repeated across and/or down over an area of the room, placed by its origin.
+    void DrawTiled(int frame, float x, float y, float xscale, float yscale, bool htiled, bool vtiled, float areaX,
+                   float areaY, float areaW, float areaH, uint32_t colour, float alpha);
+    // Tiling of a vector sprite: one DrawSWF per tile.
+    void DrawSWFTiled(int frame, float x, float y, float xscale, float yscale, bool htiled, bool vtiled,
+                      float areaX, float areaY, float areaW, float areaH, uint32_t colour, float alpha);
+    // A vector frame with (xorig, yorig) of it at (x, y), scaled and rotated.
+    void DrawSWF(int frame, float xorig, float yorig, float x, float y, float xscale, float yscale, float angle,
+                 uint32_t colour, float alpha);
+    // While set, no drawing operation culls.
+    static bool ms_ignoreCull;
+
     // The frame's index in 0 .. frame count - 1 (negative frames wrap from the end); 0
     // without frames.
     int FrameIndex(int frame) const;
@@ -206,6 +238,19 @@ private:
     // The largest distance from the origin to a frame corner, rounded up.
     void ComputeMaxRadius();
 };
+
+// The tiles of a tiled vector sprite: the first tile's place, the tile size and the counts.
+struct SSWFTiles {
+    float x = 0, y = 0;
+    float width = 0, height = 0;
+    int columns = 0, rows = 0;
+};
+// The tile grid DrawSWFTiled walks; no tiles when a scale is 0.
+SSWFTiles SWF_TileGrid(const CSprite& sprite, float x, float y, float xscale, float yscale, bool htiled, bool vtiled,
+                       float areaX, float areaY, float areaW, float areaH);
+
+// Floating modulo into [0, b) in single precision; a unchanged when b <= 0.
+float fwrap(float a, float b);
 
 // Counts the mask sets unpacked from the data file (diagnostics).
 extern int g_ColMasksDBG;

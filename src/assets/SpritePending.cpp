@@ -22,3 +22,5 @@ bool CSprite::GenerateBitmapData() { return false; }
 void CSprite::BuildSWFData(const uint8_t*, int, int, int) {}
 
 void CSprite::ClearSWFData() {}
+
+void CSprite::DrawSWF(int, float, float, float, float, float, float, float, uint32_t, float) {}

@@ -22,7 +22,15 @@ void GraphicsPerf::Pop() {}
 void GraphicsPerf::BeginDebugDraw() {}
 void GraphicsPerf::EndDebugDraw() {}
 void Graphics::EndInit() {}
-void DirtyRoomExtents() {}
+tagKZRECT g_transRoomExtents;
+bool g_transRoomExtentsDirty = true;
+void DirtyRoomExtents() { g_transRoomExtentsDirty = true; }
+void UpdateTransRoomExtents()
+{
+    if (g_transRoomExtentsDirty)
+        g_transRoomExtents = g_roomExtents;
+    g_transRoomExtentsDirty = false;
+}
 float GR_Draw_Get_Alpha() { return Draw_Alpha; }
 uint32_t GR_Color_To_D3DColor(uint32_t colour, uint32_t alpha) { return alpha << 24 | (colour & 0xFFFFFF); }
 bool GR_D3D_Init(void*, int, int, uint32_t) { return true; }

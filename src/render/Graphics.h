@@ -61,6 +61,12 @@ extern bool g_SupportNPOT;
 extern tagKZRECT g_roomExtents;
 // Marks the room extents taken through the world matrix stale.
 void DirtyRoomExtents();
+// The room extents taken back through the world matrix (sprite culling), refreshed by
+// UpdateTransRoomExtents while marked dirty.
+// TODO(display): placeholder until the display exists: a copy of g_roomExtents.
+extern tagKZRECT g_transRoomExtents;
+extern bool g_transRoomExtentsDirty;
+void UpdateTransRoomExtents();
 
 // alpha << 24 | the colour's low 24 bits.
 uint32_t GR_Color_To_D3DColor(uint32_t colour, uint32_t alpha);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "assets/Sprite.h"
+#include "core/MemoryManager.h"
 #include "gameloop/DataFile.h"
+#include "render/Bitmap32.h"
 #include "support/ErrorLines.h"
 #include "support/HandFile.h"
 
@@ -116,4 +118,16 @@ inline SpriteSpec MaskSprite(const std::vector<Art>& masks, int frames, int ox =
     s.frameWord = frames;
     s.masks = masks;
     return s;
+}
+
+// Gives a sprite frame bitmaps (as the run-time loaders do) and its size from the first.
+inline void GiveFrames(CSprite& s, std::vector<CBitmap32*> frames)
+{
+    s.Clear();
+    s.m_ppBitmaps = (CBitmap32**)MemoryManager::Alloc(sizeof(CBitmap32*) * frames.size(), __FILE__, __LINE__, true);
+    for (size_t i = 0; i < frames.size(); ++i)
+        s.m_ppBitmaps[i] = frames[i];
+    s.m_numBitmaps = s.m_numb = (int)frames.size();
+    s.m_width = frames[0]->GetWidth();
+    s.m_height = frames[0]->GetHeight();
 }

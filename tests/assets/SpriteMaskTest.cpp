@@ -21,18 +21,6 @@ CBitmap32* Frame(const Art& art)
     return b;
 }
 
-// Gives a sprite frame bitmaps (as the run-time loaders do) and its size from the first.
-void GiveFrames(CSprite& s, std::vector<CBitmap32*> frames)
-{
-    s.Clear();
-    s.m_ppBitmaps = (CBitmap32**)MemoryManager::Alloc(sizeof(CBitmap32*) * frames.size(), __FILE__, __LINE__, true);
-    for (size_t i = 0; i < frames.size(); ++i)
-        s.m_ppBitmaps[i] = frames[i];
-    s.m_numBitmaps = s.m_numb = (int)frames.size();
-    s.m_width = frames[0]->GetWidth();
-    s.m_height = frames[0]->GetHeight();
-}
-
 // A mask as text.
 Art MaskArt(const CSprite& s, int i)
 {
