@@ -13,9 +13,9 @@ class PreciseCollision : public testing::Test {
 protected:
     void TearDown() override { Sprite_Init(); }
     // Adds a record to the file; Load reads them all (the file must not grow after that).
-    int Add(const SpriteSpec& spec)
+    int Add(const SpriteFields& fields)
     {
-        m_records.push_back(PutSprite(m_file, spec, false));
+        m_records.push_back(PutSprite(m_file, fields, false));
         return (int)m_records.size() - 1;
     }
     void Load()
@@ -62,7 +62,7 @@ TEST_F(PreciseCollision, ScaleTwoFloorsInThePointTestAndTruncatesAgainstSprites)
 {
     const int col1 = Add(MaskSprite({{".#.."}}, 1));
     const int col0 = Add(MaskSprite({{"#..."}}, 1));
-    SpriteSpec bare = MaskSprite({{"#"}}, 1);
+    SpriteFields bare = MaskSprite({{"#"}}, 1);
     bare.masks.clear(); // no masks: solid over its frame
     const int dot = Add(bare);
     Load();
@@ -182,13 +182,13 @@ TEST_F(PreciseCollision, ZeroScalesAndNaNsPutPixelsOutside)
 
 TEST_F(PreciseCollision, WithoutMasksTheFrameRectangleIsSolid)
 {
-    SpriteSpec bare = MaskSprite({Art(4, std::string(4, '.'))}, 1);
+    SpriteFields bare = MaskSprite({Art(4, std::string(4, '.'))}, 1);
     bare.masks.clear();
     Add(bare);
-    SpriteSpec pixel = MaskSprite({{"."}}, 1);
+    SpriteFields pixel = MaskSprite({{"."}}, 1);
     pixel.masks.clear();
     Add(pixel);
-    SpriteSpec none = bare;
+    SpriteFields none = bare;
     none.frameWord = 0;
     Add(none);
     Load();
@@ -209,7 +209,7 @@ TEST_F(PreciseCollision, WithoutMasksTheFrameRectangleIsSolid)
 // becomes a copy of a larger sprite forgets its packed masks.
 TEST_F(PreciseCollision, CopyIntoADataFileSpriteDropsItsPackedMasks)
 {
-    SpriteSpec big = MaskSprite({Art(64, std::string(64, '.'))}, 1);
+    SpriteFields big = MaskSprite({Art(64, std::string(64, '.'))}, 1);
     big.masks.clear();
     Add(big);
     Add(MaskSprite({kDot}, 1)); // last in the file: its packed masks end the file

@@ -59,7 +59,7 @@ public:
 };
 
 // What a hand-made "SPRT" record holds.
-struct SpriteSpec {
+struct SpriteFields {
     std::string name = "spr";
     int w = 32, h = 32;
     tagKZRECT bbox{0, 0, 31, 31};
@@ -75,7 +75,7 @@ struct SpriteSpec {
 };
 
 // Writes a record; its offset. Offsets 12..24 hold the box as left, right, bottom, top.
-inline uint32_t PutSprite(SpriteFile& f, const SpriteSpec& s, bool newFormat)
+inline uint32_t PutSprite(SpriteFile& f, const SpriteFields& s, bool newFormat)
 {
     const uint32_t name = f.Text(s.name);
     const uint32_t at = f.Word(name);
@@ -107,9 +107,9 @@ inline uint32_t PutSprite(SpriteFile& f, const SpriteSpec& s, bool newFormat)
 }
 
 // A bitmap sprite of the older layout whose masks are drawn (all of one size); its record.
-inline SpriteSpec MaskSprite(const std::vector<Art>& masks, int frames, int ox = 0, int oy = 0)
+inline SpriteFields MaskSprite(const std::vector<Art>& masks, int frames, int ox = 0, int oy = 0)
 {
-    SpriteSpec s;
+    SpriteFields s;
     s.w = (int)masks[0][0].size();
     s.h = (int)masks[0].size();
     s.bbox = tagKZRECT{0, 0, s.w - 1, s.h - 1};

@@ -29,7 +29,7 @@ TEST_F(SpriteRecord, TypedLayoutInTheNewFormatReadsSpeedThenFrameCount)
     g_isTolvar = true;
     SpriteFile f;
     const uint32_t entry = f.Entry(32, 32);
-    SpriteSpec s;
+    SpriteFields s;
     s.frameWord = -1;
     s.kind = SPRITE_KIND_BITMAP;
     s.speed = 15.0f;
@@ -52,7 +52,7 @@ TEST_F(SpriteRecord, OlderLayoutWithNoFramesReadsOneMoreWordInTheNewFormat)
 {
     g_isTolvar = true;
     SpriteFile f;
-    SpriteSpec s;
+    SpriteFields s;
     s.frameWord = 0;
     s.extraFrameWord = 3;
     s.masks = {Art(32, std::string(32, '#'))};
@@ -67,7 +67,7 @@ TEST_F(SpriteRecord, OlderLayoutWithNoFramesReadsOneMoreWordInTheNewFormat)
 TEST_F(SpriteRecord, FieldsBoxAndMaxRadius)
 {
     SpriteFile f;
-    SpriteSpec s;
+    SpriteFields s;
     s.bbox = tagKZRECT{1, 2, 30, 29};
     s.entries = {0};
     s.masks = {Art(32, std::string(32, '.'))};
@@ -86,7 +86,7 @@ TEST_F(SpriteRecord, FieldsBoxAndMaxRadius)
 TEST_F(SpriteRecord, OtherKindsReadNoFrames)
 {
     SpriteFile f;
-    SpriteSpec skeleton;
+    SpriteFields skeleton;
     skeleton.frameWord = -1;
     skeleton.kind = SPRITE_KIND_SKELETON;
     const uint32_t at = PutSprite(f, skeleton, false);
@@ -94,7 +94,7 @@ TEST_F(SpriteRecord, OtherKindsReadNoFrames)
     for (uint32_t v : {4u, 3u, 0u, 1u, 1u})
         f.Word(v);
     f.Text("{}\nab");
-    SpriteSpec other = skeleton;
+    SpriteFields other = skeleton;
     other.kind = 7;
     const uint32_t otherAt = PutSprite(f, other, false);
     ASSERT_TRUE(Read(f, at));
@@ -111,22 +111,22 @@ TEST_F(SpriteRecord, OtherKindsReadNoFrames)
 // field, and leaves the table empty.
 struct BadRecord {
     const char* what;
-    void (*spoil)(SpriteSpec& s);
+    void (*spoil)(SpriteFields& s);
     uint32_t cut; // bytes cut from the end of the file
     const char* message;
 };
 
 const BadRecord kBadRecords[] = {
-    {"frame count -7", [](SpriteSpec& s) { s.frameWord = -7; }, 0, "frame count -7 is below -1"},
-    {"entry offset past the end", [](SpriteSpec& s) { s.entries = {0x7FFFFFF0u}; }, 0,
+    {"frame count -7", [](SpriteFields& s) { s.frameWord = -7; }, 0, "frame count -7 is below -1"},
+    {"entry offset past the end", [](SpriteFields& s) { s.entries = {0x7FFFFFF0u}; }, 0,
      "frame 0: texture-page entry offset 2147483632 lies outside the file"},
-    {"masks cut short", [](SpriteSpec& s) { s.masks = {Art(32, std::string(32, '#'))}; }, 8,
+    {"masks cut short", [](SpriteFields& s) { s.masks = {Art(32, std::string(32, '#'))}; }, 8,
      "the collision masks runs past the end of the file"},
-    {"frame list past the end", [](SpriteSpec& s) { s.frameWord = 1000; }, 3000,
+    {"frame list past the end", [](SpriteFields& s) { s.frameWord = 1000; }, 3000,
      "the frame list runs past the end of the file"},
-    {"negative size", [](SpriteSpec& s) { s.h = -1; }, 0, "size 32 x -1 is negative"},
+    {"negative size", [](SpriteFields& s) { s.h = -1; }, 0, "size 32 x -1 is negative"},
     {"skeleton header past the end",
-     [](SpriteSpec& s) {
+     [](SpriteFields& s) {
          s.frameWord = -1;
          s.kind = SPRITE_KIND_SKELETON;
      },
@@ -145,10 +145,10 @@ TEST_P(SpriteChunk, BadRecordStopsTheLoadNamingSpriteAndField)
     const uint32_t body = f.Word(2);
     f.Word(0);
     f.Word(0);
-    SpriteSpec good;
+    SpriteFields good;
     good.name = "spr_good";
     f.Patch(body + 4, PutSprite(f, good, false));
-    SpriteSpec s;
+    SpriteFields s;
     s.name = "spr_bad";
     bad.spoil(s);
     f.Patch(body + 8, PutSprite(f, s, false));

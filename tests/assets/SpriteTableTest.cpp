@@ -30,7 +30,7 @@ protected:
         int i = 0;
         for (const char* name : names) {
             if (name) {
-                SpriteSpec s;
+                SpriteFields s;
                 s.name = name;
                 s.entries = {m_file.Entry(32, 32)};
                 m_file.Patch(body + 4 + 4 * i, PutSprite(m_file, s, false));
