@@ -8,6 +8,8 @@
 // served by the fopen family below.
 #pragma once
 
+#include "platform/HttpRequest.h"
+
 #include <cstdint>
 
 class IniFile;
@@ -88,6 +90,10 @@ public:
     // Expands the archive at a real path into folder through Command_Unzip: the entry count.
     // The first count entries' paths go to out, one per stride bytes.
     static int _ExpandCompressedFile(const char* folder, const char* archive, char* out, int stride, int count);
+
+    // Queues an HTTP GET of url (128 KB receive buffer); result runs on the main thread when it
+    // completes and returns the async event sub-type, cleanup when the request is destroyed.
+    static void HTTP_Get(const char* url, int kind, PFN_HTTP_RESULT result, PFN_HTTP_CLEANUP cleanup, void* userData);
 };
 
 // The save-area prefix, ending in '/' (not to be freed).
