@@ -12,6 +12,15 @@ public:
     // The image's size in pixels.
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
+    // Drawing (angles in degrees, colours 0x00BBGGRR, alpha 0..1; the origin is the top-left).
+    // TODO(backgrounds): placeholder until backgrounds draw (assets/BackgroundDrawPending.cpp):
+    // nothing is drawn.
+    // A rectangle of the image, its top-left at (x, y), scaled.
+    void DrawPart(float left, float top, float width, float height, float x, float y, float xscale, float yscale,
+                  uint32_t colour, float alpha);
+    // The image repeated across and/or down over a region of the room.
+    void DrawTiled(float x, float y, float xscale, float yscale, bool htiled, bool vtiled, float regionLeft,
+                   float regionTop, float regionWidth, float regionHeight, uint32_t colour, float alpha);
 
     int m_width = 0;
     int m_height = 0;
