@@ -73,7 +73,7 @@ void UpkeepApplicationSurface()
             g_ApplicationWidth = g_OldApplicationWidth;
             g_ApplicationHeight = g_OldApplicationHeight;
         }
-        if (g_ApplicationSurface < 0 || !GR_Surface_Exists(g_ApplicationSurface)) {
+        if (g_GraphicsInitialised && (g_ApplicationSurface < 0 || !GR_Surface_Exists(g_ApplicationSurface))) {
             g_creatingApplicationSurface = true;
             g_ApplicationSurface = GR_Surface_Create(g_ApplicationWidth, g_ApplicationHeight, -1);
             g_creatingApplicationSurface = false;
