@@ -247,4 +247,56 @@ TEST_F(RoomDrawPixels, ABackgroundWithoutSpriteFillsTheViewWithItsAlpha)
     EXPECT_EQ(AppPixel(10, 50), (RGBA{0, 0, 255, 127}));
 }
 
+// Three 8 x 8 sprites, red, green and blue; an object for each.
+std::string SpriteGame(const std::string& room)
+{
+    auto solid = [](const char* rgba) {
+        std::string hex;
+        for (int i = 0; i < 64; ++i)
+            hex += rgba;
+        return R"({"width": 8, "height": 8, "rgba": ")" + hex + "\"}";
+    };
+    return R"({"header": {"projectName": "Sprites"},
+        "sprites": [{"name": "red", "frames": [)" + solid("ff0000ff") + R"(]},
+                    {"name": "green", "frames": [)" + solid("00ff00ff") + R"(]},
+                    {"name": "blue", "frames": [)" + solid("0000ffff") + R"(]}],
+        "objects": [{"name": "r", "sprite": 0}, {"name": "g", "sprite": 1}, {"name": "b", "sprite": 2}],
+        "rooms": [)" + room + "]}";
+}
+
+TEST_F(RoomDrawPixels, ALayersWalkEndsAtItsFirstDeactivatedInstance)
+{
+    LoadDrawn(SpriteGame(R"({"name": "r", "width": 64, "height": 64, "colour": 0,
+        "instances": [{"x": 16, "y": 0, "object": 1}, {"x": 32, "y": 0, "object": 2}],
+        "layers": [{"name": "l", "kind": "instances", "instances": [0, 1]}]})"));
+    Begin();
+    CLayer* layer = CLayerManager::GetLayerFromName(Run_Room, "l");
+    ASSERT_NE(layer, nullptr);
+    CLayerSpriteElement* sprite = CLayerManager::GetNewSpriteElement();
+    sprite->m_spriteIndex = 0;
+    sprite->m_pName = "s";
+    CLayerManager::AddNewElement(Run_Room, layer, sprite, true);
+    CInstance::ms_ID2Instance.Find(100001)->SetDeactivated(true);
+    ASSERT_EQ(Elements(layer), "s 0 1*");
+    DrawFrames(1);
+    EXPECT_EQ(AppPixel(4, 4), (RGBA{255, 0, 0, 255}));
+    EXPECT_EQ(AppPixel(20, 4), (RGBA{0, 255, 0, 255}));
+    EXPECT_EQ(AppPixel(36, 4), (RGBA{0, 0, 0, 255}));
+}
+
+TEST_F(RoomDrawPixels, OfTwoViewsOnOneSurfaceTheSecondDrawsOverTheFirst)
+{
+    LoadDrawn(SpriteGame(R"({"name": "r", "width": 200, "height": 64, "colour": 0, "enableViews": true,
+        "views": [{"visible": true, "width": 64, "height": 64}, {"visible": true, "x": 100, "width": 64, "height": 64}],
+        "layers": [{"name": "l", "kind": "assets", "sprites": [{"sprite": 0, "scaleX": 8, "scaleY": 8},
+                                                              {"sprite": 1, "x": 100, "scaleX": 8, "scaleY": 8}]}]})"));
+    Begin();
+    const int target = GR_Surface_Create(64, 64, -1);
+    ASSERT_GE(target, 0);
+    Run_Room->m_views[0]->m_surfaceId = Run_Room->m_views[1]->m_surfaceId = target;
+    DrawFrames(1);
+    EXPECT_EQ(SurfacePixel(target, 32, 32), (RGBA{0, 255, 0, 255}));
+    EXPECT_EQ(StackSP, 0);
+}
+
 } // namespace
