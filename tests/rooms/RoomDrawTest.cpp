@@ -113,6 +113,10 @@ protected:
     {
         LayerGame::SetUp();
         ASSERT_TRUE(OpenHeadlessGL()) << Platform_GetError();
+        testing::internal::CaptureStdout();
+        const bool opened = GR_D3D_Init(nullptr, kHeadlessWidth, kHeadlessHeight, 0);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(opened);
     }
     void TearDown() override
     {
@@ -131,10 +135,6 @@ protected:
     void LoadDrawn(const std::string& json)
     {
         Load(json, [] {
-            testing::internal::CaptureStdout();
-            const bool opened = GR_D3D_Init(nullptr, kHeadlessWidth, kHeadlessHeight, 0);
-            testing::internal::GetCapturedStdout();
-            ASSERT_TRUE(opened);
             Background_InitTextures();
             Sprite_InitTextures();
         });
@@ -276,8 +276,8 @@ TEST_F(RoomDrawPixels, ALayersWalkEndsAtItsFirstDeactivatedInstance)
     sprite->m_spriteIndex = 0;
     sprite->m_pName = "s";
     CLayerManager::AddNewElement(Run_Room, layer, sprite, true);
-    CInstance::ms_ID2Instance.Find(100001)->SetDeactivated(true);
-    ASSERT_EQ(Elements(layer), "s 0 1*");
+    CInstance::ms_ID2Instance.Find(100002)->SetDeactivated(true);
+    ASSERT_EQ(Elements(layer), "s 1 2*");
     DrawFrames(1);
     EXPECT_EQ(AppPixel(4, 4), (RGBA{255, 0, 0, 255}));
     EXPECT_EQ(AppPixel(20, 4), (RGBA{0, 255, 0, 255}));
@@ -288,8 +288,8 @@ TEST_F(RoomDrawPixels, OfTwoViewsOnOneSurfaceTheSecondDrawsOverTheFirst)
 {
     LoadDrawn(SpriteGame(R"({"name": "r", "width": 200, "height": 64, "colour": 0, "enableViews": true,
         "views": [{"visible": true, "width": 64, "height": 64}, {"visible": true, "x": 100, "width": 64, "height": 64}],
-        "layers": [{"name": "l", "kind": "assets", "sprites": [{"sprite": 0, "scaleX": 8, "scaleY": 8},
-                                                              {"sprite": 1, "x": 100, "scaleX": 8, "scaleY": 8}]}]})"));
+        "layers": [{"name": "l", "kind": "assets", "sprites": [{"sprite": 0, "x": 0, "y": 0, "scaleX": 8, "scaleY": 8},
+                                                              {"sprite": 1, "x": 100, "y": 0, "scaleX": 8, "scaleY": 8}]}]})"));
     Begin();
     const int target = GR_Surface_Create(64, 64, -1);
     ASSERT_GE(target, 0);
