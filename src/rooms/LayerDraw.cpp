@@ -9,6 +9,7 @@
 #include "drawing/Draw3D.h"
 #include "gameloop/Instance.h"
 #include "gameloop/Run.h"
+#include "render/Display.h"
 #include "render/RenderStateManager.h"
 #include "render/VertexBatcher.h"
 #include "render/VertexFormat.h"
@@ -78,6 +79,9 @@ void DrawSpriteElement(const CLayer* layer, const CLayerSpriteElement* e)
 void DrawLayerElements(tagKZRECT* area, CLayer* layer)
 {
     for (CLayerElementBase* e = layer->m_elements.m_pFirst; e; e = e->m_pNext) {
+        // NOTE: before the graphics start (headless runs) only instances' draw events run.
+        if (!g_GraphicsInitialised && e->m_type != eLayerElementType_Instance)
+            continue;
         switch (e->m_type) {
         case eLayerElementType_Background:
             DrawLayerBackgroundElement(area, layer, static_cast<CLayerBackgroundElement*>(e));

@@ -277,7 +277,8 @@ void DrawInstance(CInstance* inst, bool truncFrame)
         CSkeletonSprite::ms_drawInstance = nullptr;
         return;
     }
-    CSprite* sprite = Sprite_Data(inst->i_spriteindex);
+    // NOTE: nothing can be drawn before the graphics start (headless runs); the events still run.
+    CSprite* sprite = g_GraphicsInitialised ? Sprite_Data(inst->i_spriteindex) : nullptr;
     if (!sprite)
         return;
     CSkeletonSprite::ms_drawInstance = inst;
@@ -497,10 +498,14 @@ void RenderSurface_AspectAdjusted(int surface, int x, int y, int w, int h, bool 
     if (GR_Surface_Get_Texture(g_ApplicationSurface) < 0)
         return;
     const float sw = (float)GR_Surface_Get_Width(surface), sh = (float)GR_Surface_Get_Height(surface);
-    if (resetStates)
+    // NOTE: the states switched off for the copy are put back afterwards; left off, they would
+    // leave the GUI passes and every later frame drawing without blending.
+    if (resetStates) {
+        g_States.SaveStates();
         for (eRenderState state : {eRS_CullMode, eRS_ZEnable, eRS_Lighting, eRS_FogEnable, eRS_AlphaBlendEnable,
                                    eRS_AlphaTestEnable, eRS_StencilEnable})
             g_States.SetRenderState(state, 0);
+    }
     float left = 0, top = 0, right = (float)w, bottom = (float)h;
     if (keepAspect && sw > 0 && sh > 0) {
         const float a = sw / sh;
@@ -514,8 +519,10 @@ void RenderSurface_AspectAdjusted(int surface, int x, int y, int w, int h, bool 
     }
     GR_Surface_DrawStretched(surface, (float)x + left, (float)y + top, right - left, bottom - top, 0xFFFFFF, 1.0f);
     Graphics::Flush();
-    if (resetStates)
+    if (resetStates) {
+        g_States.RestoreStates();
         g_States.Force();
+    }
 }
 
 void CalcGUITransformMat(kzMatrix& guiToView, kzMatrix& screenToGui, float& sx, float& sy, float& ox, float& oy)
