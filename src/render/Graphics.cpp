@@ -3,7 +3,11 @@
 
 #include "render/Graphics.h"
 
+#include "assets/RomDisk.h"
+
 int GraphicsPerf::ms_DisplayFlags = 0;
+int GraphicsPerf::ms_frameCount = 0;
+Texture* g_pDebugFont = nullptr;
 int32_t Graphics::m_MultisampleAvail = 0;
 float g_curRoomFPS = 0.0f;
 uint32_t Draw_Color = 0;
@@ -16,7 +20,11 @@ bool g_SupportNPOT = true;
 tagKZRECT g_roomExtents;
 float Draw_Alpha = 1.0f;
 
-void GraphicsPerf::Init() {}
+void GraphicsPerf::Init()
+{
+    if (!g_pDebugFont)
+        g_pDebugFont = RomDisk::LoadTexture(15);
+}
 void GraphicsPerf::Push(uint32_t, const char*) {}
 void GraphicsPerf::Pop() {}
 void GraphicsPerf::BeginDebugDraw() {}
@@ -34,10 +42,8 @@ void DisplaySet(int, int, int, int) {}
 void GR_Window_Set_Color(int) {}
 void INITIALIZE_Graphics_Draw() {}
 void FINALIZE_Graphics_Display() {}
-void FINALIZE_Graphics_Text() {}
 void GR_D3D_Reset() {}
 void GR_D3D_PartialReset() {}
-void GR_Text_ResetToDefault() {}
 
 
 uint8_t* Graphics::GrabScreenRect(int32_t, int32_t, int32_t, int32_t, int32_t* outWidth, int32_t* outHeight)

@@ -16,6 +16,9 @@ class GraphicsPerf {
 public:
     // Debug overlay flags: 2 shows the overlay, 16 the audio display.
     static int ms_DisplayFlags;
+    // Frames begun so far (the glyph cache stamps its cells with it).
+    // TODO(debug overlay): placeholder until the overlay counts frames.
+    static int ms_frameCount;
     // Starts the overlay at graphics start-up.
     static void Init();
     // Opens a timing marker of that colour and name; Pop closes the innermost one.
@@ -26,6 +29,9 @@ public:
     static void BeginDebugDraw();
     static void EndDebugDraw();
 };
+
+// The debug font's 256 x 128 texture (built-in image 15), loaded by GraphicsPerf::Init.
+extern Texture* g_pDebugFont;
 
 // The OpenGL back end: the parts of it that are not in their own headers yet.
 namespace Graphics {
