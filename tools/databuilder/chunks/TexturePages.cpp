@@ -67,7 +67,7 @@ int CTexturePages::AddEntry(CBuildContext& ctx, CJsonObject& o)
 }
 
 int CTexturePages::AddEntry(CBuildContext& ctx, const STexImage& image, const std::string& group,
-                            const std::string& field)
+                            const std::string& field, bool trim)
 {
     STexturePageEntry entry;
     entry.group = -1;
@@ -82,7 +82,7 @@ int CTexturePages::AddEntry(CBuildContext& ctx, const STexImage& image, const st
     entry.untrimmedW = image.width;
     entry.untrimmedH = image.height;
     int w = image.width, h = image.height;
-    if (m_groups[(size_t)entry.group].trim)
+    if (trim && m_groups[(size_t)entry.group].trim)
         DataBuilder_TrimBox(image, entry.xOffset, entry.yOffset, w, h);
     entry.image.width = w;
     entry.image.height = h;

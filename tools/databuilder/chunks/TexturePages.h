@@ -51,8 +51,10 @@ public:
     // Reads the "textures" section when present; once, before any chunk is written.
     bool ReadSection(CBuildContext& ctx);
     // Registers an image as an entry of the named group ("" for the first group) and returns
-    // the label of its record; -1 (error in the context) for an unknown group.
-    int AddEntry(CBuildContext& ctx, const STexImage& image, const std::string& group, const std::string& field);
+    // the label of its record; -1 (error in the context) for an unknown group. With trim false
+    // the image is kept whole whatever the group says (its users address pixels inside it).
+    int AddEntry(CBuildContext& ctx, const STexImage& image, const std::string& group, const std::string& field,
+                 bool trim = true);
     // Reads an image description and its "group" from o and registers it; -1 on error.
     int AddEntry(CBuildContext& ctx, CJsonObject& o);
     // True when the file needs the "TPAG" and "TXTR" chunks.
