@@ -156,7 +156,7 @@ STexImage DataBuilder_FontSheet(std::vector<SFontGlyph>& glyphs)
     sheet.height = std::max(1, y + rowHeight);
     sheet.rgba.assign((size_t)sheet.width * sheet.height * 4, 0);
     for (const SFontGlyph& g : glyphs)
-        for (int r = 0; r < g.image.height; ++r)
+        for (int r = 0; r < g.image.height && g.image.width > 0; ++r)
             std::copy_n(&g.image.rgba[(size_t)r * g.image.width * 4], (size_t)g.image.width * 4,
                         &sheet.rgba[((size_t)(g.y + r) * sheet.width + g.x) * 4]);
     return sheet;
