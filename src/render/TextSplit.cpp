@@ -10,7 +10,7 @@
 
 #include "assets/FontWZ.h"
 #include "containers/Utf8.h"
-#include "core/Support.h"
+#include "core/GameFlags.h"
 
 #include <string>
 
@@ -20,6 +20,23 @@ namespace {
 constexpr int kNoWrap = 10000000;
 
 bool IsBreak(uint16_t c) { return c == 10 || c == 13; }
+
+// The old format's rewriting on a copy: '#' becomes CR and "\#" a plain '#'. Both are ASCII
+// bytes, which never occur inside a longer UTF-8 character, so the bytes are walked as they are
+// (characters of four bytes included).
+std::string ReplaceHash(const char* text)
+{
+    std::string out;
+    for (const char* p = text; *p; ++p) {
+        if (*p != '#')
+            out += *p;
+        else if (!out.empty() && out.back() == '\\')
+            out.back() = '#';
+        else
+            out += '\r';
+    }
+    return out;
+}
 
 int Shift(uint16_t c) { return Graphics_Text::thefont ? Graphics_Text::thefont->GetShift(c) : 0; }
 
@@ -36,11 +53,9 @@ void Split_TextBlock(const char* text, int width, TStringList& list)
     if (!text)
         return;
     list.Clear();
-    std::string copy(text);
-    const int count = String_Replace_Hash(copy.data());
+    const std::string copy = g_isTolvar ? std::string(text) : ReplaceHash(text);
     std::vector<uint16_t>& b = list.m_Buffer;
-    const char* p = copy.c_str();
-    for (int k = 0; k < count; ++k) {
+    for (const char* p = copy.c_str();;) {
         const uint32_t c = utf8_extract_char(&p);
         if (c == 0)
             break;
