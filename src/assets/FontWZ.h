@@ -140,6 +140,8 @@ public:
     KZGlyph2* Glyph(int i) const { return m_Glyphs[(size_t)i]; }
     int GetSprite() const { return m_Sprite; }
     int GetHeight() const { return m_Height; }
+    // The glyph cache of a FreeType font (no cells for any other kind).
+    const KZFTGlyphCache& GlyphCache() const { return m_GlyphCache; }
 
     // The C-style interface over untyped font pointers; every function accepts null (then does
     // nothing and gives 0 or false).

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,89 @@ TEST_F(TextFile, DamagedChunksAreRefused)
     many[glyph + 15] = 0xEA;
     EXPECT_FALSE(Load(many));
     EXPECT_NE(out.find("kerning"), std::string::npos) << out;
+}
+
+// A minimal game, for the tests of fonts added at run time.
+const char* const kNoFonts = R"({"header": {"projectName": "p"}})";
+
+TEST_F(TextFile, MoreCharactersThanCellsStillDrawCompletely)
+{
+    ASSERT_TRUE(Load(BuildGame(kNoFonts))) << out;
+    testing::internal::CaptureStdout();
+    const int large = Font_Add("dejavusans.ttf", 12, false, false, 32, 128);
+    // Too small for two cells: enlarged to hold just two.
+    g_nFontTextureSize = 1;
+    const int small = Font_Add("dejavusans.ttf", 12, false, false, 32, 128);
+    g_nFontTextureSize = 1024;
+    testing::internal::GetCapturedStdout();
+    const KZFTGlyphCache& cache = Font_Data(small)->GlyphCache();
+    ASSERT_EQ(cache.CellCount(), 2);
+    EXPECT_EQ(GR_Texture_Get_Surface(Font_Data(large)->GetTexture())->m_Width, 1024);
+
+    // Five distinct characters in one frame through two cells, against the same text drawn
+    // from a cache that holds them all.
+    Draw_Color = 0xFFFFFF;
+    GR_Text_Set_Font(large);
+    GR_Text_Draw(2, 4, "ABCDE", -1, -1);
+    GR_Text_Set_Font(small);
+    GR_Text_Draw(2, 34, "ABCDE", -1, -1);
+    Flush();
+    int lit = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < kHeadlessWidth; ++x) {
+            const RGBA a = ReadPixel(x, y), b = ReadPixel(x, y + 30);
+            ASSERT_EQ(a, b) << x << ", " << y;
+            lit += a[0] > 128;
+        }
+    EXPECT_GT(lit, 100);
+}
+
+TEST_F(TextFile, AnEvictedGlyphIsRenderedAgainIntoTheTailCell)
+{
+    ASSERT_TRUE(Load(BuildGame(kNoFonts))) << out;
+    g_nFontTextureSize = 1;
+    testing::internal::CaptureStdout();
+    CFontWZ* font = Font_Data(Font_Add("dejavusans.ttf", 12, false, false, 32, 128));
+    testing::internal::GetCapturedStdout();
+    g_nFontTextureSize = 1024;
+    const KZFTGlyphCache& cache = font->GlyphCache();
+    ASSERT_EQ(cache.CellCount(), 2);
+    // Measuring renders: "A" lands in the last cell, "B" in the first, "C" takes "A"'s.
+    const KZFTGlyphCacheCell* last = cache.Tail();
+    EXPECT_GT(font->GetShift('A'), 0);
+    const KZGlyph2* a = font->GetGlyph('A');
+    EXPECT_EQ(a->x, last->x);
+    EXPECT_EQ(a->y, last->y);
+    const KZGlyph2* b = font->GetGlyph('B');
+    font->GetShift('C');
+    EXPECT_EQ(a->x, -1) << "evicted";
+    EXPECT_EQ(a->y, -1);
+    const KZFTGlyphCacheCell* tail = cache.Tail();
+    ASSERT_NE(tail, last);
+    font->GetShift('A');
+    EXPECT_EQ(a->x, tail->x);
+    EXPECT_EQ(a->y, tail->y);
+    EXPECT_EQ(cache.Head(), tail);
+    EXPECT_EQ(b->x, -1) << "evicted in turn";
+}
+
+TEST_F(TextFile, AMissingFontFileGivesAFontWithoutGlyphs)
+{
+    ASSERT_TRUE(Load(BuildGame(kNoFonts))) << out;
+    testing::internal::CaptureStdout();
+    const int id = Font_Add("nowhere.ttf", 12, false, false, 32, 128);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "FreeType :: unable to find font file nowhere.ttf\n");
+    ASSERT_TRUE(Font_Exists(id));
+    EXPECT_EQ(Font_Data(id)->GlyphCount(), 0);
+    GR_Text_Set_Font(id);
+    EXPECT_EQ(GR_Text_Width("Hello", -1, -1), 0);
+    GR_Text_Draw(0, 0, "Hello", -1, -1);
+    // A file that is not a font.
+    std::ofstream(bundle + "junk.ttf") << "not a font";
+    testing::internal::CaptureStdout();
+    const int junk = Font_Add("junk.ttf", 12, false, false, 32, 128);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Unable to open font file junk.ttf"), std::string::npos);
+    EXPECT_EQ(Font_Data(junk)->GlyphCount(), 0);
 }
 
 } // namespace

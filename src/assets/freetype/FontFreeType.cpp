@@ -168,8 +168,11 @@ void CFontWZ::CreateIt()
 {
     const char* name = m_pName ? m_pName : "";
     int length = 0;
-    uint8_t* data = (uint8_t*)(LoadSave::SaveFileExists(name) ? LoadSave::ReadSaveFile(name, &length)
-                                                              : LoadSave::ReadBundleFile(name, &length));
+    uint8_t* data = nullptr;
+    if (LoadSave::SaveFileExists(name))
+        data = (uint8_t*)LoadSave::ReadSaveFile(name, &length);
+    else if (LoadSave::BundleFileExists(name))
+        data = (uint8_t*)LoadSave::ReadBundleFile(name, &length);
     if (!data) {
         dbg_csol->Output("FreeType :: unable to find font file %s\n", name);
         return;
