@@ -1,0 +1,193 @@
+// Fonts without a data file: sprite fonts (glyph order, the added blank, advances), the
+// characters of sprite fonts from the code-page table, glyph lookup with the U+25AF stand-in,
+// the quads and colours of texture fonts on a recording OpenGL, and the C-style interface.
+#include "assets/Font.h"
+#include "assets/FontWZ.h"
+#include "render/FakeGLTest.h"
+#include "render/TexturePageDraw.h"
+#include "render/TextureTable.h"
+#include "support/TestSprites.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Fonts : public FakeGLTest {
+protected:
+    void SetUp() override
+    {
+        FakeGLTest::SetUp();
+        GR_Texture_Init();
+        Sprite_Init();
+        Font_Init();
+    }
+    void TearDown() override
+    {
+        g_pFontCodePageTranslation = nullptr;
+        g_MarkVerts = false;
+        FINALIZE_Font_Main();
+        Sprite_Init();
+        GR_Texture_End();
+        FakeGLTest::TearDown();
+    }
+
+    static std::u16string Codes(const CFontWZ& font)
+    {
+        std::u16string codes;
+        for (int i = 0; i < font.GlyphCount(); ++i)
+            codes += (char16_t)font.Glyph(i)->code;
+        return codes;
+    }
+
+    // The vertices drawn so far: x, y, u, v and colour.
+    struct SVertex {
+        float x, y, u, v;
+        uint32_t colour;
+    };
+    std::vector<SVertex> Drawn()
+    {
+        testing::internal::CaptureStdout();
+        Graphics::Flush();
+        testing::internal::GetCapturedStdout();
+        std::vector<SVertex> out;
+        for (const FakeGL::Draw& d : gl.draws)
+            for (int i = 0; i < d.count; ++i) {
+                uint32_t colour;
+                memcpy(&colour, d.bytes.data() + (size_t)i * d.stride + 12, 4);
+                out.push_back({d.Float(i, 0), d.Float(i, 1), d.Float(i, 4), d.Float(i, 5), colour});
+            }
+        gl.Clear();
+        return out;
+    }
+};
+
+TEST_F(Fonts, SpriteFontsAddABlankWithTheLargestAdvance)
+{
+    const int sprite = TestSprite_Box(16, 20, 0, 0, 5);
+    const CFontWZ abc(sprite, "ABC", true, 0);
+    EXPECT_EQ(Codes(abc), u" ABC");
+    EXPECT_EQ(abc.GetFirst(), 32);
+    EXPECT_EQ(abc.GetLast(), 36);
+    EXPECT_EQ(abc.GetHeight(), 20);
+    int widest = 0;
+    for (int i = 1; i < 4; ++i)
+        widest = std::max<int>(widest, abc.Glyph(i)->shift);
+    EXPECT_EQ(abc.Glyph(0)->shift, widest);
+    EXPECT_EQ(abc.Glyph(3)->w, 2) << "C is frame 2";
+
+    // A blank given in the text is a glyph of its own; characters beyond the frames are dropped.
+    CFontWZ spaced(TestSprite_Box(8, 8, 0, 0, 2), "A B", true, 0);
+    EXPECT_EQ(Codes(spaced), u" A");
+    EXPECT_EQ(spaced.Glyph(0)->w, 1);
+
+    // Not proportional: every advance is the sprite's width and the separation.
+    CFontWZ fixed(sprite, "ABC", false, 2);
+    for (int c : {'A', 'B', 'C', ' '})
+        EXPECT_EQ(fixed.GetShift(c), 18) << c;
+
+    // A sprite that does not exist gives an empty font.
+    CFontWZ none(99, "ABC", true, 0);
+    EXPECT_EQ(none.GlyphCount(), 0);
+    EXPECT_EQ(none.GetShift('A'), 0);
+}
+
+TEST_F(Fonts, SpriteFontCharactersComeFromTheCodePage)
+{
+    const int sprite = TestSprite_Box(10, 10, 0, 0, 10);
+    // Without a table: first + i.
+    EXPECT_EQ(Codes(*Font_Data(Font_AddSprite(sprite, 65, false, 0))), u" ABCDEFGHIJ");
+    // A table mapping 200 + i to 0x400 + i; past its end first + i again.
+    std::vector<uint8_t> table(512);
+    for (int c = 0; c < 256; ++c) {
+        const int code = c >= 200 ? 0x400 + c - 200 : c;
+        table[2 * (size_t)c] = (uint8_t)code;
+        table[2 * (size_t)c + 1] = (uint8_t)(code >> 8);
+    }
+    g_pFontCodePageTranslation = table.data();
+    EXPECT_EQ(Codes(*Font_Data(Font_AddSprite(sprite, 65, false, 0))), u" ABCDEFGHIJ");
+    EXPECT_EQ(Codes(*Font_Data(Font_AddSprite(sprite, 250, false, 0))), u" \u0100\u0101\u0102\u0103\u0432\u0433"
+                                                                         u"\u0434\u0435\u0436\u0437");
+    // A replace does not go through the table.
+    const int id = Font_AddSprite(sprite, 200, false, 0);
+    ASSERT_EQ(Font_ReplaceSprite(id, sprite, 200, false, 0), 1);
+    EXPECT_EQ(Codes(*Font_Data(id)), u" \u00C8\u00C9\u00CA\u00CB\u00CC\u00CD\u00CE\u00CF\u00D0\u00D1");
+}
+
+TEST_F(Fonts, TextureFontQuadsCornerIdsAndColours)
+{
+    // The debug font over an empty texture, with half a pixel around each glyph.
+    testing::internal::CaptureStdout();
+    const int texture = GR_Texture_Create_Empty(256, 128, false, false, 0);
+    testing::internal::GetCapturedStdout();
+    const uint8_t table[][4] = {{0, 0, 10, 12}, {10, 0, 30, 12}}; // 'A' and 'B'
+    CFontWZ font(table, 'A', 'B', texture);
+    EXPECT_EQ(font.TextHeight(nullptr), 12);
+    const uint16_t ab[] = {'A', 'B', 'Z', 0};
+    EXPECT_EQ(font.TextWidth(ab), 40);
+
+    font.Draw_String(100, 50, ab, 0xFFFFFF, 1.5f);
+    auto v = Drawn();
+    ASSERT_EQ(v.size(), 12u) << "the missing 'Z' draws nothing";
+    EXPECT_FLOAT_EQ(v[0].x, 99.5f);
+    EXPECT_FLOAT_EQ(v[0].y, 49.5f);
+    EXPECT_FLOAT_EQ(v[2].x, 110.5f);
+    EXPECT_FLOAT_EQ(v[2].y, 62.5f);
+    EXPECT_FLOAT_EQ(v[6].x, 109.5f) << "B starts at the pen after A's shift";
+    EXPECT_FLOAT_EQ(v[0].u, -0.5f / 256);
+    EXPECT_FLOAT_EQ(v[2].u, 10.5f / 256);
+    EXPECT_EQ(v[0].colour, 0xFFFFFFFFu) << "alpha 1.5 gives 255";
+
+    g_MarkVerts = true;
+    font.Draw_String(0, 0, ab, 0xFFFFFF, -0.2f);
+    v = Drawn();
+    ASSERT_EQ(v.size(), 12u);
+    EXPECT_EQ(v[0].colour, 0x00FEFFFEu);
+    EXPECT_EQ(v[1].colour, 0x00FEFFFFu);
+    EXPECT_EQ(v[2].colour, 0x00FFFFFEu);
+    EXPECT_EQ(v[4].colour, 0x00FFFFFFu);
+    g_MarkVerts = false;
+
+    // An angle below 0.001 degrees draws as no angle.
+    font.Draw_String_Transformed(10, 10, ab, 1, 1, 0, 0xFFFFFF, 1);
+    const auto straight = Drawn();
+    font.Draw_String_Transformed(10, 10, ab, 1, 1, 0.0005f, 0xFFFFFF, 1);
+    const auto nearly = Drawn();
+    ASSERT_EQ(straight.size(), nearly.size());
+    for (size_t i = 0; i < straight.size(); ++i)
+        EXPECT_EQ(straight[i].x, nearly[i].x);
+    // At 90 degrees the string runs up the screen.
+    font.Draw_String_Transformed(10, 10, ab, 1, 1, 90, 0xFFFFFF, 1);
+    v = Drawn();
+    ASSERT_EQ(v.size(), 12u);
+    EXPECT_NEAR(v[6].y, 10 - 10 - 0.5f, 1e-4) << "B's top-left, 10 pixels up";
+
+    // Four colours along the string: the join of shifts 10 and 30 is a quarter of the way.
+    font.Draw_String_Color(0, 0, ab, 0x000000, 0xFFFFFF, 0xFFFFFF, 0x000000, 1);
+    v = Drawn();
+    ASSERT_FALSE(v.empty());
+    bool quarter = false;
+    for (const SVertex& x : v)
+        quarter |= (x.colour & 0xFF) == 0x3F || (x.colour & 0xFF) == 0x40;
+    EXPECT_TRUE(quarter);
+}
+
+TEST_F(Fonts, CStyleFunctionsAcceptNull)
+{
+    EXPECT_EQ(CFontWZ::CFont_GetName(nullptr), nullptr);
+    EXPECT_EQ(CFontWZ::CFont_GetSize(nullptr), 0);
+    EXPECT_EQ(CFontWZ::CFont_TextWidth(nullptr, nullptr), 0);
+    CFontWZ::CFont_Draw_String(nullptr, 0, 0, nullptr, 0, 1);
+    CFontWZ::CFont_Free(nullptr);
+    void* font = CFontWZ::CFont_Create();
+    EXPECT_EQ(CFontWZ::CFont_GetSize(font), 12);
+    EXPECT_EQ(CFontWZ::CFont_GetFirst(font), 32);
+    EXPECT_EQ(CFontWZ::CFont_TextWidth(font, nullptr), 0);
+    CFontWZ::CFont_Assign(font, nullptr);
+    CFontWZ::CFont_Free(font);
+}
+
+} // namespace
