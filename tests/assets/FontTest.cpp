@@ -2,7 +2,9 @@
 // characters of sprite fonts from the code-page table, glyph lookup with the U+25AF stand-in,
 // the quads and colours of texture fonts on a recording OpenGL, and the C-style interface.
 #include "assets/Font.h"
+#include "assets/FontFreeType.h"
 #include "assets/FontWZ.h"
+#include "assets/freetype/FreeTypeSupport.h"
 #include "render/FakeGLTest.h"
 #include "render/TexturePageDraw.h"
 #include "render/TextureTable.h"
@@ -188,6 +190,34 @@ TEST_F(Fonts, CStyleFunctionsAcceptNull)
     EXPECT_EQ(CFontWZ::CFont_TextWidth(font, nullptr), 0);
     CFontWZ::CFont_Assign(font, nullptr);
     CFontWZ::CFont_Free(font);
+}
+
+TEST(FontKerning, TablePairsAgreeWithAskingEveryPair)
+{
+    FreeType_Init();
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_New_Face(g_FreeTypeLibrary, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, &face), 0);
+    ASSERT_EQ(FT_Set_Char_Size(face, 0, 12 * 64, 0, 0), 0);
+    ASSERT_TRUE(FT_HAS_KERNING(face));
+    std::vector<SFaceChar> chars;
+    FT_UInt index = 0;
+    for (FT_ULong code = FT_Get_First_Char(face, &index); index != 0 && code < 0x250;
+         code = FT_Get_Next_Char(face, code, &index))
+        chars.push_back({(uint32_t)code, index});
+    const auto fromTable = FreeType_KerningPairs(face, chars, 128);
+    const auto everyPair = FreeType_KerningPairsAllPairs(face, chars, 128);
+    size_t pairs = 0;
+    ASSERT_EQ(fromTable.size(), everyPair.size());
+    for (size_t m = 0; m < chars.size(); ++m) {
+        ASSERT_EQ(fromTable[m].size(), everyPair[m].size()) << chars[m].code;
+        for (size_t k = 0; k < fromTable[m].size(); ++k) {
+            EXPECT_EQ(fromTable[m][k].other, everyPair[m][k].other);
+            EXPECT_EQ(fromTable[m][k].amount, everyPair[m][k].amount);
+        }
+        pairs += fromTable[m].size();
+    }
+    EXPECT_GT(pairs, 50u);
+    FT_Done_Face(face);
 }
 
 } // namespace
