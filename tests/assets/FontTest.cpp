@@ -44,27 +44,6 @@ protected:
             codes += (char16_t)font.Glyph(i)->code;
         return codes;
     }
-
-    // The vertices drawn so far: x, y, u, v and colour.
-    struct SVertex {
-        float x, y, u, v;
-        uint32_t colour;
-    };
-    std::vector<SVertex> Drawn()
-    {
-        testing::internal::CaptureStdout();
-        Graphics::Flush();
-        testing::internal::GetCapturedStdout();
-        std::vector<SVertex> out;
-        for (const FakeGL::Draw& d : gl.draws)
-            for (int i = 0; i < d.count; ++i) {
-                uint32_t colour;
-                memcpy(&colour, d.bytes.data() + (size_t)i * d.stride + 12, 4);
-                out.push_back({d.Float(i, 0), d.Float(i, 1), d.Float(i, 4), d.Float(i, 5), colour});
-            }
-        gl.Clear();
-        return out;
-    }
 };
 
 TEST_F(Fonts, SpriteFontsAddABlankWithTheLargestAdvance)

@@ -51,12 +51,7 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        InitTextureResources();
-        const float projection[16] = {2.0f / kHeadlessWidth, 0, 0, 0, 0, -2.0f / kHeadlessHeight, 0, 0,
-                                      0, 0, 1, 0, -1, 1, 0, 1};
-        Graphics::SetMatrix(eMatrix_Projection, projection);
-        GR_D3D_Set_Texture_Interpolation(false);
-        Graphics::Clear(0xFF000000, 1.0f, 0, eClear_Colour);
+        StartPixelDrawing();
         // The bundle holds DejaVu Sans for the fonts added at run time.
         const std::string save = UseTestSaveArea("TextFile");
         bundle = save.substr(0, save.size() - 1) + ".bundle/";

@@ -57,12 +57,8 @@ protected:
     // The y of the first vertex drawn.
     float FirstY()
     {
-        testing::internal::CaptureStdout();
-        Graphics::Flush();
-        testing::internal::GetCapturedStdout();
-        const float y = gl.draws.empty() ? -1 : gl.draws[0].Float(0, 1);
-        gl.Clear();
-        return y;
+        const auto v = Drawn();
+        return v.empty() ? -1 : v[0].y;
     }
 
     int font = -1;
@@ -157,12 +153,9 @@ TEST_F(TextLayout, AlignmentsMoveTheBlock)
     for (int h : {1, 2}) {
         GR_Text_Set_HAlign(h);
         GR_Text_Draw(50, 0, "!!!", -1, -1);
-        testing::internal::CaptureStdout();
-        Graphics::Flush();
-        testing::internal::GetCapturedStdout();
-        ASSERT_FALSE(gl.draws.empty());
-        EXPECT_FLOAT_EQ(gl.draws[0].Float(0, 0), 50 - (h == 1 ? 3 * w / 2 : 3 * w) - 0.5f) << h;
-        gl.Clear();
+        const auto v = Drawn();
+        ASSERT_FALSE(v.empty());
+        EXPECT_FLOAT_EQ(v[0].x, 50 - (h == 1 ? 3 * w / 2 : 3 * w) - 0.5f) << h;
     }
 }
 
