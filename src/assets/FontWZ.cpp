@@ -205,6 +205,11 @@ bool CFontWZ::LoadFromStream(CStream* stream)
     m_Italic = stream->ReadBoolean();
     SetPacked((uint32_t)stream->ReadInteger());
     m_Last = stream->ReadInteger();
+    // The glyphs (six words each) and the texture size must follow in full.
+    if (stream->Remaining() < kStreamGlyphs * 6 * 4 + 2 * 4) {
+        Clear();
+        return false;
+    }
     std::vector<KZGlyph2> glyphs(kStreamGlyphs);
     for (int c = 0; c < kStreamGlyphs; ++c) {
         int16_t v[6];
@@ -220,11 +225,17 @@ bool CFontWZ::LoadFromStream(CStream* stream)
     m_TexWidth = stream->ReadInteger();
     m_TexHeight = stream->ReadInteger();
     CStream* bytes = version == 540 ? stream->ReadCompressedStream() : stream->ReadStream();
-    if (bytes) {
-        m_TextureBytes.resize((size_t)bytes->GetSize());
+    const bool whole = bytes && m_TexWidth >= 0 && m_TexHeight >= 0 &&
+                       bytes->GetSize() >= (int64_t)m_TexWidth * m_TexHeight;
+    if (whole) {
+        m_TextureBytes.resize((size_t)m_TexWidth * m_TexHeight);
         bytes->SetPosition(0);
-        bytes->Read(m_TextureBytes.data(), bytes->GetSize());
-        delete bytes;
+        bytes->Read(m_TextureBytes.data(), (int)m_TextureBytes.size());
+    }
+    delete bytes;
+    if (!whole) {
+        Clear();
+        return false;
     }
     InitTexture();
     return true;

@@ -5,6 +5,8 @@
 #include "assets/FontFreeType.h"
 #include "assets/FontWZ.h"
 #include "assets/freetype/FreeTypeSupport.h"
+#include "containers/Stream.h"
+#include "render/Texture.h"
 #include "render/FakeGLTest.h"
 #include "render/TexturePageDraw.h"
 #include "render/TextureTable.h"
@@ -154,6 +156,70 @@ TEST_F(Fonts, TextureFontQuadsCornerIdsAndColours)
     for (const SVertex& x : v)
         quarter |= (x.colour & 0xFF) == 0x3F || (x.colour & 0xFF) == 0x40;
     EXPECT_TRUE(quarter);
+}
+
+// A legacy stream font: glyph c at (c % 16, 0), c % 7 wide and c % 5 high, shift c % 9, over
+// a 2 x 2 image; the image as a compressed (540) or plain (800) sub-stream.
+std::vector<uint8_t> StreamFont(int version)
+{
+    CStream s;
+    s.WriteInteger(version);
+    s.WriteString("legacy");
+    s.WriteInteger(10);
+    s.WriteBoolean(true);
+    s.WriteBoolean(false);
+    s.WriteInteger(32 | 3 << 24);
+    s.WriteInteger(127);
+    for (int c = 0; c < 256; ++c)
+        for (int v : {c % 16, 0, c % 7, c % 5, c % 9, 0})
+            s.WriteInteger(v);
+    s.WriteInteger(2);
+    s.WriteInteger(2);
+    const uint8_t alpha[4] = {0, 85, 170, 255};
+    if (version == 540) {
+        CStream image;
+        image.Write(alpha, 4);
+        s.WriteCompressedStream(&image);
+    } else {
+        s.WriteInteger(4);
+        s.Write(alpha, 4);
+    }
+    const uint8_t* data = (const uint8_t*)s.GetMemory();
+    return {data, data + s.GetPosition()};
+}
+
+TEST_F(Fonts, LegacyStreamFontsAndStreamsCutShort)
+{
+    for (int version : {540, 800}) {
+        const std::vector<uint8_t> bytes = StreamFont(version);
+        CStream stream;
+        stream.Write(bytes.data(), (int)bytes.size());
+        stream.SetPosition(0);
+        CFontWZ font;
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(font.LoadFromStream(&stream)) << version;
+        testing::internal::GetCapturedStdout();
+        EXPECT_STREQ(font.GetName(), "legacy");
+        EXPECT_TRUE(font.GetBold());
+        EXPECT_EQ(font.GlyphCount(), 256);
+        EXPECT_EQ(font.GetShift('A'), 65 % 9);
+        EXPECT_EQ(font.TextHeight(nullptr), 4);
+        const int texture = font.GetTexture();
+        ASSERT_TRUE(GR_Texture_Exists(texture)) << version;
+        EXPECT_EQ(GR_Texture_Get_Surface(texture)->m_pPixels[1], 0x55FFFFFFu);
+        // Cut short anywhere: refused, the font left cleared.
+        for (size_t cut : {size_t(3), size_t(30), bytes.size() / 2, bytes.size() - 1}) {
+            CStream part;
+            part.Write(bytes.data(), (int)cut);
+            part.SetPosition(0);
+            testing::internal::CaptureStdout();
+            EXPECT_FALSE(font.LoadFromStream(&part)) << version << " cut at " << cut;
+            testing::internal::GetCapturedStdout();
+            EXPECT_EQ(font.GlyphCount(), 0);
+            EXPECT_EQ(font.GetName(), nullptr);
+            EXPECT_EQ(font.GetTexture(), -1);
+        }
+    }
 }
 
 TEST_F(Fonts, CStyleFunctionsAcceptNull)
