@@ -237,6 +237,35 @@ TEST_F(Fonts, CStyleFunctionsAcceptNull)
     CFontWZ::CFont_Free(font);
 }
 
+TEST(FontBitmaps, CoverageOfEveryPixelModeReachesFullAlpha)
+{
+    struct SCase {
+        unsigned char mode;
+        uint8_t byte;
+        uint8_t first, second;
+    } cases[] = {
+        {FT_PIXEL_MODE_MONO, 0x80, 255, 0},
+        {FT_PIXEL_MODE_GRAY, 0x7F, 0x7F, 0},
+        {FT_PIXEL_MODE_GRAY2, 0xE4, 255, 170}, // 3, 2, 1, 0
+        {FT_PIXEL_MODE_GRAY4, 0xF8, 255, 136}, // 15, 8
+    };
+    for (const SCase& c : cases) {
+        FT_Bitmap bitmap{};
+        bitmap.pixel_mode = c.mode;
+        const uint8_t row[2] = {c.byte, 0};
+        uint8_t a = 1, b = 1;
+        ASSERT_TRUE(FT_PixelAlpha(bitmap, row, 0, a));
+        ASSERT_TRUE(FT_PixelAlpha(bitmap, row, 1, b));
+        EXPECT_EQ(a, c.first) << int(c.mode);
+        EXPECT_EQ(b, c.second) << int(c.mode);
+    }
+    FT_Bitmap bgra{};
+    bgra.pixel_mode = FT_PIXEL_MODE_BGRA;
+    uint8_t a;
+    const uint8_t row[4] = {255, 255, 255, 255};
+    EXPECT_FALSE(FT_PixelAlpha(bgra, row, 0, a)) << "no coverage: the pixel stays clear";
+}
+
 TEST(FontKerning, TablePairsAgreeWithAskingEveryPair)
 {
     FreeType_Init();

@@ -7,6 +7,7 @@
 #include "gameloop/GameLoader.h"
 #include "render/GraphicsText.h"
 #include "render/Texture.h"
+#include "render/Texture.h"
 #include "render/RenderStateApi.h"
 #include "render/TextureTable.h"
 #include "support/GLTest.h"
@@ -293,6 +294,34 @@ TEST_F(TextFile, AMissingFontFileGivesAFontWithoutGlyphs)
     const int junk = Font_Add("junk.ttf", 12, false, false, 32, 128);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Unable to open font file junk.ttf"), std::string::npos);
     EXPECT_EQ(Font_Data(junk)->GlyphCount(), 0);
+}
+
+TEST_F(TextFile, GlyphImagesStayInsideTheirCells)
+{
+    ASSERT_TRUE(Load(BuildGame(kNoFonts))) << out;
+    g_nFontTextureSize = 1;
+    testing::internal::CaptureStdout();
+    CFontWZ* font = Font_Data(Font_Add("dejavusans.ttf", 12, false, false, 32, 128));
+    g_nFontTextureSize = 1024;
+    // The full block is taller than the line: its image is cut at the cell's bottom.
+    const KZGlyph2* block = font->GetGlyph(0x2588);
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->code, 0x2588);
+    const KZFTGlyphCache& cache = font->GlyphCache();
+    const Texture* t = GR_Texture_Get_Surface(font->GetTexture());
+    ASSERT_NE(t, nullptr);
+    int opaque = 0;
+    for (int y = 0; y < t->m_Height; ++y)
+        for (int x = 0; x < t->m_Width; ++x) {
+            const uint32_t p = t->m_pPixels[(size_t)y * t->m_Width + x];
+            const bool inside = x >= block->x && x < block->x + cache.CellWidth() && y >= block->y &&
+                                y < block->y + cache.CellHeight();
+            if (!inside)
+                ASSERT_EQ(p, 0x00FFFFFFu) << x << ", " << y;
+            opaque += p == 0xFFFFFFFFu;
+        }
+    EXPECT_GT(opaque, 50);
 }
 
 } // namespace
