@@ -98,3 +98,5 @@ const char* GetFilePrePend();
 // relative name is joined to the working directory (or the file prefix when there is none);
 // '\' counts as '/', and ".", ".." and repeated separators are resolved.
 char* GetFullPathName(const char* name, char* out, int size);
+// The same with a relative name taken from the current directory.
+char* GetAbsolutePathName(const char* name, char* out, int size);

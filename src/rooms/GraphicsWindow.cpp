@@ -17,7 +17,13 @@ int GR_Window_Views_Mouse_Get_Y(int pointer)
 
 void Draw_Room_SetSize() {}
 
-// No window yet: the region is empty.
-int GR_Window_Get_Region_Width() { return 0; }
+int wind_regionwidth = 0;
+int wind_regionheight = 0;
+int g_WindowMinWidth = -1;
+int g_WindowMaxWidth = -1;
+int g_WindowMinHeight = -1;
+int g_WindowMaxHeight = -1;
 
-int GR_Window_Get_Region_Height() { return 0; }
+int GR_Window_Get_Region_Width() { return wind_regionwidth; }
+
+int GR_Window_Get_Region_Height() { return wind_regionheight; }

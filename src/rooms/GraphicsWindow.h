@@ -11,3 +11,12 @@ void Draw_Room_SetSize();
 // The width and height in pixels of the current drawing region.
 int GR_Window_Get_Region_Width();
 int GR_Window_Get_Region_Height();
+
+// The window region's size (the platform's window services write it).
+extern int wind_regionwidth;
+extern int wind_regionheight;
+// The game's limits on the window's client size (-1 until set; a maximum of 0 or less is none).
+extern int g_WindowMinWidth;
+extern int g_WindowMaxWidth;
+extern int g_WindowMinHeight;
+extern int g_WindowMaxHeight;
