@@ -1,6 +1,7 @@
 // The frame loop without pacing: whole frames (every pass of the step, the deferred lists,
-// the pending room code) over a room of 1,000 or 10,000 instances whose object has a step
-// event and an alarm event. The fps counter is frames per second.
+// the pending room code) over a room of 1,000, 10,000 or 100,000 instances whose object has a
+// step event and an alarm event (no alarm set), or no events at all. The fps counter is frames
+// per second; per_instance is the time of one frame divided by the number of instances.
 #include "core/Code.h"
 #include "core/CodeTables.h"
 #include "core/Timing.h"
@@ -31,7 +32,7 @@ void AddHandler(int obj, int type, int sub)
     ev->m_defined = true;
 }
 
-// range(0): the number of instances.
+// range(0): the number of instances; range(1): 1 when the object has its step and alarm events.
 void BM_Frame(benchmark::State& state)
 {
     Timing_Init();
@@ -39,8 +40,10 @@ void BM_Frame(benchmark::State& state)
     g_fKZC = true;
     Object_Init();
     int obj = Object_Add();
-    AddHandler(obj, EVENT_STEP, EVENT_STEP_NORMAL);
-    AddHandler(obj, EVENT_ALARM, 0);
+    if (state.range(1)) {
+        AddHandler(obj, EVENT_STEP, EVENT_STEP_NORMAL);
+        AddHandler(obj, EVENT_ALARM, 0);
+    }
     Create_Object_Lists();
     auto* room = new CRoom();
     Run_Room = room;
@@ -54,6 +57,8 @@ void BM_Frame(benchmark::State& state)
     for (auto _ : state)
         MainLoop_Process();
     state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["per_instance"] = benchmark::Counter(
+        (double)state.range(0), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 
     Run_Running = false;
     Run_Room = nullptr;
@@ -62,6 +67,9 @@ void BM_Frame(benchmark::State& state)
     Object_Init();
     g_pLLVMVars = nullptr;
 }
-BENCHMARK(BM_Frame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)
+    ->ArgNames({"instances", "events"})
+    ->ArgsProduct({{1000, 10000, 100000}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

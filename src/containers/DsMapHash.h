@@ -5,6 +5,7 @@
 // bucket count, and the key itself is compared after the hash.
 #pragma once
 
+#include "core/DeleteType.h"
 #include "core/RValue.h"
 
 #include <cstdint>
@@ -19,9 +20,8 @@ struct MapStore {
     void SetValue(const RValue* value) { ASSIGN_RValue(&m_value, value); }
 };
 
-// What happens to an entry's store when its node goes: 1 release key and value; 2 drop without
-// releasing; 3 release (the same as 1 here, where stores live inside their nodes).
-enum eDeleteType { eDelete_Delete = 1, eDelete_Free = 2, eDelete_ReleaseFree = 3 };
+// What happens to an entry's store when its node goes (eDeleteType): 1 release key and value;
+// 2 drop without releasing; 3 release (the same as 1 here, where stores live inside their nodes).
 
 template <class T>
 class Hash;

@@ -51,9 +51,8 @@ int32_t json_parse_array_to_list(json_object* array);
 // numbers, strings strings; objects and arrays give undefined.
 void json_value(json_object* object, RValue* out);
 
-// json_decode of a text: an object text gives its map; an array text gives a map whose
-// "default" is the new list; any other text gives a map whose "default" is the text itself as
-// a string. -1 when an object or array text does not parse.
+// json_decode of a text: an object text ('{' to '}' but for white space) is parsed as it is; an
+// array text is parsed as "{ \"default\" : <text> }", any other text as "{ \"default\" :
+// \"<text>\" }", unescaped; what does not parse is wrapped once more as a string. The id of the
+// new map, or -1 when even that does not parse.
 int32_t JSON_Decode(const char* text);
-// A new map whose one member "default" is the string text; its id.
-int32_t JSON_DecodeAsDefault(const char* text);

@@ -2,10 +2,10 @@
 // their holder as marked ids, so the holder owns them; each nested container is built in full
 // and only then given its id, so inner containers get the lower ids.
 //
-// json_decode also accepts text that is not an object: an array or any other text is put under
-// the member "default" of a new map. NOTE: that wrapper is built as a tree, never by pasting
-// the text into JSON source, so a text holding quotes or backslashes is kept exactly as it is
-// and cannot add members of its own.
+// json_decode also accepts text that is not an object: an array text, or any other text as a
+// string, is wrapped as the member "default" of an object and parsed again. NOTE: the wrapping
+// pastes the text without escaping it, as saved games and scripts expect, so a quote inside a
+// wrapped text ends the string; the result is only data in a new map either way.
 #include "containers/Json.h"
 
 #include "containers/DsList.h"
@@ -18,10 +18,9 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace {
-
-const char* const DEFAULT_KEY = "default";
 
 // The value a JSON member or element is stored as; false when it is to be left out (a null
 // member of an object, or a nested container that could not get an id).
@@ -167,17 +166,6 @@ int32_t JSONToDSMap(const char* text, int32_t target)
     return id;
 }
 
-int32_t JSON_DecodeAsDefault(const char* text)
-{
-    DS_AutoMutex lock;
-    CDS_Map* map = new CDS_Map();
-    RValue value;
-    RV_Clear(&value);
-    KZSetString(&value, text ? text : "");
-    AddMember(map, DEFAULT_KEY, &value);
-    return DS_AddMap(map);
-}
-
 int32_t JSON_Decode(const char* text)
 {
     if (!text)
@@ -188,26 +176,21 @@ int32_t JSON_Decode(const char* text)
     const char* last = text + strlen(text);
     while (last > first && isspace((unsigned char)last[-1]))
         --last;
-    if (*first != '{' && *first != '[')
-        return JSON_DecodeAsDefault(text);
-    const char close = *first == '{' ? '}' : ']';
-    if (last == first || last[-1] != close)
-        return JSON_DecodeAsDefault(text);
-
-    json_object* parsed = Parse(text);
-    const json_type expected = close == '}' ? json_type_object : json_type_array;
-    int32_t id = -1;
-    if (parsed && json_object_is_type(parsed, expected)) {
-        DS_AutoMutex lock;
-        if (expected == json_type_object) {
-            id = json_parse(parsed);
-        } else {
-            json_object* wrapper = json_object_new_object();
-            json_object_object_add(wrapper, DEFAULT_KEY, json_object_get(parsed));
-            id = json_parse(wrapper);
-            json_object_put(wrapper);
-        }
+    const bool object = last > first && *first == '{' && last[-1] == '}';
+    const bool array = last > first && *first == '[' && last[-1] == ']';
+    // The untrimmed text: as it is, pasted as a value, or pasted as a string.
+    std::string source = object ? std::string(text)
+                         : array ? "{ \"default\" : " + std::string(text) + " }"
+                                 : "{ \"default\" : \"" + std::string(text) + "\" }";
+    json_object* parsed = Parse(source.c_str());
+    if (!parsed) {
+        // What did not parse is tried once more as a string ("{ broken }" is kept as text).
+        source = "{ \"default\" : \"" + source + "\" }";
+        parsed = Parse(source.c_str());
     }
+    int32_t id = -1;
+    if (parsed && json_object_is_type(parsed, json_type_object))
+        id = json_parse(parsed);
     json_object_put(parsed);
     return id;
 }

@@ -69,11 +69,10 @@ CCode::CCode(int codeIndex, bool flag) : m_CodeIndex(codeIndex)
 {
     RV_Clear(&m_value);
     if (g_fKZC) {
+        // The loader checks every code index of the data file against the table.
         m_pBinding = Code_GetBinding(codeIndex);
         if (m_pBinding)
             m_pName = m_pBinding->name;
-        else if (codeIndex >= 0)
-            rel_csol->Output("ERROR: code index %d is not in the code table\n", codeIndex);
     } else if (g_fCompiledToVM && codeIndex >= 0 && codeIndex < g_nKZCode && g_ppKZCode) {
         if (!LoadRecord(this, codeIndex))
             rel_csol->Output("ERROR: code entry %d lies outside the data file\n", codeIndex);

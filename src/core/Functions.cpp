@@ -124,20 +124,19 @@ KZRValue& KZQSL_CallLegacyFunction(CInstance* self, CInstance* other, KZRValue& 
         return result;
     }
     RFunction* r = &the_functions[index];
-    // NOTE: built-ins read their registered arguments without a count check, so fewer must not
-    // reach them. More may: several built-ins take optional trailing arguments beyond their
-    // registered count and look at argc themselves (ds_map_create(n), the ds_*_read legacy flag).
-    if (argc < 0 || (argc > 0 && !args) || (r->argumentCount >= 0 && argc < r->argumentCount)) {
+    if (argc < 0 || (argc > 0 && !args)) {
         FREE_RValue(&result);
-        char text[128];
-        snprintf(text, sizeof text, "%s() - wrong number of arguments", r->name);
-        Error_Show(text, false);
+        KZError("%s() - bad argument list", r->name);
         return result;
     }
+    // A built-in reads its registered arguments without looking at argc, so a call with fewer
+    // is padded with undefined values up to the registered count; argc stays the real count
+    // for built-ins that take optional trailing arguments. More than registered pass as given.
+    int slots = argc > r->argumentCount ? argc : r->argumentCount;
     // The arguments are borrowed: a plain copy of each value, no reference counted. Only an
     // argument that is the result itself is counted, since the result is released below.
     RValue local[STACK_ARGS];
-    RValue* copy = argc <= STACK_ARGS ? local : (RValue*)KZAlloc((size_t)argc * sizeof(RValue));
+    RValue* copy = slots <= STACK_ARGS ? local : (RValue*)KZAlloc((size_t)slots * sizeof(RValue));
     bool aliased = false;
     for (int i = 0; i < argc; ++i) {
         if (!args[i]) {
@@ -149,6 +148,8 @@ KZRValue& KZQSL_CallLegacyFunction(CInstance* self, CInstance* other, KZRValue& 
             copy[i] = *args[i];
         }
     }
+    for (int i = argc; i < slots; ++i)
+        RV_Clear(&copy[i]);
     FREE_RValue(&result);
     RFunction* outer = g_pFunction;
     g_pFunction = r;

@@ -49,8 +49,9 @@ void Code_Function_GET_the_function(int index, const char** name, TRoutine* func
 void FINALIZE_Code_Function();
 
 // Calls built-in index with the argc values args point at (borrowed, not counted); result is
-// released and set undefined first. An index outside the table or a wrong argument count is
-// reported and nothing is called.
+// released and set undefined first. Fewer arguments than registered are padded with undefined
+// values (the built-in still sees the real argc). An index outside the table is reported and
+// nothing is called.
 KZRValue& KZQSL_CallLegacyFunction(CInstance* self, CInstance* other, KZRValue& result, int argc, int index, KZRValue** args);
 // Calls script index (its compiled function); result is released and set to 0 first.
 KZRValue& KZQSL_CallScriptFunction(CInstance* self, CInstance* other, KZRValue& result, int argc, int index, KZRValue** args);

@@ -415,13 +415,17 @@ void* MemoryManager::ReAlloc(void* p, size_t n, const char* file, int line, bool
     return q;
 }
 
-void* MemoryManager::SetLength(void** pp, size_t n, const char* file, int line)
+bool MemoryManager::SetLength(void** pp, size_t n, const char* file, int line)
 {
-    // On failure the caller keeps its block rather than losing it to a null.
+    // NOTE: ReAlloc of a null block to 0 bytes is null, which is an empty table here, not a
+    // failure. On failure the caller keeps its block rather than losing it to a null.
+    if (n == 0)
+        return true;
     void* p = ReAlloc(*pp, n, file, line, false);
-    if (p)
-        *pp = p;
-    return p;
+    if (!p)
+        return false;
+    *pp = p;
+    return true;
 }
 
 void MemoryManager::Free(void* p)

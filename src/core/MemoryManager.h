@@ -23,8 +23,9 @@ public:
     // of this manager is a caller error: the process stops. The result of growing an aligned
     // block is an ordinary block.
     static void* ReAlloc(void* p, size_t n, const char* file, int line, bool clear);
-    // Stores ReAlloc(*pp, n) back through pp and returns it; on failure *pp is left as it was.
-    static void* SetLength(void** pp, size_t n, const char* file, int line);
+    // Stores ReAlloc(*pp, n) back through pp. True on success, a length of 0 included (a null
+    // *pp then stays null: an empty table); false when the block cannot grow, *pp left as it was.
+    static bool SetLength(void** pp, size_t n, const char* file, int line);
     // Releases a block of this manager or of the system heap; null does nothing.
     static void Free(void* p);
     // True for headed and aligned blocks of this manager; false for bucket blocks and foreign memory.

@@ -15,6 +15,7 @@
 #include "core/Script.h"
 #include "gameloop/CodeBinding.h"
 #include "gameloop/CodeChunks.h"
+#include "gameloop/CodeRoles.h"
 #include "gameloop/DataFile.h"
 #include "gameloop/Header.h"
 #include "gameloop/Language.h"
@@ -229,6 +230,8 @@ bool LoadGameData(uint8_t* buffer, int length)
             return false;
         }
     }
+    if (!CodeRoles_Check())
+        return false;
     if (g_fJSGarbageCollection)
         JS_ResourceSetup();
     CodeBinding_BindTables();

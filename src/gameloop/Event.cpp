@@ -69,6 +69,19 @@ void RunHandler(CEvent* ev, CInstance* self, CInstance* other, int foundOn, int 
     --g_EventNesting;
 }
 
+// The gates of Perform_Event_Object. While a room change is pending only the events that
+// belong to leaving or carrying instances run, and only for persistent instances or in a
+// persistent room; a clean-up does not run after a code error.
+bool MayRun(const CInstance* self, int type)
+{
+    if (New_Room != -1 && type != EVENT_CLEANUP) {
+        bool persistent = (self && self->i_persistent) || (Run_Room && Run_Room->m_persistent);
+        if (!persistent || !(type == EVENT_CREATE || type == EVENT_DESTROY || type == EVENT_ALARM || type == EVENT_OTHER))
+            return false;
+    }
+    return !(type == EVENT_CLEANUP && Code_Error_Occured);
+}
+
 } // namespace
 
 // ---- CEvent ----
@@ -152,19 +165,37 @@ void Perform_Event(CInstance* self, CInstance* other, int type, int sub)
 
 void Perform_Event_Object(CInstance* self, CInstance* other, int objIndex, int type, int sub)
 {
-    // While a room change is pending only the events that belong to leaving or carrying
-    // instances run, and only for persistent instances or in a persistent room.
-    if (New_Room != -1 && type != EVENT_CLEANUP) {
-        bool persistent = (self && self->i_persistent) || (Run_Room && Run_Room->m_persistent);
-        if (!persistent || !(type == EVENT_CREATE || type == EVENT_DESTROY || type == EVENT_ALARM || type == EVENT_OTHER))
-            return;
-    }
-    if (type == EVENT_CLEANUP && Code_Error_Occured)
+    if (!MayRun(self, type))
         return;
     int foundOn;
     CEvent* ev = Find_Event(objIndex, type, sub, &foundOn);
     if (ev)
         RunHandler(ev, self, other, foundOn, type, sub);
+}
+
+SFoundEvent Find_Event_Once(int objIndex, int type, int sub)
+{
+    SFoundEvent found{nullptr, objIndex, objIndex, type, sub, g_ObjectEventsVersion};
+    found.ev = Find_Event(objIndex, type, sub, &found.foundOn);
+    return found;
+}
+
+void Perform_Event_Found(const SFoundEvent& found, CInstance* self)
+{
+    if (self->i_objindex != found.objIndex || found.version != g_ObjectEventsVersion) {
+        Perform_Event(self, self, found.type, found.sub);
+        return;
+    }
+    if (found.ev && MayRun(self, found.type))
+        RunHandler(found.ev, self, self, found.foundOn, found.type, found.sub);
+}
+
+void Perform_Event_Cached(SFoundEvent& cache, CInstance* self, int type, int sub)
+{
+    if (cache.objIndex != self->i_objindex || cache.type != type || cache.sub != sub
+        || cache.version != g_ObjectEventsVersion)
+        cache = Find_Event_Once(self->i_objindex, type, sub);
+    Perform_Event_Found(cache, self);
 }
 
 void Perform_Event_Object_ASync(CInstance* self, CInstance* other, int objIndex, int type, int sub)

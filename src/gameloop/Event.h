@@ -83,6 +83,23 @@ void Perform_Event(CInstance* self, CInstance* other, int type, int sub);
 void Perform_Event_Object(CInstance* self, CInstance* other, int objIndex, int type, int sub);
 // The same without the room-change and clean-up gates (networking and asynchronous events).
 void Perform_Event_Object_ASync(CInstance* self, CInstance* other, int objIndex, int type, int sub);
+// The handler of (type, sub) for the instances of one object, found once for a walk over them.
+struct SFoundEvent {
+    CEvent* ev = nullptr; // null when the object has none
+    int foundOn = -1;     // the object on the parent chain whose handler it is
+    int objIndex = -1;    // the object it was found for
+    int type = 0;
+    int sub = 0;
+    int version = -1;     // g_ObjectEventsVersion when it was found
+};
+// Finds the handler of (type, sub) for instances of objIndex (Find_Event).
+SFoundEvent Find_Event_Once(int objIndex, int type, int sub);
+// Perform_Event(self, self, type, sub) with the handler found beforehand. An instance whose
+// object changed since, or objects whose events or parents changed since, look it up again.
+void Perform_Event_Found(const SFoundEvent& found, CInstance* self);
+// Perform_Event(self, self, type, sub) through a one-object cache: the handler is looked up
+// again only when self's object differs from the cached one's (or objects changed since).
+void Perform_Event_Cached(SFoundEvent& cache, CInstance* self, int type, int sub);
 // Runs (type, sub) on every live instance of the running room, each as its own self and other.
 void Perform_Event_All(int type, int sub);
 // Runs moment momentIndex of a timeline on self and other.

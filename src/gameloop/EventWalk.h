@@ -6,26 +6,36 @@
 #include "gameloop/Instance.h"
 #include "gameloop/Object.h"
 
-// Takes a pass stamp (the creation counter's value, then advances it) and calls fn(inst) for
-// every live instance of every object listed for (type, sub). The next node is read before
-// fn runs; instances created by fn are skipped by their stamp.
+#include <type_traits>
+
+// Takes a pass stamp (the creation counter's value, then advances it) and calls fn for every
+// live instance of every object listed for (type, sub): fn(inst), or fn(inst, found) with the
+// object's handler found once for all its instances (Perform_Event_Found runs it). The next
+// node is read before fn runs; instances created by fn are skipped by their stamp.
 template <class F>
 void Event_Walk(int type, int sub, F&& fn)
 {
     if (type < 0 || type >= EVENT_TYPE_COUNT || sub < 0 || sub > 255)
         return;
     const int64_t pass = CInstance::ms_CurrentCreateCounter++;
-    const int32_t count = obj_numb_event[type][sub];
-    const int32_t* objects = obj_has_event[type][sub].m_pIndices;
-    for (int32_t i = 0; i < count; ++i) {
-        CObjectWZ* obj = Object_Data(objects[i]);
+    // NOTE: the list is read again for each object: a handler may rebuild the lists.
+    for (int32_t i = 0; i < obj_numb_event[type][sub]; ++i) {
+        const int32_t index = obj_has_event[type][sub].m_pIndices[i];
+        CObjectWZ* obj = Object_Data(index);
         if (!obj)
             continue;
+        SFoundEvent found;
+        if constexpr (std::is_invocable_v<F, CInstance*, const SFoundEvent&>)
+            found = Find_Event_Once(index, type, sub);
         for (SInstanceList::Node* node = obj->m_Instances.m_pFirst; node;) {
             SInstanceList::Node* next = node->m_pNext;
             CInstance* inst = node->m_pInstance;
-            if (Instance_IsLive(inst) && inst->i_createcounter <= pass)
-                fn(inst);
+            if (Instance_IsLive(inst) && inst->i_createcounter <= pass) {
+                if constexpr (std::is_invocable_v<F, CInstance*, const SFoundEvent&>)
+                    fn(inst, found);
+                else
+                    fn(inst);
+            }
             node = next;
         }
     }

@@ -14,6 +14,7 @@
 #include "gameloop/InstanceLinkList.h"
 #include "gameloop/Object.h"
 #include "gameloop/Run.h"
+#include "rooms/LayerManager.h"
 #include "rooms/Room.h"
 
 #include <cmath>
@@ -21,6 +22,7 @@
 CInstanceIDMap CInstance::ms_ID2Instance;
 int64_t CInstance::ms_CurrentCreateCounter = 0;
 int CInstance::ms_markedCount = 0;
+int CInstance::ms_armedTimers[INSTANCE_ALARM_COUNT] = {};
 SInstanceArray g_InstanceChangeArray;
 SInstanceArray g_InstanceChangeDepth;
 SInstanceArray g_InstanceActivateDeactive;
@@ -67,8 +69,8 @@ void CInstance::operator delete(void* p, size_t size)
 }
 
 CInstance::CInstance(float x, float y, int id, int objIndex, bool addToObject)
-    : KZObjectBase(g_nInstanceVariables, KIND_UNSET), i_createcounter(ms_CurrentCreateCounter), i_id(id),
-      i_objindex(objIndex), i_x(x), i_y(y), i_xstart(x), i_ystart(y), i_xprevious(x), i_yprevious(y)
+    : KZObjectBase(g_nInstanceVariables, KIND_UNSET), i_objindex(objIndex), i_createcounter(ms_CurrentCreateCounter),
+      i_x(x), i_y(y), i_xprevious(x), i_yprevious(y), i_id(id), i_xstart(x), i_ystart(y)
 {
     ResetTimers(i_timer);
     SetObjectIndex(objIndex, addToObject);
@@ -94,6 +96,8 @@ CInstance::~CInstance()
     g_InstanceChangeArray.Remove(this);
     g_InstanceChangeDepth.Remove(this);
     g_InstanceActivateDeactive.Remove(this);
+    for (int i = 0; i < INSTANCE_ALARM_COUNT; ++i)
+        StoreTimer(i, -1);
     // TODO: delete the physics body wrapper and the skeleton state once they exist.
     CollisionRemove(this);
     if (m_slotIndex >= 0)
@@ -171,7 +175,8 @@ void CInstance::RelinkObjectTypes()
 void CInstance::SetDeactivated(bool deactivated)
 {
     i_deactivated = deactivated;
-    // TODO: in the new format the layer manager moves the instance's layer element.
+    if (g_isTolvar)
+        CLayerManager::UpdateInstanceActivation(Run_Room, this);
 }
 
 void CInstance::SetID(int id, bool updateMap)
@@ -267,7 +272,7 @@ void CInstance::Assign(CInstance* other, bool addToObject)
     if (addToObject && i_object)
         i_object->AddInstance(this);
     for (int i = 0; i < INSTANCE_ALARM_COUNT; ++i)
-        i_timer[i] = other->i_timer[i];
+        StoreTimer(i, other->i_timer[i]);
 
     if (m_pProperties && other->m_pProperties)
         m_pProperties->Assign(other->m_pProperties);
@@ -280,6 +285,8 @@ void CInstance::Assign(CInstance* other, bool addToObject)
         }
     }
 
+    if (other->i_marked && !i_marked)
+        ++ms_markedCount;
     i_marked = other->i_marked;
     i_deactivated = other->i_deactivated;
     i_pathindex = other->i_pathindex;

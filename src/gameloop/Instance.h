@@ -66,6 +66,15 @@ public:
     CInstance* TakeAny();
     // Number of entries.
     int Count() const { return m_count; }
+    // Calls f(instance) for every entry, bucket by bucket and each chain from its head; f must
+    // not change the map.
+    template <class F>
+    void ForEach(F f) const
+    {
+        for (uint32_t b = 0; m_pBuckets && b <= m_mask; ++b)
+            for (const Entry* e = m_pBuckets[b].m_pHead; e; e = e->m_pNext)
+                f(e->m_pInstance);
+    }
 
 private:
     struct Bucket {
@@ -108,7 +117,8 @@ public:
     // Second half: leaves the old object's lists, joins the new one's and, unless deactivated,
     // takes its place again in the running room's list by depth.
     void RelinkObjectTypes();
-    // Sets the deactivated flag.
+    // Sets the deactivated flag; in the new format the instance's layer element moves to the
+    // tail of its layer (deactivated) or its head (active).
     void SetDeactivated(bool deactivated);
     // Sets the id; with updateMap the id map follows (old entry removed, new one added).
     void SetID(int id, bool updateMap);
@@ -129,7 +139,16 @@ public:
     void SetTimer(int i, int value)
     {
         if (i >= 0 && i < INSTANCE_ALARM_COUNT)
-            i_timer[i] = value;
+            StoreTimer(i, value);
+    }
+    // One step of alarm i (0 to 11): a set timer counts down; true when it has just reached 0.
+    // A timer at 0 runs out without its event: it becomes -1.
+    bool TickTimer(int i)
+    {
+        if (i_timer[i] < 0)
+            return false;
+        StoreTimer(i, i_timer[i] - 1);
+        return i_timer[i] == 0;
     }
     // Copies another instance's state (identity, image, motion, box, flags, object, alarms,
     // variables, path, timeline) onto this one; joins the object's lists with addToObject.
@@ -200,6 +219,9 @@ public:
     // Prints the fields, the property list and the set variables on a console.
     void Dump(tagIConsole& console);
 
+    // NOTE: the fields that the frame's passes read for every instance come first, within two
+    // cache lines after the script object's own fields: a walk over thousands of instances
+    // then touches few lines of each.
     bool i_bboxdirty = true;
     bool i_visible = true;
     bool i_solid = false;
@@ -209,26 +231,18 @@ public:
     bool i_destroyed = false;   // the destroy and clean-up events have run
     bool i_roomcarried = false; // carried into the room being started (its create event skipped once)
     bool i_created = false;     // the create event has run
-    int64_t i_createcounter;    // pass stamp: ms_CurrentCreateCounter when made
-    int32_t i_id;
+    bool i_timelinerunning = false;
     int32_t i_objindex;
-    CObjectWZ* i_object = nullptr;
-    CPhysicsObject* i_physicsobject = nullptr;
-    CSkeletonInstance* i_skeleton = nullptr;
+    int64_t i_createcounter;    // pass stamp: ms_CurrentCreateCounter when made
+    CInstance* i_next = nullptr; // links of the running room's active or deactivated list
+    int32_t i_pathindex = -1;
+    float i_pathposition = 0.0f;
+    float i_pathpositionprevious = 0.0f;
     int32_t i_spriteindex = -1;
     float i_imageindex = 0.0f;
     float i_imagespeed = 1.0f;
-    float i_imagescalex = 1.0f;
-    float i_imagescaley = 1.0f;
-    float i_imageangle = 0.0f;
-    float i_imagealpha = 1.0f;
-    uint32_t i_imageblend = 0xFFFFFF;
-    int32_t i_maskindex = -1;
-    bool i_precise = false;
     float i_x;
     float i_y;
-    float i_xstart;
-    float i_ystart;
     float i_xprevious;
     float i_yprevious;
     float i_direction = 0.0f;
@@ -238,11 +252,22 @@ public:
     float i_gravity = 0.0f;
     float i_hspeed = 0.0f;
     float i_vspeed = 0.0f;
+    int32_t i_id;
+    CObjectWZ* i_object = nullptr;
+
+    CInstance* i_prev = nullptr;
+    CPhysicsObject* i_physicsobject = nullptr;
+    CSkeletonInstance* i_skeleton = nullptr;
+    float i_imagescalex = 1.0f;
+    float i_imagescaley = 1.0f;
+    float i_imageangle = 0.0f;
+    float i_imagealpha = 1.0f;
+    uint32_t i_imageblend = 0xFFFFFF;
+    int32_t i_maskindex = -1;
+    bool i_precise = false;
+    float i_xstart;
+    float i_ystart;
     tagKZRECT i_bbox;
-    int32_t i_timer[INSTANCE_ALARM_COUNT];
-    int32_t i_pathindex = -1;
-    float i_pathposition = 0.0f;
-    float i_pathpositionprevious = 0.0f;
     float i_pathspeed = 0.0f;
     float i_pathscale = 1.0f;
     float i_pathorientation = 0.0f;
@@ -253,7 +278,6 @@ public:
     float i_timelineprevposition = 0.0f;
     float i_timelineposition = 0.0f;
     float i_timelinespeed = 1.0f;
-    bool i_timelinerunning = false;
     bool i_timelineloop = false;
     bool i_outside = false;
     CCode* i_creationcode = nullptr; // the room's creation code for this instance (not owned)
@@ -261,8 +285,6 @@ public:
     int32_t i_mousestate = 2;
     int32_t i_layerid = -1;
     bool i_onlayer = false;
-    CInstance* i_next = nullptr; // links of the running room's active or deactivated list
-    CInstance* i_prev = nullptr;
     float i_depth = 0.0f;
     float i_sortdepth = 0.0f; // depth at which it was last put into the room list
     int32_t i_collisiontest = -1;
@@ -276,12 +298,23 @@ public:
     static CInstanceIDMap ms_ID2Instance;
     // Pass counter: an event pass takes its value and advances it; new instances store it.
     static int64_t ms_CurrentCreateCounter;
-    // Instances marked for removal and not yet removed.
+    // Instances marked for removal and not yet removed (0: none is marked).
     static int ms_markedCount;
+    // For each alarm, how many instances have it set (0 or more); 0 lets the alarm pass skip it.
+    static int ms_armedTimers[INSTANCE_ALARM_COUNT];
 
 private:
     // Speed, hspeed and vspeed to 0.
     void StopMotion();
+    // Stores alarm i, keeping the count of set alarms.
+    void StoreTimer(int i, int32_t value)
+    {
+        ms_armedTimers[i] += (value >= 0) - (i_timer[i] >= 0);
+        i_timer[i] = value;
+    }
+
+    // NOTE: written only through StoreTimer, so that ms_armedTimers stays exact.
+    int32_t i_timer[INSTANCE_ALARM_COUNT];
 };
 
 // A growable list of instances, each listed once.

@@ -134,9 +134,12 @@ bool CInstance::DeSerialise(IBuffer* b, bool addToObject)
     i_visible = r.Bool();
     i_solid = r.Bool();
     i_persistent = r.Bool();
-    for (int32_t& t : i_timer)
-        t = r.Int();
-    i_marked = r.Bool();
+    for (int i = 0; i < INSTANCE_ALARM_COUNT; ++i)
+        StoreTimer(i, r.Int());
+    const bool marked = r.Bool();
+    if (marked && !i_marked)
+        ++ms_markedCount;
+    i_marked = marked;
     i_pathindex = r.Int();
     i_pathposition = r.Float();
     i_pathpositionprevious = r.Float();

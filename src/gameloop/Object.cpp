@@ -17,6 +17,7 @@
 #include <cstring>
 
 int g_ObjectNumber = 0;
+int g_ObjectEventsVersion = 0;
 
 namespace {
 
@@ -181,6 +182,7 @@ CEvent* CObjectWZ::KZCreateEvent(int type, int sub)
 {
     if ((unsigned)type >= (unsigned)EVENT_TYPE_COUNT || sub < 0)
         return nullptr;
+    ++g_ObjectEventsVersion;
     SEventList& list = m_eventsArray[type];
     if (sub >= list.m_count) {
         if (!MemoryManager::SetLength((void**)&list.m_ppEvents, sizeof(CEvent*) * ((size_t)sub + 1), __FILE__, __LINE__))
@@ -340,6 +342,7 @@ int Object_Add()
 
 bool Object_Delete(int index)
 {
+    ++g_ObjectEventsVersion;
     CObjectWZ* obj = Object_Data(index);
     if (!obj)
         return false;
@@ -368,6 +371,7 @@ void Object_ClearAllInstanceInfo()
 
 void FINALIZE_Object_Main()
 {
+    ++g_ObjectEventsVersion;
     for (int i = 0; i < g_ObjectNumber; ++i)
         delete s_objects[i];
     MemoryManager::Free(s_objects);

@@ -148,6 +148,9 @@ struct SCollisionPair {
 
 // Index slots: one more than the highest index ever loaded or added.
 extern int g_ObjectNumber;
+// Counts the changes to objects' handlers and parents (new event slots, deleted objects, every
+// rebuild of the per-event lists); a handler found under another count is looked up again.
+extern int g_ObjectEventsVersion;
 // Objects that handle (type, sub) directly or through a parent, ascending: counts and arrays.
 struct SObjectIndexArray {
     int32_t m_capacity;
@@ -155,6 +158,16 @@ struct SObjectIndexArray {
 };
 extern SObjectIndexArray obj_has_event[14][256];
 extern int32_t obj_numb_event[14][256];
+// g_ObjectEventsVersion when the per-event lists were last built (-1: not built).
+extern int g_ObjectListsVersion;
+// False when no object handles (type, sub), own or inherited: the per-event lists say so and
+// no handler or parent changed since they were built. True when one may.
+inline bool Object_AnyHandles(int type, int sub)
+{
+    if (g_ObjectListsVersion != g_ObjectEventsVersion || type < 0 || type >= 14 || sub < 0 || sub > 255)
+        return true;
+    return obj_numb_event[type][sub] > 0;
+}
 // The collision pairs: the array, its capacity and the pairs in use.
 extern SCollisionPair* obj_col_pairs;
 extern int32_t obj_col_capacity;

@@ -12,6 +12,7 @@ int32_t obj_numb_event[14][256];
 SCollisionPair* obj_col_pairs = nullptr;
 int32_t obj_col_capacity = 0;
 int32_t obj_col_numb = 0;
+int g_ObjectListsVersion = -1;
 
 namespace {
 
@@ -107,12 +108,15 @@ void Create_Object_Lists()
         {EVENT_KEYBOARD, 128}, {EVENT_MOUSE, 128}, {EVENT_OTHER, 128},  {EVENT_DRAW, 0},
         {EVENT_KEYPRESS, 128}, {EVENT_KEYRELEASE, 128}, {EVENT_GESTURE, 128},
     };
+    // Parents or handlers may have changed: handlers found before are looked up again.
+    ++g_ObjectEventsVersion;
     for (const auto& l : s_lists)
         CreateList(l.type, l.highest);
     // Collisions are found through the pairs, not through lists.
     for (int sub = 0; sub < 256; ++sub)
         obj_numb_event[EVENT_COLLISION][sub] = 0;
     CreateColPairs();
+    g_ObjectListsVersion = g_ObjectEventsVersion;
 }
 
 void FINALIZE_Object_Lists()
@@ -131,4 +135,5 @@ void FINALIZE_Object_Lists()
     obj_col_pairs = nullptr;
     obj_col_capacity = 0;
     obj_col_numb = 0;
+    g_ObjectListsVersion = -1;
 }

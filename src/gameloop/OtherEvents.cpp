@@ -176,7 +176,7 @@ void HandleOther()
         return;
     const float w = (float)room->m_width, h = (float)room->m_height;
 
-    Event_Walk(EVENT_OTHER, OTHER_OUTSIDE, [&](CInstance* inst) {
+    Event_Walk(EVENT_OTHER, OTHER_OUTSIDE, [&](CInstance* inst, const SFoundEvent& found) {
         bool outside;
         if (!HasShape(inst)) {
             outside = inst->i_x < 0.0f || inst->i_x > w || inst->i_y < 0.0f || inst->i_y > h;
@@ -188,11 +188,11 @@ void HandleOther()
             inst->i_outside = false;
         } else if (!inst->i_outside) {
             inst->i_outside = true;
-            Perform_Event(inst, inst, EVENT_OTHER, OTHER_OUTSIDE);
+            Perform_Event_Found(found, inst);
         }
     });
 
-    Event_Walk(EVENT_OTHER, OTHER_BOUNDARY, [&](CInstance* inst) {
+    Event_Walk(EVENT_OTHER, OTHER_BOUNDARY, [&](CInstance* inst, const SFoundEvent& found) {
         bool crossing;
         if (!HasShape(inst)) {
             crossing = inst->i_x < 0.0f || inst->i_x > w || inst->i_y < 0.0f || inst->i_y > h;
@@ -201,7 +201,7 @@ void HandleOther()
             crossing = !(b.left >= 0 && (float)b.right <= w && b.top >= 0 && (float)b.bottom <= h);
         }
         if (crossing)
-            Perform_Event(inst, inst, EVENT_OTHER, OTHER_BOUNDARY);
+            Perform_Event_Found(found, inst);
     });
 
     // TODO(cameras): in the new format every view has a camera that gives its area; until
@@ -218,17 +218,17 @@ void HandleOther()
     for (int v = 0; v < ROOM_VIEWS; ++v) {
         if (!visible[v])
             continue;
-        Event_Walk(EVENT_OTHER, OTHER_OUTSIDE_VIEW0 + v, [&](CInstance* inst) {
+        Event_Walk(EVENT_OTHER, OTHER_OUTSIDE_VIEW0 + v, [&](CInstance* inst, const SFoundEvent& found) {
             if (OutsideView(inst, areas[v]))
-                Perform_Event(inst, inst, EVENT_OTHER, OTHER_OUTSIDE_VIEW0 + v);
+                Perform_Event_Found(found, inst);
         });
     }
     for (int v = 0; v < ROOM_VIEWS; ++v) {
         if (!visible[v])
             continue;
-        Event_Walk(EVENT_OTHER, OTHER_BOUNDARY_VIEW0 + v, [&](CInstance* inst) {
+        Event_Walk(EVENT_OTHER, OTHER_BOUNDARY_VIEW0 + v, [&](CInstance* inst, const SFoundEvent& found) {
             if (HasShape(inst) && CrossesViewBoundary(inst, areas[v]))
-                Perform_Event(inst, inst, EVENT_OTHER, OTHER_BOUNDARY_VIEW0 + v);
+                Perform_Event_Found(found, inst);
         });
     }
 }

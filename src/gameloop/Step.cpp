@@ -38,11 +38,15 @@ bool ApplyAndCheck()
     return New_Room != -1;
 }
 
+// The per-step removal; a step in which nothing was destroyed walks no list.
 void RemoveMarked()
 {
-    if (Run_Room)
+    if (Run_Room && CInstance::ms_markedCount > 0)
         Run_Room->RemoveMarked();
 }
+
+// The animation-end handler of the last object that needed it.
+SFoundEvent s_animationEnd;
 
 } // namespace
 
@@ -60,14 +64,17 @@ void Instance_Animate(CInstance* inst)
     } else {
         inst->i_imageindex += inst->i_imagespeed;
     }
-    const float n = (float)inst->GetImageNumber();
-    if (std::trunc(inst->i_imageindex) >= n) {
+    const float n = sprite ? (float)sprite->m_numb : 0.0f;
+    if (std::trunc(inst->i_imageindex) >= n)
         inst->i_imageindex -= n;
-        Perform_Event(inst, inst, EVENT_OTHER, OTHER_ANIMATION_END);
-    } else if (inst->i_imageindex < 0.0f) {
+    else if (inst->i_imageindex < 0.0f)
         inst->i_imageindex += n;
-        Perform_Event(inst, inst, EVENT_OTHER, OTHER_ANIMATION_END);
-    }
+    else
+        return;
+    // The animation ended. Few objects handle that, if any: the handler is looked up once per
+    // object, and not at all while no object has one.
+    if (Object_AnyHandles(EVENT_OTHER, OTHER_ANIMATION_END))
+        Perform_Event_Cached(s_animationEnd, inst, EVENT_OTHER, OTHER_ANIMATION_END);
 }
 
 void ProcessActivateDeactveLists()

@@ -11,18 +11,21 @@
 
 void HandleStep(int sub)
 {
-    Event_Walk(EVENT_STEP, sub, [sub](CInstance* inst) { Perform_Event(inst, inst, EVENT_STEP, sub); });
+    Event_Walk(EVENT_STEP, sub, [](CInstance* inst, const SFoundEvent& found) { Perform_Event_Found(found, inst); });
 }
 
 void HandleAlarm()
 {
     for (int i = 0; i < INSTANCE_ALARM_COUNT; ++i) {
-        Event_Walk(EVENT_ALARM, i, [i](CInstance* inst) {
-            // A timer set to 0 runs out without its event: it only becomes -1.
-            if (inst->i_timer[i] >= 0)
-                --inst->i_timer[i];
-            if (inst->i_timer[i] == 0)
-                Perform_Event(inst, inst, EVENT_ALARM, i);
+        // With alarm i set on no instance the walk would change nothing; its pass stamp is
+        // still taken, so that the stamps of later passes stay the same.
+        if (CInstance::ms_armedTimers[i] == 0) {
+            ++CInstance::ms_CurrentCreateCounter;
+            continue;
+        }
+        Event_Walk(EVENT_ALARM, i, [i](CInstance* inst, const SFoundEvent& found) {
+            if (inst->TickTimer(i))
+                Perform_Event_Found(found, inst);
         });
     }
 }

@@ -1,7 +1,8 @@
 // Rooms: construction and clearing, the two instance lists and their depth order, adding and
 // deleting instances, and the per-step upkeep of the running room (removal of destroyed
-// instances, activation changes, layer and background scrolling). Loading a template is in
-// RoomLoad.cpp, copying rooms and the stored records in RoomAssign.cpp.
+// instances, activation changes, background scrolling). Loading a template is in RoomLoad.cpp,
+// copying rooms and the stored records in RoomAssign.cpp, the layers' per-step upkeep in
+// RoomLayers.cpp.
 
 #include "rooms/Room.h"
 
@@ -240,7 +241,6 @@ void CRoom::UpdateActive()
             m_Active.InsertByDepth(inst);
             if (inst->i_object)
                 inst->i_object->AddInstance(inst);
-            CLayerManager::UpdateInstanceActivation(this, inst);
         }
         inst = next;
     }
@@ -251,16 +251,9 @@ void CRoom::UpdateActive()
             m_Deactive.Append(inst);
             if (inst->i_object)
                 inst->i_object->RemoveInstance(inst);
-            CLayerManager::UpdateInstanceActivation(this, inst);
         }
         inst = next;
     }
-}
-
-void CRoom::UpdateLayers()
-{
-    // TODO(layers): scroll the layers and animate their background, sprite and tilemap
-    // elements; rooms have no layers until the layer manager exists.
 }
 
 void CRoom::ScrollBackground()

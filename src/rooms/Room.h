@@ -6,6 +6,8 @@
 // ascending order of the instances' sort depth.
 #pragma once
 
+#include "core/HashMap.h"
+#include "core/LinkedList.h"
 #include "rooms/RoomTable.h"
 
 #include <cstdint>
@@ -14,6 +16,8 @@ class CBackWZ;
 class CCode;
 class CInstance;
 class CLayer;
+class CLayerElementBase;
+class CLayerInstanceElement;
 class IBuffer;
 class CPhysicsWorld;
 class CViewWZ;
@@ -73,6 +77,13 @@ struct SRoomStoredTile {
     float scaleX, scaleY;
     uint32_t colour;            // alpha in the top byte
 };
+
+// An alpha byte of a stored colour as a float: 1/255 as a float, as records have always been
+// read.
+constexpr float ROOM_ALPHA_SCALE = 0.003921569f;
+
+// The live tile of a stored tile record (visible; blend and alpha split from the colour).
+RTile RTile_FromStored(const SRoomStoredTile& t);
 
 // A growable array of records owned by the room (memory-manager storage).
 template <class T>
@@ -137,7 +148,9 @@ public:
     void RemoveMarked();
     // Moves the instances whose deactivated flag changed between the two lists.
     void UpdateActive();
-    // Per step in the new format: layer scrolling and layer element animation.
+    // Per step in the new format: each layer's offsets move by its speeds, and its background
+    // and sprite elements animate up to the first element of a deactivated instance; so do
+    // tilemaps whose tile set animates.
     void UpdateLayers();
     // Per step: adds each legacy background's speeds to its position.
     void ScrollBackground();
@@ -190,6 +203,12 @@ public:
     SRoomArray<SRoomStoredTile> m_storageTiles;
     char* m_name = nullptr;                  // owned copy
     bool m_ownsStorage = false;              // made by duplication: Assign copies the records
+    // The layers by ascending depth and the lookups the layer manager keeps in step with them.
+    LinkedList<CLayer> m_Layers;
+    CHashMap<int, CLayer*, 7> m_LayerLookup;                       // layer id
+    CHashMap<int, CLayerElementBase*, 7> m_ElementLookup;          // element id
+    CLayerElementBase* m_lastElementLookup = nullptr;              // the last element found by id
+    CHashMap<int, CLayerInstanceElement*, 7> m_InstanceElementLookup; // instance id
 
 private:
     // Unlinks inst from list and destroys it.
@@ -205,3 +224,7 @@ private:
 // first.
 extern int room_maxid;
 extern int room_maxtileid;
+
+// The frame count layer animation wraps by: 0 when the sprite does not exist, 1 for a skeleton
+// sprite, else its frame count.
+int _GetSpriteFrames(int sprite);

@@ -18,9 +18,6 @@
 
 namespace {
 
-// An alpha byte as a float: 1/255 as a float, as the records have always been read.
-constexpr float ALPHA_SCALE = 0.003921569f;
-
 // Makes room for one more item (doubling); false when memory ran out.
 template <class T>
 bool Reserve(SRoomArray<T>& a, int32_t count)
@@ -54,6 +51,26 @@ bool CopyArray(SRoomArray<T>& dst, const SRoomArray<T>& src)
 char* CopyOrNull(const char* text) { return text ? KZStrDup(text) : nullptr; }
 
 } // namespace
+
+RTile RTile_FromStored(const SRoomStoredTile& t)
+{
+    RTile tile;
+    tile.x = (float)t.x;
+    tile.y = (float)t.y;
+    tile.index = t.background;
+    tile.xo = t.left;
+    tile.yo = t.top;
+    tile.w = t.width;
+    tile.h = t.height;
+    tile.depth = (float)t.depth;
+    tile.id = t.id;
+    tile.xscale = t.scaleX;
+    tile.yscale = t.scaleY;
+    tile.blend = t.colour & 0xFFFFFF;
+    tile.alpha = (float)(t.colour >> 24) * ROOM_ALPHA_SCALE;
+    tile.visible = true;
+    return tile;
+}
 
 void CRoom::CreateWADStorage()
 {
@@ -122,7 +139,7 @@ void CRoom::Assign(CRoom* source, bool create)
                 inst->i_imagescalex = r.scaleX;
                 inst->i_imagescaley = r.scaleY;
                 inst->i_imageblend = r.colour & 0xFFFFFF;
-                inst->i_imagealpha = (float)(r.colour >> 24) * ALPHA_SCALE;
+                inst->i_imagealpha = (float)(r.colour >> 24) * ROOM_ALPHA_SCALE;
                 inst->i_imageangle = r.angle;
                 inst->MarkBBoxDirty();
                 Current_Object = r.object;
@@ -138,24 +155,8 @@ void CRoom::Assign(CRoom* source, bool create)
         }
         const SRoomArray<SRoomStoredTile>& tiles = source->m_storageTiles;
         if (tiles.m_count > 0 && Reserve(m_tiles, tiles.m_count)) {
-            for (int32_t i = 0; i < tiles.m_count; ++i) {
-                const SRoomStoredTile& t = tiles.m_pItems[i];
-                RTile& tile = m_tiles.m_pItems[i];
-                tile.x = (float)t.x;
-                tile.y = (float)t.y;
-                tile.index = t.background;
-                tile.xo = t.left;
-                tile.yo = t.top;
-                tile.w = t.width;
-                tile.h = t.height;
-                tile.depth = (float)t.depth;
-                tile.id = t.id;
-                tile.xscale = t.scaleX;
-                tile.yscale = t.scaleY;
-                tile.blend = t.colour & 0xFFFFFF;
-                tile.alpha = (float)(t.colour >> 24) * ALPHA_SCALE;
-                tile.visible = true;
-            }
+            for (int32_t i = 0; i < tiles.m_count; ++i)
+                m_tiles.m_pItems[i] = RTile_FromStored(tiles.m_pItems[i]);
             m_tiles.m_count = tiles.m_count;
         }
     } else if (!m_ownsStorage) {

@@ -15,6 +15,7 @@
 #include "rooms/LayerManager.h"
 #include "rooms/Room.h"
 #include "rooms/RoomBackground.h"
+#include "rooms/RoomRecords.h"
 #include "rooms/RoomView.h"
 
 namespace {
@@ -29,30 +30,6 @@ constexpr uint32_t BACKGROUND_RECORD_SIZE = 40;
 constexpr uint32_t VIEW_RECORD_SIZE = 56;
 constexpr uint32_t INSTANCE_RECORD_SIZE = 36;
 constexpr uint32_t TILE_RECORD_SIZE = 48;
-
-// A list at file offset off: its count and the address of its offsets. Offset 0 is an empty
-// list. False when the count is negative or the offsets do not lie inside the file.
-bool ReadList(uint32_t off, int32_t& count, const uint8_t*& items)
-{
-    count = 0;
-    items = nullptr;
-    if (off == 0)
-        return true;
-    const uint8_t* head = WAD_At(off, 4);
-    if (!head)
-        return false;
-    count = WAD_Int(head);
-    if (count < 0 || !WAD_Span(off, 4 + 4 * (uint64_t)count))
-        return false;
-    items = head + 4;
-    return true;
-}
-
-// The record of item i of a list, size bytes inside the file; null otherwise.
-const uint8_t* ListItem(const uint8_t* items, int32_t i, uint32_t size)
-{
-    return WAD_At((uint32_t)WAD_Int(items + 4 * i), size);
-}
 
 // An owned copy of a text of the file at offset off (0: none). False for an offset whose text
 // does not lie inside the file.
@@ -88,6 +65,27 @@ bool Fail(const char** field, const char* what)
 }
 
 } // namespace
+
+bool RoomRecord_ReadList(uint32_t off, int32_t& count, const uint8_t*& items)
+{
+    count = 0;
+    items = nullptr;
+    if (off == 0)
+        return true;
+    const uint8_t* head = WAD_At(off, 4);
+    if (!head)
+        return false;
+    count = WAD_Int(head);
+    if (count < 0 || !WAD_Span(off, 4 + 4 * (uint64_t)count))
+        return false;
+    items = head + 4;
+    return true;
+}
+
+const uint8_t* RoomRecord_ListItem(const uint8_t* items, int32_t i, uint32_t size)
+{
+    return WAD_At((uint32_t)WAD_Int(items + 4 * i), size);
+}
 
 bool CRoom::LoadFromChunk(uint32_t off, const char** field)
 {
@@ -140,12 +138,12 @@ bool CRoom::LoadFromChunk(uint32_t off, const char** field)
 
     int32_t count;
     const uint8_t* items;
-    if (!ReadList((uint32_t)WAD_Int(record + 40), count, items))
+    if (!RoomRecord_ReadList((uint32_t)WAD_Int(record + 40), count, items))
         return Fail(field, "background list");
     if (count > ROOM_BACKGROUNDS)
         return Fail(field, "background list: more than 8 background records");
     for (int32_t i = 0; i < count; ++i) {
-        const uint8_t* b = ListItem(items, i, BACKGROUND_RECORD_SIZE);
+        const uint8_t* b = RoomRecord_ListItem(items, i, BACKGROUND_RECORD_SIZE);
         if (!b)
             return Fail(field, "background record offset");
         CBackWZ* slot = m_backgrounds[i];
@@ -169,12 +167,12 @@ bool CRoom::LoadFromChunk(uint32_t off, const char** field)
         }
     }
 
-    if (!ReadList((uint32_t)WAD_Int(record + 44), count, items))
+    if (!RoomRecord_ReadList((uint32_t)WAD_Int(record + 44), count, items))
         return Fail(field, "view list");
     if (count > ROOM_VIEWS)
         return Fail(field, "view list: more than 8 view records");
     for (int32_t i = 0; i < count; ++i) {
-        const uint8_t* v = ListItem(items, i, VIEW_RECORD_SIZE);
+        const uint8_t* v = RoomRecord_ListItem(items, i, VIEW_RECORD_SIZE);
         if (!v)
             return Fail(field, "view record offset");
         CViewWZ* view = m_views[i];
@@ -196,12 +194,12 @@ bool CRoom::LoadFromChunk(uint32_t off, const char** field)
         // TODO(cameras): in the new format each view also gets a camera made from its record.
     }
 
-    if (!ReadList((uint32_t)WAD_Int(record + 48), count, items))
+    if (!RoomRecord_ReadList((uint32_t)WAD_Int(record + 48), count, items))
         return Fail(field, "instance list");
     if (!AllocRecords(m_storageInstances, count))
         return Fail(field, "instance count");
     for (int32_t i = 0; i < count; ++i) {
-        const uint8_t* r = ListItem(items, i, INSTANCE_RECORD_SIZE);
+        const uint8_t* r = RoomRecord_ListItem(items, i, INSTANCE_RECORD_SIZE);
         if (!r)
             return Fail(field, "instance record offset");
         SRoomStoredInstance& s = m_storageInstances.m_pItems[i];
@@ -217,12 +215,12 @@ bool CRoom::LoadFromChunk(uint32_t off, const char** field)
         m_storageInstances.m_count = i + 1;
     }
 
-    if (!ReadList((uint32_t)WAD_Int(record + 52), count, items))
+    if (!RoomRecord_ReadList((uint32_t)WAD_Int(record + 52), count, items))
         return Fail(field, "tile list");
     if (!AllocRecords(m_storageTiles, count))
         return Fail(field, "tile count");
     for (int32_t i = 0; i < count; ++i) {
-        const uint8_t* r = ListItem(items, i, TILE_RECORD_SIZE);
+        const uint8_t* r = RoomRecord_ListItem(items, i, TILE_RECORD_SIZE);
         if (!r)
             return Fail(field, "tile record offset");
         SRoomStoredTile& t = m_storageTiles.m_pItems[i];
@@ -243,10 +241,11 @@ bool CRoom::LoadFromChunk(uint32_t off, const char** field)
 
     if (version >= 2) {
         uint32_t layersOff = (uint32_t)WAD_Int(record + 88);
-        if (!ReadList(layersOff, count, items))
+        if (!RoomRecord_ReadList(layersOff, count, items))
             return Fail(field, "layer list");
         m_pLayerList = layersOff ? WAD_At(layersOff, 4) : nullptr;
-        CLayerManager::BuildRoomLayers(this, m_pLayerList);
+        if (!CLayerManager::BuildRoomLayers(this, m_pLayerList, field))
+            return false;
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include "core/MemoryManager.h"
 #include "gameloop/DataFile.h"
 #include "gameloop/Run.h"
+#include "rooms/LayerManager.h"
 #include "rooms/Room.h"
 
 #include <cstdio>
@@ -168,6 +169,8 @@ void Room_Free()
 void FINALIZE_Room_Main()
 {
     Room_Free();
+    // With the templates gone the layer pools hold every layer and element there is.
+    CLayerManager::Close();
     Cursor_Subimage = 0;
 }
 

@@ -182,22 +182,43 @@ TEST_F(Json, NestedContainersGetTheLowerIds)
     EXPECT_EQ(NumberOf(Call("ds_map_find_value", {Num(in), Str("deep")})), 0.0) << "list 0";
 }
 
-TEST_F(Json, TextIsNeverPastedIntoJson)
+TEST_F(Json, DecodeWrapsWhatIsNotAnObject)
 {
-    // Quotes and backslashes stay as they are and cannot add members of their own.
-    const char* texts[] = {"say \"hi\"", "a\", \"evil\": \"x", "C:\\new", "  ", ""};
-    for (const char* text : texts) {
-        const double map = NumberOf(Call("json_decode", {Str(text)}));
-        ASSERT_GE(map, 0.0) << text;
-        EXPECT_EQ(NumberOf(Call("ds_map_size", {Num(map)})), 1.0) << text;
-        EXPECT_EQ(TextResult(Call("ds_map_find_value", {Num(map), Str("default")})), text);
+    // The argument, and the new map as json_encode prints it ("" for -1).
+    struct Case {
+        KZRValue argument;
+        const char* map;
+    } cases[] = {
+        {Num(5), "{ \"default\": \"5.00\" }"},
+        {Num(-0.125), "{ \"default\": \"-0.12\" }"},
+        {Str("hello"), "{ \"default\": \"hello\" }"},
+        {Str("  "), "{ \"default\": \"  \" }"},
+        {Str(""), "{ \"default\": \"\" }"},
+        {Str(" [1, \"x\"]\n"), "{ \"default\": [ 1.000000, \"x\" ] }"},
+        {Str("{\"a\": null, \"b\": [null]}"), "{ \"b\": [ 0.000000 ] }"},
+        {Str("{ \"in\": { \"deep\": [ ] } }"), "{ \"in\": { \"deep\": [ ] } }"},
+        // Not valid as it is: tried again as a string.
+        {Str("{ broken }"), "{ \"default\": \"{ broken }\" }"},
+        // The text is pasted unescaped: an escape in it is read as one.
+        {Str("C:\\tmp"), "{ \"default\": \"C:\\tmp\" }"},
+        {Str("a\", \"b\": \"c"), "{ \"b\": \"c\", \"default\": \"a\" }"},
+        // Neither valid nor valid once wrapped.
+        {Str("say \"hi\""), ""},
+        {Str("{\"a\": }"), ""},
+        {Str("[1] , \"x\": [2]]"), ""},
+        {Str("[1 2]"), ""},
+        {Str("{\"a\": 1} }"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(TextOf(c.argument));
+        const double map = NumberOf(Call("json_decode", {c.argument}));
+        if (!*c.map) {
+            EXPECT_EQ(map, -1.0);
+            continue;
+        }
+        ASSERT_GE(map, 0.0);
+        EXPECT_EQ(Encode(map), c.map);
     }
-
-    // Object or array text that does not parse gives -1 and creates nothing.
-    const int before = mapnumb;
-    for (const char* text : {"{\"a\": }", "{abc}", "[1] , \"x\": [2]]", "{\"a\": 1} }"})
-        EXPECT_EQ(NumberOf(Call("json_decode", {Str(text)})), -1.0) << text;
-    EXPECT_EQ(mapnumb, before);
 }
 
 TEST_F(Json, EngineConversions)

@@ -92,15 +92,13 @@ TEST_F(ArgReaders, WrongKindsNameTheBuiltIn)
     }
 }
 
-TEST_F(ArgReaders, WrongArgumentCountIsRefused)
+TEST_F(ArgReaders, AMissingArgumentReadsAsUndefined)
 {
     KZErrorCapture errors;
-    bool called = false;
-    CallFoo(Num(1), Num(2), [&](RValue*) { called = true; }, 1);
-    EXPECT_FALSE(called);
-    EXPECT_STREQ(errors.Text(), "foo() - wrong number of arguments");
-    CallFoo(Num(1), Num(2), [&](RValue*) { called = true; }, -1);
-    EXPECT_FALSE(called);
+    double read = -1;
+    CallFoo(Num(1), Num(2), [&](RValue* args) { read = KZGetReal(args, 1); }, 1);
+    EXPECT_EQ(read, 0.0);
+    EXPECT_STREQ(errors.Text(), "foo argument 2 incorrect type (undefined) expecting a Number (KZGR)");
 }
 
 TEST_F(ArgReaders, OptionalTrailingArgumentsReachTheBuiltIn)

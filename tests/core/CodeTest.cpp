@@ -77,9 +77,7 @@ TEST_F(CodeBlocks, NativeBlockRunsItsCompiledFunction)
         EXPECT_EQ(s_runs, 1);
     }
     EXPECT_EQ(g_TotalCodeBlocks, before);
-    testing::internal::CaptureStdout();
     CCode outside(2, false);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: code index 2 is not in the code table\n");
     EXPECT_EQ(outside.m_pBinding, nullptr);
     EXPECT_FALSE(Code_Execute(nullptr, nullptr, nullptr, nullptr, 0));
 }

@@ -169,6 +169,51 @@ TEST_F(FunctionTable, BadIndexesAreRefused)
     EXPECT_EQ(errors.Count(), 5);
 }
 
+// Records what a built-in registered with three arguments was given.
+struct Seen {
+    int argc = -1;
+    uint32_t kinds[3] = {};
+    double first = 0;
+} s_call;
+void F_Three(RValue& r, CInstance*, CInstance*, int argc, RValue* args)
+{
+    s_call.argc = argc;
+    for (int i = 0; i < 3; ++i)
+        s_call.kinds[i] = args[i].kind;
+    s_call.first = args[0].val;
+    // Checks its own count, as a built-in with optional arguments does.
+    RV_SetReal(&r, argc >= 2 ? 2 : argc);
+}
+
+TEST_F(FunctionTable, FewerArgumentsArePaddedWithUndefined)
+{
+    Function_Add("three", F_Three, 3, false);
+    KZRValue a0 = Num(5), a1 = Num(6);
+    KZRValue* args[] = {&a0, &a1};
+    struct Case {
+        int argc;
+        uint32_t kinds[3];
+    } cases[] = {
+        {0, {KIND_UNDEFINED, KIND_UNDEFINED, KIND_UNDEFINED}},
+        {1, {KIND_NUMBER, KIND_UNDEFINED, KIND_UNDEFINED}},
+        {2, {KIND_NUMBER, KIND_NUMBER, KIND_UNDEFINED}},
+    };
+    KZErrorCapture errors;
+    for (const Case& c : cases) {
+        s_call = Seen{};
+        KZRValue result = Str("x");
+        KZQSL_CallLegacyFunction(nullptr, nullptr, result, c.argc, 0, c.argc ? args : nullptr);
+        EXPECT_EQ(s_call.argc, c.argc);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(s_call.kinds[i], c.kinds[i]) << "argc " << c.argc << " argument " << i;
+        EXPECT_EQ(result.val, c.argc >= 2 ? 2.0 : c.argc) << "argc " << c.argc;
+        if (c.argc) {
+            EXPECT_EQ(s_call.first, 5.0);
+        }
+    }
+    EXPECT_EQ(errors.Count(), 0);
+}
+
 KZRValue& qsl_Script_double(CInstance*, CInstance*, KZRValue& result, int argc, KZRValue** args)
 {
     RV_SetReal(&result, argc == 1 ? REAL_RValue(args[0]) * 2 : -1);

@@ -126,8 +126,13 @@ TEST(MemoryManager, ReAllocNeverShrinksAndZeroFillsGrowth)
     EXPECT_EQ(Counters::Now(), before);
 
     void* t = nullptr;
-    EXPECT_EQ(MemoryManager::SetLength(&t, 20, __FILE__, __LINE__), t);
+    EXPECT_TRUE(MemoryManager::SetLength(&t, 0, __FILE__, __LINE__)); // an empty table
+    EXPECT_EQ(t, nullptr);
+    EXPECT_TRUE(MemoryManager::SetLength(&t, 20, __FILE__, __LINE__));
     ASSERT_NE(t, nullptr);
+    void* kept = t;
+    EXPECT_TRUE(MemoryManager::SetLength(&t, 0, __FILE__, __LINE__));
+    EXPECT_EQ(t, kept);
     EXPECT_TRUE(AllBytes(t, 20, 0));
     MemoryManager::Free(t);
 }
@@ -166,7 +171,7 @@ TEST(MemoryManager, FailedGrowthKeepsTheOldBlock)
         memset(p, 9, n);
         EXPECT_EQ(KZ_REALLOC(p, SIZE_MAX - 1), nullptr);
         void* slot = p;
-        EXPECT_EQ(MemoryManager::SetLength(&slot, SIZE_MAX - 1, __FILE__, __LINE__), nullptr);
+        EXPECT_FALSE(MemoryManager::SetLength(&slot, SIZE_MAX - 1, __FILE__, __LINE__));
         EXPECT_EQ(slot, p);
         EXPECT_TRUE(AllBytes(p, n, 9));
         MemoryManager::Free(p);

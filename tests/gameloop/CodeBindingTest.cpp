@@ -41,7 +41,7 @@ TEST_F(CodeBinding, TheProjectsCodeBlocksVariablesAndFunctionsAreBound)
     // Exactly one line for the function the runner does not provide.
     EXPECT_EQ(out, "ERROR: the game calls function no_such_function, which this runner does not provide\n");
     EXPECT_EQ(CodeBinding_UnresolvedCount(), 1);
-    EXPECT_EQ(g_nKZCode, 2);
+    EXPECT_EQ(g_nKZCode, 3);
 
     // Variables: user names get their run-time ids, the id -1 entry its built-in index.
     EXPECT_EQ(g_TestVarScore.id, Code_Variable_Find("shape_count"));
@@ -79,9 +79,9 @@ TEST_F(CodeBinding, TheProjectsCodeBlocksVariablesAndFunctionsAreBound)
 
 TEST_F(CodeBinding, GlobalScriptsMustNameACodeEntry)
 {
-    bytes = BuildGame(R"({"header": {"projectName": "p"}, "globalScripts": [1, 2]})");
+    bytes = BuildGame(R"({"header": {"projectName": "p"}, "globalScripts": [2, 3]})");
     EXPECT_FALSE(LoadGameQuietly(bytes, out, TestProject_InitLLVM));
-    EXPECT_NE(out.find("ERROR: data file chunk GLOB: global script 1: code index 2 is not below the code count 2\n"),
+    EXPECT_NE(out.find("ERROR: data file chunk GLOB: global script 1: code index 3 is not below the code count 3\n"),
               std::string::npos)
         << out;
 }

@@ -10,6 +10,7 @@
 #include "gameloop/Event.h"
 #include "gameloop/Instance.h"
 #include "gameloop/SaveGame.h"
+#include "support/TestSaveArea.h"
 
 #include <chrono>
 #include <ctime>
@@ -40,6 +41,34 @@ TEST_F(Frame, StepPassesRunInOrderAndAlarmsCountDown)
     Frames(1);
     EXPECT_EQ(RoomsLog_Take(), "obj_a begin_step 100001; obj_a step 100001; obj_a end_step 100001");
     EXPECT_EQ(inst->GetTimer(0), -1);
+}
+
+TEST_F(Frame, AlarmsOfCarriedAndLoadedInstancesStillCountDown)
+{
+    Load(R"({"header": {"projectName": "Frame"},
+        "objects": [)" + LoggingObject("obj_p", {{"create", 0}, {"alarm", 0}, {"step", 0}}, R"("persistent": true)") +
+         R"(],
+        "rooms": [{"name": "room0", "instances": [{"x": 1, "y": 1, "object": 0}]}, {"name": "room1"}]})");
+    g_RoomsHook = [](CInstance* self, int type, int) {
+        if (type == EVENT_CREATE)
+            self->SetTimer(0, 3);
+        if (type == EVENT_STEP && Current_Room == 0)
+            New_Room = 1;
+    };
+    Begin();
+    // Carried into room 1 as a copy; the original is removed with room 0.
+    Frames(3);
+    EXPECT_EQ(RoomsLog_Take(), "obj_p create 100001; obj_p step 100001; obj_p step 100001; obj_p alarm0 100001; "
+                               "obj_p step 100001");
+
+    // A saved game restores a set alarm on an instance whose alarm is off.
+    UseTestSaveArea("frame_alarms_");
+    Instance_Find(100001)->SetTimer(0, 2);
+    ASSERT_TRUE(Command_SaveGame("alarm.sav"));
+    Instance_Find(100001)->SetTimer(0, -1);
+    ASSERT_TRUE(Command_LoadGame("alarm.sav"));
+    Frames(2);
+    EXPECT_EQ(RoomsLog_Take(), "obj_p step 100001; obj_p alarm0 100001; obj_p step 100001");
 }
 
 TEST_F(Frame, AnInstanceCreatedDuringAPassIsSkippedByThatPassOnly)

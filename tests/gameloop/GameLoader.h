@@ -83,3 +83,15 @@ inline bool LoadGameQuietly(const std::vector<uint8_t>& bytes, std::string& out,
     out = testing::internal::GetCapturedStdout();
     return ok;
 }
+
+// Loads a copy of the image whose word at a field of the layout is set to value: the load must
+// fail with message in its output. The game stays loaded for the caller's checks.
+inline void ExpectPatchedLoadFails(const std::vector<uint8_t>& bytes, const SDataBuilderLayout& layout,
+                                   const char* field, uint32_t value, const std::string& message)
+{
+    std::vector<uint8_t> image = bytes;
+    SetImageWord(image, FieldAt(layout, field), value);
+    std::string out;
+    EXPECT_FALSE(LoadGameQuietly(image, out)) << field;
+    EXPECT_NE(out.find(message), std::string::npos) << field << ":\n" << out;
+}

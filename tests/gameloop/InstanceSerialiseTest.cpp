@@ -64,7 +64,7 @@ protected:
         inst->i_solid = true;
         inst->i_persistent = true;
         for (int i = 0; i < INSTANCE_ALARM_COUNT; ++i)
-            inst->i_timer[i] = i * 7 - 1;
+            inst->SetTimer(i, i * 7 - 1);
         inst->i_pathindex = 5;
         inst->i_pathend = 3;
         inst->i_timelineindex = 6;

@@ -63,9 +63,9 @@ void qsl_Object_Event(CInstance* self, CInstance*)
         g_RoomsHook(self, type, sub);
 }
 
-void qsl_Instance_CreationCode(CInstance* self, CInstance*)
+void qsl_RoomCC_room0_0_Create(CInstance* self, CInstance*)
 {
-    SKZStackTrace trace("qsl_Instance_CreationCode", 1);
+    SKZStackTrace trace("qsl_RoomCC_room0_0_Create", 1);
     Log("cc " + std::to_string(self->i_id));
 }
 
@@ -81,7 +81,7 @@ SKZVar* g_Vars[] = {nullptr};
 SKZFunc* g_Funcs[] = {nullptr};
 SCodeBinding g_QSLFuncs[] = {
     {"qsl_Object_Event", qsl_Object_Event},
-    {"qsl_Instance_CreationCode", qsl_Instance_CreationCode},
+    {"qsl_RoomCC_room0_0_Create", qsl_RoomCC_room0_0_Create},
     {"qsl_Room_CreationCode", qsl_Room_CreationCode},
 };
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -31,14 +32,17 @@ protected:
     void TearDown() override { End(); }
 
     // Builds and loads a description with the logging project and prepares it; the log starts
-    // empty. Hooks set afterwards see the game's start.
-    void Load(const std::string& json)
+    // empty. Hooks set afterwards see the game's start. afterLoad (when given) runs between the
+    // load and the preparation.
+    void Load(const std::string& json, const std::function<void()>& afterLoad = {})
     {
         std::vector<uint8_t> bytes = BuildGame(json);
         ASSERT_FALSE(bytes.empty());
         std::string out;
         ASSERT_TRUE(LoadGameQuietly(bytes, out, RoomsProject_InitLLVM)) << out;
         m_loaded = true;
+        if (afterLoad)
+            afterLoad();
         ASSERT_TRUE(PrepareGame());
         g_bRoomSpeedSync = false;
     }

@@ -29,15 +29,18 @@ KZRValue& qsl_Script_scr_twice(CInstance*, CInstance*, KZRValue& result, int, KZ
     return result;
 }
 
+void qsl_Room_room_Create(CInstance*, CInstance*) { SKZStackTrace trace("qsl_Room_room_Create", 1); }
+
 SKZVar* g_Vars[] = {&g_TestVarScore, &g_TestVarLives, &g_TestVarX, nullptr};
 SKZFunc* g_Funcs[] = {&g_TestFuncStringLength, &g_TestFuncMissing, nullptr};
 
 } // namespace
 
-SCodeBinding g_TestQSLFuncs[2] = {
+SCodeBinding g_TestQSLFuncs[3] = {
     {"qsl_Object_obj_test_Create_0", qsl_Object_obj_test_Create_0},
     // Scripts are stored with the event type and called with their own.
     {"qsl_Script_scr_twice", reinterpret_cast<PFUNC_KZCEvent>(reinterpret_cast<void*>(qsl_Script_scr_twice))},
+    {"qsl_Room_room_Create", qsl_Room_room_Create},
 };
 
 void TestProject_InitLLVM(SLLVMVars* vars)
@@ -51,7 +54,7 @@ void TestProject_InitLLVM(SLLVMVars* vars)
     vars->nWADLength = 0;
     vars->nGlobalVariables = 1;
     vars->nInstanceVariables = 2;
-    vars->nCodeCount = 2;
+    vars->nCodeCount = 3;
     vars->ppVars = g_Vars;
     vars->ppFuncs = g_Funcs;
     vars->pQSLFuncs = g_TestQSLFuncs;

@@ -1,5 +1,5 @@
-// A small compiled project for the binding tests: two compiled functions (an event and a
-// script), two instance variables and one global, a built-in variable, and two functions of
+// A small compiled project for the binding tests: three compiled functions (an event, a
+// script and a room creation code), two instance variables and one global, a built-in variable, and two functions of
 // which the runner provides only one.
 #pragma once
 
@@ -14,7 +14,7 @@ extern SKZVar g_TestVarLives;
 extern SKZVar g_TestVarX;
 extern SKZFunc g_TestFuncStringLength;
 extern SKZFunc g_TestFuncMissing;
-extern SCodeBinding g_TestQSLFuncs[2];
+extern SCodeBinding g_TestQSLFuncs[3];
 
 // The project's InitLLVM: fills the record and resets the tables and counters.
 void TestProject_InitLLVM(SLLVMVars* vars);

@@ -174,13 +174,9 @@ TEST_F(RoomLoad, AMalformedRecordFailsTheLoadNamingTheField)
         {"ROOM[0].tiles[0]", 0x7FFFFFF0, "ERROR: ROOM chunk: room 0: bad tile record offset\n"},
     };
     for (const auto& c : cases) {
-        std::vector<uint8_t> image = bytes;
-        SetImageWord(image, FieldAt(layout, c.field), c.value);
-        EXPECT_FALSE(Load(image)) << c.field;
-        EXPECT_NE(m_out.find(c.message), std::string::npos) << c.field << ":\n" << m_out;
+        ExpectPatchedLoadFails(bytes, layout, c.field, c.value, c.message);
         EXPECT_EQ(Room_Number(), 0) << c.field;
         UnloadGame();
-        m_loaded = false;
     }
 }
 

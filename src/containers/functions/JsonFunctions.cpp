@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 void F_JsonEncode(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
@@ -24,9 +25,12 @@ void F_JsonDecode(RValue& result, CInstance*, CInstance*, int, RValue* args)
         Result_SetReal(result, JSON_Decode(text));
         return;
     }
-    char number[512];
-    snprintf(number, sizeof number, "%.2f", KZGetReal(args, 0));
-    Result_SetReal(result, JSON_DecodeAsDefault(number));
+    // A number becomes the string member "default" with two decimals.
+    const double number = KZGetReal(args, 0);
+    const int length = snprintf(nullptr, 0, "{ \"default\" : \"%.2f\" }", number);
+    std::string wrapped((size_t)length + 1, '\0');
+    snprintf(wrapped.data(), wrapped.size(), "{ \"default\" : \"%.2f\" }", number);
+    Result_SetReal(result, JSON_Decode(wrapped.c_str()));
 }
 
 namespace {
