@@ -18,6 +18,7 @@
 #include "platform/Shell.h"
 #include "services/ZumoFunctions.h"
 
+#include <cmath>
 #include <cstring>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -186,7 +187,8 @@ void Mac_RunnerAppDelegate::enterState(int state)
 
 bool Mac_RunnerAppDelegate::beenInStateForSecs(float seconds) const
 {
-    return (double)(Platform_GetTime() - dateStateEntered) >= (double)seconds * 1000000.0;
+    // Compared in whole microseconds: 0.2f is a little more than 0.2 s.
+    return Platform_GetTime() - dateStateEntered >= llround((double)seconds * 1000000.0);
 }
 
 // ---- Quitting and closing ----
