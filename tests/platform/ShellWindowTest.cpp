@@ -13,6 +13,8 @@
 #include "render/gl/GLApi.h"
 #include "rooms/GraphicsWindow.h"
 
+#include <SDL.h>
+
 #include <array>
 #include <cmath>
 
@@ -196,6 +198,49 @@ TEST(ShellWindow, TheSplashKeepsItsProportions)
         fprintf(stderr, "| %u", g_GL.GetError());
     });
     EXPECT_EQ(r.err, "50:0,0,0 150:255,0,0 450:0,0,255 550:0,0,0 | 0");
+}
+
+} // namespace
+
+namespace {
+
+// Under a real X server (xvfb-run): the window of the room size titled with the game's display
+// name, placed where it was asked. Run by RealWindow below, not on its own.
+using ShellXvfb = ShellRun;
+
+TEST_F(ShellXvfb, DISABLED_InAWindow)
+{
+    const std::string game = WriteGame("game.ios", R"({"header": {"projectName": "Xvfb", "windowWidth": 320,
+        "windowHeight": 200}, "rooms": [{"name": "room0", "width": 320, "height": 200}]})");
+    std::ofstream(m_games + "options.ini") << "[Mac]\nDisplayName=\"Shape Editor\"\n";
+    Launch({"-game", game});
+    ASSERT_TRUE(TickUntil(eEngineState_Splash));
+    int w = 0, h = 0;
+    Platform_GetWindowSize(&w, &h);
+    SetWindowPosition(100, 50);
+    printf("window %dx%d \"%s\" at %d,%d\n", w, h, SDL_GetWindowTitle(SDL_GL_GetCurrentWindow()), GetWindowX(),
+           GetWindowY());
+}
+
+TEST(ShellWindow, ARealWindowOfTheRoomSize)
+{
+    if (system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    exe[n > 0 ? n : 0] = 0;
+    // NOTE: the X11 video driver's D-Bus library keeps a block it never frees; the leak check
+    // of the inner run would report it.
+    const std::string command = std::string("xvfb-run -a env SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 ") + exe +
+                                " --gtest_also_run_disabled_tests --gtest_filter=ShellXvfb.DISABLED_InAWindow 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    while (size_t got = fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, got);
+    EXPECT_EQ(pclose(pipe), 0) << out;
+    EXPECT_NE(out.find("window 320x200 \"Shape Editor\" at 100,50\n"), std::string::npos) << out;
 }
 
 } // namespace
