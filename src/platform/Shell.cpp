@@ -31,9 +31,6 @@ bool g_FirstRun = true;
 
 namespace {
 
-// Set while a run has started and Mac_End has not ended it yet.
-bool s_runStarted = false;
-
 // The command line of the first run: the arguments after the program's path, each followed by
 // a blank (one holding a blank in double quotes, so that it stays one token), then the game file
 // when it came with the application.
@@ -50,11 +47,7 @@ std::string FirstCommandLine()
     return line;
 }
 
-bool FirstPass()
-{
-    s_runStarted = true;
-    return Init() && BeginToEnd();
-}
+bool FirstPass() { return Init() && BeginToEnd(); }
 
 } // namespace
 
@@ -88,11 +81,6 @@ int Mac_Process() { return MainLoop_Process(); }
 
 void Mac_End()
 {
-    // NOTE: a run is ended once; a quit that is refused after the run has ended (launched from
-    // another game) passes here again, and the modules must not be shut down twice.
-    if (!s_runStarted)
-        return;
-    s_runStarted = false;
     if (!Run_Running)
         Run_EndGame();
     EndOfGame();

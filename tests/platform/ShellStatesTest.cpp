@@ -4,10 +4,15 @@
 #include "MakeZip.h"
 #include "ShellRun.h"
 
+#include "core/Errors.h"
 #include "gameloop/Command.h"
 #include "gameloop/DataFile.h"
 #include "gameloop/Header.h"
 #include "gameloop/StartUp.h"
+#include "platform/Platform.h"
+#include "services/ZumoFunctions.h"
+
+#include <functional>
 
 namespace {
 
@@ -112,6 +117,77 @@ TEST_F(ShellStates, OnlyALowerCaseZipGameIsExpanded)
             << c.archive << ": " << r.err;
     }
     EXPECT_TRUE(std::filesystem::exists(m_save + "game/assets/game.ios"));
+}
+
+} // namespace
+
+namespace {
+
+// Quitting, closing and the focus while a game runs (the window system's answers).
+TEST_F(ShellStates, QuitCloseAndFocusAreAnswered)
+{
+    const std::string game = WriteGame("game.ios", StepGame("Answers"));
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* trace;
+    };
+    const std::vector<Case> cases = {
+        // A quit ends the running game and terminates.
+        {"quit", [] { Shell_QuitRequested(); }, "13@3404 | exit 1 running 0"},
+        // Closing the window stops the run and terminates.
+        {"close", [] { Shell_WindowEvent(ePlatformWindow_Close, 0, 0); }, "13@3404 | exit 1 running 0"},
+        // Launched from another game: quitting is refused; the run ends through state 12 and
+        // starts again.
+        {"quit refused",
+         [] {
+             g_bLaunchedFromPlayer = true;
+             Shell_QuitRequested();
+         },
+         "12@3404 9@3404 11@3406 | exit 0 running 1"},
+    };
+    for (const Case& c : cases) {
+        ChildResult r = RunInChild([&] {
+            Launch({"-game", game});
+            ASSERT_TRUE(TickUntil(eEngineState_Running));
+            fprintf(stderr, "| ");
+            c.act();
+            Note();
+            Tick(3);
+            fprintf(stderr, "| exit %d running %d", macRunnerDelegate->shouldExit(), Run_Running);
+        });
+        const std::string trace = r.err.substr(r.err.find("| ") + 2);
+        EXPECT_EQ(trace, std::string("") + c.trace) << c.what << ": " << r.err;
+    }
+    ChildResult focus = RunInChild([&] {
+        Shell_WindowEvent(ePlatformWindow_FocusLost, 0, 0);
+        fprintf(stderr, "%d ", g_OSPauseEventRaised);
+        Shell_WindowEvent(ePlatformWindow_FocusGained, 0, 0);
+        fprintf(stderr, "%d", g_OSPauseEventRaised);
+    });
+    EXPECT_EQ(focus.err, "1 0");
+}
+
+// Launched from another game, a run that ends without a next game reaches state 13, where the
+// quit is refused: the run ends through state 12 and the game starts again.
+TEST_F(ShellStates, AQuitRefusedAfterTheRunStartsItAgain)
+{
+    const std::string game = WriteGame("game.ios", StepGame("Once"));
+    ChildResult r = RunInChild([&] {
+        static int steps = 0;
+        g_FileProjectStep = [](CInstance*) {
+            if (++steps == 1) {
+                g_bLaunchedFromPlayer = true;
+                Command_EndGame();
+            }
+        };
+        Launch({"-game", game});
+        Tick(1800);
+        fprintf(stderr, "| steps %d running %d", steps, Run_Running);
+    });
+    // (State 13 lasts until the same tick's quit is refused.)
+    EXPECT_NE(r.err.find("11@3402 12@3404 9@3406 11@3408 | steps "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("running 1"), std::string::npos) << r.err;
 }
 
 } // namespace
