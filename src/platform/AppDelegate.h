@@ -73,7 +73,7 @@ public:
     void propagateGameName(const char* name);
     void propagateCopyright(const char* text);
     const char* gameName() const { return m_gameName; }
-    const char* copyright() const { return m_copyright; }
+    const char* copyright() const { return m_hasCopyright ? m_copyright : nullptr; }
 
     // The debug window's actions: run, pause, one step while paused, stop.
     void debugWindowRun();
