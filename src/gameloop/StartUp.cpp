@@ -38,6 +38,7 @@
 #include "gameloop/QSLFunctions.h"
 #include "gameloop/Run.h"
 #include "gameloop/TimeLine.h"
+#include "gameplay/MotionGrid.h"
 #include "gameplay/Path.h"
 #include "particles/Particles.h"
 #include "platform/IO.h"
@@ -227,7 +228,7 @@ void Quit()
     FINALIZE_Code_Function();
     FINALIZE_Code_Main();
     FINALIZE_Code_Variable();
-    // TODO(gameplay functions): FINALIZE_Motion_Grid.
+    FINALIZE_Motion_Grid();
     FINALIZE_Room_Main();
     // Instances go before their objects: an instance leaves its object's lists when deleted.
     FINALIZE_Instance_Class();

@@ -9,7 +9,8 @@ const SChunkWriter kWriters[] = {
     {"GEN8", "header", true, kPhaseHeader, DataBuilder_WriteGEN8, nullptr},
     {"OPTN", "options", true, kPhaseResources, DataBuilder_WriteOPTN, nullptr},
     {"LANG", "languages", false, kPhaseResources, DataBuilder_WriteLANG, nullptr},
-    // EXTN, SOND, AGRP, SPRT, BGND, PATH
+    // EXTN, SOND, AGRP, SPRT, BGND
+    {"PATH", "paths", false, kPhaseResources, DataBuilder_WritePATH, nullptr},
     {"SCPT", "scripts", false, kPhaseResources, DataBuilder_WriteSCPT, nullptr},
     {"GLOB", "globalScripts", false, kPhaseResources, DataBuilder_WriteGLOB, nullptr},
     // SHDR, FONT
