@@ -16,9 +16,7 @@ protected:
     void SetUp() override
     {
         ShellRun::SetUp();
-        m_config = m_save.substr(0, m_save.size() - 1) + ".config/";
-        std::error_code ignored;
-        std::filesystem::remove_all(m_config, ignored);
+        m_config = EmptyFolderBeside(m_save, ".config");
     }
     // In the child: the configuration folder of the test, and a launch without a game file.
     void LaunchWithoutGame()

@@ -39,10 +39,7 @@ protected:
     void SetUp() override
     {
         m_save = UseTestSaveArea("shell_");
-        m_games = m_save.substr(0, m_save.size() - 1) + ".games/";
-        std::error_code ignored;
-        std::filesystem::remove_all(m_games, ignored);
-        std::filesystem::create_directories(m_games);
+        m_games = EmptyFolderBeside(m_save, ".games");
     }
     void TearDown() override { g_FileProjectStep = nullptr; }
 
