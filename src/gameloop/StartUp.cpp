@@ -7,6 +7,7 @@
 
 #include "assets/Background.h"
 #include "assets/Font.h"
+#include "assets/RomDisk.h"
 #include "assets/Sprite.h"
 #include "audio/Sound.h"
 #include "containers/functions/DsGridFunctions.h"
@@ -152,7 +153,7 @@ bool SecondPass()
 
 bool Init()
 {
-    // TODO(rendering): RomDisk::Init on the built-in read-only disk image comes first.
+    RomDisk::Init(g_RomDisk);
     Timing_Init();
     InitFastCRC();
     INITIALIZE_PlatformSpecific();

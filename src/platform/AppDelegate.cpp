@@ -103,7 +103,6 @@ float g_backingScaleFactor = 1.0f;
 char g_requestedExecutableFile[8192] = "";
 bool g_PackageBuild = true;
 bool g_fFlip = false;
-bool g_Visible = true;
 
 // ---- Launch ----
 
@@ -309,12 +308,6 @@ void Shell_WindowEvent(ePlatformWindowEvent event, int width, int height)
         break;
     case ePlatformWindow_Left:
         d->mouseExited();
-        break;
-    case ePlatformWindow_Shown:
-        g_Visible = true;
-        break;
-    case ePlatformWindow_Hidden:
-        g_Visible = false;
         break;
     }
 }

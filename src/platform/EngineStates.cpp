@@ -9,6 +9,7 @@
 #include "gameloop/Header.h"
 #include "gameloop/MainLoop.h"
 #include "gameloop/StartUp.h"
+#include "platform/OpenGLView.h"
 #include "platform/OpenGLViewRender.h"
 #include "platform/Shell.h"
 #include "platform/WindowServices.h"
@@ -132,7 +133,7 @@ void Mac_RunnerAppDelegate::stateRunning()
     const bool paused = Run_Paused;
     if (singleStep)
         Run_Paused = false;
-    // TODO(input): the view's updateEvents (the pointer event record) once the input side lands.
+    g_GLView.updateEvents();
     Mac_Process();
     if (!Run_Running) {
         Mac_End();
@@ -168,7 +169,7 @@ void Mac_RunnerAppDelegate::performMessageStep()
 void Mac_RunnerAppDelegate::beginFrame()
 {
     g_GLViewRender.beginRender(false);
-    // TODO(input): the view's updateEvents once the input side lands.
+    g_GLView.updateEvents();
     GR_D3D_Start_Frame();
 }
 

@@ -56,6 +56,15 @@ void* Platform_GLGetProcAddress(const char* name);
 // vertically; both 0 without a context or when the display does not report them.
 void Platform_GetDisplayDPI(float* x, float* y);
 
+// The number of displays (0 when the video system is not running).
+int Platform_GetDisplayCount();
+// The index of the display showing the window; 0 without a window.
+int Platform_GetWindowDisplay();
+// The rectangle of display index in desktop coordinates, whole or without the desktop's panels
+// and docks (usable); false (all 0) for a bad index.
+bool Platform_GetDisplayBounds(int index, int* x, int* y, int* width, int* height);
+bool Platform_GetDisplayUsableBounds(int index, int* x, int* y, int* width, int* height);
+
 // ---------------------------------------------------------------------------------------------
 // Window services
 //
@@ -91,19 +100,6 @@ bool Platform_IsMinimised();
 void Platform_SetSwapInterval(int interval);
 
 // ---------------------------------------------------------------------------------------------
-// Displays
-// ---------------------------------------------------------------------------------------------
-
-// The number of displays (0 when the video system is not running).
-int Platform_GetDisplayCount();
-// The index of the display showing the window; 0 without a window.
-int Platform_GetWindowDisplay();
-// The rectangle of display index in desktop coordinates, whole or without the desktop's panels
-// and docks (usable); false (all 0) for a bad index.
-bool Platform_GetDisplayBounds(int index, int* x, int* y, int* width, int* height);
-bool Platform_GetDisplayUsableBounds(int index, int* x, int* y, int* width, int* height);
-
-// ---------------------------------------------------------------------------------------------
 // Pointer and cursor
 // ---------------------------------------------------------------------------------------------
 
@@ -127,12 +123,7 @@ enum ePlatformWindowEvent {
     ePlatformWindow_Resized,     // the client area changed size (width, height in points)
     ePlatformWindow_Entered,     // the pointer entered the client area
     ePlatformWindow_Left,
-    ePlatformWindow_Shown,       // the window became visible (shown, restored)
-    ePlatformWindow_Hidden,      // the window stopped being visible (hidden, minimised)
 };
-
-// The main window is visible; the mouse and gesture passes run only while it is.
-extern bool g_Visible;
 
 // Handles every pending event; returns when none is left.
 void Platform_PumpEvents();
@@ -178,3 +169,29 @@ int Platform_HttpDownload(const char* url, const char* destination, PFN_Platform
 void Platform_HttpCancel(int request);
 // Runs the transfers and delivers the callbacks of the requests that ended.
 void Platform_HttpPoll();
+
+// ---------------------------------------------------------------------------------------------
+// Input
+//
+// Keys, text, the pointer and the window's visibility reach the OpenGL view (OpenGLView.h) from
+// the backend's event handler (sdl2/SDLInput.h, which the shell's event pump calls for every
+// event); the view's record is copied into the input arrays at the start of each step (IO.h).
+// Game controllers feed the pad objects (GamePad.h).
+// ---------------------------------------------------------------------------------------------
+
+// The main window is visible; the mouse and gesture passes run only while it is.
+extern bool g_Visible;
+
+// The gamepad backend, bound in process by the gamepad layer (GamepadInitM and its siblings).
+// Starts the game-controller subsystem and opens the controllers present; false when it cannot
+// start, reporting why on the release console (the gamepad layer then runs without pads).
+bool EnumerateGamepads();
+// Puts every open controller into a pad slot (connected, with its counts and description).
+void ZumoGamepadInitM();
+// Brings every connected pad's button and axis values up to date (once per step).
+void ZumoGamepadUpdateM();
+// Closes the controllers, destroys the pads and stops the subsystem.
+void ZumoGamepadQuitM();
+// The pad's code for a script button (gp_face1 ...) or axis (gp_axislh ...); -1 for none.
+int ZumoTranslateGamepadButtonM(int slot, int button);
+int ZumoTranslateGamepadAxisM(int slot, int axis);

@@ -1,7 +1,8 @@
-// The SDL2 backend of the contract's event pump, clock and message box. Window events become the
-// shell's answers; every event also goes to the input layer.
+// The SDL2 backend of the contract's event pump, clock and message box. Every event goes to the
+// input layer; quitting and the window's events also become the shell's answers.
 #include "platform/Platform.h"
 #include "platform/headless/FixedClock.h"
+#include "platform/sdl2/SDLInput.h"
 
 #include <SDL.h>
 
@@ -29,15 +30,6 @@ void OnWindowEvent(const SDL_WindowEvent& e)
     case SDL_WINDOWEVENT_LEAVE:
         Shell_WindowEvent(ePlatformWindow_Left, 0, 0);
         break;
-    case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
-        Shell_WindowEvent(ePlatformWindow_Shown, 0, 0);
-        break;
-    case SDL_WINDOWEVENT_HIDDEN:
-    case SDL_WINDOWEVENT_MINIMIZED:
-        Shell_WindowEvent(ePlatformWindow_Hidden, 0, 0);
-        break;
     default:
         break;
     }
@@ -47,11 +39,12 @@ void OnWindowEvent(const SDL_WindowEvent& e)
 
 void Platform_PumpEvents()
 {
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
+    if (!SDL_WasInit(SDL_INIT_EVENTS))
         return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        // TODO(input): hand every event to the input layer's SDLInput_HandleEvent once it lands.
+        // The input layer sees every event (it also keeps the window's visibility).
+        SDLInput_HandleEvent(e);
         if (e.type == SDL_QUIT)
             Shell_QuitRequested();
         else if (e.type == SDL_WINDOWEVENT)
