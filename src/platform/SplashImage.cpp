@@ -6,9 +6,13 @@
 
 #include "platform/GLBindingGuard.h"
 #include "platform/Shell.h"
+#include "render/ImageCodec.h"
 #include "render/ShaderManager.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,11 +90,30 @@ void DrawStrip(const _tTexture& texture, float sx, float sy, bool flipRows)
 
 bool KZOpenGLUtility::loadTextureFile(const char* name, _tTexture* texture)
 {
-    texture->tid = 0;
-    texture->width = texture->height = 0;
-    // TODO(images and textures): decode the PNG file name of the application's folder into a
-    // new texture once the image decoders exist; until then there is no splash image.
-    (void)name;
+    const std::string exe = GetExeName();
+    return loadTexturePath((exe.substr(0, exe.rfind('/') + 1) + "assets/" + name).c_str(), texture);
+}
+
+bool KZOpenGLUtility::loadTexturePath(const char* path, _tTexture* texture)
+{
+    *texture = _tTexture{};
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (data.empty())
+        return true;
+    int width = 0, height = 0;
+    const uint8_t* pixels = ReadPNGFile(data.data(), data.size(), &width, &height, false);
+    if (pixels) {
+        texture->width = width;
+        texture->height = height;
+        GLBindingGuard guard;
+        g_GL.GenTextures(1, &texture->tid);
+        g_GL.BindTexture(GL_TEXTURE_2D, texture->tid);
+        g_GL.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        g_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        g_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    FreePNGFile();
     return true;
 }
 

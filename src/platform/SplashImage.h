@@ -15,6 +15,8 @@ public:
     // Loads the image file of the application's folder ("assets/" beside the executable) into a
     // new texture; a missing or unreadable file gives a 0 x 0 texture without a name. True.
     static bool loadTextureFile(const char* name, _tTexture* texture);
+    // The same for the PNG file at path.
+    static bool loadTexturePath(const char* path, _tTexture* texture);
     // Draws the texture centred in a view of width x height pixels, scaled to fit with its
     // aspect ratio kept, its first row at the top.
     static void renderFullScreenProportional(const _tTexture& texture, int viewWidth, int viewHeight);

@@ -9,7 +9,9 @@
 #include "platform/GLRenderTarget.h"
 #include "platform/LoadSave.h"
 #include "platform/OpenGLViewRender.h"
+#include "platform/SplashImage.h"
 #include "platform/WindowServices.h"
+#include "render/ImageCodec.h"
 #include "render/gl/GLApi.h"
 #include "rooms/GraphicsWindow.h"
 
@@ -172,22 +174,28 @@ TEST(ShellWindow, AnIncompleteRenderTargetSaysSoAndKeepsTheBindings)
     EXPECT_NE(r.out.find("Ooops frame buffer Kaput 0x"), std::string::npos) << r.out;
 }
 
-TEST(ShellWindow, TheSplashKeepsItsProportions)
+TEST(ShellWindow, TheSplashIsReadAndKeepsItsProportions)
 {
-    ChildResult r = RunInChild([] {
+    // A PNG of 1024 x 512: the top half red, the bottom half blue; and the same file cut short.
+    std::vector<uint32_t> pixels(1024 * 512, 0xFF0000FFu);
+    std::fill(pixels.begin() + 1024 * 256, pixels.end(), 0xFFFF0000u);
+    size_t length = 0;
+    uint8_t* png = EncodePNG32((const uint8_t*)pixels.data(), 1024, 512, &length);
+    ASSERT_NE(png, nullptr);
+    const std::string folder = UseTestSaveArea("splash_");
+    std::ofstream(folder + "splash.png", std::ios::binary).write((const char*)png, (long)length);
+    std::ofstream(folder + "broken.png", std::ios::binary).write((const char*)png, 40); // cut short
+    KZ_FREE(png);
+    ChildResult r = RunInChild([&] {
         OpenView();
-        // 1024 x 512: the top half red, the bottom half blue.
-        std::vector<uint32_t> pixels(1024 * 512, 0xFF0000FFu);
-        std::fill(pixels.begin() + 1024 * 256, pixels.end(), 0xFFFF0000u);
+        for (const char* name : {"missing.png", "broken.png"}) {
+            _tTexture none;
+            KZOpenGLUtility::loadTexturePath((folder + name).c_str(), &none);
+            fprintf(stderr, "%d %d %u | ", none.width, none.height, none.tid);
+        }
         _tTexture& splash = g_GLViewRender.splash;
-        g_GL.GenTextures(1, &splash.tid);
-        g_GL.BindTexture(GL_TEXTURE_2D, splash.tid);
-        g_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        g_GL.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        g_GL.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1024, 512, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        g_GL.BindTexture(GL_TEXTURE_2D, 0);
-        splash.width = 1024;
-        splash.height = 512;
+        KZOpenGLUtility::loadTexturePath((folder + "splash.png").c_str(), &splash);
+        fprintf(stderr, "%d %d %d | ", splash.width, splash.height, splash.tid != 0);
         g_GLViewRender.beginRender(true);
         for (int row : {50, 150, 450, 550}) {
             uint8_t rgba[4];
@@ -197,7 +205,7 @@ TEST(ShellWindow, TheSplashKeepsItsProportions)
         g_GLViewRender.endRender(true);
         fprintf(stderr, "| %u", g_GL.GetError());
     });
-    EXPECT_EQ(r.err, "50:0,0,0 150:255,0,0 450:0,0,255 550:0,0,0 | 0");
+    EXPECT_EQ(r.err, "0 0 0 | 0 0 0 | 1024 512 1 | 50:0,0,0 150:255,0,0 450:0,0,255 550:0,0,0 | 0");
 }
 
 } // namespace
