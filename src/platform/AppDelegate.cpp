@@ -102,7 +102,6 @@ bool g_CommandLineProcessed = false;
 float g_backingScaleFactor = 1.0f;
 char g_requestedExecutableFile[8192] = "";
 bool g_PackageBuild = true;
-bool g_fFlip = false;
 
 // ---- Launch ----
 

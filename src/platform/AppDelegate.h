@@ -145,8 +145,6 @@ extern char g_requestedExecutableFile[8192];
 // The game file came with the application (cleared when there is none and the development
 // package is fetched).
 extern bool g_PackageBuild;
-// The frame asked to be presented.
-extern bool g_fFlip;
 
 // Display options and full-screen state (WindowOptions.cpp).
 extern bool g_FS_Flags_AllowDockAndMenuPopup;
@@ -154,7 +152,6 @@ extern bool g_TransitioningToFullScreen;
 extern bool g_NeedsResizeAfterFullScreen;
 extern bool g_CursorHidden;
 extern bool PassedInitialSetup;
-extern bool g_Sync;
 
 // The client size setContentSize gives a room of roomW x roomH on a screen whose usable area is
 // visibleW x visibleH, for a window whose decorations take minHeight: the room size, scaled down

@@ -5,6 +5,7 @@
 #include "platform/GLRenderTarget.h"
 
 #include "platform/GLBindingGuard.h"
+#include "render/RenderTarget.h"
 
 #include <cstdio>
 
@@ -53,10 +54,8 @@ bool GLRenderTarget::create()
 
 void GLRenderTarget::unbindRenderTarget()
 {
-    // TODO(display): through the back end's bindFBO once render targets exist, so that its record
-    // of the bound framebuffer follows.
     if (m_bOk)
-        g_GL.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        bindFBO(0);
 }
 
 void GLRenderTarget::bindTexture()

@@ -11,14 +11,10 @@
 #include "platform/Platform.h"
 #include "platform/WindowServices.h"
 #include "render/RenderStateManager.h"
+#include "render/RenderTarget.h"
 #include "render/gl/GLApi.h"
 
 #include <cmath>
-
-int g_ClientWidth = 0;
-int g_ClientHeight = 0;
-int g_DisplayWidth = 0;
-int g_DisplayHeight = 0;
 
 KZGLViewRender g_GLViewRender;
 
@@ -111,7 +107,9 @@ void KZGLViewRender::beginRender(bool showSplash)
     if (!m_hasContext)
         return;
     ReadDeviceSize();
-    // TODO(display): pushRenderBufferStack, so that the frame draws into the window's target.
+    // The frame's own level of the render-buffer stack; the primary target binds nothing, so the
+    // frame is drawn into the window's framebuffer.
+    pushRenderBufferStack();
     if (m_primaryRenderTarget)
         m_primaryRenderTarget->bindRenderTarget();
     OpenStates();
@@ -131,7 +129,8 @@ void KZGLViewRender::endRender(bool flip)
 {
     if (!m_hasContext)
         return;
-    // TODO(display): popRenderBufferStack and bindFBO(0), the window's framebuffer.
+    popRenderBufferStack();
+    bindFBO(0);
     if (flip)
         WholeViewport();
     g_GL.Finish();
@@ -201,7 +200,7 @@ void KZGLViewRender::getTrackingFillRect(float* x, float* y, float* width, float
 void KZGLViewRender::setWaitForVBlank(bool wait)
 {
     if (m_hasContext)
-        Platform_SetSwapInterval(wait ? 1 : 0);
+        Platform_SetSwapInterval(wait);
 }
 
 void setWaitForVBlank(bool wait) { g_GLViewRender.setWaitForVBlank(wait); }

@@ -1,22 +1,16 @@
 // The OpenGL view's frame side: it owns the runner's OpenGL context (the platform's window and
 // context), brackets every frame (beginRender before the engine draws, endRender after, which
 // presents), keeps the render size with its primary render target, writes the device, client
-// and display sizes the graphics pipeline reads, and draws the splash. The input side of the view
-// is its own module.
+// and display sizes the graphics pipeline reads (the OpenGL host's globals, GLHost.h), and draws
+// the splash. The input side of the view is its own module.
 #pragma once
 
+#include "platform/GLHost.h"
 #include "platform/SplashImage.h"
 
 #include <memory>
 
 class GLRenderTarget;
-
-// The size globals the view writes: the client size (the drawable, in pixels) and the main
-// screen's size. (The device size is the OpenGL host's, GLHost.h.)
-extern int g_ClientWidth;
-extern int g_ClientHeight;
-extern int g_DisplayWidth;
-extern int g_DisplayHeight;
 
 class KZGLViewRender {
 public:

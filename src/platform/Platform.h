@@ -40,8 +40,13 @@ bool Platform_OpenContext(const char* title, int width, int height, ePlatformSur
 bool Platform_HasContext();
 // The drawable's size in pixels (0 x 0 without a context).
 void Platform_GetDrawableSize(int* width, int* height);
+// The window's client size in window units (0 x 0 without a context).
+void Platform_GetWindowSize(int* width, int* height);
 // Shows what was drawn into the back buffer (a buffer swap); nothing without a context.
 void Platform_Present();
+// Presents in step with the display's vertical blank (true) or at once; false when the
+// context cannot (or there is none).
+bool Platform_SetSwapInterval(bool sync);
 // Deletes the context and its drawable and closes the video system; nothing without a context.
 void Platform_CloseContext();
 // The address of an OpenGL entry point (core or extension) of the open context; null without
@@ -59,6 +64,9 @@ void* Platform_GetContextHandle();
 // The dots per inch of the display showing the window of the context, horizontally and
 // vertically; both 0 without a context or when the display does not report them.
 void Platform_GetDisplayDPI(float* x, float* y);
+// The size in pixels of the desktop of the display showing the window of the context; false
+// (nothing written) without a context or when the display does not report it.
+bool Platform_GetDisplaySize(int* width, int* height);
 
 // The number of displays (0 when the video system is not running).
 int Platform_GetDisplayCount();
@@ -84,7 +92,6 @@ void Platform_SetWindowTitle(const char* title);
 void Platform_ShowWindow(bool show);
 // The size of the window's client area.
 void Platform_SetWindowSize(int width, int height);
-void Platform_GetWindowSize(int* width, int* height);
 // The top-left corner of the window's frame (its decorations included).
 void Platform_SetWindowPosition(int x, int y);
 void Platform_GetWindowPosition(int* x, int* y);
@@ -100,8 +107,6 @@ bool Platform_SetFullScreen(bool on);
 bool Platform_IsFullScreen();
 // True while the window is minimised.
 bool Platform_IsMinimised();
-// The vertical-blank wait of presenting: 1 waits, 0 does not.
-void Platform_SetSwapInterval(int interval);
 
 // ---------------------------------------------------------------------------------------------
 // Pointer and cursor

@@ -24,7 +24,6 @@ bool g_TransitioningToFullScreen = false;
 bool g_NeedsResizeAfterFullScreen = false;
 bool g_CursorHidden = false;
 bool PassedInitialSetup = false;
-bool g_Sync = false;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "platform/GLHost.h"
 #include "platform/OpenGLViewRender.h"
 #include "platform/Platform.h"
+#include "render/Display.h"
 #include "rooms/GraphicsWindow.h"
 
 #include <cstdlib>

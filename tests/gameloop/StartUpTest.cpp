@@ -11,6 +11,7 @@
 #include "platform/Shell.h"
 
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -86,6 +87,11 @@ TEST_F(StartUp, TheStartUpLinesComeInTheirOrder)
         "!!!!########  rendersize=(640.000000,480.000000) - displayWidthHeight(640,480)\n"
         "Init Graphics\n"
         "GR_D3D_Init()\n"
+        // the solid white texture
+        "Texture #1 16,16\n"
+        "Texture #2 16,16\n"
+        "Check TextureID\n"
+        "finished(2)!!\n"
         "Background_InitTextures()\n"
         "Sprite_InitTextures()\n"
         "Font_InitTextures()\n"
@@ -122,15 +128,21 @@ TEST_F(StartUp, TheStartUpLinesComeInTheirOrder)
         "**********************************.\n"
         "Entering main loop.\n"
         "**********************************.\n";
+    // The graphics probe's lines (after "GR_D3D_Init()") name this machine's OpenGL.
+    std::string out, probe;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        (line.rfind("OpenGL", 0) == 0 ? probe : out) += line + "\n";
     EXPECT_EQ(r.exitCode, 0);
     // The shell's own lines come first.
     const std::string shell = "\n***************************************\n*     Zumo Games Mac Runner V0.1      *\n"
                               "***************************************\t \n"
                               "CommandLine: -debugoutput log.txt -game " + path + " \n";
-    EXPECT_EQ(r.out.compare(0, shell.size(), shell), 0) << r.out;
-    const size_t engine = r.out.find("\n*****", shell.size());
-    ASSERT_NE(engine, std::string::npos) << r.out;
-    EXPECT_EQ(r.out.substr(engine), expected);
+    EXPECT_EQ(out.compare(0, shell.size(), shell), 0) << out;
+    const size_t engine = out.find("\n*****", shell.size());
+    ASSERT_NE(engine, std::string::npos) << out;
+    EXPECT_EQ(out.substr(engine), expected);
+    EXPECT_EQ(probe.rfind("OpenGL: version string ", 0), 0u) << probe;
     EXPECT_EQ(r.err, "");
 }
 

@@ -52,15 +52,6 @@ void Platform_SetWindowSize(int width, int height)
         SDL_SetWindowSize(w, width, height);
 }
 
-void Platform_GetWindowSize(int* width, int* height)
-{
-    int w = 0, h = 0;
-    if (SDL_Window* window = Window())
-        SDL_GetWindowSize(window, &w, &h);
-    Put(width, w);
-    Put(height, h);
-}
-
 void Platform_GetWindowBorders(int* top, int* left, int* bottom, int* right)
 {
     int t = 0, l = 0, b = 0, r = 0;
@@ -116,12 +107,6 @@ bool Platform_IsMinimised()
 {
     SDL_Window* w = Window();
     return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_MINIMIZED) != 0;
-}
-
-void Platform_SetSwapInterval(int interval)
-{
-    if (Window())
-        SDL_GL_SetSwapInterval(interval);
 }
 
 int Platform_GetDisplayCount()
