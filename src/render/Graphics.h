@@ -1,31 +1,20 @@
 // The graphics back end as the rest of the runner sees it: the graphics start, frame and
-// shutdown, the draw colour, the debug overlay, texture binding and what the built-in variables
-// read. The render states, the batcher, matrices and clear, and the programs have headers of
-// their own (RenderStateManager.h, RenderStateApi.h, VertexBatcher.h, ShaderManager.h).
-// TODO(display, primitives, debug overlay): placeholder until those exist: the frame draws
-// nothing. Texture binding is the texture back end's (gl/TextureBind.cpp).
+// shutdown, texture binding and what the built-in variables read, with the draw colour, the 2D
+// primitives and the debug overlay (DrawColour.h, Primitives.h, GraphicsPerf.h). The render
+// states, the batcher, matrices and clear, and the programs have headers of their own
+// (RenderStateManager.h, RenderStateApi.h, VertexBatcher.h, ShaderManager.h).
+// TODO(display): placeholder until it exists: the frame draws nothing. Texture binding is the
+// texture back end's (gl/TextureBind.cpp).
 #pragma once
 
 #include "core/KZRect.h"
+#include "render/DrawColour.h"
+#include "render/GraphicsPerf.h"
+#include "render/Primitives.h"
 
 #include <cstdint>
 
 class Texture;
-
-class GraphicsPerf {
-public:
-    // Debug overlay flags: 2 shows the overlay, 16 the audio display.
-    static int ms_DisplayFlags;
-    // Starts the overlay at graphics start-up.
-    static void Init();
-    // Opens a timing marker of that colour and name; Pop closes the innermost one.
-    static void Push(uint32_t colour, const char* name);
-    static void Pop();
-    // Sets up drawing in window pixels over the frame (the overlay's and the virtual keys'); End
-    // restores the states and matrices.
-    static void BeginDebugDraw();
-    static void EndDebugDraw();
-};
 
 // The OpenGL back end: the parts of it that are not in their own headers yet.
 namespace Graphics {
@@ -62,18 +51,6 @@ extern tagKZRECT g_roomExtents;
 // Marks the room extents taken through the world matrix stale.
 void DirtyRoomExtents();
 
-// alpha << 24 | the colour's low 24 bits.
-uint32_t GR_Color_To_D3DColor(uint32_t colour, uint32_t alpha);
-
-// Frames per second measured over the last graphics frame.
-extern float g_curRoomFPS;
-
-// The current draw colour and the colour it starts from (0x00BBGGRR); the draw alpha (0..1).
-extern uint32_t Draw_Color;
-extern uint32_t g_InitialDrawColor;
-extern float Draw_Alpha;
-float GR_Draw_Get_Alpha();
-
 // Opens the graphics device for the window with the initial size and window flags; false
 // ends the graphics start.
 bool GR_D3D_Init(void* window, int width, int height, uint32_t flags);
@@ -82,14 +59,11 @@ void GR_D3D_Start_Frame();
 void GR_D3D_Finish_Frame(bool present);
 // Closes the device at shutdown.
 void GR_D3D_End();
-// Clears the frame to a colour 0xAARRGGBB.
-void GR_Draw_Clear(uint32_t colour);
 // Display mode change; -1 keeps a value.
 void DisplaySet(int width, int height, int depth, int frequency);
 // The window's background colour.
 void GR_Window_Set_Color(int colour);
 // Module start and shutdown.
-void INITIALIZE_Graphics_Draw();
 void FINALIZE_Graphics_Display();
 void FINALIZE_Graphics_Texture();
 void FINALIZE_Graphics_Text();
