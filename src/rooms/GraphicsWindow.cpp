@@ -30,7 +30,10 @@ void Get_FullScreenOffset(int& x0, int& y0, int& x1, int& y1) { x0 = y0 = x1 = y
 
 void Draw_Room_SetSize() {}
 
-// No window yet: the region is empty.
-int GR_Window_Get_Region_Width() { return 0; }
+// No window yet: the region stays empty until something sets it.
+int wind_regionwidth = 0;
+int wind_regionheight = 0;
 
-int GR_Window_Get_Region_Height() { return 0; }
+int GR_Window_Get_Region_Width() { return wind_regionwidth; }
+
+int GR_Window_Get_Region_Height() { return wind_regionheight; }

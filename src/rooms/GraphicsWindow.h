@@ -15,6 +15,10 @@ void Get_FullScreenOffset(int& x0, int& y0, int& x1, int& y1);
 // Recomputes the drawing region from the visible views (the room size without views).
 void Draw_Room_SetSize();
 
+// The drawing region.
+extern int wind_regionwidth;
+extern int wind_regionheight;
+
 // The width and height in pixels of the current drawing region.
 int GR_Window_Get_Region_Width();
 int GR_Window_Get_Region_Height();

@@ -1,19 +1,25 @@
 // The debug overlay on a recording OpenGL and a fixed clock: timing markers and their limit,
-// the frame rate with its warm-up, and the layout of debug-font text.
+// the frame rate with its warm-up, the layout of debug-font text and the taps that unlock the
+// version panel and its option menu.
 #include "render/GraphicsPerf.h"
 
 #include "assets/RomDisk.h"
 #include "core/Timing.h"
+#include "platform/GLHost.h"
+#include "platform/IO.h"
 #include "render/DebugFontTable.h"
 #include "render/FakeGLTest.h"
 #include "render/VertexBatcher.h"
 #include "render/VertexFormat.h"
+#include "rooms/GraphicsWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -151,6 +157,86 @@ TEST_F(Overlay, FormattedTextIsCutAtTheBuffer)
     const float advance = GraphicsPerf::oprintf(0, 0, 0xFF000000, 0xFFFFFFFF, "%s", longText.c_str());
     EXPECT_FLOAT_EQ(advance, (float)(GraphicsPerf::kTextBuffer - 1) * Width('x') + 2.0f);
     Graphics::ResetVBuffers();
+}
+
+// A release of the left button at (x, y) on a 1000 x 1000 window whose region is as large, so
+// that the tap's cell is (x / 100, y / 100).
+class OverlayTaps : public Overlay {
+protected:
+    void SetUp() override
+    {
+        Overlay::SetUp();
+        g_DeviceWidth = g_DeviceHeight = 1000;
+        wind_regionwidth = wind_regionheight = 1000;
+        g_PerfDebugCount = 0;
+    }
+    void TearDown() override
+    {
+        g_DeviceWidth = g_DeviceHeight = 0;
+        wind_regionwidth = wind_regionheight = 0;
+        g_MouseX = g_MouseY = 0;
+        Overlay::TearDown();
+    }
+    static void Tap(int x, int y)
+    {
+        g_MouseX = x;
+        g_MouseY = y;
+        _IO_ButtonReleased[0] = 1;
+        GraphicsPerf::HandleInput();
+        _IO_ButtonReleased[0] = 0;
+    }
+    // A tap in the middle of each cell (column, row).
+    static void TapCells(const std::vector<std::pair<int, int>>& cells)
+    {
+        for (auto [column, row] : cells)
+            Tap(column * 100 + 50, row * 100 + 50);
+    }
+};
+
+const std::vector<std::pair<int, int>> kFirst{{3, 7}, {6, 2}, {1, 4}, {8, 6}, {2, 3}, {7, 8}, {4, 1}};
+const std::vector<std::pair<int, int>> kSecond{{2, 6}, {7, 3}, {4, 8}, {1, 5}, {6, 1}, {8, 4}, {3, 2}, {5, 7}};
+
+TEST_F(OverlayTaps, SequencesUnlockThePanelAndItsMenu)
+{
+    TapCells({kFirst.begin(), kFirst.begin() + 3});
+    EXPECT_EQ(g_PerfDebugCount, 3);
+    Tap(1500, 500);
+    Tap(-200, 500);
+    EXPECT_EQ(g_PerfDebugCount, 3) << "a tap outside the grid keeps the progress";
+    g_MouseX = kFirst[3].first * 100 + 50;
+    g_MouseY = kFirst[3].second * 100 + 50;
+    GraphicsPerf::HandleInput();
+    EXPECT_EQ(g_PerfDebugCount, 3) << "only a release is a tap";
+    TapCells({kFirst.begin() + 3, kFirst.end()});
+    EXPECT_EQ(GraphicsPerf::ms_DisplayFlags, ePerfFlag_VersionPanel);
+    EXPECT_EQ(g_PerfDebugCount, 0);
+
+    TapCells({kSecond.begin(), kSecond.begin() + 4});
+    TapCells({{0, 0}});
+    EXPECT_EQ(g_PerfDebugCount, 0) << "a tap in a wrong cell resets the progress";
+    TapCells({{2, 7}}); // within the first step's tolerance of one cell
+    EXPECT_EQ(g_PerfDebugCount, 1);
+    TapCells({kSecond.begin() + 1, kSecond.end()});
+    EXPECT_EQ(GraphicsPerf::ms_DisplayFlags, ePerfFlag_VersionPanel | ePerfFlag_OptionMenu);
+
+    Tap(40, 15);
+    EXPECT_EQ(GraphicsPerf::ms_DisplayFlags & ePerfFlag_TimingBars, ePerfFlag_TimingBars) << "FPS : ON";
+    Tap(40, 35);
+    EXPECT_EQ(GraphicsPerf::ms_DisplayFlags & ePerfFlag_AudioDebug, ePerfFlag_AudioDebug) << "AUDIO : ON";
+    Tap(40, 15);
+    EXPECT_EQ(GraphicsPerf::ms_DisplayFlags & ePerfFlag_TimingBars, 0);
+    Tap(950, 90);
+    EXPECT_EQ(GraphicsPerf::ms_DisplayFlags, ePerfFlag_AudioDebug) << "CLOSE hides the panel and the menu";
+}
+
+TEST_F(OverlayTaps, ProgressOnTheLongerSequenceStaysInsideTheShorterOne)
+{
+    GraphicsPerf::ms_DisplayFlags = ePerfFlag_VersionPanel;
+    TapCells({kSecond.begin(), kSecond.begin() + 7});
+    ASSERT_EQ(g_PerfDebugCount, 7);
+    GraphicsPerf::ms_DisplayFlags = 0; // hidden from elsewhere (a script or the options)
+    TapCells({kFirst[0]});
+    EXPECT_EQ(g_PerfDebugCount, 1) << "the first sequence starts over";
 }
 
 } // namespace
