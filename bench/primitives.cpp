@@ -6,7 +6,7 @@
 // end of each frame. items_per_second counts shapes.
 // BM_OverlayFrame: an overlay frame (markers, frame rate, input, debug draw) around 1,000
 // rectangles, with the timing bars and the version panel off (0) and on (1), no-op OpenGL.
-#include "../tests/support/RenderCore.h"
+#include "BenchGL.h"
 
 #include "assets/RomDisk.h"
 #include "render/GraphicsPerf.h"
@@ -34,29 +34,16 @@ void DrawShapes()
 // range(0): 1 draws on the headless context behind a 1 x 1 scissor, 0 runs with no-op OpenGL.
 void BM_Shapes(benchmark::State& state)
 {
-    if (!OpenHeadlessGL()) {
-        state.SkipWithError("no headless OpenGL context");
+    if (!BenchGL_Open(state))
         return;
-    }
     const bool withGL = state.range(0) == 1;
     StartRenderCore();
     InitTextureResources();
     INITIALIZE_Graphics_Draw();
-    const GLApi real = g_GL;
-    if (withGL) {
-        g_GL.Enable(GL_SCISSOR_TEST);
-        g_GL.Scissor(0, 0, 1, 1);
-    } else {
-        g_GL = GLApi_NoOps();
-    }
-    for (auto _ : state) {
-        DrawShapes();
-        if (withGL)
-            g_GL.Finish();
-    }
-    g_GL = real;
-    if (withGL)
-        g_GL.Disable(GL_SCISSOR_TEST);
+    g_GL.Enable(GL_SCISSOR_TEST);
+    g_GL.Scissor(0, 0, 1, 1);
+    BenchGL_RunFrames(state, withGL, DrawShapes);
+    g_GL.Disable(GL_SCISSOR_TEST);
     FreeTextureResources();
     StopRenderCore();
     state.SetItemsProcessed(state.iterations() * (kRectangles + kCircles));
@@ -65,17 +52,13 @@ void BM_Shapes(benchmark::State& state)
 
 void BM_OverlayFrame(benchmark::State& state)
 {
-    if (!OpenHeadlessGL()) {
-        state.SkipWithError("no headless OpenGL context");
+    if (!BenchGL_Open(state))
         return;
-    }
     StartRenderCore();
     RomDisk::Init(g_RomDisk);
     GraphicsPerf::Init();
-    const GLApi real = g_GL;
-    g_GL = GLApi_NoOps();
     GraphicsPerf::ms_DisplayFlags = state.range(0) == 1 ? ePerfFlag_TimingBars | ePerfFlag_VersionPanel : 0;
-    for (auto _ : state) {
+    BenchGL_RunFrames(state, false, [] {
         GraphicsPerf::BeginFrame();
         for (int i = 0; i < 1000; ++i) {
             GraphicsPerf::Push(0xFF00FF00, "shape");
@@ -84,9 +67,8 @@ void BM_OverlayFrame(benchmark::State& state)
         }
         GraphicsPerf::EndFrame();
         Graphics::Flush();
-    }
+    });
     GraphicsPerf::ms_DisplayFlags = 0;
-    g_GL = real;
     StopRenderCore();
     state.SetLabel(state.range(0) == 1 ? "overlay on" : "overlay off");
 }
