@@ -70,8 +70,10 @@ void GraphicsPerf::BeginDebugDraw()
     view[13] = -(float)(h / 2) + 1.0f / (float)h;
     view[14] = 16000.0f;
     kzMatrix projection;
-    kzMatrix::OrthoLH(projection, (float)w, (float)-h, 1.0f, 32000.0f);
-    // TODO(display): record the orthographic projection with its near and far planes.
+    g_ProjIsOrtho = true;
+    g_ProjNear = 1.0f;
+    g_ProjFar = 32000.0f;
+    kzMatrix::OrthoLH(projection, (float)w, (float)-h, g_ProjNear, g_ProjFar);
     Graphics::SetMatrix(eMatrix_View, view);
     Graphics::SetMatrix(eMatrix_Projection, projection.m);
     Graphics::SetMatrix(eMatrix_World, kIdentity);

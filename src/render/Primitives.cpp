@@ -8,6 +8,9 @@
 
 #include "drawing/Draw3D.h"
 #include "render/Graphics.h"
+#include "render/Surface.h"
+#include "render/Texture.h"
+#include "render/TextureTable.h"
 #include "render/VertexBatcher.h"
 
 #include <algorithm>
@@ -21,9 +24,9 @@ float g_CoordFixScaleY = 1.0f;
 
 namespace {
 
-// TODO(display): untextured shapes draw with the solid white texture, made at display start;
-// until it exists the batcher's white blank texture stands in (null).
-Texture* White() { return nullptr; }
+// Untextured shapes draw with the solid white texture made at display start (before it, the
+// batcher's blank texture, which is white too).
+Texture* White() { return g_SolidWhiteTexturePtr ? g_SolidWhiteTexturePtr->texture : nullptr; }
 
 template <class V>
 V* Alloc(ePrimType kind, int n)
@@ -181,7 +184,19 @@ void INITIALIZE_Graphics_Draw() { GR_Draw_Circle_Precision(24); }
 void GR_Draw_Clear(uint32_t colour)
 {
     Graphics::Flush();
-    Graphics::Clear(colour, 1.0f, 0, eClear_Colour | eClear_DepthStencil);
+    auto clear = [colour] { Graphics::Clear(colour, 1.0f, 0, eClear_Colour | eClear_DepthStencil); };
+    // A surface drawn over whole has a texture that can be larger than the surface: the texel
+    // row and column just past the surface, which filtering reads at its edges, are cleared too.
+    const RSurface* s = currenttargets[0] != -1 ? GR_Surface_Get(currenttargets[0]) : nullptr;
+    const Texture* t = s ? GR_Texture_Get_Surface(s->texture) : nullptr;
+    if (!t || g_ViewPortX != 0 || g_ViewPortY != 0 || g_ViewPortW != s->width || g_ViewPortH != s->height ||
+        (t->m_Width == s->width && t->m_Height == s->height)) {
+        clear();
+        return;
+    }
+    GR_D3D_Set_View_Port(0, 0, std::min(s->width + 1, t->m_Width), std::min(s->height + 1, t->m_Height));
+    clear();
+    GR_D3D_Set_View_Port(0, 0, s->width, s->height);
 }
 
 void GR_Draw_Clear_Alpha(uint32_t colour, float alpha)
