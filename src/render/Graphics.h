@@ -31,8 +31,6 @@ void SetTextureBlending(bool on);
 // Re-applies a stage's filters and wraps to the texture bound on it.
 void UpdateCurrentTextureSettings(int stage);
 
-// The window's background colour.
-void GR_Window_Set_Color(int colour);
 // Module shutdown.
 void FINALIZE_Graphics_Texture();
 void FINALIZE_Graphics_Text();
