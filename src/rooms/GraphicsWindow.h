@@ -47,10 +47,6 @@ extern bool g_DontMoveWindow;
 // Every view slot undefined.
 void INITIALIZE_Graphics_Window();
 
-// The drawing region.
-extern int wind_regionwidth;
-extern int wind_regionheight;
-
 // The width and height in pixels of the current drawing region.
 int GR_Window_Get_Region_Width();
 int GR_Window_Get_Region_Height();
