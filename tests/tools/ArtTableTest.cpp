@@ -1,0 +1,275 @@
+// The art generator on the project's own table: the sprite table's shape (indexes, names,
+// pairs), where the handles' knobs sit, that no shape is clipped, the font's measures, and
+// that a render gives the same bytes as the build's run of the command. Then the renderer's exact inner stroke and the
+// table reader's errors on small tables.
+#include "artgen/ArtGen.h"
+#include "artgen/PngWrite.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace
+{
+const std::string kTablePath = std::string(PROJECT_DATA_DIR) + "/art.json";
+
+// The fill sprites of the shape pairs; each outline is the next index.
+constexpr int kPairFills[] = {10, 12, 16, 20, 22, 24, 35, 37, 39};
+
+// The project's table, read once for every test of this file; each test renders what it checks.
+class ProjectArt : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_table = new SArtTable();
+        std::string error;
+        ASSERT_TRUE(ArtTable_ReadFile(kTablePath, *s_table, error)) << error;
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_table;
+        s_table = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_EQ(s_table->sprites.size(), 46u);
+        std::string error;
+        ASSERT_TRUE(m_fonts.Open(ARTGEN_FONT_DIR, s_table->faces, error)) << error;
+    }
+    std::vector<SArtImage> Render(int sprite)
+    {
+        std::vector<SArtImage> frames;
+        std::string error;
+        EXPECT_TRUE(ArtGen_RenderSprite(s_table->sprites[static_cast<size_t>(sprite)], m_fonts, frames, error)) << error;
+        return frames;
+    }
+
+    static SArtTable* s_table;
+    CArtFonts m_fonts;
+};
+SArtTable* ProjectArt::s_table = nullptr;
+
+uint8_t Alpha(const SArtImage& image, int x, int y)
+{
+    return image.rgba[(static_cast<size_t>(y) * image.width + x) * 4 + 3];
+}
+
+TEST_F(ProjectArt, HasFortySixSpritesWithUniqueIdentifierNames)
+{
+    std::set<std::string> names;
+    for (size_t i = 0; i < s_table->sprites.size(); ++i)
+    {
+        const SArtSprite& s = s_table->sprites[i];
+        EXPECT_EQ(s.index, static_cast<int>(i));
+        EXPECT_TRUE(ArtTable_IsIdentifier(s.name)) << s.name;
+        names.insert(s.name);
+    }
+    EXPECT_EQ(names.size(), 46u);
+    EXPECT_EQ(s_table->sprites[10].name, "spr_circle");
+    // The object list's rows are 12 pixels apart: its entry sprites are 12 high.
+    EXPECT_EQ(s_table->sprites[5].height, 12);
+    EXPECT_EQ(s_table->sprites[7].height, 12);
+}
+
+TEST_F(ProjectArt, EveryPairHasThreeSubImagesInFillAndOutline)
+{
+    for (int fill : kPairFills)
+    {
+        EXPECT_EQ(s_table->sprites[fill].frames.size(), 3u) << fill;
+        EXPECT_EQ(s_table->sprites[fill + 1].frames.size(), 3u) << fill + 1;
+        EXPECT_EQ(s_table->sprites[fill + 1].name, s_table->sprites[fill].name + "_outline");
+    }
+}
+
+TEST_F(ProjectArt, HandleKnobsSitWhereTheDragCodeExpectsThem)
+{
+    const struct
+    {
+        int sprite;
+        double x, y; // the knob's centre relative to the instance
+    } knobs[] = {{8, 0, -60}, {14, 52, -52}};
+    for (const auto& k : knobs)
+    {
+        const SArtSprite& s = s_table->sprites[k.sprite];
+        EXPECT_TRUE(s.precise);
+        for (const SArtImage& frame : Render(k.sprite))
+        {
+            double sum = 0, sx = 0, sy = 0;
+            for (int y = 0; y < frame.height; ++y)
+                for (int x = 0; x < frame.width; ++x)
+                {
+                    const double a = Alpha(frame, x, y);
+                    sum += a;
+                    sx += a * (x + 0.5);
+                    sy += a * (y + 0.5);
+                }
+            ASSERT_GT(sum, 0);
+            EXPECT_NEAR(sx / sum - s.originX, k.x, 0.5) << s.name;
+            EXPECT_NEAR(sy / sum - s.originY, k.y, 0.5) << s.name;
+        }
+    }
+}
+
+TEST_F(ProjectArt, NoFillFrameTouchesItsOuterBorder)
+{
+    for (int fill : kPairFills)
+        for (const SArtImage& frame : Render(fill))
+            for (int i = 0; i < 64; ++i)
+                for (auto [x, y] : {std::pair{i, 0}, {i, 63}, {0, i}, {63, i}})
+                    ASSERT_EQ(Alpha(frame, x, y), 0) << s_table->sprites[fill].name << " at " << x << "," << y;
+}
+
+TEST_F(ProjectArt, ShapeMaskIsOpaqueEverywhere)
+{
+    const SArtImage mask = Render(42).at(0);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ(Alpha(mask, x, y), 255) << x << "," << y;
+    EXPECT_TRUE(s_table->sprites[42].precise);
+}
+
+TEST_F(ProjectArt, FontMeasuresWhatTheLayoutNeeds)
+{
+    ASSERT_EQ(s_table->fonts.size(), 1u);
+    const SArtFontSpec& spec = s_table->fonts[0];
+    SArtFontSheet sheet;
+    std::string error;
+    ASSERT_TRUE(m_fonts.Sheet(spec.face, spec.px, spec.codes, spec.cellHeight, spec.baseline, spec.sheetWidth, sheet, error)) << error;
+    ASSERT_EQ(sheet.glyphs.size(), 96u);
+    EXPECT_EQ(sheet.glyphs.front().code, 32);
+    EXPECT_EQ(sheet.glyphs[94].code, 126);
+    EXPECT_EQ(sheet.glyphs.back().code, 0x25AF);
+    EXPECT_EQ(sheet.lineHeight, 12);
+    EXPECT_EQ(sheet.ascender, 10);
+    EXPECT_EQ(sheet.descender, -3);
+    auto width = [&](const std::string& text) {
+        int w = 0;
+        for (char c : text)
+            w += sheet.glyphs[static_cast<size_t>(c - 32)].shift;
+        return w;
+    };
+    EXPECT_EQ(width("33/33"), 27);
+    EXPECT_EQ(width("100039"), 36);
+    EXPECT_EQ(width("X Scale: -0.50"), 68);
+    EXPECT_EQ(width("Rotation: -90"), 64);
+    EXPECT_EQ(width("0"), 6);
+    // The labels baked into sprites measure the same as the font resource.
+    EXPECT_EQ(m_fonts.Width(spec.face, spec.px, "33/33"), 27);
+    // Every glyph's cell lies on the sheet and holds no ink outside it.
+    for (const SArtGlyph& g : sheet.glyphs)
+    {
+        EXPECT_EQ(g.height, 12);
+        EXPECT_LE(g.x + g.width, sheet.image.width);
+        EXPECT_LE(g.y + g.height, sheet.image.height);
+    }
+}
+
+// The build ran the artgen command over the same table: this render gives the same bytes.
+TEST_F(ProjectArt, RendersTheSameBytesAsTheBuild)
+{
+    SArtRender render;
+    std::string error;
+    ASSERT_TRUE(ArtGen_Render(*s_table, ARTGEN_FONT_DIR, render, error)) << error;
+    auto expectFile = [](const std::string& name, const SArtImage& image) {
+        std::ifstream in(std::string(PROJECT_ART_DIR) + "/" + name, std::ios::binary);
+        ASSERT_TRUE(in.good()) << name;
+        const std::vector<uint8_t> built((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(ArtPng_Encode(image), built) << name;
+    };
+    for (size_t s = 0; s < render.sprites.size(); ++s)
+    {
+        ASSERT_EQ(render.sprites[s].size(), s_table->sprites[s].frames.size());
+        for (size_t f = 0; f < render.sprites[s].size(); ++f)
+        {
+            EXPECT_EQ(render.sprites[s][f].width, s_table->sprites[s].width);
+            EXPECT_EQ(render.sprites[s][f].height, s_table->sprites[s].height);
+            expectFile(ArtGen_FrameFile(s_table->sprites[s], static_cast<int>(f)), render.sprites[s][f]);
+        }
+    }
+    expectFile(ArtGen_SheetFile(s_table->fonts[0]), render.fonts[0].image);
+}
+
+// A 1-pixel inner stroke of a rectangle stretched to twice its width is still exactly one
+// pixel wide on every side: the stroke is measured after the transform.
+TEST(ArtCanvas, InnerStrokeIsExactUnderAStretch)
+{
+    SArtShape shape;
+    std::string error;
+    ASSERT_TRUE(ArtShape_Parse("X(rect(2,2,12,10); 2,1,0,2,2)", shape, error)) << error;
+    CArtCanvas canvas(26, 12);
+    SArtPaint white;
+    ASSERT_TRUE(ArtPaint_ParseColour("#FFFFFF", white.rgba));
+    canvas.Stroke(shape, 1, white);
+    const SArtImage image = canvas.Image();
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 26; ++x)
+        {
+            const bool inside = x >= 2 && x < 22 && y >= 2 && y < 10;
+            const bool edge = inside && (x == 2 || x == 21 || y == 2 || y == 9);
+            ASSERT_EQ(Alpha(image, x, y), edge ? 255 : 0) << x << "," << y;
+        }
+}
+
+TEST(ArtCanvas, CoverageIsTheShareOfSamplesInside)
+{
+    SArtShape shape;
+    std::string error;
+    // Half of pixel (1, 0) and a quarter of pixel (2, 0) by area and by samples.
+    ASSERT_TRUE(ArtShape_Parse("U(rect(0,0,1.5,1), rect(2,0,2.25,1))", shape, error)) << error;
+    CArtCanvas canvas(3, 1);
+    SArtPaint red;
+    ASSERT_TRUE(ArtPaint_ParseColour("#FF000080", red.rgba));
+    canvas.Fill(shape, red);
+    const SArtImage image = canvas.Image();
+    EXPECT_EQ(image.rgba[0], 255);
+    EXPECT_EQ(Alpha(image, 0, 0), 128);
+    EXPECT_EQ(Alpha(image, 1, 0), 64);
+    EXPECT_EQ(Alpha(image, 2, 0), 32);
+}
+
+TEST(ArtTable, RefusesBadTablesNamingTheField)
+{
+    const std::string head = R"j({"faces": {}, "gradient": {"top": "#FFFFFF", "y0": 4, "bottom": "#D5DBE5", "y1": 60},
+        "pairStyle": {"size": [64, 64], "origin": [32, 32], "stroke": 4, "outline": "#FFFFFF"},
+        "states": {"N": {"fill": "#3A4150"}}, "sprites": [)j";
+    const std::string ok = R"j({"index": 0, "name": "a", "size": [4, 4], "origin": [0, 0], "mask": "box",
+        "frames": [[{"fill": "rect(0,0,4,4)", "paint": "#FFFFFF"}]]})j";
+    const struct
+    {
+        std::string sprites;
+        const char* error;
+    } cases[] = {
+        {ok, nullptr},
+        {R"j({"index": 0, "name": "a", "size": [4, 4], "origin": [0, 0], "mask": "box", "frames": [[{"fill": "rect(0,0,4)", "paint": "#FFFFFF"}]]})j",
+         "sprites[0].frames[0][0].fill: rect takes 4 numbers at position 10 of \"rect(0,0,4)\""},
+        {R"j({"index": 0, "name": "a", "size": [4, 4], "origin": [0, 0], "mask": "box", "frames": [[{"fill": "rect(0,0,4,4)", "paint": "#FFF"}]]})j",
+         "sprites[0].frames[0][0].paint: expected #RRGGBB, #RRGGBBAA or grad, got \"#FFF\""},
+        {R"j({"index": 0, "name": "a", "size": [4, 4], "origin": [0, 0], "mask": "box", "colour": 1, "frames": [[]]})j",
+         "sprites[0].colour: unknown field"},
+        {R"j({"index": 0, "name": "a", "size": [4, 4], "origin": [0, 0], "mask": "box", "template": [{"fill": "rect(0,0,4,4)", "paint": "$border"}],
+            "frames": [{"state": "N"}]})j",
+         "template[0].paint: no variable $border in this frame"},
+        {ok + R"j(, {"index": 2, "name": "b", "size": [4, 4], "origin": [0, 0], "mask": "box", "frames": [[]]})j", "sprites: index 1 missing"},
+        {ok + R"j(, {"index": 1, "name": "a", "size": [4, 4], "origin": [0, 0], "mask": "box", "frames": [[]]})j",
+         "sprites: sprite 1: the name \"a\" is no unique identifier"},
+        {R"j({"pair": 0, "names": ["p", "p_outline"], "shape": "disc(32,32,28)", "pivot": [32, 32], "anim": [[1, 0, 0]]})j",
+         "sprites[0].anim[0]: expected [sx, sy, rot] with scales other than 0"},
+    };
+    for (const auto& c : cases)
+    {
+        SArtTable table;
+        std::string error;
+        const bool read = ArtTable_Parse(head + c.sprites + "]}", table, error);
+        if (c.error == nullptr)
+            EXPECT_TRUE(read) << error;
+        else
+        {
+            EXPECT_FALSE(read) << c.sprites;
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+}
+} // namespace
