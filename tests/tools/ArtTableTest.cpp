@@ -6,6 +6,7 @@
 #include "artgen/PngWrite.h"
 
 #include <gtest/gtest.h>
+#include <json-c/json.h>
 
 #include <fstream>
 #include <iterator>
@@ -165,6 +166,34 @@ TEST_F(ProjectArt, FontMeasuresWhatTheLayoutNeeds)
         EXPECT_LE(g.x + g.width, sheet.image.width);
         EXPECT_LE(g.y + g.height, sheet.image.height);
     }
+}
+
+// The project description names sprites by index: every object's sprite and mask and the
+// room's background layer name a sprite of the art table.
+TEST_F(ProjectArt, ProjectDescriptionNamesOnlyItsSprites)
+{
+    json_object* root = json_object_from_file((std::string(PROJECT_DATA_DIR) + "/editor.json").c_str());
+    ASSERT_NE(root, nullptr);
+    const int sprites = static_cast<int>(s_table->sprites.size());
+    auto expectSprite = [&](json_object* holder, const char* key, const std::string& what) {
+        json_object* v = nullptr;
+        ASSERT_TRUE(json_object_object_get_ex(holder, key, &v)) << what;
+        const int index = json_object_get_int(v);
+        EXPECT_TRUE(index == -1 || (index >= 0 && index < sprites)) << what << " names sprite " << index;
+    };
+    json_object* objects = json_object_object_get(root, "objects");
+    ASSERT_EQ(json_object_array_length(objects), 38u);
+    for (size_t i = 0; i < json_object_array_length(objects); ++i)
+    {
+        json_object* o = json_object_array_get_idx(objects, i);
+        const std::string name = json_object_get_string(json_object_object_get(o, "name"));
+        expectSprite(o, "sprite", name + ".sprite");
+        expectSprite(o, "mask", name + ".mask");
+    }
+    json_object* room = json_object_array_get_idx(json_object_object_get(root, "rooms"), 0);
+    json_object* layer = json_object_array_get_idx(json_object_object_get(room, "layers"), 0);
+    expectSprite(json_object_object_get(layer, "background"), "sprite", "room0's background layer");
+    json_object_put(root);
 }
 
 // The build ran the artgen command over the same table: this render gives the same bytes.
