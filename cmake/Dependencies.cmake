@@ -8,11 +8,16 @@ pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 pkg_check_modules(JSONC REQUIRED IMPORTED_TARGET json-c)
 # Zip archives extracted by the instance commands.
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
-# Window, OpenGL context, display queries and (later) input and audio device of the platform
-# layer. OpenGL itself is not linked: its headers are used and every entry point is loaded at run
-# time.
+# Window, OpenGL context, display queries, events, keyboard, mouse, game controllers and (later)
+# audio device of the platform layer. OpenGL itself is not linked: its headers are used and every
+# entry point is loaded at run time.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# Image decoding and PNG writing: libpng 1.6, libjpeg (62 API), giflib 5.
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+find_package(JPEG REQUIRED)
+find_package(GIF 5 REQUIRED)
 
 add_library(runner_deps INTERFACE)
 target_link_libraries(runner_deps INTERFACE Threads::Threads ZLIB::ZLIB PkgConfig::UTF8PROC PkgConfig::JSONC PkgConfig::LIBZIP PkgConfig::SDL2
+  PkgConfig::LIBPNG JPEG::JPEG GIF::GIF
   ${CMAKE_DL_LIBS})

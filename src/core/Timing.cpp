@@ -7,6 +7,7 @@
 
 int64_t g_TimingStart = 0;
 static int64_t timing_start = 0;  // monotonic microseconds at Timing_Init
+static int64_t (*s_fixedClock)() = nullptr;
 
 static int64_t MonotonicMicros()
 {
@@ -25,11 +26,15 @@ void Timing_Init()
 
 int64_t Timing_Time()
 {
-    return MonotonicMicros() - timing_start;
+    return s_fixedClock ? s_fixedClock() : MonotonicMicros() - timing_start;
 }
+
+void Timing_SetClock(int64_t (*now)()) { s_fixedClock = now; }
 
 int64_t Timing_Wait(int64_t us)
 {
+    if (s_fixedClock)
+        return Timing_Time();
     int64_t last = Timing_Time();
     while (us > 0) {
         int64_t now = Timing_Time();
@@ -41,6 +46,8 @@ int64_t Timing_Wait(int64_t us)
 
 void Timing_Sleep(int64_t us)
 {
+    if (s_fixedClock)
+        return;
     int64_t last = Timing_Time();
     while (us > 0) {
         timespec want{(time_t)(us / 1000000), (long)(us % 1000000) * 1000};

@@ -16,6 +16,9 @@ int64_t Timing_Time();
 int64_t Timing_Wait(int64_t us);
 // Sleeps for us microseconds, sleeping again for any remainder; returns at once for 0 or less.
 void Timing_Sleep(int64_t us);
+// Replaces the clock Timing_Time reads with a fixed one that moves only when its owner says
+// (headless runs and tests); waits and sleeps then return at once. Null restores the real clock.
+void Timing_SetClock(int64_t (*now)());
 
 // A timer that follows the real clock (frame rate 0 or less) or advances 1,000,000 / rate
 // microseconds per Update (a fixed frame rate).

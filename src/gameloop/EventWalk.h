@@ -8,16 +8,12 @@
 
 #include <type_traits>
 
-// Takes a pass stamp (the creation counter's value, then advances it) and calls fn for every
-// live instance of every object listed for (type, sub): fn(inst), or fn(inst, found) with the
-// object's handler found once for all its instances (Perform_Event_Found runs it). The next
-// node is read before fn runs; instances created by fn are skipped by their stamp.
+// Calls fn for every live instance whose stamp is not above pass, of every object listed for
+// (type, sub) (a valid pair): fn(inst), or fn(inst, found) with the object's handler found once
+// for all its instances (Perform_Event_Found runs it). The next node is read before fn runs.
 template <class F>
-void Event_Walk(int type, int sub, F&& fn)
+void Event_WalkPass(int type, int sub, int64_t pass, F&& fn)
 {
-    if (type < 0 || type >= EVENT_TYPE_COUNT || sub < 0 || sub > 255)
-        return;
-    const int64_t pass = CInstance::ms_CurrentCreateCounter++;
     // NOTE: the list is read again for each object: a handler may rebuild the lists.
     for (int32_t i = 0; i < obj_numb_event[type][sub]; ++i) {
         const int32_t index = obj_has_event[type][sub].m_pIndices[i];
@@ -39,4 +35,14 @@ void Event_Walk(int type, int sub, F&& fn)
             node = next;
         }
     }
+}
+
+// Takes a pass stamp (the creation counter's value, then advances it) and walks (type, sub)
+// with it: instances created by fn are skipped by their stamp.
+template <class F>
+void Event_Walk(int type, int sub, F&& fn)
+{
+    if (type < 0 || type >= EVENT_TYPE_COUNT || sub < 0 || sub > 255)
+        return;
+    Event_WalkPass(type, sub, CInstance::ms_CurrentCreateCounter++, fn);
 }

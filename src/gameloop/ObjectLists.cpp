@@ -100,13 +100,15 @@ void CreateColPairs()
 
 void Create_Object_Lists()
 {
+    // NOTE: the key events cover every key value up to 255 (F12, the sided modifiers and the
+    // punctuation keys lie above 128).
     static const struct {
         int type;
         int highest;
     } s_lists[] = {
         {EVENT_CREATE, 0},   {EVENT_DESTROY, 0},  {EVENT_ALARM, 12},    {EVENT_STEP, 16},
-        {EVENT_KEYBOARD, 128}, {EVENT_MOUSE, 128}, {EVENT_OTHER, 128},  {EVENT_DRAW, 0},
-        {EVENT_KEYPRESS, 128}, {EVENT_KEYRELEASE, 128}, {EVENT_GESTURE, 128},
+        {EVENT_KEYBOARD, 255}, {EVENT_MOUSE, 128}, {EVENT_OTHER, 128},  {EVENT_DRAW, 0},
+        {EVENT_KEYPRESS, 255}, {EVENT_KEYRELEASE, 255}, {EVENT_GESTURE, 128},
     };
     // Parents or handlers may have changed: handlers found before are looked up again.
     ++g_ObjectEventsVersion;

@@ -3,18 +3,18 @@
 
 #include "gameloop/QSLFunctions.h"
 
+#include "gameloop/Gestures.h"
 #include "platform/functions/HttpFunctions.h"
 
-// TODO(gameplay functions): action, interaction and misc families.
+// TODO(gameplay functions): action, interaction and misc families. The interaction family
+// registers the gesture functions last; until it exists they are all it registers.
 void InitActionFunctions() {}
-void InitInteractionFunctions() {}
+void InitInteractionFunctions() { AddGestureFunctions(); }
 void InitMiscFunctions() {}
 // TODO(drawing and resource functions): graphic, resource and 3D families.
 void InitGraphicFunctions() {}
 void InitResourceFunctions() {}
 void Init3DFunctions() {}
-// TODO(platform shell): gamepad family.
-void InitGamepadFunctions() {}
 // TODO(HTTP): the HTTP functions of the file family (platform/functions/HttpFunctions.h).
 void InitHttpFunctions() {}
 // TODO(particles): particle family.

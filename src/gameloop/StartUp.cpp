@@ -7,6 +7,7 @@
 
 #include "assets/Background.h"
 #include "assets/Font.h"
+#include "assets/RomDisk.h"
 #include "assets/Sprite.h"
 #include "audio/Sound.h"
 #include "containers/functions/DsGridFunctions.h"
@@ -38,6 +39,7 @@
 #include "gameloop/QSLFunctions.h"
 #include "gameloop/Run.h"
 #include "gameloop/TimeLine.h"
+#include "gameplay/MotionGrid.h"
 #include "gameplay/Path.h"
 #include "particles/Particles.h"
 #include "platform/IO.h"
@@ -151,7 +153,7 @@ bool SecondPass()
 
 bool Init()
 {
-    // TODO(rendering): RomDisk::Init on the built-in read-only disk image comes first.
+    RomDisk::Init(g_RomDisk);
     Timing_Init();
     InitFastCRC();
     INITIALIZE_PlatformSpecific();
@@ -227,7 +229,7 @@ void Quit()
     FINALIZE_Code_Function();
     FINALIZE_Code_Main();
     FINALIZE_Code_Variable();
-    // TODO(gameplay functions): FINALIZE_Motion_Grid.
+    FINALIZE_Motion_Grid();
     FINALIZE_Room_Main();
     // Instances go before their objects: an instance leaves its object's lists when deleted.
     FINALIZE_Instance_Class();

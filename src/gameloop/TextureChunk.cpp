@@ -6,7 +6,8 @@
 #include "core/Console.h"
 #include "core/MemoryManager.h"
 #include "gameloop/DataFile.h"
-#include "render/Texture.h"
+#include "render/EmbeddedImages.h"
+#include "render/TextureTable.h"
 
 const uint8_t* g_pTexturePageChunk = nullptr;
 int g_TexturePageChunkSize = 0;
@@ -82,11 +83,13 @@ bool Texture_Load(const uint8_t* body, int size, const uint8_t* base)
         if (!field)
             return r.Fail("texture-page entry %d lies outside the file", i);
         int16_t page = (int16_t)(field[0] | field[1] << 8);
-        if (page < 0 || page >= count) {
+        // NOTE: an entry naming no page gets texture id -1, which names no texture: it draws
+        // nothing (kept as it was, its page index would name some other texture).
+        uint16_t id = 0xFFFF;
+        if (page < 0 || page >= count)
             dbg_csol->Output("what!!!!\n");
-            continue;
-        }
-        uint16_t id = (uint16_t)g_KZTextures[page];
+        else
+            id = (uint16_t)g_KZTextures[page];
         field[0] = (uint8_t)id;
         field[1] = (uint8_t)(id >> 8);
     }
@@ -95,6 +98,12 @@ bool Texture_Load(const uint8_t* body, int size, const uint8_t* base)
 
 void Texture_Free()
 {
+    // The pages' textures, the embedded images and the page-entry handles all point into the
+    // file that is going.
+    for (int i = 0; i < g_KZTextureCount; ++i)
+        GR_Texture_Free(g_KZTextures[i]);
+    EmbeddedImages_Free();
+    TPageEntry_ReleaseAll();
     MemoryManager::Free(g_KZTextures);
     g_KZTextures = nullptr;
     g_KZTextureCount = 0;

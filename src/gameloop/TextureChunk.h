@@ -20,5 +20,6 @@ bool TexturePage_Load(const uint8_t* body, int size, const uint8_t* base);
 // The "TXTR" reader. Each page's image is handed over with the bytes it may use: up to the
 // end of the chunk, never past the end of the file.
 bool Texture_Load(const uint8_t* body, int size, const uint8_t* base);
-// Forgets both chunks and frees the texture ids.
+// Forgets both chunks, frees the pages' textures and forgets the embedded images and the
+// page-entry handles (all of them point into the file).
 void Texture_Free();

@@ -4,8 +4,11 @@
 #include "platform/Shell.h"
 
 #include "gameloop/CommandLine.h"
+#include "gameloop/MainLoop.h"
 #include "gameloop/Run.h"
 #include "gameloop/StartUp.h"
+#include "platform/OpenGLView.h"
+#include "platform/Platform.h"
 
 #include <climits>
 #include <cstring>
@@ -21,7 +24,13 @@ void CreateDesktopWindow(int, int) {}
 
 void* Shell_MainWindow() { return nullptr; }
 
-void ProcessMessages() {}
+void ProcessMessages()
+{
+    // A quit request ends the run; the main loop then ends the game as after its last frame.
+    if (!Platform_PumpInputEvents())
+        Run_Running = false;
+    g_GLView.updateEvents();
+}
 
 void GR_Window_Set_Cursor(int) {}
 

@@ -14,7 +14,8 @@ extern int g_BuildVersion;
 void CreateDesktopWindow(int width, int height);
 // The main window (null without one).
 void* Shell_MainWindow();
-// Pumps the window system's messages (nothing here).
+// Pumps the window system's messages into the input (a quit request ends the run) and
+// updates the view's pointer record.
 void ProcessMessages();
 // Stores the window cursor: -1 hides the pointer, 0 is the normal cursor.
 void GR_Window_Set_Cursor(int cursor);

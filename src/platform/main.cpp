@@ -22,8 +22,11 @@ int main(int argc, char** argv)
             words.push_back(a.c_str());
         bool started = Mac_Startup((int)words.size(), words.data()) && BeginToEnd();
         code = started ? 0 : 1;
-        while (started && Run_Running)
-            Mac_Process();
+        while (started && Run_Running) {
+            ProcessMessages();
+            if (Run_Running)
+                Mac_Process();
+        }
         Mac_End();
         if (!g_ReStart)
             break;

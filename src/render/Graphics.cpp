@@ -1,5 +1,5 @@
-// The graphics start, frame and shutdown, texture binding and the overlay's markers.
-// TODO(display, images and textures, primitives, debug overlay): placeholder until they exist.
+// The graphics start, frame and shutdown, the draw alpha and the overlay's markers.
+// TODO(display, primitives, debug overlay): placeholder until they exist.
 
 #include "render/Graphics.h"
 
@@ -12,16 +12,18 @@ bool g_GraphicsInitialised = false;
 int g_RenderTargetActive = 1;
 bool g_InterpolatePixels = false;
 bool g_SupportVBOs = true;
+bool g_SupportNPOT = true;
+tagKZRECT g_roomExtents;
+float Draw_Alpha = 1.0f;
 
 void GraphicsPerf::Init() {}
 void GraphicsPerf::Push(uint32_t, const char*) {}
 void GraphicsPerf::Pop() {}
+void GraphicsPerf::BeginDebugDraw() {}
+void GraphicsPerf::EndDebugDraw() {}
 void Graphics::EndInit() {}
-void Graphics::SetTexture(int, Texture*) {}
-Texture* Graphics::GetStageTexture(int) { return nullptr; }
-void Graphics::SetTextureBlending(bool) {}
-void UpdateCurrentTextureSettings(int) {}
 void DirtyRoomExtents() {}
+float GR_Draw_Get_Alpha() { return Draw_Alpha; }
 uint32_t GR_Color_To_D3DColor(uint32_t colour, uint32_t alpha) { return alpha << 24 | (colour & 0xFFFFFF); }
 bool GR_D3D_Init(void*, int, int, uint32_t) { return true; }
 void GR_D3D_Start_Frame() {}
@@ -32,7 +34,6 @@ void DisplaySet(int, int, int, int) {}
 void GR_Window_Set_Color(int) {}
 void INITIALIZE_Graphics_Draw() {}
 void FINALIZE_Graphics_Display() {}
-void FINALIZE_Graphics_Texture() {}
 void FINALIZE_Graphics_Text() {}
 void GR_D3D_Reset() {}
 void GR_D3D_PartialReset() {}

@@ -2,9 +2,11 @@
 // shutdown, the draw colour, the debug overlay, texture binding and what the built-in variables
 // read. The render states, the batcher, matrices and clear, and the programs have headers of
 // their own (RenderStateManager.h, RenderStateApi.h, VertexBatcher.h, ShaderManager.h).
-// TODO(display, images and textures, primitives, debug overlay): placeholder until those exist:
-// the frame draws nothing and no texture is ever bound.
+// TODO(display, primitives, debug overlay): placeholder until those exist: the frame draws
+// nothing. Texture binding is the texture back end's (gl/TextureBind.cpp).
 #pragma once
+
+#include "core/KZRect.h"
 
 #include <cstdint>
 
@@ -19,6 +21,10 @@ public:
     // Opens a timing marker of that colour and name; Pop closes the innermost one.
     static void Push(uint32_t colour, const char* name);
     static void Pop();
+    // Sets up drawing in window pixels over the frame (the overlay's and the virtual keys'); End
+    // restores the states and matrices.
+    static void BeginDebugDraw();
+    static void EndDebugDraw();
 };
 
 // The OpenGL back end: the parts of it that are not in their own headers yet.
@@ -48,8 +54,11 @@ extern bool g_GraphicsInitialised;
 extern int g_RenderTargetActive;
 // The game's option to filter textures linearly, from the window flags.
 extern bool g_InterpolatePixels;
-// The context offers vertex buffer objects.
+// The context offers vertex buffer objects; textures of any size.
 extern bool g_SupportVBOs;
+extern bool g_SupportNPOT;
+// The room area the current view shows (culling and the texture-page tiler).
+extern tagKZRECT g_roomExtents;
 // Marks the room extents taken through the world matrix stale.
 void DirtyRoomExtents();
 
@@ -59,9 +68,11 @@ uint32_t GR_Color_To_D3DColor(uint32_t colour, uint32_t alpha);
 // Frames per second measured over the last graphics frame.
 extern float g_curRoomFPS;
 
-// The current draw colour and the colour it starts from (0x00BBGGRR).
+// The current draw colour and the colour it starts from (0x00BBGGRR); the draw alpha (0..1).
 extern uint32_t Draw_Color;
 extern uint32_t g_InitialDrawColor;
+extern float Draw_Alpha;
+float GR_Draw_Get_Alpha();
 
 // Opens the graphics device for the window with the initial size and window flags; false
 // ends the graphics start.

@@ -7,7 +7,6 @@ bool GR_Surface_Exists(int) { return false; }
 int GR_Surface_Get_Width(int) { return 0; }
 int GR_Surface_Get_Height(int) { return 0; }
 void* GR_Surface_Get_Texture(int) { return nullptr; }
-void* GR_Texture_Get_Surface(int) { return nullptr; }
 
 namespace Graphics {
 uint8_t* Surface_GrabRect(void*, int, int, int, int) { return nullptr; }

@@ -9,11 +9,9 @@ bool GR_Surface_Exists(int surface);
 // The surface's size in pixels (0 for no surface).
 int GR_Surface_Get_Width(int surface);
 int GR_Surface_Get_Height(int surface);
-// The back-end texture of a surface (its record's texture through GR_Texture_Get_Surface); null
+// The back-end texture of a surface (its record's texture through GR_Texture_Get_Surface, render/TextureTable.h); null
 // for no surface.
 void* GR_Surface_Get_Texture(int surface);
-// The back-end texture of a texture id, null when unused.
-void* GR_Texture_Get_Surface(int texture);
 
 namespace Graphics {
 // A new memory-manager block of width x height RGBA pixels (rows top first) read back from the

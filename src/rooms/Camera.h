@@ -4,6 +4,12 @@
 
 class IBuffer;
 
+class CCamera {
+public:
+    // True for a plain 2D camera (culling against the room extents applies).
+    bool Is2D() const { return true; }
+};
+
 class CCameraManager {
 public:
     // Removes every camera.
@@ -18,6 +24,9 @@ public:
     // Replaces the cameras with a saved camera list; false when it cannot be read. TODO: only
     // empty slots can be read until cameras exist.
     bool DeSerialize(IBuffer* buffer);
+
+    // The camera drawing goes through; null when none (no camera exists yet).
+    CCamera* GetActiveCamera() { return nullptr; }
 
     // At room start: makes the manager's script instance; at room end: destroys it.
     void StartRoom();

@@ -15,6 +15,19 @@ int GR_Window_Views_Mouse_Get_Y(int pointer)
     return pointer >= 0 && pointer < IO_MAX_POINTERS ? g_MousePosY[pointer] : 0;
 }
 
+void GR_Window_Views_Convert(int wx, int wy, int& rx, int& ry)
+{
+    rx = wx;
+    ry = wy;
+}
+
+void GR_Window_View_Convert(int, int wx, int wy, int& rx, int& ry) { GR_Window_Views_Convert(wx, wy, rx, ry); }
+
+int GR_Window_Views_Get_ID(int, int) { return -1; }
+
+// No window yet: an empty rectangle.
+void Get_FullScreenOffset(int& x0, int& y0, int& x1, int& y1) { x0 = y0 = x1 = y1 = 0; }
+
 void Draw_Room_SetSize() {}
 
 // No window yet: the region is empty.

@@ -104,7 +104,7 @@ TEST_F(Motion, SettersMarkTheBoxDirtyOnlyOnAChange)
     EXPECT_EQ(m_inst.i_pathposition, 1.0f);
     m_inst.SetPathPositionPrevious(-2);
     EXPECT_EQ(m_inst.i_pathpositionprevious, 0.0f);
-    // There are no paths yet: assigning one leaves the instance without a path.
+    // No path 0 is loaded: assigning it leaves the instance without a path.
     m_inst.Assign_Path(0, 2, 1, 0, true, 0);
     EXPECT_EQ(m_inst.i_pathindex, -1);
     EXPECT_FALSE(m_inst.Adapt_Path());

@@ -62,7 +62,7 @@ protected:
             SetCaption(c, nullptr);
         Score = 0;
         Current_Room = 0;
-        DeleteAllVirtualKeys();
+        VirtualKeys_Free();
         KZObjectBase::Free(g_pGlobal);
         g_pGlobal = nullptr;
         g_nGlobalVariables = m_savedGlobals;
@@ -212,8 +212,9 @@ TEST_F(SaveGames, TruncatedOrCorruptSavesChangeNothing)
     Run_Room_List.setLength(3);
     Run_Room_List.m_items[2] = new CRoom();
     Run_Room_List.m_items[2]->AddInstance(9, 9, m_object);
+    VirtualKeys_Create(VIRTUAL_KEY_MAX);
     g_NumSoftwareKeys = 1;
-    g_VirtualKeys[0].key = 65;
+    g_pVirtualKeys[0].key = 65;
     int wholeId = CreateBuffer(4, eBuffer_Format_Grow, 1);
     ASSERT_TRUE(Command_SaveGame(wholeId));
     const IBuffer& whole = *GetIBuffer(wholeId);
@@ -221,7 +222,7 @@ TEST_F(SaveGames, TruncatedOrCorruptSavesChangeNothing)
 
     Score = 42;
     g_NumSoftwareKeys = 0;
-    g_VirtualKeys[0].key = 0;
+    g_pVirtualKeys[0].key = 0;
     const std::string before = World();
     // Cut points inside the global state, the globals, the room list, an instance record, the
     // instance variables and the virtual keys.
@@ -243,7 +244,7 @@ TEST_F(SaveGames, TruncatedOrCorruptSavesChangeNothing)
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(CInstance::ms_ID2Instance.Find(kept->i_id), nullptr);
     EXPECT_EQ(g_NumSoftwareKeys, 1);
-    EXPECT_EQ(g_VirtualKeys[0].key, 65);
+    EXPECT_EQ(g_pVirtualKeys[0].key, 65);
 }
 
 std::string s_cleanedUp;
@@ -303,6 +304,7 @@ TEST_F(SaveGames, KeptRoomsAreDestroyedWhileNoRoomRuns)
 
 TEST_F(SaveGames, VirtualKeyCountIsCappedAtItsTable)
 {
+    VirtualKeys_Create(VIRTUAL_KEY_MAX);
     IBuffer b;
     KZRValue v = Num(851), n = Num(VIRTUAL_KEY_MAX + 2), key = Num(5), zero = Num(0);
     b.Write(eBuffer_S32, &v);

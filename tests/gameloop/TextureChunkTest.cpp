@@ -1,9 +1,11 @@
 // The texture-page and texture chunks: every page becomes a texture, each texture-page entry's
-// page index becomes that texture's id, and a page's image never reaches past the file.
+// page index becomes that texture's id (-1 for a page that does not exist), and a page's image
+// never reaches past the file.
 #include "GameLoader.h"
 
 #include "gameloop/TextureChunk.h"
 #include "render/Texture.h"
+#include "render/TextureTable.h"
 
 #include <cstdio>
 
@@ -60,26 +62,25 @@ TEST_F(TextureChunk, PagesBecomeTexturesAndEntriesTakeTheirIds)
     std::vector<uint8_t> bytes = TextureFile(tpag, txtr);
     ASSERT_EQ(bytes.size() % 4, 0u);
 
-    GR_Texture_Clear();
     testing::internal::CaptureStdout();
     bool loaded = LoadGame(bytes);
     std::string out = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(loaded) << out;
     EXPECT_EQ(out, "what!!!!\n") << "the entry naming page 5 of 3";
     ASSERT_EQ(g_KZTextureCount, 3);
-    const uint8_t* image;
-    int size;
     // Each image gets the bytes up to the end of its chunk, no more.
-    ASSERT_TRUE(GR_Texture_Source(g_KZTextures[0], &image, &size));
-    EXPECT_EQ(image, g_pWADBaseAddress + txtr + 40);
-    EXPECT_EQ(size, 40);
-    ASSERT_TRUE(GR_Texture_Source(g_KZTextures[1], &image, &size));
-    EXPECT_EQ(image, nullptr);
-    ASSERT_TRUE(GR_Texture_Source(g_KZTextures[2], &image, &size));
-    EXPECT_EQ(size, 20);
-    // The entries in the loaded file: page 1 became its texture id, page 5 stayed.
+    const Texture* page0 = GR_Texture_Get_Surface(g_KZTextures[0]);
+    ASSERT_NE(page0, nullptr);
+    EXPECT_EQ(page0->m_pSource, g_pWADBaseAddress + txtr + 40);
+    EXPECT_EQ(page0->m_SourceLength, 40u);
+    EXPECT_EQ(page0->m_Width, 1);
+    ASSERT_NE(GR_Texture_Get_Surface(g_KZTextures[1]), nullptr);
+    EXPECT_EQ(GR_Texture_Get_Surface(g_KZTextures[1])->m_pSource, nullptr);
+    ASSERT_NE(GR_Texture_Get_Surface(g_KZTextures[2]), nullptr);
+    EXPECT_EQ(GR_Texture_Get_Surface(g_KZTextures[2])->m_SourceLength, 20u);
+    // The entries in the loaded file: page 1 became its texture id, page 5 names no texture.
     EXPECT_EQ(WAD_Int(g_pWADBaseAddress + tpag + 12 + 20) & 0xFFFF, g_KZTextures[1] & 0xFFFF);
-    EXPECT_EQ(WAD_Int(g_pWADBaseAddress + tpag + 36 + 20) & 0xFFFF, 5);
+    EXPECT_EQ(WAD_Int(g_pWADBaseAddress + tpag + 36 + 20) & 0xFFFF, 0xFFFF);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "render/VertexBatcher.h"
 
 #include "render/RenderStateManager.h"
+#include "render/Texture.h"
 #include "render/VertexFormat.h"
 
 #include "render/FakeGLTest.h"
@@ -17,8 +18,15 @@ using Batcher = FakeGLTest;
 namespace {
 
 constexpr int kCapacity = Graphics::kBatchVertexLimit; // 16,381
-Texture* const kTextureA = (Texture*)0x10;
-Texture* const kTextureB = (Texture*)0x20;
+// Two textures that count as uploaded, so that binding them at a flush uploads nothing.
+Texture* Uploaded(int name)
+{
+    static Texture textures[2];
+    textures[name - 1].m_GLTexture = name;
+    return &textures[name - 1];
+}
+Texture* const kTextureA = Uploaded(1);
+Texture* const kTextureB = Uploaded(2);
 
 // Reserves n vertices and numbers them: x = first, first + 1, ... (x is the first float of
 // every format here).

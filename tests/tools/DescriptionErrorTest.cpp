@@ -56,6 +56,8 @@ const SBadCase kBadCases[] = {
     SBadCase{R"({"header": {"projectName": "p"}, "objects": [{"name": "a", "parent": 1}, {"name": "b", "parent": 0}]})", "objects[0].parent: the parent chain leads back to this object"},
     SBadCase{R"({"header": {"projectName": "p"}, "objects": [{"name": "a", "parent": 1}]})", "objects[0].parent: object 1 is not in \"objects\""},
     SBadCase{R"({"header": {"projectName": "p"}, "objects": [{"name": "a", "physics": {"points": [[1]]}}]})", "objects[0].physics.points[0]: expected a point [x, y]"},
+    SBadCase{R"({"header": {"projectName": "p"}, "paths": [{"name": "a", "points": [[1, 2, 3, 4]]}]})", "paths[0].points[0]: expected a point [x, y] or [x, y, speed]"},
+    SBadCase{R"({"header": {"projectName": "p"}, "paths": [{"points": []}]})", "paths[0].name: missing"},
     SBadCase{R"({"header": {"projectName": "p"}, "timelines": [{"name": "t", "moments": [{"step": 5, "code": 0}, {"step": 5, "code": 1}]}]})", "timelines[0].moments[1].step: steps must be ascending without duplicates"},
     SBadCase{R"({"header": {"projectName": "p"}, "rooms": [{"name": "r", "instances": [{"x": 0, "y": 0, "object": 0}]}]})", "rooms[0].instances[0].object: object 0 is not in \"objects\""},
     SBadCase{R"({"header": {"projectName": "p"}, "objects": [{"name": "o"}], "rooms": [{"name": "r", "instances": [{"x": 0, "y": 0, "object": 0, "id": 100005}]}, {"name": "s", "instances": [{"x": 0, "y": 0, "object": 0, "id": 100005}]}]})",

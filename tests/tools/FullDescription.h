@@ -53,5 +53,8 @@ inline const char* kFullDescription = R"({
   "functions": {
     "entries": [ { "name": "show_debug_message", "references": [ { "code": 1, "at": 0 }, { "code": 0, "at": 8 } ] } ],
     "locals": [ { "function": "c1", "names": ["i", "j"] } ] },
-  "strings": ["hello world"]
+  "strings": ["hello world"],
+  "textures": { "groups": [ { "name": "g", "format": "raw", "maxSize": 64, "padding": 1, "scaled": false } ],
+    "images": [ { "width": 1, "height": 1, "rgba": "ff0000ff", "group": "g" } ] },
+  "embeddedImages": [ { "name": "pt_shape_disk", "width": 1, "height": 1, "rgba": "ffffffff", "group": "g" } ]
 })";

@@ -9,19 +9,23 @@ const SChunkWriter kWriters[] = {
     {"GEN8", "header", true, kPhaseHeader, DataBuilder_WriteGEN8, nullptr},
     {"OPTN", "options", true, kPhaseResources, DataBuilder_WriteOPTN, nullptr},
     {"LANG", "languages", false, kPhaseResources, DataBuilder_WriteLANG, nullptr},
-    // EXTN, SOND, AGRP, SPRT, BGND, PATH
+    // EXTN, SOND, AGRP, SPRT, BGND
+    {"PATH", "paths", false, kPhaseResources, DataBuilder_WritePATH, nullptr},
     {"SCPT", "scripts", false, kPhaseResources, DataBuilder_WriteSCPT, nullptr},
     {"GLOB", "globalScripts", false, kPhaseResources, DataBuilder_WriteGLOB, nullptr},
     // SHDR, FONT
     {"TMLN", "timelines", false, kPhaseResources, DataBuilder_WriteTMLN, nullptr},
     {"OBJT", "objects", false, kPhaseResources, DataBuilder_WriteOBJT, nullptr},
     {"ROOM", "rooms", false, kPhaseResources, DataBuilder_WriteROOM, nullptr},
-    // TPAG
+    {"TPAG", "textures", false, kPhaseTexturePages, DataBuilder_WriteTPAG, DataBuilder_PrepareTPAG,
+     DataBuilder_WantTexturePages},
     {"CODE", "code", false, kPhaseResources, DataBuilder_WriteCODE, nullptr},
     {"VARI", "variables", false, kPhaseResources, DataBuilder_WriteVARI, nullptr},
     {"FUNC", "functions", false, kPhaseResources, DataBuilder_WriteFUNC, nullptr},
     {"STRG", "strings", true, kPhaseTextPool, DataBuilder_WriteSTRG, DataBuilder_PrepareSTRG},
-    // TXTR, AUDO, EMBI
+    {"TXTR", nullptr, false, kPhaseTexturePages, DataBuilder_WriteTXTR, nullptr, DataBuilder_WantTexturePages},
+    // AUDO
+    {"EMBI", "embeddedImages", false, kPhaseResources, DataBuilder_WriteEMBI, nullptr},
 };
 } // namespace
 

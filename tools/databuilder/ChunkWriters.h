@@ -11,6 +11,9 @@ class CChunkBuffer;
 typedef bool (*FChunkWriter)(CBuildContext& ctx, CChunkBuffer& out);
 // Runs before any chunk is written (e.g. to fix string-table indices); false on bad input.
 typedef bool (*FChunkPrepare)(CBuildContext& ctx);
+// Asked when the chunk's section is absent: true when the chunk is needed all the same (e.g.
+// texture pages that other writers' images asked for).
+typedef bool (*FChunkWanted)(CBuildContext& ctx);
 
 struct SChunkWriter
 {
@@ -20,14 +23,17 @@ struct SChunkWriter
     int phase;           // build phase; file order is the list order whatever the phase
     FChunkWriter write;
     FChunkPrepare prepare; // null when the chunk needs no preparation
+    FChunkWanted wanted = nullptr; // null: written only with its section (or always)
 };
 
-// Build phases: resources first, then the header (it needs the placed instance
-// ids), then the text pool (it needs every text of every other chunk).
+// Build phases: resources first, then the texture pages (they need every image the resources
+// registered), the header (it needs the placed instance ids), then the text pool (it needs
+// every text of every other chunk).
 constexpr int kPhaseResources = 0;
-constexpr int kPhaseHeader = 1;
-constexpr int kPhaseTextPool = 2;
-constexpr int kPhaseCount = 3;
+constexpr int kPhaseTexturePages = 1;
+constexpr int kPhaseHeader = 2;
+constexpr int kPhaseTextPool = 3;
+constexpr int kPhaseCount = 4;
 
 // The writers in file order; count receives their number.
 const SChunkWriter* DataBuilder_ChunkWriters(int& count);
@@ -37,6 +43,7 @@ const SChunkWriter* DataBuilder_ChunkWriters(int& count);
 bool DataBuilder_WriteGEN8(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteOPTN(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteLANG(CBuildContext& ctx, CChunkBuffer& out);
+bool DataBuilder_WritePATH(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteSCPT(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteGLOB(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteTMLN(CBuildContext& ctx, CChunkBuffer& out);
@@ -47,3 +54,9 @@ bool DataBuilder_WriteVARI(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteFUNC(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteSTRG(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_PrepareSTRG(CBuildContext& ctx);
+bool DataBuilder_WriteTPAG(CBuildContext& ctx, CChunkBuffer& out);
+bool DataBuilder_PrepareTPAG(CBuildContext& ctx);
+bool DataBuilder_WriteTXTR(CBuildContext& ctx, CChunkBuffer& out);
+bool DataBuilder_WriteEMBI(CBuildContext& ctx, CChunkBuffer& out);
+// The texture-page chunks are written when any writer registered an image.
+bool DataBuilder_WantTexturePages(CBuildContext& ctx);

@@ -101,7 +101,8 @@ bool Build(CBuildContext& ctx, json_object* root, std::vector<uint8_t>& out, SDa
         for (int i = 0; i < count; ++i)
         {
             const SChunkWriter& w = writers[i];
-            if (w.phase != phase || (!w.always && ctx.Section(w.section) == nullptr))
+            const bool present = w.always || (w.section != nullptr && ctx.Section(w.section) != nullptr);
+            if (w.phase != phase || !(present || (w.wanted != nullptr && w.wanted(ctx))))
                 continue;
             built[i] = std::make_unique<CChunkBuffer>(ctx.Labels(), ctx.Strings(), index++, w.tag);
             if (!w.write(ctx, *built[i]) || ctx.Failed())
