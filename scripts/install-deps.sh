@@ -11,13 +11,12 @@ PACKAGES=(
   libogg-dev libvorbisidec-dev libalut-dev libopenal-dev
   libjson-c-dev libbox2d-dev libzip-dev zipcmp zipmerge ziptool
   libdouble-conversion-dev libutf8proc-dev libcurl4-openssl-dev
-  # the typeface of the editor's art and font
-  fonts-dejavu-core
   # window, input, audio device and OpenGL
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libosmesa6-dev xvfb xauth
   # tests and benchmarks
   imagemagick libgtest-dev libgmock-dev libbenchmark-dev
-  # the built-in debug font is drawn from this font at build time
+  # the built-in debug font and the editor's art and font are drawn from this typeface at
+  # build time
   fonts-dejavu-core
 )
 
