@@ -3,11 +3,13 @@
 // that a render gives the same bytes as the build's run of the command. Then the renderer's exact inner stroke and the
 // table reader's errors on small tables.
 #include "artgen/ArtGen.h"
+#include "artgen/Description.h"
 #include "artgen/PngWrite.h"
 
 #include <gtest/gtest.h>
 #include <json-c/json.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -262,7 +264,7 @@ TEST(ArtCanvas, CoverageIsTheShareOfSamplesInside)
 TEST(ArtTable, RefusesBadTablesNamingTheField)
 {
     const std::string head = R"j({"faces": {}, "gradient": {"top": "#FFFFFF", "y0": 4, "bottom": "#D5DBE5", "y1": 60},
-        "pairStyle": {"size": [64, 64], "origin": [32, 32], "stroke": 4, "outline": "#FFFFFF"},
+        "pages": {"size": 1024, "padding": 1}, "pairStyle": {"size": [64, 64], "origin": [32, 32], "stroke": 4, "outline": "#FFFFFF"},
         "states": {"N": {"fill": "#3A4150"}}, "sprites": [)j";
     const std::string ok = R"j({"index": 0, "name": "a", "size": [4, 4], "origin": [0, 0], "mask": "box",
         "frames": [[{"fill": "rect(0,0,4,4)", "paint": "#FFFFFF"}]]})j";
@@ -300,5 +302,61 @@ TEST(ArtTable, RefusesBadTablesNamingTheField)
             EXPECT_NE(error.find(c.error), std::string::npos) << error;
         }
     }
+}
+// The builder's description: the project's sections kept, the art's added with each sprite's
+// frames by file, its origin and its collision kind; a project that brings its own sprites is
+// refused.
+TEST(ArtDescription, AddsTheArtToTheProject)
+{
+    char dir[] = "/tmp/artgen_test_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string folder = dir;
+    std::ofstream(folder + "/project.json") << R"j({"header": {"projectName": "p"}, "objects": [{"name": "o", "sprite": 1}]})j";
+    std::ofstream(folder + "/own.json") << R"j({"header": {"projectName": "p"}, "sprites": []})j";
+    SArtTable table;
+    table.pageSize = 1024;
+    table.pagePadding = 1;
+    table.sprites.resize(2);
+    table.sprites[0].name = "box";
+    table.sprites[0].frames.resize(1);
+    table.sprites[1].name = "knob";
+    table.sprites[1].originX = -44;
+    table.sprites[1].originY = 60;
+    table.sprites[1].precise = true;
+    table.sprites[1].frames.resize(2);
+
+    std::string error;
+    ASSERT_TRUE(ArtGen_WriteDescription(table, folder + "/project.json", folder, "game.json", error)) << error;
+    json_object* root = json_object_from_file((folder + "/game.json").c_str());
+    ASSERT_NE(root, nullptr);
+    EXPECT_STREQ(json_object_get_string(json_object_object_get(json_object_object_get(root, "header"), "projectName")), "p");
+    EXPECT_EQ(json_object_array_length(json_object_object_get(root, "objects")), 1u);
+    json_object* group = json_object_array_get_idx(json_object_object_get(json_object_object_get(root, "textures"), "groups"), 0);
+    EXPECT_EQ(json_object_get_int(json_object_object_get(group, "maxSize")), 1024);
+    EXPECT_EQ(json_object_get_int(json_object_object_get(group, "padding")), 1);
+    EXPECT_FALSE(json_object_get_boolean(json_object_object_get(group, "trim")));
+    json_object* sprites = json_object_object_get(root, "sprites");
+    ASSERT_EQ(json_object_array_length(sprites), 2u);
+    const struct
+    {
+        const char* key;
+        const char* box;
+        const char* knob;
+    } fields[] = {{"name", "box", "knob"},     {"bboxMode", "full", "automatic"}, {"precise", "false", "true"},
+                  {"masks", "none", "separate"}, {"layout", "older", "older"},      {"originX", "0", "-44"},
+                  {"originY", "0", "60"}};
+    for (const auto& f : fields)
+    {
+        EXPECT_STREQ(json_object_get_string(json_object_object_get(json_object_array_get_idx(sprites, 0), f.key)), f.box) << f.key;
+        EXPECT_STREQ(json_object_get_string(json_object_object_get(json_object_array_get_idx(sprites, 1), f.key)), f.knob) << f.key;
+    }
+    json_object* frames = json_object_object_get(json_object_array_get_idx(sprites, 1), "frames");
+    ASSERT_EQ(json_object_array_length(frames), 2u);
+    EXPECT_STREQ(json_object_get_string(json_object_object_get(json_object_array_get_idx(frames, 1), "file")), "knob_1.png");
+    json_object_put(root);
+
+    EXPECT_FALSE(ArtGen_WriteDescription(table, folder + "/own.json", folder, "game2.json", error));
+    EXPECT_EQ(error, folder + "/own.json: the section \"sprites\" comes from the art table");
+    std::filesystem::remove_all(folder);
 }
 } // namespace

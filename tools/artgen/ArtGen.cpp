@@ -3,8 +3,6 @@
 
 #include "PngWrite.h"
 
-#include <fstream>
-#include <iterator>
 
 bool ArtGen_RenderSprite(const SArtSprite& sprite, CArtFonts& fonts, std::vector<SArtImage>& frames, std::string& error)
 {
@@ -65,7 +63,7 @@ std::string ArtGen_SheetFile(const SArtFontSpec& font) { return font.name + ".pn
 
 namespace
 {
-bool WriteIfChanged(const std::string& path, const SArtImage& image, std::string& error)
+bool WriteImage(const std::string& path, const SArtImage& image, std::string& error)
 {
     const std::vector<uint8_t> bytes = ArtPng_Encode(image);
     if (bytes.empty())
@@ -73,10 +71,7 @@ bool WriteIfChanged(const std::string& path, const SArtImage& image, std::string
         error = "cannot encode " + path;
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (in && std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == bytes)
-        return true;
-    return ArtPng_WriteFile(path, bytes, error);
+    return ArtFile_Replace(path, bytes, error);
 }
 } // namespace
 
@@ -84,10 +79,10 @@ bool ArtGen_WriteFiles(const SArtTable& table, const SArtRender& render, const s
 {
     for (size_t s = 0; s < table.sprites.size() && s < render.sprites.size(); ++s)
         for (size_t f = 0; f < render.sprites[s].size(); ++f)
-            if (!WriteIfChanged(outDir + "/" + ArtGen_FrameFile(table.sprites[s], static_cast<int>(f)), render.sprites[s][f], error))
+            if (!WriteImage(outDir + "/" + ArtGen_FrameFile(table.sprites[s], static_cast<int>(f)), render.sprites[s][f], error))
                 return false;
     for (size_t i = 0; i < table.fonts.size() && i < render.fonts.size(); ++i)
-        if (!WriteIfChanged(outDir + "/" + ArtGen_SheetFile(table.fonts[i]), render.fonts[i].image, error))
+        if (!WriteImage(outDir + "/" + ArtGen_SheetFile(table.fonts[i]), render.fonts[i].image, error))
             return false;
     return true;
 }

@@ -354,6 +354,11 @@ void ReadSettings(SReader& r, CJson& root, SArtTable& out)
         Fail("gradient.y1", "must lie below y0");
     grad.Finish();
 
+    CJson pages(root.Get("pages"), "pages");
+    out.pageSize = pages.Int("size", 64, 8192);
+    out.pagePadding = pages.Int("padding", 0, 64);
+    pages.Finish();
+
     CJson pair(root.Get("pairStyle"), "pairStyle");
     const std::vector<double> size = pair.Numbers("size", 2), origin = pair.Numbers("origin", 2);
     r.pairWidth = static_cast<int>(size[0]);

@@ -52,6 +52,8 @@ struct SArtTable
     std::map<std::string, std::string> faces; // face name -> font file name
     std::vector<SArtSprite> sprites;           // by index, 0 up without a gap
     std::vector<SArtFontSpec> fonts;
+    int pageSize = 0;    // side of the texture pages the frames are packed onto
+    int pagePadding = 0; // free pixels between frames on a page
 };
 
 // Reads an art table from JSON text. Unknown or missing fields, wrong types, bad shapes or

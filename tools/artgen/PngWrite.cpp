@@ -1,9 +1,11 @@
-// Deterministic PNG encoding through libpng into memory.
+// Deterministic PNG encoding through libpng into memory, and replacing files whole.
 #include "PngWrite.h"
 
 #include <png.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 namespace
 {
@@ -56,8 +58,11 @@ std::vector<uint8_t> ArtPng_Encode(const SArtImage& image)
     return out;
 }
 
-bool ArtPng_WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error)
+bool ArtFile_Replace(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error)
 {
+    std::ifstream in(path, std::ios::binary);
+    if (in && std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == bytes)
+        return true;
     const std::string temp = path + ".tmp";
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (f == nullptr)

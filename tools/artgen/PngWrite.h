@@ -1,5 +1,5 @@
 // PNG files of the art: 8-bit RGBA, a fixed compression level and no time or text chunks, so
-// the same image always gives the same bytes.
+// the same image always gives the same bytes; and the file writes the generator's outputs share.
 #pragma once
 
 #include "Raster.h"
@@ -11,5 +11,6 @@
 // The PNG file of an image; empty when it cannot be encoded.
 std::vector<uint8_t> ArtPng_Encode(const SArtImage& image);
 
-// Writes bytes to path through a temporary file beside it; false with a message on failure.
-bool ArtPng_WriteFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+// Writes bytes to path through a temporary file beside it, unless the file already holds
+// them (so its time stamp only moves when its contents change); false with a message.
+bool ArtFile_Replace(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);

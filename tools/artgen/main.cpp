@@ -1,6 +1,9 @@
-// The `artgen` command: artgen <art.json> --fonts <dir> -o <dir>
-// Renders the art table's sprite frames and font sheets into PNG files in the output folder.
+// The `artgen` command: artgen <art.json> --fonts <dir> -o <dir> [--project <project.json>]
+// Renders the art table's sprite frames and font sheets into PNG files in the output folder;
+// with a project description, also writes there the data-file builder's description of the
+// whole game ("game.json": the project's with the art's sections added).
 #include "artgen/ArtGen.h"
+#include "artgen/Description.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,7 +13,7 @@ namespace
 {
 int Usage()
 {
-    std::fprintf(stderr, "usage: artgen <art.json> --fonts <font folder> -o <output folder>\n");
+    std::fprintf(stderr, "usage: artgen <art.json> --fonts <font folder> -o <output folder> [--project <project.json>]\n");
     return 2;
 }
 } // namespace
@@ -20,12 +23,15 @@ int main(int argc, char** argv)
     const char* table = nullptr;
     const char* fontDir = nullptr;
     const char* outDir = nullptr;
+    const char* project = nullptr;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc)
             outDir = argv[++i];
         else if (std::strcmp(argv[i], "--fonts") == 0 && i + 1 < argc)
             fontDir = argv[++i];
+        else if (std::strcmp(argv[i], "--project") == 0 && i + 1 < argc)
+            project = argv[++i];
         else if (argv[i][0] != '-' && table == nullptr)
             table = argv[i];
         else
@@ -39,7 +45,8 @@ int main(int argc, char** argv)
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
     if (!ArtTable_ReadFile(table, art, error) || !ArtGen_Render(art, fontDir, render, error) ||
-        !ArtGen_WriteFiles(art, render, outDir, error))
+        !ArtGen_WriteFiles(art, render, outDir, error) ||
+        (project != nullptr && !ArtGen_WriteDescription(art, project, outDir, "game.json", error)))
     {
         std::fprintf(stderr, "artgen: %s\n", error.c_str());
         return 1;
