@@ -223,6 +223,32 @@ TEST_F(ProjectArt, RendersTheSameBytesAsTheBuild)
     expectFile(ArtGen_SheetFile(s_table->fonts[0]), render.fonts[0].image);
 }
 
+// The build's description for the data-file builder: the project's objects with every sprite
+// of the table, in index order, each frame a file the build rendered.
+TEST_F(ProjectArt, BuildDescriptionCarriesEverySprite)
+{
+    json_object* root = json_object_from_file((std::string(PROJECT_ART_DIR) + "/game.json").c_str());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(json_object_array_length(json_object_object_get(root, "objects")), 38u);
+    json_object* sprites = json_object_object_get(root, "sprites");
+    ASSERT_EQ(json_object_array_length(sprites), s_table->sprites.size());
+    for (size_t i = 0; i < s_table->sprites.size(); ++i)
+    {
+        const SArtSprite& s = s_table->sprites[i];
+        json_object* record = json_object_array_get_idx(sprites, i);
+        EXPECT_EQ(json_object_get_string(json_object_object_get(record, "name")), s.name);
+        EXPECT_EQ(json_object_get_boolean(json_object_object_get(record, "precise")), s.precise) << s.name;
+        json_object* frames = json_object_object_get(record, "frames");
+        ASSERT_EQ(json_object_array_length(frames), s.frames.size()) << s.name;
+        for (size_t f = 0; f < s.frames.size(); ++f)
+            EXPECT_TRUE(std::filesystem::exists(std::string(PROJECT_ART_DIR) + "/" +
+                                                json_object_get_string(json_object_object_get(json_object_array_get_idx(frames, f), "file"))));
+    }
+    EXPECT_STREQ(json_object_get_string(json_object_object_get(json_object_array_get_idx(sprites, 10), "name")), "spr_circle");
+    EXPECT_TRUE(json_object_get_boolean(json_object_object_get(json_object_array_get_idx(sprites, 42), "precise")));
+    json_object_put(root);
+}
+
 // A 1-pixel inner stroke of a rectangle stretched to twice its width is still exactly one
 // pixel wide on every side: the stroke is measured after the transform.
 TEST(ArtCanvas, InnerStrokeIsExactUnderAStretch)
