@@ -62,7 +62,9 @@ protected:
         return (int32_t)(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | (uint32_t)b[at + 3] << 24);
     }
 
-    std::string m_path = testing::TempDir() + "input_record.bin";
+    // One file per test: the tests of this suite run side by side.
+    std::string m_path = testing::TempDir() + "input_record_" +
+                         testing::UnitTest::GetInstance()->current_test_info()->name() + ".bin";
 };
 
 constexpr const char* LOG = "obj_a event5.65 100001 | obj_a event5.65 100001; obj_a event6.53 100001 | "
