@@ -3,7 +3,6 @@
 
 #include "PngWrite.h"
 
-
 bool ArtGen_RenderSprite(const SArtSprite& sprite, CArtFonts& fonts, std::vector<SArtImage>& frames, std::string& error)
 {
     frames.clear();

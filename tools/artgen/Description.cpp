@@ -8,7 +8,6 @@
 
 #include <json-c/json.h>
 
-
 namespace
 {
 json_object* SpriteRecord(const SArtSprite& s)
@@ -64,6 +63,8 @@ bool ArtGen_WriteDescription(const SArtTable& table, const std::string& projectP
             error = projectPath + ": the section \"" + section + "\" comes from the art table";
             return false;
         }
+    // TODO(fonts): placeholder until the builder reads the fonts section; then font 0 joins
+    // here from the table's font sheet and glyph records.
     json_object_object_add(root, "textures", TextureGroups(table));
     json_object* sprites = json_object_new_array();
     for (const SArtSprite& s : table.sprites)
