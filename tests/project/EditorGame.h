@@ -95,11 +95,7 @@ protected:
     {
         if (!m_loaded)
             return;
-        Run_EndGame();
-        Run_Running = false;
-        UnloadGame();
-        g_bRoomSpeedSync = true;
-        New_Room = -1;
+        EndAndUnloadGame();
         m_loaded = m_started = false;
     }
 

@@ -249,18 +249,28 @@ TEST_F(ProjectArt, BuildDescriptionCarriesEverySprite)
     json_object_put(root);
 }
 
+// One shape on a width x height canvas, filled in a colour, or with stroke > 0 an inner stroke
+// of that width.
+SArtImage PaintShape(const char* text, int width, int height, const char* colour, double stroke = 0)
+{
+    SArtShape shape;
+    SArtPaint paint;
+    std::string error;
+    EXPECT_TRUE(ArtShape_Parse(text, shape, error)) << error;
+    EXPECT_TRUE(ArtPaint_ParseColour(colour, paint.rgba));
+    CArtCanvas canvas(width, height);
+    if (stroke > 0)
+        canvas.Stroke(shape, stroke, paint);
+    else
+        canvas.Fill(shape, paint);
+    return canvas.Image();
+}
+
 // A 1-pixel inner stroke of a rectangle stretched to twice its width is still exactly one
 // pixel wide on every side: the stroke is measured after the transform.
 TEST(ArtCanvas, InnerStrokeIsExactUnderAStretch)
 {
-    SArtShape shape;
-    std::string error;
-    ASSERT_TRUE(ArtShape_Parse("X(rect(2,2,12,10); 2,1,0,2,2)", shape, error)) << error;
-    CArtCanvas canvas(26, 12);
-    SArtPaint white;
-    ASSERT_TRUE(ArtPaint_ParseColour("#FFFFFF", white.rgba));
-    canvas.Stroke(shape, 1, white);
-    const SArtImage image = canvas.Image();
+    const SArtImage image = PaintShape("X(rect(2,2,12,10); 2,1,0,2,2)", 26, 12, "#FFFFFF", 1);
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 26; ++x)
         {
@@ -272,15 +282,8 @@ TEST(ArtCanvas, InnerStrokeIsExactUnderAStretch)
 
 TEST(ArtCanvas, CoverageIsTheShareOfSamplesInside)
 {
-    SArtShape shape;
-    std::string error;
     // Half of pixel (1, 0) and a quarter of pixel (2, 0) by area and by samples.
-    ASSERT_TRUE(ArtShape_Parse("U(rect(0,0,1.5,1), rect(2,0,2.25,1))", shape, error)) << error;
-    CArtCanvas canvas(3, 1);
-    SArtPaint red;
-    ASSERT_TRUE(ArtPaint_ParseColour("#FF000080", red.rgba));
-    canvas.Fill(shape, red);
-    const SArtImage image = canvas.Image();
+    const SArtImage image = PaintShape("U(rect(0,0,1.5,1), rect(2,0,2.25,1))", 3, 1, "#FF000080");
     EXPECT_EQ(image.rgba[0], 255);
     EXPECT_EQ(Alpha(image, 0, 0), 128);
     EXPECT_EQ(Alpha(image, 1, 0), 64);
