@@ -20,6 +20,12 @@ RefString* HighScore_Fontname = nullptr;
 RefString* HighScore_Caption = nullptr;
 RefString* HighScore_Nobody = nullptr;
 RefString* HighScore_Esc = nullptr;
+int HighScore_Background = -1;
+bool HighScore_Border = true;
+int HighScore_BackColor = 0;
+int HighScore_Color1 = 0;
+int HighScore_Color2 = 0;
+int HighScore_Fontsize = 0;
 
 namespace {
 
@@ -36,13 +42,6 @@ void SetName(SHighScore& e, const char* name)
     e.name = name ? KZStrDup(name) : nullptr;
 }
 
-void SetText(RefString*& holder, const char* text)
-{
-    if (holder)
-        holder->dec();
-    holder = text ? new RefString(text) : nullptr;
-}
-
 const char* DefaultName() { return HighScore_Nobody && HighScore_Nobody->m_thing ? HighScore_Nobody->m_thing : "<nobody>"; }
 
 uint8_t ScrambleAmount(int pos) { return (uint8_t)((uint32_t)Game_Id * 31u + (uint32_t)pos * 17u + 101u); }
@@ -54,6 +53,13 @@ void Put32(std::string& out, uint32_t v)
 }
 
 } // namespace
+
+void HighScore_SetText(RefString*& holder, const char* text)
+{
+    if (holder)
+        holder->dec();
+    holder = text ? new RefString(text) : nullptr;
+}
 
 int32_t HighScore_Value(int place) { return ValidPlace(place) ? g_hiScores[place - 1].score : 0; }
 
@@ -108,10 +114,10 @@ void SetAll(int place, const char* name, int32_t score)
 
 void INITIALIZE_Score()
 {
-    SetText(HighScore_Fontname, "Times New Roman");
-    SetText(HighScore_Caption, "Top Ten Players");
-    SetText(HighScore_Nobody, "<nobody>");
-    SetText(HighScore_Esc, "press <Escape> to close");
+    HighScore_SetText(HighScore_Fontname, "Times New Roman");
+    HighScore_SetText(HighScore_Caption, "Top Ten Players");
+    HighScore_SetText(HighScore_Nobody, "<nobody>");
+    HighScore_SetText(HighScore_Esc, "press <Escape> to close");
     HighScore_Clear();
 }
 
@@ -178,10 +184,10 @@ void FINALIZE_Score()
     HighScore_Save();
     for (SHighScore& e : g_hiScores)
         SetName(e, nullptr);
-    SetText(HighScore_Fontname, nullptr);
-    SetText(HighScore_Caption, nullptr);
-    SetText(HighScore_Nobody, nullptr);
-    SetText(HighScore_Esc, nullptr);
+    HighScore_SetText(HighScore_Fontname, nullptr);
+    HighScore_SetText(HighScore_Caption, nullptr);
+    HighScore_SetText(HighScore_Nobody, nullptr);
+    HighScore_SetText(HighScore_Esc, nullptr);
 }
 
 void EncodeScore(char** text, const char* name, int32_t score)

@@ -25,6 +25,16 @@ extern RefString* HighScore_Fontname;
 extern RefString* HighScore_Caption;
 extern RefString* HighScore_Nobody;
 extern RefString* HighScore_Esc;
+// Settings of the table display: background index (-1 none), border, the colours of the
+// background, of a new entry and of the other entries, and the font size.
+extern int HighScore_Background;
+extern bool HighScore_Border;
+extern int HighScore_BackColor;
+extern int HighScore_Color1;
+extern int HighScore_Color2;
+extern int HighScore_Fontsize;
+// Replaces one of the display texts with a new string holding a copy of text (null: none).
+void HighScore_SetText(RefString*& holder, const char* text);
 
 // Places are 1-based (1 is the best); places outside 1 to 10 give 0 and null and change
 // nothing.

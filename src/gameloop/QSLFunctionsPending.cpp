@@ -3,14 +3,10 @@
 
 #include "gameloop/QSLFunctions.h"
 
-#include "gameloop/Gestures.h"
 #include "platform/functions/HttpFunctions.h"
 
-// TODO(gameplay functions): action, interaction and misc families. The interaction family
-// registers the gesture functions last; until it exists they are all it registers.
+// TODO(gameplay functions): action family.
 void InitActionFunctions() {}
-void InitInteractionFunctions() { AddGestureFunctions(); }
-void InitMiscFunctions() {}
 // TODO(drawing and resource functions): graphic, resource and 3D families.
 void InitGraphicFunctions() {}
 void InitResourceFunctions() {}

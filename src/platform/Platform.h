@@ -45,6 +45,10 @@ void Platform_CloseContext();
 // The address of an OpenGL entry point (core or extension) of the open context; null without
 // a context. NOTE: a non-null answer does not prove the driver implements the function.
 void* Platform_GLGetProcAddress(const char* name);
+// The window system's handles of the open context's window and of the context itself (opaque;
+// null without a context).
+void* Platform_GetWindowHandle();
+void* Platform_GetContextHandle();
 
 // ---------------------------------------------------------------------------------------------
 // Display

@@ -5,6 +5,8 @@
 
 #include "platform/IO.h"
 
+char* g_pWindowCaption = nullptr;
+
 int GR_Window_Views_Mouse_Get_X(int pointer)
 {
     return pointer >= 0 && pointer < IO_MAX_POINTERS ? g_MousePosX[pointer] : 0;

@@ -8,7 +8,14 @@ int* calllist = nullptr;
 
 int Extension_Function_GetArguments(int) { return -100; }
 int Extension_Function_GetId(const char*) { return -1; }
-void DLL_Call(int, int, RValue*, RValue*) {}
+// No native library is ever loaded: every definition fails and every call answers 0.
+int DLL_Define(const char*, const char*, int, int, const int*, int) { return -1; }
+void DLL_Call(int, int, RValue*, RValue* result)
+{
+    FREE_RValue(result);
+    RV_SetReal(result, 0);
+}
+void DLL_Free(const char*) {}
 void Ext_Call(int, int, RValue*, RValue*) {}
 
 bool ExtDisabled = false;

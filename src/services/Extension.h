@@ -15,8 +15,15 @@ extern int* calllist;
 int Extension_Function_GetArguments(int id);
 // The id of the extension function of that name, -1 when there is none.
 int Extension_Function_GetId(const char* name);
-// Calls native library function number n with argc values into result.
+// Defines a function of a native library (argCount flags, non-zero for a string argument); its
+// number, or -1.
+int DLL_Define(const char* library, const char* name, int callType, int argCount, const int* argIsString,
+               int resultIsString);
+// Calls native library function number n with argc values into result (the number 0 when
+// nothing is called).
 void DLL_Call(int n, int argc, RValue* args, RValue* result);
+// Unloads the library opened under that path; its functions are no longer called.
+void DLL_Free(const char* library);
 // Calls extension function id of another kind with argc values into result.
 void Ext_Call(int id, int argc, RValue* args, RValue* result);
 

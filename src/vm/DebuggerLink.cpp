@@ -10,6 +10,10 @@ bool g_bWaitForDebuggerConnect = false;
 
 bool DebuggerIsConnected() { return false; }
 
+void DebuggerRunBackgroundMessageLoop() {}
+
+void DebuggerStopBackgroundMessageLoop() {}
+
 void Debug_InitRemoteInterface() {}
 
 void TickDebugger() {}

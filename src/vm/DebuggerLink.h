@@ -10,6 +10,10 @@ extern bool g_bWaitForDebuggerConnect;
 
 // True while a remote debugger is connected.
 bool DebuggerIsConnected();
+// While a modal dialog blocks the main thread: serves the debugger link from a thread of its
+// own (once; nothing when it runs already), and stops that thread again.
+void DebuggerRunBackgroundMessageLoop();
+void DebuggerStopBackgroundMessageLoop();
 
 // Starts the remote interface (nothing on this platform).
 void Debug_InitRemoteInterface();

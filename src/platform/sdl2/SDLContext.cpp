@@ -131,3 +131,7 @@ void* Platform_GLGetProcAddress(const char* name)
 {
     return s_context && name ? SDL_GL_GetProcAddress(name) : nullptr;
 }
+
+void* Platform_GetWindowHandle() { return s_context ? s_window : nullptr; }
+
+void* Platform_GetContextHandle() { return s_context; }
