@@ -6,7 +6,10 @@
 #include "containers/DsTables.h"
 #include "core/MemoryManager.h"
 
+#include "platform/LoadSave.h"
+
 HTTP_REQ_CONTEXT* g_pHttpHead = nullptr;
+bool g_fHttpOutput = false;
 
 namespace {
 int32_t g_NextRequestId = 0;
@@ -30,4 +33,15 @@ HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url, int bufferSize, PFN_HTTP_RES
     last->m_pNext = this;
 }
 
-HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT() { MemoryManager::Free(m_pURL); }
+HTTP_REQ_CONTEXT::~HTTP_REQ_CONTEXT()
+{
+    MemoryManager::Free(m_pURL);
+    MemoryManager::Free(m_pData);
+}
+
+void LoadSave::HTTP_Get(const char* url, int, PFN_HTTP_RESULT result, PFN_HTTP_CLEANUP cleanup, void* userData)
+{
+    // TODO(HTTP): no request is sent; it completes at the next async pass with nothing received.
+    auto* request = new HTTP_REQ_CONTEXT(url, 128 * 1024, result, cleanup, userData, true);
+    request->m_State = HTTP_STATE_COMPLETE;
+}

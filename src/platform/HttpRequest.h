@@ -39,7 +39,11 @@ struct HTTP_REQ_CONTEXT {
     int32_t m_ID = 0;
     int32_t m_BytesReceived = 0;
     int32_t m_ContentLength = 0;
+    int32_t m_Status = 0;       // the HTTP status (200 = success)
+    uint8_t* m_pData = nullptr; // the bytes received (m_BytesReceived of them)
 };
 
 // The head of the request list.
 extern HTTP_REQ_CONTEXT* g_pHttpHead;
+// Set by every script HTTP request.
+extern bool g_fHttpOutput;

@@ -182,7 +182,7 @@ void GR_Text_ResetToDefault()
     fontid = -1;
     halign = valign = 0;
     Draw_Color = 0xFF000000;
-    Draw_Alpha = 1.0f; // full: the draw alpha is kept as 0..1
+    Draw_Alpha = 255;
 }
 
 void FINALIZE_Graphics_Text()

@@ -28,15 +28,21 @@ protected:
             ADD_FAILURE() << "OpenGL error 0x" << std::hex << e << " left behind";
     }
 
-    // For tests that draw textures and read pixels back: the texture resources made, a
-    // projection of the drawable's pixels ((0, 0) top-left, y down), no interpolation, the
-    // frame cleared to opaque black. FreeTextureResources undoes it.
-    static void StartPixelDrawing()
+    // Maps drawing coordinates onto the drawable's pixels, (0, 0) at its top-left, y down.
+    static void ProjectPixels()
     {
-        InitTextureResources();
         const float projection[16] = {2.0f / kHeadlessWidth, 0, 0, 0, 0, -2.0f / kHeadlessHeight, 0, 0,
                                       0, 0, 1, 0, -1, 1, 0, 1};
         Graphics::SetMatrix(eMatrix_Projection, projection);
+    }
+
+    // For tests that draw textures and read pixels back: the texture resources made, the
+    // drawable's pixels projected, no interpolation, the frame cleared to opaque black.
+    // FreeTextureResources undoes it.
+    static void StartPixelDrawing()
+    {
+        InitTextureResources();
+        ProjectPixels();
         GR_D3D_Set_Texture_Interpolation(false);
         Graphics::Clear(0xFF000000, 1.0f, 0, eClear_Colour);
     }
