@@ -18,6 +18,7 @@
 #include "render/TexturePageDraw.h"
 #include "render/TextureTable.h"
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 
@@ -60,10 +61,14 @@ void CBackground::Clear()
 bool CBackground::LoadFromChunk(const KZBackground* record, const uint8_t*)
 {
     Clear();
-    m_transparent = record->transparent != 0;
-    m_smooth = record->smooth != 0;
-    m_preload = record->preload != 0;
-    m_pTPE = record->entry ? (KZTPageEntry*)WAD_Writable(WAD_At(record->entry, sizeof(KZTPageEntry))) : nullptr;
+    // Read word by word: a record in the file need not be aligned.
+    const uint8_t* r = (const uint8_t*)record;
+    auto word = [r](size_t field) { return WAD_Int(r + field); };
+    m_transparent = word(offsetof(KZBackground, transparent)) != 0;
+    m_smooth = word(offsetof(KZBackground, smooth)) != 0;
+    m_preload = word(offsetof(KZBackground, preload)) != 0;
+    const uint32_t entry = (uint32_t)word(offsetof(KZBackground, entry));
+    m_pTPE = entry ? (KZTPageEntry*)WAD_Writable(WAD_At(entry, sizeof(KZTPageEntry))) : nullptr;
     if (m_pTPE) {
         m_width = m_pTPE->untrimmedWidth;
         m_height = m_pTPE->untrimmedHeight;
@@ -71,16 +76,16 @@ bool CBackground::LoadFromChunk(const KZBackground* record, const uint8_t*)
     m_framesPerTile = m_tileCount = 0;
     m_frameTime = 0;
     m_pTileTable = nullptr;
-    if (g_isTolvar && record->tileVersion >= 2) {
-        m_tileWidth = record->tileWidth;
-        m_tileHeight = record->tileHeight;
-        m_borderX = record->borderX;
-        m_borderY = record->borderY;
-        m_tileColumns = record->tileColumns;
-        m_framesPerTile = record->framesPerTile;
-        m_tileCount = record->tileCount;
-        memcpy(&m_frameTime, record->frameTime, sizeof m_frameTime);
-        m_pTileTable = (const uint32_t*)(record + 1);
+    if (g_isTolvar && (uint32_t)word(offsetof(KZBackground, tileVersion)) >= 2) {
+        m_tileWidth = word(offsetof(KZBackground, tileWidth));
+        m_tileHeight = word(offsetof(KZBackground, tileHeight));
+        m_borderX = word(offsetof(KZBackground, borderX));
+        m_borderY = word(offsetof(KZBackground, borderY));
+        m_tileColumns = word(offsetof(KZBackground, tileColumns));
+        m_framesPerTile = word(offsetof(KZBackground, framesPerTile));
+        m_tileCount = word(offsetof(KZBackground, tileCount));
+        memcpy(&m_frameTime, r + offsetof(KZBackground, frameTime), sizeof m_frameTime);
+        m_pTileTable = (const uint32_t*)(r + sizeof(KZBackground));
     }
     return true;
 }

@@ -130,12 +130,12 @@ const KZBackground* CheckedRecord(int index, uint32_t at)
         LoadFail(index, "the record lies outside the file");
         return nullptr;
     }
-    const auto* record = (const KZBackground*)head;
     const uint32_t entry = (uint32_t)WAD_Int(head + 16);
     if (entry != 0 && !WAD_At(entry, sizeof(KZTPageEntry))) {
         LoadFail(index, "the texture-page entry lies outside the file");
         return nullptr;
     }
+    const auto* record = (const KZBackground*)head;
     if (!g_isTolvar || (uint32_t)WAD_Int(head + 20) < 2)
         return record;
     if (!WAD_At(at, RECORD_TILED)) {
@@ -270,7 +270,7 @@ bool Background_Load(const uint8_t* body, int size, const uint8_t* base)
         if (at == 0)
             continue;
         const KZBackground* record = CheckedRecord(i, at);
-        const char* name = record ? WAD_Text(record->name) : nullptr;
+        const char* name = record ? WAD_Text((uint32_t)WAD_Int((const uint8_t*)record)) : nullptr;
         if (!name) {
             if (record)
                 LoadFail(i, "bad name offset");

@@ -192,7 +192,7 @@ bool CSprite::AddFromBitmap(IBitmap* bitmap, bool transparent, bool smooth, bool
 {
     // Frames on the data file's pages have no bitmaps to add to.
     if (m_kind != SPRITE_KIND_BITMAP || DrawsFromWADEntries() || m_numb != m_numBitmaps) {
-        Error_Show_Action("sprite_add_from_*() requires the destination sprite to have been duplicated", false);
+        Error_Show_Action("Frames can only be added to a sprite that has been duplicated", false);
         return false;
     }
     if (m_numb == 0) {

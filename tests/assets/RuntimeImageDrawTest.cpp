@@ -1,10 +1,13 @@
 // Copies of data-file images drawn on the headless context: a duplicated background of a trimmed
 // image, and a duplicated sprite stored on its page at half size, draw exactly where their
-// sources draw (pixels read back); a stretched background with no width or height draws nothing.
+// sources draw (pixels read back), and no frame is added to the source; a stretched background
+// with no width or height draws nothing.
 #include "gameloop/GameLoader.h"
 
 #include "assets/Background.h"
+#include "assets/Bitmap.h"
 #include "assets/Sprite.h"
+#include "core/Errors.h"
 #include "render/Bitmap32.h"
 #include "render/Display.h"
 #include "render/RenderStateApi.h"
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -137,6 +141,15 @@ TEST_F(RuntimeImageDraw, ADuplicatedHalfSizeSpriteDrawsAtFullSize)
     EXPECT_EQ(dup->m_ppTPE[1]->cropHeight, 8);
 
     CSprite* src = Sprite_Data(0);
+    {
+        // Frames on the file's pages have no bitmaps to add to.
+        KZErrorCapture errors;
+        std::unique_ptr<IBitmap> grab(dup->GetBitmap32(0));
+        EXPECT_FALSE(src->AddFromBitmap(grab.get(), false, false, true));
+        EXPECT_EQ(errors.Count(), 1);
+        EXPECT_EQ(src->m_numb, 2);
+        EXPECT_TRUE(src->DrawsFromWADEntries());
+    }
     const auto expected = Drawn([&] { src->DrawSimple(1, 20, 10); }, 16, 6, 20, 14);
     EXPECT_EQ(Drawn([&] { dup->DrawSimple(1, 20, 10); }, 16, 6, 20, 14), expected);
     EXPECT_EQ(expected[(size_t)(10 - 6 + 3) * 20 + (20 - 16 + 3)], (std::array<uint8_t, 4>{255, 0, 0, 255}));
