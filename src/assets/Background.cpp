@@ -5,6 +5,7 @@
 #include "assets/Background.h"
 
 #include "assets/Bitmap.h"
+#include "assets/ImageDecode.h"
 #include "assets/PageGrab.h"
 #include "core/Console.h"
 #include "core/MemoryManager.h"
@@ -123,27 +124,19 @@ bool CBackground::LoadFromFileData(const char* name, const uint8_t* data, int le
 }
 
 bool CBackground::LoadFromJPEGData(const uint8_t* data, int length, bool transparent, bool smooth, bool preload,
-                                   bool keepAlpha)
+                                  bool keepAlpha)
 {
-    int w = 0, h = 0;
-    uint8_t* pixels = ReadJPEGFile(data, (size_t)length, &w, &h, false);
-    if (!pixels)
-        return false;
-    LoadFromData((const uint32_t*)pixels, w, h, transparent, smooth, preload, keepAlpha);
-    MemoryManager::Free(pixels);
-    return true;
+    return DecodeImage(ReadJPEGFile, data, length, [&](const uint32_t* pixels, int w, int h) {
+        LoadFromData(pixels, w, h, transparent, smooth, preload, keepAlpha);
+    });
 }
 
 bool CBackground::LoadFromGIFData(const uint8_t* data, int length, bool transparent, bool smooth, bool preload,
                                   bool keepAlpha)
 {
-    int w = 0, h = 0;
-    uint8_t* pixels = ReadGIFFile(data, (size_t)length, &w, &h, false);
-    if (!pixels)
-        return false;
-    LoadFromData((const uint32_t*)pixels, w, h, transparent, smooth, preload, keepAlpha);
-    MemoryManager::Free(pixels);
-    return true;
+    return DecodeImage(ReadGIFFile, data, length, [&](const uint32_t* pixels, int w, int h) {
+        LoadFromData(pixels, w, h, transparent, smooth, preload, keepAlpha);
+    });
 }
 
 bool CBackground::LoadFromPNGData(const uint8_t* data, int length, bool transparent, bool smooth, bool preload,

@@ -6,6 +6,7 @@
 #include "assets/Sprite.h"
 
 #include "assets/Bitmap.h"
+#include "assets/ImageDecode.h"
 #include "assets/PageGrab.h"
 #include "core/Console.h"
 #include "core/Errors.h"
@@ -70,27 +71,19 @@ bool CSprite::LoadFromFile(const char* path, int frames, bool precise, bool tran
 }
 
 bool CSprite::LoadFromJPEGData(const uint8_t* data, int length, int frames, bool precise, bool transparent,
-                               bool smooth, int xorig, int yorig, bool keepAlpha)
+                              bool smooth, int xorig, int yorig, bool keepAlpha)
 {
-    int w = 0, h = 0;
-    uint8_t* pixels = ReadJPEGFile(data, (size_t)length, &w, &h, false);
-    if (!pixels)
-        return false;
-    LoadFromData((const uint32_t*)pixels, w, h, frames, precise, transparent, smooth, xorig, yorig, keepAlpha);
-    MemoryManager::Free(pixels);
-    return true;
+    return DecodeImage(ReadJPEGFile, data, length, [&](const uint32_t* pixels, int w, int h) {
+        LoadFromData(pixels, w, h, frames, precise, transparent, smooth, xorig, yorig, keepAlpha);
+    });
 }
 
 bool CSprite::LoadFromGIFData(const uint8_t* data, int length, int frames, bool precise, bool transparent,
                               bool smooth, int xorig, int yorig, bool keepAlpha)
 {
-    int w = 0, h = 0;
-    uint8_t* pixels = ReadGIFFile(data, (size_t)length, &w, &h, false);
-    if (!pixels)
-        return false;
-    LoadFromData((const uint32_t*)pixels, w, h, frames, precise, transparent, smooth, xorig, yorig, keepAlpha);
-    MemoryManager::Free(pixels);
-    return true;
+    return DecodeImage(ReadGIFFile, data, length, [&](const uint32_t* pixels, int w, int h) {
+        LoadFromData(pixels, w, h, frames, precise, transparent, smooth, xorig, yorig, keepAlpha);
+    });
 }
 
 bool CSprite::LoadFromPNGData(const uint8_t* data, int length, int frames, bool precise, bool transparent,
