@@ -104,10 +104,7 @@ void BM_SpriteDraw(benchmark::State& state)
     StartRenderCore();
     InitTextureResources();
     // The sprites are spread over an 800 x 600 room in view, mapped onto the drawable.
-    const float projection[16] = {2.0f / 800, 0, 0, 0, 0, -2.0f / 600, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
-    Graphics::SetMatrix(eMatrix_Projection, projection);
-    g_roomExtents = tagKZRECT{0, 0, 800, 600};
-    DirtyRoomExtents();
+    GR_D3D_Set_View_Area(0, 0, 800, 600, 0);
     CSprite sprite;
     MakeSprite(sprite);
     if (mode == 1) {

@@ -88,6 +88,14 @@ void ReportFailure(const CSprite& s, bool drawn)
         dbg_csol->Output("Error attempting to draw sprite %s\n", s.m_pName ? s.m_pName : "");
 }
 
+// Draws frame f of a bitmap sprite with draw, called with the page entry or the texture id.
+template <typename Draw>
+void DrawFrame(const CSprite& s, int f, Draw&& draw)
+{
+    const SFrameImage image = ImageOf(s, f);
+    ReportFailure(s, image.hasEntries ? draw(image.entry) : draw(image.id));
+}
+
 } // namespace
 
 float fwrap(float a, float b)
@@ -116,11 +124,10 @@ void CSprite::Draw(int frame, float x, float y, float xscale, float yscale, floa
         if (m_pSkeletonSprite)
             m_pSkeletonSprite->Draw(f, x, y, xscale, yscale, angle, colour, alpha);
     } else {
-        const SFrameImage image = ImageOf(*this, f);
         const float xo = (float)m_xOrigin, yo = (float)m_yOrigin, a = angle * kDegToRad;
-        ReportFailure(*this, image.hasEntries
-                                 ? GR_Texture_Draw(image.entry, xo, yo, x, y, xscale, yscale, a, colour, alpha)
-                                 : GR_Texture_Draw(image.id, xo, yo, x, y, xscale, yscale, a, colour, alpha));
+        DrawFrame(*this, f, [&](auto image) {
+            return GR_Texture_Draw(image, xo, yo, x, y, xscale, yscale, a, colour, alpha);
+        });
     }
 }
 
@@ -139,10 +146,8 @@ void CSprite::DrawSimple(int frame, float x, float y)
         if (m_pSkeletonSprite)
             m_pSkeletonSprite->Draw(f, x, y, 1.0f, 1.0f, 0.0f, 0xFFFFFFFF, 1.0f);
     } else {
-        const SFrameImage image = ImageOf(*this, f);
         const float left = x - (float)m_xOrigin, top = y - (float)m_yOrigin;
-        ReportFailure(*this, image.hasEntries ? GR_Texture_Draw_Simple(image.entry, left, top)
-                                              : GR_Texture_Draw_Simple(image.id, left, top));
+        DrawFrame(*this, f, [&](auto image) { return GR_Texture_Draw_Simple(image, left, top); });
     }
 }
 
@@ -165,10 +170,9 @@ void CSprite::DrawStretched(int frame, float x, float y, float w, float h, uint3
         DrawSWF(f, 0.0f, 0.0f, x, y, xscale, yscale, 0.0f, colour, alpha);
         return;
     }
-    const SFrameImage image = ImageOf(*this, f);
-    ReportFailure(*this, image.hasEntries
-                             ? GR_Texture_Draw(image.entry, 0.0f, 0.0f, x, y, xscale, yscale, 0.0f, colour, alpha)
-                             : GR_Texture_Draw(image.id, 0.0f, 0.0f, x, y, xscale, yscale, 0.0f, colour, alpha));
+    DrawFrame(*this, f, [&](auto image) {
+        return GR_Texture_Draw(image, 0.0f, 0.0f, x, y, xscale, yscale, 0.0f, colour, alpha);
+    });
 }
 
 void CSprite::DrawPart(int frame, float left, float top, float width, float height, float x, float y, float xscale,
@@ -176,11 +180,9 @@ void CSprite::DrawPart(int frame, float left, float top, float width, float heig
 {
     if (m_numb <= 0 || m_kind != SPRITE_KIND_BITMAP)
         return;
-    const SFrameImage image = ImageOf(*this, FrameIndex(frame));
-    ReportFailure(*this, image.hasEntries ? GR_Texture_Draw_Part(image.entry, left, top, width, height, x, y, xscale,
-                                                                 yscale, 0.0f, colour, alpha)
-                                          : GR_Texture_Draw_Part(image.id, left, top, width, height, x, y, xscale,
-                                                                 yscale, 0.0f, colour, alpha));
+    DrawFrame(*this, FrameIndex(frame), [&](auto image) {
+        return GR_Texture_Draw_Part(image, left, top, width, height, x, y, xscale, yscale, 0.0f, colour, alpha);
+    });
 }
 
 void CSprite::DrawGeneral(int frame, float left, float top, float width, float height, float x, float y,
@@ -200,12 +202,10 @@ void CSprite::DrawGeneral(int frame, float left, float top, float width, float h
         if (OutsideRoom(cx, cy, r) && !DrawnAnyway())
             return;
     }
-    const SFrameImage image = ImageOf(*this, FrameIndex(frame));
-    ReportFailure(*this, image.hasEntries
-                             ? GR_Texture_Draw_Part_Color(image.entry, left, top, width, height, x, y, xscale, yscale,
-                                                          a, c1, c2, c3, c4, alpha)
-                             : GR_Texture_Draw_Part_Color(image.id, left, top, width, height, x, y, xscale, yscale, a,
-                                                          c1, c2, c3, c4, alpha));
+    DrawFrame(*this, FrameIndex(frame), [&](auto image) {
+        return GR_Texture_Draw_Part_Color(image, left, top, width, height, x, y, xscale, yscale, a, c1, c2, c3, c4,
+                                          alpha);
+    });
 }
 
 void CSprite::DrawTiled(int frame, float x, float y, float xscale, float yscale, bool htiled, bool vtiled,
@@ -218,12 +218,11 @@ void CSprite::DrawTiled(int frame, float x, float y, float xscale, float yscale,
         DrawSWFTiled(f, x, y, xscale, yscale, htiled, vtiled, areaX, areaY, areaW, areaH, colour, alpha);
         return;
     }
-    const SFrameImage image = ImageOf(*this, f);
     const float xo = (float)m_xOrigin, yo = (float)m_yOrigin;
-    ReportFailure(*this, image.hasEntries ? GR_Texture_Draw_Tiled(image.entry, xo, yo, x, y, xscale, yscale, htiled,
-                                                                  vtiled, areaX, areaY, areaW, areaH, colour, alpha)
-                                          : GR_Texture_Draw_Tiled(image.id, xo, yo, x, y, xscale, yscale, htiled,
-                                                                  vtiled, areaX, areaY, areaW, areaH, colour, alpha));
+    DrawFrame(*this, f, [&](auto image) {
+        return GR_Texture_Draw_Tiled(image, xo, yo, x, y, xscale, yscale, htiled, vtiled, areaX, areaY, areaW, areaH,
+                                     colour, alpha);
+    });
 }
 
 namespace {

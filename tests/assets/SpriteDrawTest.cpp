@@ -7,6 +7,7 @@
 
 #include "SpriteFile.h"
 #include "drawing/Draw3D.h"
+#include "render/Display.h"
 #include "render/RenderStateApi.h"
 #include "render/Texture.h"
 #include "render/TextureTable.h"
@@ -52,7 +53,6 @@ protected:
     {
         GLTest::SetUp();
         InitTextureResources();
-        ProjectPixels();
         GR_D3D_Set_Texture_Interpolation(false);
         ViewRoom(kHeadlessWidth, kHeadlessHeight);
         std::string out;
@@ -70,11 +70,8 @@ protected:
         GLTest::TearDown();
     }
 
-    static void ViewRoom(int w, int h)
-    {
-        g_roomExtents = tagKZRECT{0, 0, w, h};
-        DirtyRoomExtents();
-    }
+    // The view shows the room from (0, 0), w x h, over the whole drawable.
+    static void ViewRoom(float w, float h) { GR_D3D_Set_View_Area(0, 0, w, h, 0); }
     static CSprite* Named(const char* name) { return Sprite_Data(Sprite_Find(name)); }
     static void ClearFrame() { Graphics::Clear(0xFF000000, 1.0f, 0, eClear_Colour); }
     static void Flush()
