@@ -15,6 +15,8 @@ inline const char* kFullDescription = R"({
   "languages": { "ids": ["hello"], "list": [ { "name": "English", "region": "US", "texts": ["Hello"] } ] },
   "sprites": [ { "name": "spr_a", "frames": [ { "width": 2, "height": 1, "rgba": "ff0000ff00000000" } ],
                  "group": "g", "originX": 1, "precise": true, "speed": 15 }, null ],
+  "backgrounds": [ null, { "name": "bg_a", "image": { "width": 1, "height": 1, "rgba": "00ff00ff" },
+                           "tileSet": { "tileWidth": 1, "tileHeight": 1, "columns": 1, "count": 1, "tiles": [0] } } ],
   "scripts": [ { "name": "scr_a", "code": 0 }, null, { "name": null, "code": 1 } ],
   "globalScripts": [2],
   "timelines": [ { "name": "tl_a", "moments": [ { "step": 0, "code": 1 }, { "step": 10, "code": 2 } ] } ],

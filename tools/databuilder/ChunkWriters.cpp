@@ -11,7 +11,7 @@ const SChunkWriter kWriters[] = {
     {"LANG", "languages", false, kPhaseResources, DataBuilder_WriteLANG, nullptr},
     // EXTN, SOND, AGRP
     {"SPRT", "sprites", false, kPhaseResources, DataBuilder_WriteSPRT, nullptr},
-    // BGND
+    {"BGND", "backgrounds", false, kPhaseResources, DataBuilder_WriteBGND, nullptr},
     {"PATH", "paths", false, kPhaseResources, DataBuilder_WritePATH, nullptr},
     {"SCPT", "scripts", false, kPhaseResources, DataBuilder_WriteSCPT, nullptr},
     {"GLOB", "globalScripts", false, kPhaseResources, DataBuilder_WriteGLOB, nullptr},

@@ -4,7 +4,7 @@
 // all entries onto pages (per group) and writes the records, and "TXTR" writes the pages.
 //
 // The "textures" section: {"groups": [{name ("default"), format ("png" or "raw"), maxSize
-// (2048, a power of two), padding (2), scaled (true), trim (true)}], "images": [image]}, an
+// (2048, a power of two), padding (2), scaled (true), trim (true), pageScale (1)}], "images": [image]}, an
 // image being {file | width, height, rgba; group (the first group)}. Without the section one
 // group with those defaults exists. The section's images are the first entries, in order.
 #pragma once
@@ -25,6 +25,7 @@ struct STextureGroup
     int padding = 2;      // free pixels between images
     bool scaled = true;   // pages follow the global texture scale
     bool trim = true;     // transparent borders are cut off into the entries' offsets
+    int pageScale = 1;    // images are stored this many times smaller (nearest pixel)
 };
 
 // One texture-page entry: the (trimmed) image and where it went.
@@ -35,6 +36,7 @@ struct STexturePageEntry
     STexImage image;
     int xOffset = 0, yOffset = 0;       // where the stored image starts in the untrimmed one
     int untrimmedW = 0, untrimmedH = 0; // the untrimmed size
+    int cropW = 0, cropH = 0;           // the stored image's size before the page scale
     int page = -1, x = 0, y = 0;        // set by Pack
 };
 
