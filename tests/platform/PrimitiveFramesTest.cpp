@@ -14,6 +14,7 @@
 #include "render/Primitives.h"
 #include "render/gl/GLApi.h"
 
+#include "HeadlessRun.h"
 #include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -74,11 +75,9 @@ TEST(PrimitiveFrames, ShapesDrawnByAnEventCoverTheirPixelsInTheWindow)
     std::ofstream(path, std::ios::binary).write((const char*)game.data(), (long)game.size());
 
     ChildResult r = RunInChild([&] {
-        CodeBinding_SetProject(ShapesProject_InitLLVM);
-        const char* args[] = {"-game", path.c_str()};
-        const bool started = Mac_Startup(2, args) && BeginToEnd();
+        const bool started = StartHeadlessRun(path, ShapesProject_InitLLVM);
         for (int frame = 0; started && Run_Running && frame < 3; ++frame)
-            Mac_Process();
+            Shell_Tick();
         fprintf(stderr, "started %d error 0x%x\n", started, g_GL.GetError());
         fflush(stderr);
         _exit(0);

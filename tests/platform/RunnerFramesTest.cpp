@@ -24,6 +24,7 @@
 #include "render/VertexBatcher.h"
 #include "render/gl/GLApi.h"
 
+#include "HeadlessRun.h"
 #include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -91,16 +92,7 @@ TEST(RunnerFrames, SurfacesDrawnIntoAndFromKeepTheirTopLeftThroughTheRunnersFram
     std::ofstream(path, std::ios::binary).write((const char*)game.data(), (long)game.size());
 
     ChildResult r = RunInChild([&] {
-        CodeBinding_SetProject(SurfaceProject_InitLLVM);
-        static char* args[] = {(char*)"runner", (char*)"-headless", (char*)"-game", (char*)path.c_str(), nullptr};
-        g_argc = 4;
-        g_argv = args;
-        FixedClock_Set(0);
-        g_bRoomSpeedSync = false;
-        macRunnerDelegate->applicationDidFinishLaunching();
-        for (int tick = 0; tick < 100 && macRunnerDelegate->engineState != eEngineState_Running; ++tick)
-            Shell_Tick();
-        const bool started = macRunnerDelegate->engineState == eEngineState_Running;
+        const bool started = StartHeadlessRun(path, SurfaceProject_InitLLVM);
         for (int frame = 0; started && Run_Running && frame < 3; ++frame)
             Shell_Tick();
         fprintf(stderr, "started %d device %dx%d flipped %d stack %d error 0x%x\n", started, g_DeviceWidth,
