@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Whitelist.h"
 #include "render/GraphicsText.h"
+#include "support/ErrorLines.h"
 #include "support/FakeGL.h"
 #include "support/RenderCore.h"
 
@@ -25,19 +26,6 @@
 namespace {
 
 using testing::HasSubstr;
-
-// Captures one console's output while alive.
-class ConsoleCapture {
-public:
-    explicit ConsoleCapture(tagIConsole*& console) : m_console(console), m_saved(console) { console = &m_text; }
-    ~ConsoleCapture() { m_console = m_saved; }
-    std::string Text() const { return m_text.m_pText ? m_text.m_pText : ""; }
-
-private:
-    tagIConsole*& m_console;
-    tagIConsole* m_saved;
-    TErrStreamConsole m_text;
-};
 
 // The top-left corners of the glyph quads drawn, as "x,y" (one quad of six vertices per
 // character).
@@ -211,7 +199,7 @@ TEST_F(DialogFunctions, WhatThisPlatformDoesNotHaveWritesALine)
         {"message_caption", {Num(1), Str("c")}, "message_caption(show,str) not impleneted\n", "undefined"},
     };
     for (const auto& c : cases) {
-        ConsoleCapture out(dbg_csol);
+        ErrorLines out(dbg_csol);
         KZRValue r = Call(c.name, c.args);
         EXPECT_EQ(out.Text(), c.line) << c.name;
         std::string result = (r.kind & KIND_MASK) == KIND_UNDEFINED ? "undefined"

@@ -5,6 +5,7 @@
 #include "render/Primitives.h"
 
 #include "DisplayFrame.h"
+#include "support/SurfacePixels.h"
 
 namespace {
 
@@ -22,12 +23,7 @@ protected:
     // The texel at (x, y) of the surface's texture, read back.
     static RGBA Texel(int id, int x, int y)
     {
-        uint8_t* p = Graphics::Surface_GrabRect(GR_Texture_Get_Surface(GR_Surface_Get_Texture(id)), x, y, 1, 1);
-        RGBA rgba{};
-        if (p)
-            rgba = {p[0], p[1], p[2], p[3]};
-        MemoryManager::Free(p);
-        return rgba;
+        return ReadSurfacePixel(id, x, y);
     }
 };
 

@@ -19,6 +19,7 @@
 #include "rooms/RoomDraw.h"
 #include "rooms/RoomView.h"
 #include "support/RenderCore.h"
+#include "support/SurfacePixels.h"
 
 #include <array>
 #include <string>
@@ -151,12 +152,7 @@ protected:
     }
     static RGBA SurfacePixel(int id, int x, int y)
     {
-        uint8_t* p = Graphics::Surface_GrabRect(GR_Texture_Get_Surface(GR_Surface_Get_Texture(id)), x, y, 1, 1);
-        RGBA rgba{};
-        if (p)
-            rgba = {p[0], p[1], p[2], p[3]};
-        MemoryManager::Free(p);
-        return rgba;
+        return ReadSurfacePixel(id, x, y);
     }
     static RGBA AppPixel(int x, int y) { return SurfacePixel(g_ApplicationSurface, x, y); }
 };

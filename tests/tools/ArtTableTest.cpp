@@ -137,10 +137,10 @@ TEST_F(ProjectArt, ShapeMaskIsOpaqueEverywhere)
 TEST_F(ProjectArt, FontMeasuresWhatTheLayoutNeeds)
 {
     ASSERT_EQ(s_table->fonts.size(), 1u);
-    const SArtFontSpec& spec = s_table->fonts[0];
+    const SArtFont& font = s_table->fonts[0];
     SArtFontSheet sheet;
     std::string error;
-    ASSERT_TRUE(m_fonts.Sheet(spec.face, spec.px, spec.codes, spec.cellHeight, spec.baseline, spec.sheetWidth, sheet, error)) << error;
+    ASSERT_TRUE(m_fonts.Sheet(font.face, font.px, font.codes, font.cellHeight, font.baseline, font.sheetWidth, sheet, error)) << error;
     ASSERT_EQ(sheet.glyphs.size(), 96u);
     EXPECT_EQ(sheet.glyphs.front().code, 32);
     EXPECT_EQ(sheet.glyphs[94].code, 126);
@@ -160,7 +160,7 @@ TEST_F(ProjectArt, FontMeasuresWhatTheLayoutNeeds)
     EXPECT_EQ(width("Rotation: -90"), 64);
     EXPECT_EQ(width("0"), 6);
     // The labels baked into sprites measure the same as the font resource.
-    EXPECT_EQ(m_fonts.Width(spec.face, spec.px, "33/33"), 27);
+    EXPECT_EQ(m_fonts.Width(font.face, font.px, "33/33"), 27);
     // Every glyph's cell lies on the sheet and holds no ink outside it.
     for (const SArtGlyph& g : sheet.glyphs)
     {

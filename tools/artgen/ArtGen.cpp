@@ -41,7 +41,7 @@ bool ArtGen_Render(const SArtTable& table, const std::string& fontDir, SArtRende
         if (!ArtGen_RenderSprite(sprite, fonts, out.sprites.back(), error))
             return false;
     }
-    for (const SArtFontSpec& font : table.fonts)
+    for (const SArtFont& font : table.fonts)
     {
         out.fonts.emplace_back();
         if (!fonts.Sheet(font.face, font.px, font.codes, font.cellHeight, font.baseline, font.sheetWidth, out.fonts.back(), error))
@@ -58,7 +58,7 @@ std::string ArtGen_FrameFile(const SArtSprite& sprite, int frame)
     return sprite.name + "_" + std::to_string(frame) + ".png";
 }
 
-std::string ArtGen_SheetFile(const SArtFontSpec& font) { return font.name + ".png"; }
+std::string ArtGen_SheetFile(const SArtFont& font) { return font.name + ".png"; }
 
 namespace
 {

@@ -22,7 +22,7 @@ bool ArtGen_Render(const SArtTable& table, const std::string& fontDir, SArtRende
 
 // The file name of a sprite frame ("spr_circle_2.png") and of a font sheet ("fnt_main.png").
 std::string ArtGen_FrameFile(const SArtSprite& sprite, int frame);
-std::string ArtGen_SheetFile(const SArtFontSpec& font);
+std::string ArtGen_SheetFile(const SArtFont& font);
 
 // Writes every frame and sheet into outDir (which must exist); a file that already holds the
 // same bytes is left untouched, so its time stamp only moves when the art changes.

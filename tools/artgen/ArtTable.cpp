@@ -380,7 +380,7 @@ void ReadSettings(SReader& r, CJson& root, SArtTable& out)
     }
 }
 
-void ReadFont(CJson& o, SArtFontSpec& f)
+void ReadFont(CJson& o, SArtFont& f)
 {
     f.name = o.Text("name");
     f.face = o.Text("face");

@@ -38,7 +38,7 @@ struct SArtSprite
 };
 
 // A font resource: the glyphs of codes rendered from a face at a pixel size into cells.
-struct SArtFontSpec
+struct SArtFont
 {
     std::string name;
     std::string face;
@@ -51,7 +51,7 @@ struct SArtTable
 {
     std::map<std::string, std::string> faces; // face name -> font file name
     std::vector<SArtSprite> sprites;           // by index, 0 up without a gap
-    std::vector<SArtFontSpec> fonts;
+    std::vector<SArtFont> fonts;
     int pageSize = 0;    // side of the texture pages the frames are packed onto
     int pagePadding = 0; // free pixels between frames on a page
 };
