@@ -7,9 +7,7 @@
 
 // TODO(gameplay functions): action family.
 void InitActionFunctions() {}
-// TODO(drawing and resource functions): graphic, resource and 3D families.
-void InitGraphicFunctions() {}
-void InitResourceFunctions() {}
+// TODO(3D functions): 3D family.
 void Init3DFunctions() {}
 // TODO(HTTP): the HTTP functions of the file family (platform/functions/HttpFunctions.h).
 void InitHttpFunctions() {}
