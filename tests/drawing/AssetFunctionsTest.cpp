@@ -2,14 +2,15 @@
 // name held by two tables, project constants, and their registration at the family's end.
 #include "ResourceFunctionsGame.h"
 
+#include "core/Constants.h"
+
 namespace {
 
 const std::string kPixel = R"({"width": 1, "height": 1, "rgba": "ffffffff"})";
 
-// "thing" is sprite 1 and object 2; "LIVES" a constant, "thing_const" a constant naming it.
+// "thing" is sprite 1 and object 2; "LIVES" and "GREETING" are constants.
 const std::string kGame = R"({"header": {"projectName": "Assets"},
-    "options": {"constants": [{"name": "LIVES", "value": "3"}, {"name": "GREETING", "value": "\"hi\""},
-                              {"name": "LIVES", "value": "5"}]},
+    "options": {"constants": [{"name": "LIVES", "value": "3"}, {"name": "GREETING", "value": "\"hi\""}]},
     "sprites": [{"name": "spr_a", "frames": [)" + kPixel + R"(]}, {"name": "thing", "frames": [)" + kPixel + R"(]}],
     "backgrounds": [{"name": "bg_a"}],
     "paths": [{"name": "pth_a", "points": [[0, 0], [1, 1]]}],
@@ -49,6 +50,8 @@ TEST_F(Assets, ANameOfAnObjectAndASpriteHasTheObjectsKindAndTheSpritesIndex)
 TEST_F(Assets, AConstantGivesItsNewestValue)
 {
     Load(kGame);
+    EXPECT_EQ(Number("asset_get_index", {Str("LIVES")}), 3);
+    ASSERT_TRUE(Code_Constant_Add("LIVES", "5"));
     EXPECT_EQ(Number("asset_get_index", {Str("LIVES")}), 5);
     EXPECT_EQ(TextResult(Call("asset_get_index", {Str("GREETING")})), "hi");
     EXPECT_EQ(Number("asset_get_type", {Str("LIVES")}), -1) << "a constant is no asset";

@@ -12,7 +12,7 @@ std::string Game(bool newFormat)
 {
     return std::string(R"({"header": {"projectName": "Objects", "newFormat": )") + (newFormat ? "true" : "false") +
            R"(},
-    "objects": [{"name": "obj_base", "events": [{"type": "step", "code": 0}]},
+    "objects": [{"name": "obj_base", "events": [{"type": "step", "code": 1}]},
                 {"name": "obj_mid", "parent": 0},
                 {"name": "obj_leaf", "parent": 1, "depth": -7, "sprite": 3, "mask": 2},
                 {"name": "obj_solid", "solid": true, "persistent": true, "visible": false,

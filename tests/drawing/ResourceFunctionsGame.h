@@ -1,5 +1,6 @@
 // A builder game for the resource-function tests, loaded with a small compiled project whose
-// one script (code 0) records how it was called and answers its argument count. The functions
+// script (code 0) records how it was called and answers its argument count, and whose event
+// handler (code 1, for objects and timeline moments) does nothing. The functions
 // are called by name through the function table, as compiled code calls them.
 #pragma once
 
@@ -38,15 +39,18 @@ inline KZRValue& qsl_Script_record(CInstance*, CInstance*, KZRValue& result, int
     return result;
 }
 
+inline void qsl_Object_nothing(CInstance*, CInstance*) { SKZStackTrace trace("qsl_Object_nothing", 1); }
+
 inline void ResourceProject_InitLLVM(SLLVMVars* vars)
 {
     static SKZVar* s_vars[] = {nullptr};
     static SKZFunc* s_funcs[] = {nullptr};
     static SCodeBinding s_code[] = {
         {"qsl_Script_record", reinterpret_cast<PFUNC_KZCEvent>(reinterpret_cast<void*>(qsl_Script_record))},
+        {"qsl_Object_nothing", qsl_Object_nothing},
     };
     *vars = {};
-    vars->nCodeCount = 1;
+    vars->nCodeCount = 2;
     vars->ppVars = s_vars;
     vars->ppFuncs = s_funcs;
     vars->pQSLFuncs = s_code;

@@ -9,7 +9,7 @@ namespace {
 
 const char* const kGame = R"({"header": {"projectName": "Scripts"},
     "scripts": [{"name": "scr_record", "code": 0}, null],
-    "timelines": [{"name": "tl_walk", "moments": [{"step": 5, "code": 0}, {"step": 9, "code": 0}]},
+    "timelines": [{"name": "tl_walk", "moments": [{"step": 5, "code": 1}, {"step": 9, "code": 1}]},
                   {"name": "tl_empty", "moments": []}],
     "rooms": [{"name": "room0"}]})";
 
