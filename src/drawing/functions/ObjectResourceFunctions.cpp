@@ -6,6 +6,8 @@
 
 #include "drawing/functions/ResourceFunctions.h"
 
+#include "drawing/functions/ResourceDelete.h"
+
 #include "containers/functions/FunctionFamily.h"
 #include "core/ArgReaders.h"
 #include "core/Console.h"
@@ -173,12 +175,7 @@ void F_ObjectAdd(RValue& result, CInstance*, CInstance*, int, RValue*) { Result_
 
 void F_ObjectDelete(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
-    if (Object_Delete(KZGetInt32(args, 0))) {
-        Result_SetReal(result, 1.0);
-        return;
-    }
-    Error_Show_Action("Trying to delete non-existing object.", false);
-    Result_SetReal(result, 0.0);
+    Result_Deleted(result, Object_Delete(KZGetInt32(args, 0)), "Trying to delete non-existing object.");
 }
 
 // object_event_clear(object, type, number): clearing a handler leaves it as it is on this

@@ -6,6 +6,8 @@
 
 #include "drawing/functions/ResourceFunctions.h"
 
+#include "drawing/functions/ResourceDelete.h"
+
 #include "containers/functions/FunctionFamily.h"
 #include "core/ArgReaders.h"
 #include "core/Errors.h"
@@ -166,12 +168,7 @@ void F_PathAppend(RValue&, CInstance*, CInstance*, int, RValue* args)
 
 void F_PathDelete(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
-    if (Path_Delete(KZGetInt32(args, 0))) {
-        Result_SetReal(result, 1.0);
-        return;
-    }
-    Error_Show_Action("Trying to delete non-existing path.", false);
-    Result_SetReal(result, 0.0);
+    Result_Deleted(result, Path_Delete(KZGetInt32(args, 0)), "Trying to delete non-existing path.");
 }
 
 // The point arguments x, y and speed starting at argument i.

@@ -5,6 +5,8 @@
 
 #include "drawing/functions/ResourceFunctions.h"
 
+#include "drawing/functions/ResourceDelete.h"
+
 #include "containers/functions/FunctionFamily.h"
 #include "core/ArgReaders.h"
 #include "core/Console.h"
@@ -139,12 +141,7 @@ void F_TimeLineAdd(RValue& result, CInstance*, CInstance*, int, RValue*) { Resul
 
 void F_TimeLineDelete(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
-    if (TimeLine_Delete(KZGetInt32(args, 0))) {
-        Result_SetReal(result, 1.0);
-        return;
-    }
-    Error_Show_Action("Trying to delete non-existing timeline.", false);
-    Result_SetReal(result, 0.0);
+    Result_Deleted(result, TimeLine_Delete(KZGetInt32(args, 0)), "Trying to delete non-existing timeline.");
 }
 
 void F_TimeLineMomentClear(RValue&, CInstance*, CInstance*, int, RValue* args)
