@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace resource_tests;
+
 const std::string kPixel = R"({"width": 1, "height": 1, "rgba": "ffffffff"})";
 
 // "thing" is sprite 1 and object 2; "LIVES" and "GREETING" are constants.
@@ -20,9 +22,9 @@ const std::string kGame = R"({"header": {"projectName": "Assets"},
     "objects": [{"name": "obj_a"}, {"name": "obj_b"}, {"name": "thing"}],
     "rooms": [{"name": "room0"}, {"name": "rm_b"}]})";
 
-using Assets = ResourceGame;
+using AssetLookup = ResourceGame;
 
-TEST_F(Assets, KindAndIndexOfEveryResourceKind)
+TEST_F(AssetLookup, KindAndIndexOfEveryResourceKind)
 {
     Load(kGame);
     struct SCase {
@@ -40,14 +42,14 @@ TEST_F(Assets, KindAndIndexOfEveryResourceKind)
     }
 }
 
-TEST_F(Assets, ANameOfAnObjectAndASpriteHasTheObjectsKindAndTheSpritesIndex)
+TEST_F(AssetLookup, ANameOfAnObjectAndASpriteHasTheObjectsKindAndTheSpritesIndex)
 {
     Load(kGame);
     EXPECT_EQ(Number("asset_get_type", {Str("thing")}), 0);
     EXPECT_EQ(Number("asset_get_index", {Str("thing")}), 1);
 }
 
-TEST_F(Assets, AConstantGivesItsNewestValue)
+TEST_F(AssetLookup, AConstantGivesItsNewestValue)
 {
     Load(kGame);
     EXPECT_EQ(Number("asset_get_index", {Str("LIVES")}), 3);
@@ -57,7 +59,7 @@ TEST_F(Assets, AConstantGivesItsNewestValue)
     EXPECT_EQ(Number("asset_get_type", {Str("LIVES")}), -1) << "a constant is no asset";
 }
 
-TEST_F(Assets, RegisteredAfterTheRooms)
+TEST_F(AssetLookup, RegisteredAfterTheRooms)
 {
     Load(kGame);
     ExpectConsecutive({{"room_set_camera", 3, true}, {"asset_get_index", 1, true}, {"asset_get_type", 1, true}});

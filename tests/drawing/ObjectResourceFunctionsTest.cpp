@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace resource_tests;
+
 // obj_base <- obj_mid <- obj_leaf; obj_solid stands alone; slot 4 is empty.
 std::string Game(bool newFormat)
 {

@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace resource_tests;
+
 // Path 0: three points of a straight open path; slot 1 is empty.
 const char* const kGame = R"({"header": {"projectName": "Paths"},
     "paths": [{"name": "pth_l", "closed": false, "points": [[0, 0], [100, 0, 50], [100, 50]]}, null],

@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+// The helpers live in their own namespace: other test files of this executable may define
+// helpers of the same names.
+namespace resource_tests {
+
 // One run of the recording script: its argc, g_ArgumentCount inside it and its arguments.
 struct SRecordedCall {
     int argc;
@@ -155,3 +159,5 @@ private:
     bool m_noWindow;
     ErrorLines m_lines;
 };
+
+} // namespace resource_tests

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace resource_tests;
+
 // room0 (slot 0) and room1; slot 2 is empty; background 0 exists.
 std::string Game(bool newFormat)
 {

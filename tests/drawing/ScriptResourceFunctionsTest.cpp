@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace resource_tests;
+
 const char* const kGame = R"({"header": {"projectName": "Scripts"},
     "scripts": [{"name": "scr_record", "code": 0}, null],
     "timelines": [{"name": "tl_walk", "moments": [{"step": 5, "code": 1}, {"step": 9, "code": 1}]},
