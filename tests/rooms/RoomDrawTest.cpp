@@ -2,7 +2,7 @@
 // unbalanced surface stack, the application surface copied into a wider window with its aspect
 // kept, and the layers' pixels on the application surface (deepest first, a layer's walk ending
 // at a deactivated instance, a colour fill with alpha, two views on one surface).
-#include "LayerFixtures.h"
+#include "RoomDrawPixels.h"
 
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
@@ -25,8 +25,6 @@
 #include <string>
 
 namespace {
-
-using RGBA = std::array<uint8_t, 4>;
 
 // The draw events an object handles, all logged.
 const std::string kDrawer = LoggingObject("obj", {{"draw", 0},
@@ -105,57 +103,6 @@ TEST_F(RoomDrawEvents, LegacyViewsFollowTheirObject)
     EXPECT_FLOAT_EQ(v[3]->m_xview, 220);
     EXPECT_FLOAT_EQ(v[3]->m_yview, 1432);
 }
-
-// Builder games run on the headless context: the graphics started as the runner starts them,
-// each frame inside the host's part of it.
-class RoomDrawPixels : public LayerGame {
-protected:
-    void SetUp() override
-    {
-        LayerGame::SetUp();
-        ASSERT_TRUE(OpenHeadlessGL()) << Platform_GetError();
-        testing::internal::CaptureStdout();
-        const bool opened = GR_D3D_Init(nullptr, kHeadlessWidth, kHeadlessHeight, 0);
-        testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(opened);
-    }
-    void TearDown() override
-    {
-        while (StackSP > 0)
-            KZQSL_surface_reset_target();
-        LayerGame::TearDown();
-        GR_D3D_End();
-        GR_Texture_End();
-        FreeTextureResources();
-        StopRenderCore();
-        g_ApplicationSurface = (int)0xFEEEDEAD;
-        g_bUsingAppSurface = true;
-        for (GLenum e = g_GL.GetError(); e != GL_NO_ERROR; e = g_GL.GetError())
-            ADD_FAILURE() << "OpenGL error 0x" << std::hex << e << " left behind";
-    }
-    void LoadDrawn(const std::string& json)
-    {
-        Load(json, [] {
-            Background_InitTextures();
-            Sprite_InitTextures();
-        });
-        g_ApplicationWidth = kHeadlessWidth;
-        g_ApplicationHeight = kHeadlessHeight;
-    }
-    void DrawFrames(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            GLHost_BeginFrame();
-            Frames(1);
-            GLHost_EndFrame();
-        }
-    }
-    static RGBA SurfacePixel(int id, int x, int y)
-    {
-        return ReadSurfacePixel(id, x, y);
-    }
-    static RGBA AppPixel(int x, int y) { return SurfacePixel(g_ApplicationSurface, x, y); }
-};
 
 TEST_F(RoomDrawPixels, ASurfaceLeftSetAfterPostDrawEndsTheFrameThere)
 {
