@@ -5,6 +5,7 @@
 // each frame; "cpu" turns every OpenGL call into a no-op and leaves the engine's own cost.
 #include "BenchGL.h"
 #include "BenchShell.h"
+#include "../tests/support/BuilderImages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,16 +19,6 @@ constexpr int kWidth = 1024, kHeight = 768;
 
 enum { kEmpty, kSprites8, kSprites64, kTilemap };
 const char* const kRoomNames[] = {"empty", "sprites8x8", "sprites64x64", "tilemap16"};
-
-// An image of w x h in a colour (hex RGBA), as the builder reads it.
-std::string Solid(int w, int h, const char* rgba)
-{
-    std::string hex;
-    for (int i = 0; i < w * h; ++i)
-        hex += rgba;
-    return R"({"width": )" + std::to_string(w) + R"(, "height": )" + std::to_string(h) + R"(, "rgba": ")" + hex +
-           "\"}";
-}
 
 // A 64 x 64 tile set of sixteen 16 x 16 tiles in four colours.
 std::string TileSet()
@@ -76,7 +67,8 @@ bool StartGame()
     const std::string json =
         R"({"header": {"projectName": "RoomDrawBench", "windowWidth": 1024, "windowHeight": 768},
         "sprites": [{"name": "small", "frames": [)" +
-        Solid(8, 8, "ff8000ff") + R"(]}, {"name": "large", "frames": [)" + Solid(64, 64, "0080ffff") + R"(]}],
+        SolidImage(8, 8, "ff8000ff") + R"(]}, {"name": "large", "frames": [)" + SolidImage(64, 64, "0080ffff") +
+        R"(]}],
         "backgrounds": [)" + TileSet() + R"(],
         "objects": [{"name": "small", "sprite": 0}, {"name": "large", "sprite": 1}],
         "rooms": [{"name": "empty", "width": 1024, "height": 768}, )" +

@@ -18,6 +18,7 @@
 #include "rooms/GraphicsWindow.h"
 #include "rooms/RoomDraw.h"
 #include "rooms/RoomView.h"
+#include "support/BuilderImages.h"
 #include "support/RenderCore.h"
 #include "support/SurfacePixels.h"
 
@@ -193,12 +194,7 @@ TEST_F(RoomDrawPixels, ABackgroundWithoutSpriteFillsTheViewWithItsAlpha)
 // Three 8 x 8 sprites, red, green and blue; an object for each.
 std::string SpriteGame(const std::string& room)
 {
-    auto solid = [](const char* rgba) {
-        std::string hex;
-        for (int i = 0; i < 64; ++i)
-            hex += rgba;
-        return R"({"width": 8, "height": 8, "rgba": ")" + hex + "\"}";
-    };
+    auto solid = [](const char* rgba) { return SolidImage(8, 8, rgba); };
     return R"({"header": {"projectName": "Sprites"},
         "sprites": [{"name": "red", "frames": [)" + solid("ff0000ff") + R"(]},
                     {"name": "green", "frames": [)" + solid("00ff00ff") + R"(]},
