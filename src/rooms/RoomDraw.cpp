@@ -340,7 +340,9 @@ void DrawTheRoom(tagKZRECT* area)
     CRoom* room = Run_Room;
     if (!room)
         return;
-    if (g_bProfile)
+    // NOTE: the flag is read once, so that code run here cannot unbalance the nodes.
+    const bool profile = g_bProfile;
+    if (profile)
         g_Profiler.Push(6, 13);
     g_roomExtents = *area;
     DirtyRoomExtents();
@@ -354,7 +356,7 @@ void DrawTheRoom(tagKZRECT* area)
     else
         DrawLegacyRoom(room, area);
     ExecuteDrawEvent(area, 8, EVENT_DRAW_END);
-    if (g_bProfile)
+    if (profile)
         g_Profiler.Pop();
 }
 
@@ -455,10 +457,11 @@ void Draw_Room()
     CRoom* room = Run_Room;
     if (!room)
         return;
-    if (g_bProfile)
+    const bool profile = g_bProfile;
+    if (profile)
         g_Profiler.Push(6, 12);
     DrawFrame(room);
-    if (g_bProfile)
+    if (profile)
         g_Profiler.Pop();
 }
 
