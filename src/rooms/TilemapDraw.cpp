@@ -51,7 +51,8 @@ uint32_t ShownCell(const CBackground* ts, uint32_t word, int frame)
         return 0;
     // NOTE: the table lies in the data file, where a record need not be aligned.
     uint32_t cell;
-    memcpy(&cell, ts->m_pTileTable + frame + (int64_t)index * ts->m_framesPerTile, sizeof cell);
+    const auto* table = reinterpret_cast<const uint8_t*>(ts->m_pTileTable);
+    memcpy(&cell, table + 4 * (frame + (int64_t)index * ts->m_framesPerTile), sizeof cell);
     return cell;
 }
 
