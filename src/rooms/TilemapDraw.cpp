@@ -193,6 +193,8 @@ bool CalcLayerTilemapParams(const CBackground* ts, STilemapParams& out)
         out.texture = page->texture;
         out.pageScaleX = (float)e->w / (float)std::max<int16_t>(1, e->cropWidth);
         out.pageScaleY = (float)e->h / (float)std::max<int16_t>(1, e->cropHeight);
+        if (!(out.pageScaleX > 0.0f) || !(out.pageScaleY > 0.0f))
+            return false; // an empty rectangle on the page
         out.batchable = e->xOffset == 0 && e->yOffset == 0 && e->cropWidth == e->untrimmedWidth &&
                         e->cropHeight == e->untrimmedHeight;
         if (!out.batchable)
