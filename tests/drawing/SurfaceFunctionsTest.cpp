@@ -131,6 +131,7 @@ TEST_F(SurfaceFunctions, ResizeRefusesBadSizesAndMissingSurfaces)
 
 TEST_F(SurfaceFunctions, ResizingTheApplicationSurfaceWaitsForTheNextFrame)
 {
+    DrawFrames(1); // the application surface is made by the first frame
     g_NewApplicationSize = false;
     EXPECT_EQ(Number("surface_resize", {g_ApplicationSurface, 32, 16}), 1);
     EXPECT_TRUE(g_NewApplicationSize);
@@ -154,21 +155,23 @@ TEST_F(SurfaceFunctions, AGraphicsResetLosesEverySurface)
 
 TEST_F(SurfaceFunctions, TheTargetStackAnswersWhetherItMoved)
 {
-    InDrawEvent([] {
+    const int id = (int)Number("surface_create", {8, 8});
+    InDrawEvent([id] {
         EXPECT_EQ(Number("surface_set_target", {12345}), 0);
-        const int id = (int)Number("surface_create", {8, 8});
         EXPECT_EQ(Number("surface_set_target_ext", {4, id}), 0) << "index 0 to 3 only";
         EXPECT_TRUE(KZQSL_surface_set_target(id));
         EXPECT_EQ(Number("surface_reset_target"), 1);
-        EXPECT_EQ(Number("surface_reset_target"), 0) << "nothing left to reset";
-        KZRValue texture = Invoke("surface_get_texture", {id});
-        EXPECT_EQ(RV_Kind(&texture), KIND_PTR);
-        EXPECT_EQ((intptr_t)texture.ptr, GR_Surface_Get_Texture(id));
-        Invoke("surface_free", {id});
-        EXPECT_EQ(Number("surface_exists", {id}), 0);
-        KZRValue none = Invoke("surface_get_texture", {id});
-        EXPECT_EQ((intptr_t)none.ptr, -1);
     });
+    EXPECT_EQ(Number("surface_reset_target"), 0) << "outside a frame nothing is left to reset";
+
+    KZRValue texture = Invoke("surface_get_texture", {id});
+    EXPECT_EQ(RV_Kind(&texture), KIND_PTR);
+    EXPECT_EQ((intptr_t)texture.ptr, GR_Surface_Get_Texture(id));
+    Invoke("surface_free", {id});
+    EXPECT_EQ(Number("surface_exists", {id}), 0);
+    KZRValue none = Invoke("surface_get_texture", {id});
+    EXPECT_EQ((intptr_t)none.ptr, -1);
+
     Invoke("shader_enable_corner_id", {1});
     EXPECT_TRUE(g_MarkVerts);
     KZErrorCapture errors;

@@ -5,6 +5,7 @@
 
 #include "containers/MathCall.h"
 #include "gameloop/RunningGame.h"
+#include "support/ErrorLines.h"
 #include "support/RenderCore.h"
 #include "support/SurfacePixels.h"
 
@@ -69,6 +70,9 @@ protected:
         }
     }
     static RGBA AppPixel(int x, int y) { return ReadSurfacePixel(g_ApplicationSurface, x, y); }
+
+    // The debug console's progress lines (texture uploads, graphics resets) are not the test's.
+    ErrorLines m_debugLines{dbg_csol};
 };
 
 // A script argument from a number or a text, so that argument lists read as in a script.
