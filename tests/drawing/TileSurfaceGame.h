@@ -1,75 +1,26 @@
-// Builder games for the tile, surface and skeleton function tests, run on the headless context
-// with the graphics started as the runner starts them; each frame runs inside the host's part
-// of it. Built-ins are called by name through the function table, as compiled code calls them.
+// Builder games for the tile, surface and skeleton function tests (the room-drawing pixel fixture,
+// started), and calls of built-ins by name through the function table, as compiled code makes
+// them.
 #pragma once
 
 #include "containers/MathCall.h"
-#include "gameloop/RunningGame.h"
+#include "rooms/RoomDrawPixels.h"
+#include "support/BuilderImages.h"
 #include "support/ErrorLines.h"
-#include "support/RenderCore.h"
-#include "support/SurfacePixels.h"
 
-#include "assets/Background.h"
-#include "assets/Sprite.h"
-#include "platform/GLHost.h"
-#include "render/Display.h"
-#include "render/Surface.h"
-#include "render/TextureTable.h"
-#include "rooms/GraphicsWindow.h"
-#include "rooms/RoomDraw.h"
-
-#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
-using RGBA = std::array<uint8_t, 4>;
-
-class TileSurfaceGame : public RunningGame {
+class TileSurfaceGame : public RoomDrawPixels {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(OpenHeadlessGL()) << Platform_GetError();
-        testing::internal::CaptureStdout();
-        const bool opened = GR_D3D_Init(nullptr, kHeadlessWidth, kHeadlessHeight, 0);
-        testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(opened);
-    }
-    void TearDown() override
-    {
-        while (StackSP > 0)
-            KZQSL_surface_reset_target();
-        RunningGame::TearDown();
-        GR_D3D_End();
-        GR_Texture_End();
-        FreeTextureResources();
-        StopRenderCore();
-        g_ApplicationSurface = (int)0xFEEEDEAD;
-        g_bUsingAppSurface = true;
-        for (GLenum e = g_GL.GetError(); e != GL_NO_ERROR; e = g_GL.GetError())
-            ADD_FAILURE() << "OpenGL error 0x" << std::hex << e << " left behind";
-    }
     // Loads and prepares the description with the textures of its images made, and starts the
-    // run; the application surface is the drawable's size.
+    // run.
     void Start(const std::string& json)
     {
-        Load(json, [] {
-            Background_InitTextures();
-            Sprite_InitTextures();
-        });
-        g_ApplicationWidth = kHeadlessWidth;
-        g_ApplicationHeight = kHeadlessHeight;
+        LoadDrawn(json);
         Begin();
     }
-    void DrawFrames(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            GLHost_BeginFrame();
-            Frames(1);
-            GLHost_EndFrame();
-        }
-    }
-    static RGBA AppPixel(int x, int y) { return ReadSurfacePixel(g_ApplicationSurface, x, y); }
 
     // The debug console's progress lines (texture uploads, graphics resets) are not the test's.
     ErrorLines m_debugLines{dbg_csol};
@@ -130,14 +81,4 @@ inline void ExpectRegistered(const std::vector<SRegistered>& rows)
         EXPECT_EQ(arguments, rows[i].arguments) << rows[i].name;
         EXPECT_EQ(flag != 0, rows[i].flag) << rows[i].name;
     }
-}
-
-// An image of width x height pixels of one colour ("ff0000ff" is opaque red).
-inline std::string SolidImage(int width, int height, const char* rgba)
-{
-    std::string hex;
-    for (int i = 0; i < width * height; ++i)
-        hex += rgba;
-    return R"({"width": )" + std::to_string(width) + R"(, "height": )" + std::to_string(height) + R"(, "rgba": ")" +
-           hex + "\"}";
 }
