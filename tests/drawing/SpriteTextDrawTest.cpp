@@ -220,9 +220,9 @@ TEST_F(SpriteTextDraw, NewFormatBackgroundsAreFrameZeroOfTheSprite)
 TEST_F(SpriteTextDraw, OldFormatBreaksLinesAtHashAndLeavesTheStringAlone)
 {
     Load(false);
+    const KZRValue text = DrawHashText();
     const int line = (int)Real(Call("string_height", {Str("a")}));
     ASSERT_GE(line, 4);
-    const KZRValue text = DrawHashText();
     EXPECT_STREQ(RV_Text(&text), "a#b");
     EXPECT_EQ(ReadPixel(12, 12), kWhite) << "a";
     EXPECT_EQ(ReadPixel(17, 12), kBlack) << "no # drawn";
@@ -235,8 +235,9 @@ TEST_F(SpriteTextDraw, OldFormatBreaksLinesAtHashAndLeavesTheStringAlone)
 TEST_F(SpriteTextDraw, NewFormatDrawsTheHash)
 {
     Load(true);
-    const int line = (int)Real(Call("string_height", {Str("a")}));
     const KZRValue text = DrawHashText();
+    const int line = (int)Real(Call("string_height", {Str("a")}));
+    ASSERT_GE(line, 4);
     EXPECT_STREQ(RV_Text(&text), "a#b");
     EXPECT_EQ(ReadPixel(12, 12), kWhite) << "a";
     EXPECT_EQ(ReadPixel(17, 12), kWhite) << "#";

@@ -7,6 +7,7 @@
 #include "assets/Sprite.h"
 #include "containers/MathCall.h"
 #include "core/Errors.h"
+#include "render/RenderStateApi.h"
 #include "render/TextureTable.h"
 #include "support/GLTest.h"
 
@@ -108,7 +109,9 @@ TEST_F(SpriteTextTexture, AFramesHandleGivesItsPlaceOnThePage)
 TEST_F(SpriteTextTexture, RunTimeFramesAndUnknownHandlesGiveTheDefaults)
 {
     const uint32_t pixels[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+    testing::internal::CaptureStdout(); // the texture's upload notes
     const int made = Sprite_Add_BIN(pixels, 2, 2, 1, false, false, 0, 0);
+    testing::internal::GetCapturedStdout();
     ASSERT_EQ(made, 1);
     EXPECT_EQ(Row(Call("sprite_get_uvs", {Num(made), Num(0)})), kDefaultUVs);
     const KZRValue id = Call("sprite_get_texture", {Num(made), Num(0)});
@@ -157,6 +160,26 @@ TEST_F(SpriteTextTexture, MissingResourcesAndVectorSpritesAreReported)
     EXPECT_NE(std::string(errors.Text()).find("sprite_get_texture: not supported for skeleton based sprites"),
               std::string::npos);
     Sprite_Data(0)->m_kind = SPRITE_KIND_BITMAP;
+}
+
+TEST_F(SpriteTextTexture, StageOptionsTouchOnlyStagesZeroToSeven)
+{
+    const struct {
+        const char *all, *one;
+        bool (*get)(int);
+    } options[] = {
+        {"texture_set_interpolation", "texture_set_interpolation_ext", GR_D3D_Get_Texture_Interpolation_Ext},
+        {"texture_set_repeat", "texture_set_repeat_ext", GR_D3D_Get_Texture_Repeat_Ext},
+    };
+    for (const auto& o : options) {
+        Call(o.all, {Num(0)});
+        Call(o.one, {Num(8), Num(1)});
+        Call(o.one, {Num(-1), Num(1)});
+        Call(o.one, {Num(3), Num(0.6)});
+        for (int stage = 0; stage < 8; ++stage)
+            EXPECT_EQ(o.get(stage), stage == 3) << o.one << " stage " << stage;
+        Call(o.all, {Num(0)});
+    }
 }
 
 } // namespace
