@@ -5,6 +5,7 @@
 // format, leaving the caller's string as it was.
 #include "gameloop/GameLoader.h"
 
+#include "SpriteTextImages.h"
 #include "assets/Sprite.h"
 #include "containers/MathCall.h"
 #include "core/Errors.h"
@@ -27,26 +28,21 @@ using RGBA = std::array<uint8_t, 4>;
 constexpr RGBA kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
     kWhite{255, 255, 255, 255};
 
-std::string Image(int w, int h, const char* rgba)
-{
-    std::string hex;
-    for (int i = 0; i < w * h; ++i)
-        hex += rgba;
-    return R"("width": )" + std::to_string(w) + R"(, "height": )" + std::to_string(h) + R"(, "rgba": ")" + hex + "\"";
-}
-
 // Sprite 0 "tri": three 4 x 4 frames, red, green, blue. Background 0: a 4 x 4 white block (old
 // format only). Font 0: "a", "b" and "#" as 4 x 4 blocks advancing 5 pixels.
 std::string Description(bool newFormat)
 {
-    const std::string glyph = R"(, "shift": 5, )" + Image(4, 4, "ffffffff") + "}";
+    const auto block = [](const char* rgba) { return "{" + SpriteText_ImageFields(4, 4, rgba) + "}"; };
+    const auto glyph = [](int code) {
+        return R"({"code": )" + std::to_string(code) + R"(, "shift": 5, )" +
+               SpriteText_ImageFields(4, 4, "ffffffff") + "}";
+    };
     std::string json = R"({"header": {"projectName": "p", "newFormat": )" + std::string(newFormat ? "true" : "false") +
-                       R"(}, "sprites": [{"name": "tri", "frames": [{)" + Image(4, 4, "ff0000ff") + "}, {" +
-                       Image(4, 4, "00ff00ff") + "}, {" + Image(4, 4, "0000ffff") + R"(}]}],
-        "fonts": [{"name": "blocks", "glyphs": [{"code": 97)" + glyph + R"(, {"code": 98)" + glyph +
-                       R"(, {"code": 35)" + glyph + "]}]";
+                       R"(}, "sprites": [{"name": "tri", "frames": [)" + block("ff0000ff") + ", " +
+                       block("00ff00ff") + ", " + block("0000ffff") +
+                       R"(]}], "fonts": [{"name": "blocks", "glyphs": [)" + glyph('a') + ", " + glyph('b') + ", " + glyph('#') + "]}]";
     if (!newFormat)
-        json += R"(, "backgrounds": [{"name": "bk", "image": {)" + Image(4, 4, "ffffffff") + "}}]";
+        json += R"(, "backgrounds": [{"name": "bk", "image": )" + block("ffffffff") + "}]";
     return json + "}";
 }
 
@@ -109,8 +105,8 @@ TEST_F(SpriteTextDraw, SubimagesWrapAndNegativeOnesTakeTheInstanceFrame)
                   {Num(0), Num(7), Num(8), Num(8), Num(1), Num(1), Num(0), Num(0xFFFFFF), Num(1)});
          },
          kGreen},
-        {"draw_sprite_stretched 5", [] { Call("draw_sprite_stretched", {Num(0), Num(5), Num(8), Num(8), Num(4), Num(4)}); },
-         kBlue},
+        {"draw_sprite_stretched 5",
+         [] { Call("draw_sprite_stretched", {Num(0), Num(5), Num(8), Num(8), Num(4), Num(4)}); }, kBlue},
         // image_index 4.7: frame 4, wrapped to 1.
         {"draw_sprite -1 at image_index 4.7",
          [&] {
@@ -165,7 +161,8 @@ TEST_F(SpriteTextDraw, SubimagesWrapAndNegativeOnesTakeTheInstanceFrame)
 TEST_F(SpriteTextDraw, MissingSpritesAndBackgroundsAreReportedButNotByTheDirectEntries)
 {
     Load(false);
-    const std::string sprite = "Trying to draw non-existing sprite.", background = "Trying to draw non-existing background.";
+    const std::string sprite = "Trying to draw non-existing sprite.";
+    const std::string background = "Trying to draw non-existing background.";
     const struct {
         const char* name;
         std::vector<KZRValue> args;

@@ -4,6 +4,7 @@
 // defaults; missing resources and vector sprites are reported.
 #include "gameloop/GameLoader.h"
 
+#include "SpriteTextImages.h"
 #include "assets/Sprite.h"
 #include "containers/MathCall.h"
 #include "core/Errors.h"
@@ -32,14 +33,8 @@ std::vector<double> Row(const KZRValue& v)
 
 const std::vector<double> kDefaultUVs{0, 0, 1, 1, 0, 0, 1, 1};
 
-// The fields of a w x h magenta image.
-std::string ImageFields(int w, int h)
-{
-    std::string hex;
-    for (int i = 0; i < w * h; ++i)
-        hex += "ff00ffff";
-    return R"("width": )" + std::to_string(w) + R"(, "height": )" + std::to_string(h) + R"(, "rgba": ")" + hex + "\"";
-}
+// The fields of a w x h magenta image, and the image.
+std::string ImageFields(int w, int h) { return SpriteText_ImageFields(w, h, "ff00ffff"); }
 std::string Image(int w, int h) { return "{" + ImageFields(w, h) + "}"; }
 
 // Sprite 0: two 6 x 5 frames. Background 0: 8 x 8. Font 0: one glyph.
