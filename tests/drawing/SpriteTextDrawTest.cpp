@@ -105,6 +105,8 @@ TEST_F(SpriteTextDraw, SubimagesWrapAndNegativeOnesTakeTheInstanceFrame)
                   {Num(0), Num(7), Num(8), Num(8), Num(1), Num(1), Num(0), Num(0xFFFFFF), Num(1)});
          },
          kGreen},
+        {"draw_sprite_part 7",
+         [] { Call("draw_sprite_part", {Num(0), Num(7), Num(0), Num(0), Num(4), Num(4), Num(8), Num(8)}); }, kGreen},
         {"draw_sprite_stretched 5",
          [] { Call("draw_sprite_stretched", {Num(0), Num(5), Num(8), Num(8), Num(4), Num(4)}); }, kBlue},
         // image_index 4.7: frame 4, wrapped to 1.
@@ -193,12 +195,15 @@ TEST_F(SpriteTextDraw, MissingSpritesAndBackgroundsAreReportedButNotByTheDirectE
     KZQSL_draw_sprite_part(nullptr, 99, 0, 0, 0, 4, 4, 8, 8);
     EXPECT_EQ(errors.Count(), 0) << errors.Text();
 
-    // The background that exists draws, white.
+    // The background that exists draws, white, whole and in part.
     Clear();
     Call("draw_background", {Num(0), Num(20), Num(20)});
+    Call("draw_background_part", {Num(0), Num(1), Num(1), Num(2), Num(2), Num(30), Num(30)});
     Flush();
     EXPECT_EQ(ReadPixel(21, 21), kWhite);
     EXPECT_EQ(ReadPixel(24, 24), kBlack);
+    EXPECT_EQ(ReadPixel(31, 31), kWhite);
+    EXPECT_EQ(ReadPixel(32, 32), kBlack);
 }
 
 TEST_F(SpriteTextDraw, NewFormatBackgroundsAreFrameZeroOfTheSprite)

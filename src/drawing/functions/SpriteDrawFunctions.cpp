@@ -131,12 +131,12 @@ void F_DrawSpriteStretchedExt(RValue&, CInstance* self, CInstance*, int, RValue*
     }
 }
 
-// The rectangle (left, top, width, height) and place (x, y) of the part forms, from argument 2.
+// The rectangle (left, top, width, height) and place (x, y) of the part forms, from argument i.
 struct SPart {
     float left, top, width, height, x, y;
-    explicit SPart(const RValue* args)
-        : left(Float(args, 2)), top(Float(args, 3)), width(Float(args, 4)), height(Float(args, 5)),
-          x(Float(args, 6)), y(Float(args, 7))
+    SPart(const RValue* args, int i)
+        : left(Float(args, i)), top(Float(args, i + 1)), width(Float(args, i + 2)), height(Float(args, i + 3)),
+          x(Float(args, i + 4)), y(Float(args, i + 5))
     {
     }
 };
@@ -147,7 +147,7 @@ void F_DrawSpritePart(RValue&, CInstance* self, CInstance*, int, RValue* args)
     CSprite* sprite = DrawnSprite(args, self, frame);
     if (!sprite || Refused(sprite, "draw_sprite_part"))
         return;
-    const SPart p(args);
+    const SPart p(args, 2);
     sprite->DrawPart(frame, p.left, p.top, p.width, p.height, p.x, p.y, 1, 1, kWhite, GR_Draw_Get_Alpha());
 }
 
@@ -157,7 +157,7 @@ void F_DrawSpritePartExt(RValue&, CInstance* self, CInstance*, int, RValue* args
     CSprite* sprite = DrawnSprite(args, self, frame);
     if (!sprite || Refused(sprite, "draw_sprite_part_ext"))
         return;
-    const SPart p(args);
+    const SPart p(args, 2);
     const float xscale = Float(args, 8), yscale = Float(args, 9);
     const uint32_t colour = Colour(args, 10);
     sprite->DrawPart(frame, p.left, p.top, p.width, p.height, p.x, p.y, xscale, yscale, colour, Float(args, 11));
@@ -169,7 +169,7 @@ void F_DrawSpriteGeneral(RValue&, CInstance* self, CInstance*, int, RValue* args
     CSprite* sprite = DrawnSprite(args, self, frame);
     if (!sprite || Refused(sprite, "draw_sprite_general"))
         return;
-    const SPart p(args);
+    const SPart p(args, 2);
     const float xscale = Float(args, 8), yscale = Float(args, 9), angle = Float(args, 10);
     const uint32_t c1 = Colour(args, 11), c2 = Colour(args, 12), c3 = Colour(args, 13), c4 = Colour(args, 14);
     sprite->DrawGeneral(frame, p.left, p.top, p.width, p.height, p.x, p.y, xscale, yscale, angle, c1, c2, c3, c4,
@@ -280,20 +280,10 @@ void F_DrawBackgroundStretchedExt(RValue&, CInstance*, CInstance*, int, RValue* 
     });
 }
 
-// The rectangle and place of the background part forms, from argument 1.
-struct SBackPart {
-    float left, top, width, height, x, y;
-    explicit SBackPart(const RValue* args)
-        : left(Float(args, 1)), top(Float(args, 2)), width(Float(args, 3)), height(Float(args, 4)),
-          x(Float(args, 5)), y(Float(args, 6))
-    {
-    }
-};
-
 void F_DrawBackgroundPart(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     WithBackground(args, [&](auto& b) {
-        const SBackPart p(args);
+        const SPart p(args, 1);
         b.DrawPart(p.left, p.top, p.width, p.height, p.x, p.y, 1, 1, kWhite, GR_Draw_Get_Alpha());
     });
 }
@@ -301,7 +291,7 @@ void F_DrawBackgroundPart(RValue&, CInstance*, CInstance*, int, RValue* args)
 void F_DrawBackgroundPartExt(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     WithBackground(args, [&](auto& b) {
-        const SBackPart p(args);
+        const SPart p(args, 1);
         const float xscale = Float(args, 7), yscale = Float(args, 8);
         const uint32_t colour = Colour(args, 9);
         b.DrawPart(p.left, p.top, p.width, p.height, p.x, p.y, xscale, yscale, colour, Float(args, 10));
@@ -311,7 +301,7 @@ void F_DrawBackgroundPartExt(RValue&, CInstance*, CInstance*, int, RValue* args)
 void F_DrawBackgroundGeneral(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     WithBackground(args, [&](auto& b) {
-        const SBackPart p(args);
+        const SPart p(args, 1);
         const float xscale = Float(args, 7), yscale = Float(args, 8), angle = Float(args, 9);
         const uint32_t c1 = Colour(args, 10), c2 = Colour(args, 11), c3 = Colour(args, 12), c4 = Colour(args, 13);
         b.DrawGeneral(p.left, p.top, p.width, p.height, p.x, p.y, xscale, yscale, angle, c1, c2, c3, c4,
