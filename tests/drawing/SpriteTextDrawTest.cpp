@@ -5,7 +5,6 @@
 // format, leaving the caller's string as it was.
 #include "gameloop/GameLoader.h"
 
-#include "SpriteTextImages.h"
 #include "assets/Sprite.h"
 #include "containers/MathCall.h"
 #include "core/Errors.h"
@@ -15,6 +14,7 @@
 #include "render/DrawColour.h"
 #include "render/GraphicsText.h"
 #include "render/RenderStateApi.h"
+#include "support/BuilderImages.h"
 #include "support/GLTest.h"
 
 #include <gtest/gtest.h>
@@ -32,15 +32,16 @@ constexpr RGBA kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255
 // format only). Font 0: "a", "b" and "#" as 4 x 4 blocks advancing 5 pixels.
 std::string Description(bool newFormat)
 {
-    const auto block = [](const char* rgba) { return "{" + SpriteText_ImageFields(4, 4, rgba) + "}"; };
+    const auto block = [](const char* rgba) { return SolidImage(4, 4, rgba); };
+    // A glyph record holds its image's fields itself.
     const auto glyph = [](int code) {
-        return R"({"code": )" + std::to_string(code) + R"(, "shift": 5, )" +
-               SpriteText_ImageFields(4, 4, "ffffffff") + "}";
+        return R"({"code": )" + std::to_string(code) + R"(, "shift": 5, )" + SolidImage(4, 4, "ffffffff").substr(1);
     };
     std::string json = R"({"header": {"projectName": "p", "newFormat": )" + std::string(newFormat ? "true" : "false") +
                        R"(}, "sprites": [{"name": "tri", "frames": [)" + block("ff0000ff") + ", " +
                        block("00ff00ff") + ", " + block("0000ffff") +
-                       R"(]}], "fonts": [{"name": "blocks", "glyphs": [)" + glyph('a') + ", " + glyph('b') + ", " + glyph('#') + "]}]";
+                       R"(]}], "fonts": [{"name": "blocks", "glyphs": [)" + glyph('a') + ", " + glyph('b') + ", " +
+                       glyph('#') + "]}]";
     if (!newFormat)
         json += R"(, "backgrounds": [{"name": "bk", "image": )" + block("ffffffff") + "}]";
     return json + "}";

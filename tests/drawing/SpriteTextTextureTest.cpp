@@ -4,12 +4,12 @@
 // defaults; missing resources and vector sprites are reported.
 #include "gameloop/GameLoader.h"
 
-#include "SpriteTextImages.h"
 #include "assets/Sprite.h"
 #include "containers/MathCall.h"
 #include "core/Errors.h"
 #include "render/RenderStateApi.h"
 #include "render/TextureTable.h"
+#include "support/BuilderImages.h"
 #include "support/GLTest.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +33,7 @@ std::vector<double> Row(const KZRValue& v)
 
 const std::vector<double> kDefaultUVs{0, 0, 1, 1, 0, 0, 1, 1};
 
-// The fields of a w x h magenta image, and the image.
-std::string ImageFields(int w, int h) { return SpriteText_ImageFields(w, h, "ff00ffff"); }
-std::string Image(int w, int h) { return "{" + ImageFields(w, h) + "}"; }
+std::string Image(int w, int h) { return SolidImage(w, h, "ff00ffff"); }
 
 // Sprite 0: two 6 x 5 frames. Background 0: 8 x 8. Font 0: one glyph.
 std::string Description()
@@ -46,7 +44,7 @@ std::string Description()
         "backgrounds": [{"name": "bk", "image": )" +
            Image(8, 8) + R"(}],
         "fonts": [{"name": "f", "glyphs": [{"code": 65, "shift": 4, )" +
-           ImageFields(3, 3) + "}]}]}";
+           Image(3, 3).substr(1) + "]}]}";
 }
 
 class SpriteTextTexture : public GLTest {
