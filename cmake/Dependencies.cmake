@@ -16,8 +16,10 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 find_package(JPEG REQUIRED)
 find_package(GIF 5 REQUIRED)
+# HTTP client of the script requests and the development package download.
+pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
 
 add_library(runner_deps INTERFACE)
 target_link_libraries(runner_deps INTERFACE Threads::Threads ZLIB::ZLIB PkgConfig::UTF8PROC PkgConfig::JSONC PkgConfig::LIBZIP PkgConfig::SDL2
-  PkgConfig::LIBPNG JPEG::JPEG GIF::GIF
+  PkgConfig::LIBPNG JPEG::JPEG GIF::GIF PkgConfig::LIBCURL
   ${CMAKE_DL_LIBS})

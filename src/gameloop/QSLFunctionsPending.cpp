@@ -3,16 +3,12 @@
 
 #include "gameloop/QSLFunctions.h"
 
-#include "platform/functions/HttpFunctions.h"
-
 // TODO(gameplay functions): action family.
 void InitActionFunctions() {}
 // TODO(drawing and resource functions): graphic, resource and 3D families.
 void InitGraphicFunctions() {}
 void InitResourceFunctions() {}
 void Init3DFunctions() {}
-// TODO(HTTP): the HTTP functions of the file family (platform/functions/HttpFunctions.h).
-void InitHttpFunctions() {}
 // TODO(particles): particle family.
 void InitParticlesFunctions() {}
 // TODO(audio): sound family.

@@ -7,6 +7,7 @@
 #include "gameloop/MainLoop.h"
 #include "gameloop/Run.h"
 #include "gameloop/StartUp.h"
+#include "platform/HttpClient.h"
 #include "platform/OpenGLView.h"
 #include "platform/Platform.h"
 
@@ -29,6 +30,7 @@ void ProcessMessages()
     // A quit request ends the run; the main loop then ends the game as after its last frame.
     if (!Platform_PumpInputEvents())
         Run_Running = false;
+    Platform_HttpPoll();
     g_GLView.updateEvents();
 }
 
