@@ -1,4 +1,4 @@
-// A builder game whose object logs the asynchronous events, run tick by tick as the shell runs
+// A builder game whose object logs the asynchronous events (HTTP, dialogs, system), run tick by tick as the shell runs
 // it (events pumped, HTTP transfers driven, one frame), with the script functions called by
 // name. Every async event's map is kept as text, with the response-header map it names.
 #pragma once
@@ -9,6 +9,7 @@
 #include "containers/DsMapHash.h"
 #include "gameloop/Event.h"
 #include "platform/HttpClient.h"
+#include "platform/Dialogs.h"
 #include "platform/HttpRequest.h"
 #include "support/TestSaveArea.h"
 
@@ -74,6 +75,9 @@ protected:
                 r->m_pCleanupCallback(r);
             delete r;
         }
+        g_pFirstDialog = nullptr;
+        g_idDialog = -1;
+        Dialog_ClearAnswers();
         InputGame::TearDown();
     }
 
