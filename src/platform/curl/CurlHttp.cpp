@@ -22,6 +22,7 @@ namespace {
 // The largest body kept; a longer response fails the request.
 constexpr size_t kMaxBody = 512u << 20;
 constexpr long kMaxRedirects = 20;
+constexpr long kMaxHostConnections = 8;
 
 struct CTransfer {
     CURL* m_easy = nullptr;
@@ -95,7 +96,11 @@ bool Start()
     if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
         return false;
     s_multi = curl_multi_init();
-    return s_multi != nullptr;
+    if (!s_multi)
+        return false;
+    // Requests beyond this many to one host wait for a connection to come free and reuse it.
+    curl_multi_setopt(s_multi, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxHostConnections);
+    return true;
 }
 
 // A new transfer of url with the callbacks set; null when the library cannot make one.
