@@ -17,6 +17,8 @@ int s_spriteCount = 0;
 
 } // namespace
 
+bool CSprite::ms_ignoreCull = false;
+
 void Sprite_Init()
 {
     for (int i = 0; i < s_spriteCount; ++i) {

@@ -50,6 +50,10 @@ public:
     int32_t m_kind = 0;       // 0 bitmap, 1 vector, 2 skeleton
     int32_t m_index = -1;
     const char* m_pName = nullptr; // belongs to the table
+
+    // Drawing skips the visible-area test while set (a surface target or an ortho view is in
+    // place).
+    static bool ms_ignoreCull;
 };
 
 // Deletes every sprite; the table becomes empty.

@@ -4,7 +4,9 @@
 #include "containers/Buffer.h"
 
 #include "core/MemoryManager.h"
+#include "render/RenderTarget.h"
 #include "render/Surface.h"
+#include "render/TextureTable.h"
 
 #include <cstring>
 
@@ -17,7 +19,8 @@ void IBuffer::GetSurface(int surface, int mode, int offset, int rowGap)
     const int64_t h = GR_Surface_Get_Height(surface);
     if (w <= 0 || h <= 0 || offset + h * (w * 4 + rowGap) - rowGap > m_Size)
         return;
-    uint8_t* pixels = Graphics::Surface_GrabRect(GR_Surface_Get_Texture(surface), 0, 0, (int)w, (int)h);
+    uint8_t* pixels = Graphics::Surface_GrabRect(GR_Texture_Get_Surface(GR_Surface_Get_Texture(surface)), 0, 0,
+                                                 (int)w, (int)h);
     if (!pixels)
         return;
     uint8_t* dst = m_pData + offset;
@@ -38,5 +41,6 @@ void IBuffer::SetSurface(int surface, int offset, int rowGap)
     const int64_t h = GR_Surface_Get_Height(surface);
     if (w <= 0 || h <= 0 || offset + w * h * 4 > m_Size)
         return;
-    Graphics::Surface_SetRect(m_pData + offset, GR_Surface_Get_Texture(surface), 0, 0, (int)w, (int)h);
+    Graphics::Surface_SetRect(m_pData + offset, GR_Texture_Get_Surface(GR_Surface_Get_Texture(surface)), 0, 0, (int)w,
+                              (int)h);
 }

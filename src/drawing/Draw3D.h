@@ -24,3 +24,6 @@ extern int g_MaxUsedLights;
 
 // Recomputes derived light data after a view or world change (nothing on this back end).
 void GR_3D_Light_Process();
+// An orthographic view of the room rectangle (x, y, w, h) turned by angle degrees, drawn the
+// right way up on the window or a render target; sprite culling off.
+void GR_3D_Projection_Ortho(float x, float y, float w, float h, float angle);

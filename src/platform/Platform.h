@@ -38,8 +38,13 @@ bool Platform_OpenContext(const char* title, int width, int height, ePlatformSur
 bool Platform_HasContext();
 // The drawable's size in pixels (0 x 0 without a context).
 void Platform_GetDrawableSize(int* width, int* height);
+// The window's client size in window units (0 x 0 without a context).
+void Platform_GetWindowSize(int* width, int* height);
 // Shows what was drawn into the back buffer (a buffer swap); nothing without a context.
 void Platform_Present();
+// Presents in step with the display's vertical blank (true) or at once; false when the
+// context cannot (or there is none).
+bool Platform_SetSwapInterval(bool sync);
 // Deletes the context and its drawable and closes the video system; nothing without a context.
 void Platform_CloseContext();
 // The address of an OpenGL entry point (core or extension) of the open context; null without
@@ -57,6 +62,9 @@ void* Platform_GetContextHandle();
 // The dots per inch of the display showing the window of the context, horizontally and
 // vertically; both 0 without a context or when the display does not report them.
 void Platform_GetDisplayDPI(float* x, float* y);
+// The size in pixels of the desktop of the display showing the window of the context; false
+// (nothing written) without a context or when the display does not report it.
+bool Platform_GetDisplaySize(int* width, int* height);
 
 // ---------------------------------------------------------------------------------------------
 // Input

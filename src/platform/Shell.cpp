@@ -1,12 +1,15 @@
 // The platform shell's steps around the runner's start-up, frames and end.
-// TODO: placeholder until the platform shell exists: no window and no splash frames.
+// TODO: placeholder until the platform shell exists: the window is the OpenGL host's drawable,
+// never resized; no splash frames.
 
 #include "platform/Shell.h"
 
 #include "gameloop/CommandLine.h"
+#include "gameloop/Header.h"
 #include "gameloop/MainLoop.h"
 #include "gameloop/Run.h"
 #include "gameloop/StartUp.h"
+#include "platform/GLHost.h"
 #include "platform/HttpClient.h"
 #include "platform/OpenGLView.h"
 #include "platform/Platform.h"
@@ -21,7 +24,14 @@ int g_MajorVersion = 1;
 int g_MinorVersion = 0;
 int g_BuildVersion = 0;
 
-void CreateDesktopWindow(int, int) {}
+void CreateDesktopWindow(int width, int height)
+{
+    // A restart keeps the window the first run opened.
+    if (Platform_HasContext())
+        return;
+    GLHost_Open(g_pGameProjectName ? g_pGameProjectName : "", width, height,
+                g_fHeadless ? ePlatformSurface_Headless : ePlatformSurface_Window);
+}
 
 void* Shell_MainWindow() { return nullptr; }
 
@@ -82,7 +92,13 @@ bool Mac_Startup(int argc, const char* const* argv)
     return BeginToEnd();
 }
 
-int Mac_Process() { return MainLoop_Process(); }
+int Mac_Process()
+{
+    GLHost_BeginFrame();
+    const int speed = MainLoop_Process();
+    GLHost_EndFrame();
+    return speed;
+}
 
 void Mac_End()
 {

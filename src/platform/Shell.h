@@ -10,7 +10,8 @@ extern int g_MajorVersion;
 extern int g_MinorVersion;
 extern int g_BuildVersion;
 
-// Sizes and shows the main window.
+// Opens the main window with its OpenGL context (the OpenGL host; headless with -headless)
+// unless it is open already.
 void CreateDesktopWindow(int width, int height);
 // The main window (null without one).
 void* Shell_MainWindow();
@@ -39,7 +40,7 @@ void FINALIZE_Support_File();
 // assets/game.ios" when none names a game), processes them, then Init and the first pass of
 // start-up. False when the first pass failed.
 bool Mac_Startup(int argc, const char* const* argv);
-// One frame tick: MainLoop_Process.
+// One frame tick: MainLoop_Process inside the host's part of the frame.
 int Mac_Process();
 // The end of a run: the game's end when it still runs, EndOfGame, Quit, RunGame and the
 // run-wide state released. g_ReStart then says whether the shell starts again.

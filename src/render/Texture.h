@@ -85,8 +85,9 @@ extern int MAX_TEXTURE_SIZE;
 
 namespace Graphics {
 // A texture of at least w x h (each side rounded up to a power of two, at most the maximum;
-// render targets keep their size where the device allows). Flags bit 1: render target. A
-// plain texture gets an uninitialised CPU-side block of width x height x 4 + 16 bytes.
+// render targets keep their size where the device allows). Flags bit 1: render target (null
+// when its framebuffer cannot be completed). A plain texture gets an uninitialised CPU-side
+// block of width x height x 4 + 16 bytes.
 Texture* CreateTexture(int w, int h, int mip, eTextureFlags flags, eTextureFormat format);
 // A texture over a blob of texture data (not copied, not decoded): size and format from its
 // header. scale false exempts it from the global texture scale.

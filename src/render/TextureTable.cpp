@@ -7,6 +7,7 @@
 #include "core/MemoryManager.h"
 #include "render/Bitmap32.h"
 #include "render/Graphics.h"
+#include "render/Surface.h"
 #include "render/Texture.h"
 #include "render/VertexBatcher.h"
 
@@ -78,6 +79,8 @@ int GR_Texture_Create_Empty(int w, int h, bool target, bool flag2, int type)
                                   : type == 2 ? eTextureFormat_Float32
                                               : eTextureFormat_A8R8G8B8;
     Texture* t = Graphics::CreateTexture(w, h, 1, target ? (flag2 ? 8u : 0u) + eTextureFlag_NoScale : 0u, format);
+    if (target && !t)
+        return -1;
     return Store(t, w, h);
 }
 
@@ -211,11 +214,12 @@ void GR_Texture_Init()
 
 void GR_Texture_End()
 {
+    // The surfaces go first: one still bound as a target is reset while its texture exists.
+    GR_Surface_FreeAll();
     for (int i = 0; i < tex_numb; ++i)
         if (tex_textures[i]->used)
             Graphics::FreeTexture(tex_textures[i]->texture);
     GR_Texture_Init();
-    // TODO(surfaces): the surface table is emptied here once surfaces exist.
 }
 
 void FINALIZE_Graphics_Texture() { GR_Texture_End(); }

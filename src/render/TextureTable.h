@@ -50,7 +50,8 @@ extern int tex_numb;
 // The first free slot, else a new one at the end; its id.
 int AllocTexture();
 // An empty texture of w x h (a render target when target; flag2 is kept as flags bit 3);
-// type 1 asks for format 12, 2 for 13, else 6. Its id.
+// type 1 asks for format 12, 2 for 13, else 6. Its id; -1 for a render target that cannot be
+// made.
 int GR_Texture_Create_Empty(int w, int h, bool target, bool flag2, int type);
 // A texture over a blob of texture data (a page); scale: follows the global texture scale.
 int GR_Texture_Create(const uint8_t* data, uint32_t length, bool flag, bool scale);

@@ -10,3 +10,5 @@ Buffer_Vertex* GetBufferVertex(int id)
 {
     return id >= 0 && id < g_BufferVertexCount && g_BufferVertices ? g_BufferVertices[id] : nullptr;
 }
+
+void InvalidateFrozenVBs() {}

@@ -20,3 +20,5 @@ extern int g_BufferVertexCount;
 
 // The vertex buffer of an id, null when out of range or free.
 Buffer_Vertex* GetBufferVertex(int id);
+// Deletes the native buffer of every frozen buffer (graphics shutdown); nothing is frozen yet.
+void InvalidateFrozenVBs();

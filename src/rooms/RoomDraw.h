@@ -13,3 +13,11 @@ void Draw_Room();
 extern kzMatrix g_ScreenToGUITransform;
 extern int g_GUI_Width;
 extern int g_GUI_Height;
+// True during the GUI passes.
+extern bool g_InGUI_Zone;
+// Points the default camera at a room area (new-format mode); the surface targets use it too.
+// TODO(room drawing): placeholder until the default camera exists: sets the 2D view area.
+void UpdateDefaultCamera(float x, float y, float w, float h, float angle);
+// Puts the GUI view back (surface_reset_target during the GUI passes).
+// TODO(room drawing): placeholder until the GUI transform exists: port and view over the window.
+void SetGuiView();

@@ -10,6 +10,7 @@
 #include "platform/Shell.h"
 
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -75,6 +76,11 @@ TEST_F(StartUp, TheStartUpLinesComeInTheirOrder)
         "Create Window\n"
         "Init Graphics\n"
         "GR_D3D_Init()\n"
+        // the solid white texture
+        "Texture #1 16,16\n"
+        "Texture #2 16,16\n"
+        "Check TextureID\n"
+        "finished(2)!!\n"
         "Background_InitTextures()\n"
         "Sprite_InitTextures()\n"
         "Font_InitTextures()\n"
@@ -111,8 +117,14 @@ TEST_F(StartUp, TheStartUpLinesComeInTheirOrder)
         "**********************************.\n"
         "Entering main loop.\n"
         "**********************************.\n";
+    // The graphics probe's lines (after "GR_D3D_Init()") name this machine's OpenGL.
+    std::string out, probe;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        (line.rfind("OpenGL", 0) == 0 ? probe : out) += line + "\n";
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(probe.rfind("OpenGL: version string ", 0), 0u) << probe;
     EXPECT_EQ(r.err, "");
 }
 

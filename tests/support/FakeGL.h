@@ -58,6 +58,10 @@ public:
             s_current->Log(Text("VertexAttribPointer", index, size, type, (int)norm, stride));
         };
         g_GL.DrawArrays = [](GLenum mode, GLint first, GLsizei count) { s_current->RecordDraw(mode, first, count); };
+        g_GL.CheckFramebufferStatus = [](GLenum target) {
+            s_current->Log(Text("CheckFramebufferStatus", target));
+            return (GLenum)s_current->framebufferStatus;
+        };
     }
     ~FakeGL()
     {
@@ -76,6 +80,8 @@ public:
     std::map<std::string, int> uniformLocations;
     // What GL_COMPILE_STATUS answers.
     int compiles = 1;
+    // What CheckFramebufferStatus answers.
+    GLenum framebufferStatus = GL_FRAMEBUFFER_COMPLETE;
 
     // Forgets the logged calls and draws.
     void Clear()

@@ -110,10 +110,26 @@ void Platform_GetDrawableSize(int* width, int* height)
         *height = h;
 }
 
+void Platform_GetWindowSize(int* width, int* height)
+{
+    int w = 0, h = 0;
+    if (s_window)
+        SDL_GetWindowSize(s_window, &w, &h);
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+}
+
 void Platform_Present()
 {
     if (s_context)
         SDL_GL_SwapWindow(s_window);
+}
+
+bool Platform_SetSwapInterval(bool sync)
+{
+    return s_context && SDL_GL_SetSwapInterval(sync ? 1 : 0) == 0;
 }
 
 void Platform_CloseContext()
@@ -125,6 +141,17 @@ void Platform_CloseContext()
     s_context = nullptr;
     s_window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Platform_GetDisplaySize(int* width, int* height)
+{
+    const int display = s_window ? SDL_GetWindowDisplayIndex(s_window) : -1;
+    SDL_DisplayMode mode;
+    if (display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
+        return false;
+    *width = mode.w;
+    *height = mode.h;
+    return true;
 }
 
 void* Platform_GLGetProcAddress(const char* name)

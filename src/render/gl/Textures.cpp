@@ -82,7 +82,11 @@ Texture* Graphics::CreateTexture(int w, int h, int mip, eTextureFlags flags, eTe
         GLTexture_Generate(t);
         GLTexture_Define(t, nullptr);
         _SetTextureNPOTFlags(t);
-        _SetupRenderTargetFBO(t, t->m_Width, t->m_Height);
+        // A target OpenGL cannot draw into (a side past the maximum) is no texture at all.
+        if (!_SetupRenderTargetFBO(t, t->m_Width, t->m_Height)) {
+            FreeTexture(t);
+            return nullptr;
+        }
         return t;
     }
     t->m_pPixelBlock = KZ_ALLOC((size_t)t->m_Width * (size_t)t->m_Height * 4 + 16, false);

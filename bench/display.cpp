@@ -1,0 +1,81 @@
+// The display's frame on a headless 1024 x 768 context (SDL's offscreen driver on Mesa): an
+// empty frame (start, clear, finish, present) and a frame with 100 surface target switches,
+// each drawing one quad into the surface before the surface is drawn into the window.
+#include "platform/GLHost.h"
+#include "render/Display.h"
+#include "render/RenderStateManager.h"
+#include "render/Surface.h"
+#include "render/TexturePageDraw.h"
+#include "render/VertexBatcher.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+// Opens the context and starts the graphics once per process; false when either fails.
+bool OpenDisplay()
+{
+    static const bool opened = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("MESA_GL_VERSION_OVERRIDE", "2.1", 0);
+        setenv("MESA_GLSL_VERSION_OVERRIDE", "120", 0);
+        g_Sync = false; // the frame's own cost, not the display's refresh
+        return GLHost_Open("bench", kWidth, kHeight, ePlatformSurface_Headless) &&
+               GR_D3D_Init(nullptr, kWidth, kHeight, 0);
+    }();
+    return opened;
+}
+
+void BeginFrame()
+{
+    GLHost_BeginFrame();
+    GR_D3D_Start_Frame();
+    Graphics::Clear(0xFF000000, 1.0f, 0, 7);
+}
+
+void EndFrame()
+{
+    GR_D3D_Finish_Frame(true);
+    GLHost_EndFrame();
+}
+
+void BM_EmptyFrame(benchmark::State& state)
+{
+    if (!OpenDisplay()) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    for (auto _ : state) {
+        BeginFrame();
+        EndFrame();
+    }
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_SurfaceTargetSwitches(benchmark::State& state)
+{
+    if (!OpenDisplay()) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    const int surface = GR_Surface_Create(256, 256, -1);
+    for (auto _ : state) {
+        BeginFrame();
+        for (int i = 0; i < 100; ++i) {
+            KZQSL_surface_set_target_ext(0, surface);
+            GR_Texture_Draw_Stretched(g_SolidWhiteTexture, (float)i, (float)i, 16, 16, 0x0000FF, 1.0f);
+            KZQSL_surface_reset_target();
+        }
+        GR_Surface_DrawSimple(surface, 0, 0);
+        EndFrame();
+    }
+    GR_Surface_Free(surface, true);
+}
+BENCHMARK(BM_SurfaceTargetSwitches)->Unit(benchmark::kMicrosecond);
+
+} // namespace
