@@ -2,9 +2,9 @@
 // answers for headless runs and tests, and what happens where no panel exists. The modal calls
 // return when the box is closed (the box runs the window system's events meanwhile).
 //
-// TODO(in-window message mode): string input and login are drawn in the window in the message
-// mode loop; until that exists they have no panel (a modal input answers its default, the
-// asynchronous ones wait for a scripted answer), and the in-window message returns at once.
+// TODO(in-window string entry): string input and login are to be drawn in the window in the
+// message-mode loop; until then they have no panel (a modal input answers its default, the
+// asynchronous ones wait for a scripted answer).
 
 #include "platform/Dialogs.h"
 
@@ -12,6 +12,8 @@
 #include "core/MemoryManager.h"
 #include "gameloop/Run.h"
 #include "platform/MessageBox.h"
+#include "platform/MessageWindow.h"
+#include "platform/Platform.h"
 
 #include <deque>
 #include <optional>
@@ -125,19 +127,27 @@ bool InputQuery::Question(const char* caption, const char* question)
     return s_questionReturn;
 }
 
-int Message_ShowMessage(const char* message, const char*, const char*, const char*)
+int Message_ShowMessage(const char* message, const char* button1, const char* button2, const char* button3)
 {
     if (!Run_Running) {
         dbg_csol->Output("Messages are disabled whilst game is quitting on Mac (%s)\n", message ? message : "");
         return 0;
     }
     Shown(nullptr, message);
-    return 0;
+    // A scripted answer closes it at once; without a window there is no message to show.
+    std::optional<std::string> answer;
+    if (NextAnswer(&answer) || !Platform_HasContext())
+        return 0;
+    g_windowMessage.message = message ? message : "";
+    const char* texts[3] = {button1, button2, button3};
+    for (int i = 0; i < 3; ++i)
+        g_windowMessage.button[i].text = texts[i] ? texts[i] : "";
+    return showMessageWindow();
 }
 
-void Message_SetBackground(CBackground*) {}
+void Message_SetBackground(CBackground* background) { g_windowMessage.backgroundTexture = background; }
 
-void Message_SetButtonSprite(CSprite*) {}
+void Message_SetButtonSprite(CSprite* sprite) { g_windowMessage.buttonSprite = sprite; }
 
 const char* KZGetOpenFileName(const char*, const char*, const char*, const char*) { return nullptr; }
 

@@ -11,8 +11,10 @@
 #include "gameloop/StartUp.h"
 #include "platform/GLHost.h"
 #include "platform/HttpClient.h"
+#include "platform/MessageWindow.h"
 #include "platform/OpenGLView.h"
 #include "platform/Platform.h"
+#include "render/Display.h"
 
 #include <climits>
 #include <cstring>
@@ -42,6 +44,15 @@ void ProcessMessages()
         Run_Running = false;
     Platform_HttpPoll();
     g_GLView.updateEvents();
+}
+
+void performMessageStep()
+{
+    int width = 0, height = 0;
+    Platform_GetDrawableSize(&width, &height);
+    GR_D3D_Start_Frame();
+    updateRenderMessageWindow(width, height);
+    GR_D3D_Finish_Frame(true);
 }
 
 void GR_Window_Set_Cursor(int) {}

@@ -18,6 +18,8 @@ void* Shell_MainWindow();
 // Pumps the window system's messages into the input (a quit request ends the run) and
 // updates the view's pointer record.
 void ProcessMessages();
+// One tick in the in-window message mode: a frame drawing the message (MessageWindow.h).
+void performMessageStep();
 // Stores the window cursor: -1 hides the pointer, 0 is the normal cursor.
 void GR_Window_Set_Cursor(int cursor);
 // Draws frame n of the splash logo (-1: done); whether the splash is shown at all.
