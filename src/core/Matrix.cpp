@@ -180,29 +180,36 @@ void kzMatrix::OrthoLH(kzMatrix& out, float w, float h, float zn, float zf)
     out.m[15] = 1.0f;
 }
 
-bool kzMatrix::Invert()
-{
-    const float* a = m;
-    // 2x2 minors of the top two rows and of the bottom two rows.
-    const float s0 = a[0] * a[5] - a[4] * a[1];
-    const float s1 = a[0] * a[6] - a[4] * a[2];
-    const float s2 = a[0] * a[7] - a[4] * a[3];
-    const float s3 = a[1] * a[6] - a[5] * a[2];
-    const float s4 = a[1] * a[7] - a[5] * a[3];
-    const float s5 = a[2] * a[7] - a[6] * a[3];
-    const float c5 = a[10] * a[15] - a[14] * a[11];
-    const float c4 = a[9] * a[15] - a[13] * a[11];
-    const float c3 = a[9] * a[14] - a[13] * a[10];
-    const float c2 = a[8] * a[15] - a[12] * a[11];
-    const float c1 = a[8] * a[14] - a[12] * a[10];
-    const float c0 = a[8] * a[13] - a[12] * a[9];
+namespace {
 
-    const float det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
-    if (!IsNonZero(det)) {
+// The inverse by cofactors with the arithmetic done in T; false (m untouched) when the
+// determinant is 0 or not a number.
+template <class T>
+bool InvertIn(float* m)
+{
+    T a[16];
+    for (int i = 0; i < 16; ++i)
+        a[i] = m[i];
+    // 2x2 minors of the top two rows and of the bottom two rows.
+    const T s0 = a[0] * a[5] - a[4] * a[1];
+    const T s1 = a[0] * a[6] - a[4] * a[2];
+    const T s2 = a[0] * a[7] - a[4] * a[3];
+    const T s3 = a[1] * a[6] - a[5] * a[2];
+    const T s4 = a[1] * a[7] - a[5] * a[3];
+    const T s5 = a[2] * a[7] - a[6] * a[3];
+    const T c5 = a[10] * a[15] - a[14] * a[11];
+    const T c4 = a[9] * a[15] - a[13] * a[11];
+    const T c3 = a[9] * a[14] - a[13] * a[10];
+    const T c2 = a[8] * a[15] - a[12] * a[11];
+    const T c1 = a[8] * a[14] - a[12] * a[10];
+    const T c0 = a[8] * a[13] - a[12] * a[9];
+
+    const T det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+    if (!(det < 0 || det > 0)) {
         return false;
     }
-    const float inv = 1.0f / det;
-    float r[16];
+    const T inv = 1 / det;
+    T r[16];
     r[0] = (a[5] * c5 - a[6] * c4 + a[7] * c3) * inv;
     r[1] = (-a[1] * c5 + a[2] * c4 - a[3] * c3) * inv;
     r[2] = (a[13] * s5 - a[14] * s4 + a[15] * s3) * inv;
@@ -219,6 +226,13 @@ bool kzMatrix::Invert()
     r[13] = (a[0] * c3 - a[1] * c1 + a[2] * c0) * inv;
     r[14] = (-a[12] * s3 + a[13] * s1 - a[14] * s0) * inv;
     r[15] = (a[8] * s3 - a[9] * s1 + a[10] * s0) * inv;
-    memcpy(m, r, sizeof(r));
+    for (int i = 0; i < 16; ++i)
+        m[i] = (float)r[i];
     return true;
 }
+
+} // namespace
+
+bool kzMatrix::Invert() { return InvertIn<float>(m); }
+
+bool kzMatrix::InvertPrecise() { return InvertIn<double>(m); }

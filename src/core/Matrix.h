@@ -35,4 +35,7 @@ struct kzMatrix {
 
     // Inverts in place; false (matrix untouched) when the determinant is 0 or not a number.
     bool Invert();
+    // The same computed in double precision: the nearest floats to the true inverse (what
+    // cameras keep, so that converting whole-pixel points through them stays exact).
+    bool InvertPrecise();
 };

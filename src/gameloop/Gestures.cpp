@@ -168,7 +168,8 @@ void CSingleFingerGesture::CommonUpdate()
 
 int CSingleFingerGesture::GenerateMap(int x, int y, int refX, int refY)
 {
-    int rx, ry, rrx, rry;
+    // NOTE: a view that is no longer defined converts nothing: the raw points stand then.
+    int rx = x, ry = y, rrx = refX, rry = refY;
     if (m_view >= 0) {
         GR_Window_View_Convert(m_view, x, y, rx, ry);
         GR_Window_View_Convert(m_view, refX, refY, rrx, rry);

@@ -15,6 +15,7 @@
 #include "physics/PhysicsWorld.h"
 #include "platform/Shell.h"
 #include "render/Graphics.h"
+#include "rooms/GraphicsWindow.h"
 #include "vm/VM.h"
 
 #include <cstdlib>
@@ -268,7 +269,7 @@ bool Option_Load(const uint8_t* body, int size, const uint8_t* base)
     else
         ReadOlderLayout(body);
     option_WADloadimage = imageAddress;
-    GR_Window_Set_Color(option_windowcolor);
+    GR_Window_Set_Color((uint32_t)option_windowcolor);
     return true;
 }
 

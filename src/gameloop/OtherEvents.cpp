@@ -1,8 +1,8 @@
 // The position-dependent other events: outside room (once per exit), intersect boundary (every
 // step while the box crosses the room's edge), and for each visible view outside view and
 // intersect view boundary. A view's area is computed once per pass: an axis-aligned box, or
-// for a rotated view the box around the rotated rectangle plus its four edges, against which
-// points and box corners are tested by side.
+// for a rotated view (and every camera's view in the new format) the box around the rotated
+// rectangle plus its four edges, against which points and box corners are tested by side.
 
 #include "gameloop/StepEvents.h"
 
@@ -12,6 +12,7 @@
 #include "gameloop/Event.h"
 #include "gameloop/EventWalk.h"
 #include "gameloop/Run.h"
+#include "rooms/Camera.h"
 #include "rooms/Room.h"
 #include "rooms/RoomView.h"
 
@@ -60,7 +61,50 @@ float Side(const SViewArea& a, int e, SPoint p)
     return inner < 0.0f ? -cross : cross;
 }
 
-// The legacy view area (the new format takes it from the view's camera).
+// The box around the rotated area's corners, each coordinate truncated.
+void BoxAroundCorners(SViewArea& a)
+{
+    float minX = a.corner[0].x, minY = a.corner[0].y, maxX = minX, maxY = minY;
+    for (const SPoint& p : a.corner) {
+        minX = fminf(minX, p.x);
+        maxX = fmaxf(maxX, p.x);
+        minY = fminf(minY, p.y);
+        maxY = fmaxf(maxY, p.y);
+    }
+    // Truncated as a plain cast would be, but defined for huge and non-number corners.
+    a.left = KZDoubleToInt32(minX);
+    a.top = KZDoubleToInt32(minY);
+    a.right = KZDoubleToInt32(maxX);
+    a.bottom = KZDoubleToInt32(maxY);
+}
+
+// A new-format view's area: the corners of clip space taken back through its camera (updated
+// first when a script changed its view); all 0 without a camera.
+SViewArea CameraArea(const CViewWZ* v)
+{
+    SViewArea a;
+    CCamera* camera = g_CM.GetCamera(v->m_cameraId);
+    if (!camera)
+        return a;
+    if (camera->IsViewDirty())
+        camera->CameraUpdate();
+    const kzMatrix& m = camera->GetInvViewProjMat();
+    const SPoint clip[4] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+    a.rotated = true;
+    a.centre = {0.0f, 0.0f};
+    for (int i = 0; i < 4; ++i) {
+        const float x = clip[i].x * m.m[0] + clip[i].y * m.m[4] + m.m[12];
+        const float y = clip[i].x * m.m[1] + clip[i].y * m.m[5] + m.m[13];
+        const float w = clip[i].x * m.m[3] + clip[i].y * m.m[7] + m.m[15];
+        a.corner[i] = w != 0.0f ? SPoint{x / w, y / w} : SPoint{x, y};
+        a.centre.x += a.corner[i].x * 0.25f;
+        a.centre.y += a.corner[i].y * 0.25f;
+    }
+    BoxAroundCorners(a);
+    return a;
+}
+
+// The legacy view area.
 SViewArea ComputeArea(const CViewWZ* v)
 {
     SViewArea a;
@@ -79,21 +123,11 @@ SViewArea ComputeArea(const CViewWZ* v)
                              {v->m_xview + v->m_wview, v->m_yview},
                              {v->m_xview + v->m_wview, v->m_yview + v->m_hview},
                              {v->m_xview, v->m_yview + v->m_hview}};
-    float minX = 0, minY = 0, maxX = 0, maxY = 0;
     for (int i = 0; i < 4; ++i) {
         float dx = local[i].x - a.centre.x, dy = local[i].y - a.centre.y;
-        SPoint p = {a.centre.x + dx * c - dy * s, a.centre.y + dx * s + dy * c};
-        a.corner[i] = p;
-        minX = i ? fminf(minX, p.x) : p.x;
-        maxX = i ? fmaxf(maxX, p.x) : p.x;
-        minY = i ? fminf(minY, p.y) : p.y;
-        maxY = i ? fmaxf(maxY, p.y) : p.y;
+        a.corner[i] = {a.centre.x + dx * c - dy * s, a.centre.y + dx * s + dy * c};
     }
-    // Truncated as a plain cast would be, but defined for huge and non-number corners.
-    a.left = KZDoubleToInt32(minX);
-    a.top = KZDoubleToInt32(minY);
-    a.right = KZDoubleToInt32(maxX);
-    a.bottom = KZDoubleToInt32(maxY);
+    BoxAroundCorners(a);
     return a;
 }
 
@@ -204,16 +238,14 @@ void HandleOther()
             Perform_Event_Found(found, inst);
     });
 
-    // TODO(cameras): in the new format every view has a camera that gives its area; until
-    // cameras exist the view events are left out there.
-    if (!room->m_enableViews || g_isTolvar)
+    if (!room->m_enableViews)
         return;
     SViewArea areas[ROOM_VIEWS];
     bool visible[ROOM_VIEWS];
     for (int v = 0; v < ROOM_VIEWS; ++v) {
         visible[v] = room->m_views[v]->m_visible;
         if (visible[v])
-            areas[v] = ComputeArea(room->m_views[v]);
+            areas[v] = g_isTolvar ? CameraArea(room->m_views[v]) : ComputeArea(room->m_views[v]);
     }
     for (int v = 0; v < ROOM_VIEWS; ++v) {
         if (!visible[v])

@@ -25,7 +25,6 @@
 #include "rooms/GraphicsWindow.h"
 #include "rooms/LayerManager.h"
 #include "rooms/Room.h"
-#include "rooms/RoomView.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -178,9 +177,11 @@ struct SStaging {
         for (int32_t i = 0; i < roomCount; ++i) {
             // NOTE: a room destroyed with its instances runs their clean-up events; these were
             // only read and never were in the game, so they go first, without events.
+            // Their cameras are the camera list's, which a failed load has put back.
             if (rooms[i]) {
                 rooms[i]->ClearInstances();
                 rooms[i]->ClearDeactiveInstances();
+                rooms[i]->ForgetViewCameras();
             }
             delete rooms[i];
         }
@@ -234,10 +235,7 @@ void ApplyRooms(SStaging& st)
         CRoom* room = Run_Room_List.m_items[i];
         if (!room)
             continue;
-        if (g_isTolvar)
-            for (CViewWZ* view : room->m_views)
-                if (view)
-                    view->m_cameraId = -1;
+        room->ForgetViewCameras();
         delete room;
         Run_Room_List.m_items[i] = nullptr;
     }
@@ -258,18 +256,18 @@ void ApplyRooms(SStaging& st)
     Draw_Room_SetSize();
     if (!Run_Room)
         return;
-    // The current room's instances join their objects (unless deactivated), the id map and
-    // their layers; the other rooms' instances wait until their room is entered.
+    // The current room's instances join their objects (unless deactivated) and the id map;
+    // then they go onto their layers and the restored elements are built. The other rooms'
+    // instances wait until their room is entered.
     for (SRoomInstanceList* list : {&Run_Room->m_Active, &Run_Room->m_Deactive}) {
         for (CInstance* inst = list->m_pFirst; inst; inst = inst->i_next) {
             if (inst->i_object && !inst->i_deactivated)
                 inst->i_object->AddInstance(inst);
-            if (inst->i_id < 0 || !CInstance::ms_ID2Instance.Find(inst->i_id)) {
+            if (inst->i_id < 0 || !CInstance::ms_ID2Instance.Find(inst->i_id))
                 CInstance::ms_ID2Instance.Insert(inst->i_id, inst);
-                CLayerManager::AddInstance(Run_Room, inst);
-            }
         }
     }
+    CLayerManager::BuildRoomLayerRuntimeData(Run_Room);
     // The collision tree holds the running room's instances with their stored boxes, and each
     // of them searches it in the next collision pass, as an instance entering a room does.
     if (option_use_fast_collision) {
@@ -293,32 +291,35 @@ struct SSnapshot {
 void SaveCameras(IBuffer* b) { g_CM.Serialize(b); }
 bool LoadCameras(IBuffer* b) { return g_CM.DeSerialize(b); }
 
-bool LoadState(IBuffer* b)
+// Reads the whole state, then applies it; null, or why it could not be read (nothing is
+// changed then).
+const char* LoadState(IBuffer* b)
 {
     SStaging st;
     if (!ReadGlobalState(b, st.global))
-        return false;
+        return g_saveGameVersion == SAVE_VERSION ? "its game state is cut short or corrupt"
+                                                 : "it holds another version of the saved state";
     if (!Variable_Global_ReadState(b, &st.variables))
-        return false;
+        return "its global variables are cut short or corrupt";
     SSnapshot cameras(SaveCameras);
     if (!LoadCameras(b)) {
         cameras.Restore(LoadCameras);
-        return false;
+        return "its camera list is cut short or corrupt";
     }
     if (!ReadRooms(b, st)) {
         cameras.Restore(LoadCameras);
-        return false;
+        return "its rooms are cut short or corrupt";
     }
     SSnapshot keys(VirtualKeys_Serialise);
     if (!VirtualKeys_DeSerialise(b)) {
         keys.Restore(VirtualKeys_DeSerialise);
         cameras.Restore(LoadCameras);
-        return false;
+        return "its virtual keys are cut short or corrupt";
     }
     ApplyGlobalState(st.global);
     Variable_Global_ApplyState(&st.variables);
     ApplyRooms(st);
-    return true;
+    return nullptr;
 }
 
 void ReleaseQueued()
@@ -418,12 +419,14 @@ bool Check_LoadGameState()
     g_loadGameStateBuffer = nullptr;
     const int32_t fileBuffer = g_loadGameStateBufferIndex;
     g_loadGameStateBufferIndex = -1;
-    const bool ok = LoadState(b);
+    const char* failed = LoadState(b);
+    if (failed)
+        rel_csol->Output("Game load failed: %s; nothing was changed\n", failed);
     if (fileBuffer != -1)
         FreeIBuffer(fileBuffer);
     else
         --b->m_UseCount;
-    return ok;
+    return !failed;
 }
 
 bool GlobalState_DeSerialise(IBuffer* buffer)

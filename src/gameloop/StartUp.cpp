@@ -49,6 +49,7 @@
 #include "render/RenderStateApi.h"
 #include "render/VertexFormat.h"
 #include "rooms/Camera.h"
+#include "rooms/GraphicsWindow.h"
 #include "rooms/Room.h"
 #include "services/Player.h"
 #include "services/Steam.h"
@@ -160,7 +161,7 @@ bool Init()
     INITIALIZE_Support_File();
     INITIALIZE_Graphics_Draw();
     INITIALIZE_Code_Constant();
-    // TODO(rooms): INITIALIZE_Graphics_Window.
+    INITIALIZE_Graphics_Window();
     INITIALIZE_Particle_Main();
     INITIALIZE_Run_Global();
     INITIALIZE_Sound_DirectX();

@@ -57,6 +57,15 @@ void performMessageStep()
 
 void GR_Window_Set_Cursor(int) {}
 
+void GR_Window_Set_CaptionM(const char*, bool) {}
+void GR_Window_Set_Min_WidthM(int) {}
+void GR_Window_Set_Max_WidthM(int) {}
+void GR_Window_Set_Min_HeightM(int) {}
+void GR_Window_Set_Max_HeightM(int) {}
+void GR_Window_Mouse_Set(int, int) {}
+void GR_Window_Set_Position(int, int) {}
+void GR_Window_Set_Size(int, int) {}
+
 void DrawLogo(int) {}
 
 bool ShouldDisplaySplash() { return false; }

@@ -22,6 +22,17 @@ void ProcessMessages();
 void performMessageStep();
 // Stores the window cursor: -1 hides the pointer, 0 is the normal cursor.
 void GR_Window_Set_Cursor(int cursor);
+// The window's title; its size limits; the pointer moved to (x, y) of the client area; the
+// window moved to (x, y); sized to width x height (both above 0).
+// TODO(platform shell): placeholder until the window services exist: nothing happens.
+void GR_Window_Set_CaptionM(const char* caption, bool flag);
+void GR_Window_Set_Min_WidthM(int width);
+void GR_Window_Set_Max_WidthM(int width);
+void GR_Window_Set_Min_HeightM(int height);
+void GR_Window_Set_Max_HeightM(int height);
+void GR_Window_Mouse_Set(int x, int y);
+void GR_Window_Set_Position(int x, int y);
+void GR_Window_Set_Size(int width, int height);
 // Draws frame n of the splash logo (-1: done); whether the splash is shown at all.
 void DrawLogo(int n);
 bool ShouldDisplaySplash();

@@ -21,7 +21,6 @@ void GraphicsPerf::EndDebugDraw() {}
 float GR_Draw_Get_Alpha() { return Draw_Alpha; }
 uint32_t GR_Color_To_D3DColor(uint32_t colour, uint32_t alpha) { return alpha << 24 | (colour & 0xFFFFFF); }
 void GR_Draw_Clear(uint32_t) {}
-void GR_Window_Set_Color(int) {}
 void INITIALIZE_Graphics_Draw() {}
 void FINALIZE_Graphics_Text() {}
 void GR_Text_ResetToDefault() {}

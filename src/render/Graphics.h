@@ -63,8 +63,6 @@ float GR_Draw_Get_Alpha();
 
 // Clears the frame to a colour 0xAARRGGBB.
 void GR_Draw_Clear(uint32_t colour);
-// The window's background colour.
-void GR_Window_Set_Color(int colour);
 // Module start and shutdown.
 void INITIALIZE_Graphics_Draw();
 void FINALIZE_Graphics_Texture();

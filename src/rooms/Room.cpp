@@ -14,6 +14,7 @@
 #include "gameloop/Object.h"
 #include "gameloop/Options.h"
 #include "physics/PhysicsWorld.h"
+#include "rooms/Camera.h"
 #include "rooms/LayerManager.h"
 #include "rooms/RoomBackground.h"
 #include "rooms/RoomView.h"
@@ -114,7 +115,8 @@ void CRoom::Clear()
     for (CBackWZ* b : m_backgrounds)
         *b = CBackWZ();
     for (CViewWZ* v : m_views) {
-        // TODO(cameras): in the new format the view's camera is destroyed here.
+        if (g_isTolvar)
+            g_CM.DestroyCamera(v->m_cameraId);
         *v = CViewWZ();
     }
     ClearInstances();
@@ -126,6 +128,12 @@ void CRoom::Clear()
     m_lastTile = -1;
     m_pStorage = m_pStorageBase = m_pLayerList = nullptr;
     CLayerManager::CleanRoomLayers(this);
+}
+
+void CRoom::ForgetViewCameras()
+{
+    for (CViewWZ* v : m_views)
+        v->m_cameraId = -1;
 }
 
 void CRoom::FreeStorage()

@@ -8,6 +8,7 @@
 
 #include "core/HashMap.h"
 #include "core/LinkedList.h"
+#include "core/MemoryManager.h"
 #include "rooms/RoomTable.h"
 
 #include <cstdint>
@@ -54,6 +55,10 @@ struct RTile {
     uint32_t blend;             // 0x00BBGGRR
     float alpha;                // 0 to 1
     bool visible;
+
+    // Write or read the tile's saved record; false when the buffer ran out.
+    void Serialise(IBuffer* buffer) const;
+    bool DeSerialise(IBuffer* buffer);
 };
 
 // An instance placed in a room template (from the data file or added at run time). The
@@ -92,6 +97,21 @@ struct SRoomArray {
     int32_t m_capacity = 0;
     T* m_pItems = nullptr;
 };
+
+// Makes room for count items (the capacity doubles, from 10); false when memory ran out.
+template <class T>
+bool RoomArray_Reserve(SRoomArray<T>& a, int32_t count)
+{
+    if (count <= a.m_capacity)
+        return true;
+    int32_t grown = a.m_capacity > 0 ? a.m_capacity * 2 : 10;
+    if (grown < count)
+        grown = count;
+    if (!MemoryManager::SetLength((void**)&a.m_pItems, sizeof(T) * (size_t)grown, __FILE__, __LINE__))
+        return false;
+    a.m_capacity = grown;
+    return true;
+}
 
 class CRoom {
 public:
@@ -156,9 +176,9 @@ public:
     void ScrollBackground();
     // Runs the clean-up event of every persistent active instance (game end).
     void CleanPersistent();
-    // Writes the room's saved form.
-    // TODO(room save state): only the two instance lists (count, then each instance); the
-    // properties, backgrounds, views, tiles and layers come first in the full form.
+    // Writes the room's saved form: properties, background slots, views, legacy tiles, layers
+    // and both instance lists. A room with a physics world reports that it cannot be saved
+    // (an aborting error) and is written all the same.
     void Serialise(IBuffer* buffer);
     // Reads a saved form into this fresh room; current is true for the slot of Current_Room.
     // NOTE: it touches nothing outside the room: its instances join no object list, id map or
@@ -167,8 +187,36 @@ public:
     // stay queued for the collision tree. False when the buffer ran out or held impossible
     // counts.
     bool DeSerialise(IBuffer* buffer, bool current);
-    // TODO(tiles): the legacy tile operations of the tile functions (AddTile, FindTile,
-    // DeleteTile, SortTiles, the by-depth and at-point operations) come with the tiles.
+    // Forgets the views' cameras without destroying them (they belong to a camera list that
+    // outlives this room).
+    void ForgetViewCameras();
+
+    // ---- Legacy tiles (running rooms) ----
+
+    // Appends a copy of the tile with the next tile id (++room_maxtileid) and remembers it; its
+    // index, -1 when memory ran out.
+    int AddTile(const RTile* tile);
+    // The index of the tile of that id (the last one found is tried first), -1 when none.
+    int FindTile(int id);
+    // Removes the tile at a valid index, closing the gap.
+    void DeleteTile(int index);
+    // Puts the tiles in descending depth (the deepest first), equal depths keeping their order.
+    void SortTiles();
+    // Clear or set the visible flag of every tile of exactly that depth.
+    void HideTilesDepth(float depth);
+    void ShowTilesDepth(float depth);
+    // Removes every tile of that depth, keeping the order of the rest.
+    void DeleteTilesDepth(float depth);
+    // Moves every tile of that depth by (dx, dy).
+    void ShiftTilesDepth(float depth, float dx, float dy);
+    // Gives every tile of that depth the new depth.
+    void ChangeTilesDepth(float depth, float newDepth);
+    // Of the tiles of that depth whose scaled rectangle holds the point (left and top edges in,
+    // right and bottom out), the index of the one whose centre is nearest (the earlier on a
+    // tie); -1 when none.
+    int FindTileAtDepth(float depth, float x, float y);
+    // Removes every tile of that depth whose scaled rectangle holds the point.
+    void DeleteTilesAtDepth(float depth, float x, float y);
 
     int32_t m_lastTile = -1;   // the legacy tile last added or found
     char* m_caption = nullptr; // owned copy
@@ -218,6 +266,10 @@ private:
     CInstance* Place(CInstance* inst, CLayer* layer = nullptr);
     // Frees the stored records and the tile array.
     void FreeStorage();
+    // Removes the tiles the test holds for, keeping the order of the rest; an emptied array is
+    // freed.
+    template <class F>
+    void RemoveTilesIf(F test);
 };
 
 // The highest instance id and legacy tile id handed out; new ids are the counter incremented

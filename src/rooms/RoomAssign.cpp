@@ -3,12 +3,14 @@
 // room_duplicate and room_assign; room_instance_add and room_tile_add append stored records.
 
 #include "core/Code.h"
+#include "core/GameFlags.h"
 #include "core/MemoryManager.h"
 #include "core/RValue.h"
 #include "gameloop/CollisionTree.h"
 #include "gameloop/Event.h"
 #include "gameloop/Instance.h"
 #include "physics/PhysicsWorld.h"
+#include "rooms/Camera.h"
 #include "rooms/LayerManager.h"
 #include "rooms/Room.h"
 #include "rooms/RoomBackground.h"
@@ -18,21 +20,6 @@
 
 namespace {
 
-// Makes room for one more item (doubling); false when memory ran out.
-template <class T>
-bool Reserve(SRoomArray<T>& a, int32_t count)
-{
-    if (count <= a.m_capacity)
-        return true;
-    int32_t grown = a.m_capacity > 0 ? a.m_capacity * 2 : 10;
-    if (grown < count)
-        grown = count;
-    if (!MemoryManager::SetLength((void**)&a.m_pItems, sizeof(T) * (size_t)grown, __FILE__, __LINE__))
-        return false;
-    a.m_capacity = grown;
-    return true;
-}
-
 // Replaces dst by a copy of src; false when memory ran out (dst is then empty).
 template <class T>
 bool CopyArray(SRoomArray<T>& dst, const SRoomArray<T>& src)
@@ -41,7 +28,7 @@ bool CopyArray(SRoomArray<T>& dst, const SRoomArray<T>& src)
     dst = SRoomArray<T>();
     if (src.m_count == 0)
         return true;
-    if (!Reserve(dst, src.m_count))
+    if (!RoomArray_Reserve(dst, src.m_count))
         return false;
     memcpy(dst.m_pItems, src.m_pItems, sizeof(T) * (size_t)src.m_count);
     dst.m_count = src.m_count;
@@ -108,8 +95,8 @@ void CRoom::Assign(CRoom* source, bool create)
         // A view's target surface is not copied: it belongs to the room that set it.
         *m_views[i] = *source->m_views[i];
         m_views[i]->m_surfaceId = -1;
-        // TODO(cameras): in the new format the view gets a clone of the source view's camera.
-        m_views[i]->m_cameraId = -1;
+        CCamera* camera = g_isTolvar ? g_CM.CloneCamera(source->m_views[i]->m_cameraId) : nullptr;
+        m_views[i]->m_cameraId = camera ? camera->GetID() : -1;
     }
     if (source->m_pPhysicsWorld)
         m_pPhysicsWorld = new CPhysicsWorld(*source->m_pPhysicsWorld);
@@ -154,7 +141,7 @@ void CRoom::Assign(CRoom* source, bool create)
             }
         }
         const SRoomArray<SRoomStoredTile>& tiles = source->m_storageTiles;
-        if (tiles.m_count > 0 && Reserve(m_tiles, tiles.m_count)) {
+        if (tiles.m_count > 0 && RoomArray_Reserve(m_tiles, tiles.m_count)) {
             for (int32_t i = 0; i < tiles.m_count; ++i)
                 m_tiles.m_pItems[i] = RTile_FromStored(tiles.m_pItems[i]);
             m_tiles.m_count = tiles.m_count;
@@ -180,7 +167,7 @@ void CRoom::Assign(CRoom* source, bool create)
 int CRoom::AddInstanceToStorage(float x, float y, int object)
 {
     SRoomArray<SRoomStoredInstance>& a = m_storageInstances;
-    if (!Reserve(a, a.m_count + 1))
+    if (!RoomArray_Reserve(a, a.m_count + 1))
         return -1;
     m_hasStorage = true;
     // NOTE: a record added at run time has no creation code (entry -1); entry 0 would be
@@ -194,7 +181,7 @@ int CRoom::AddTileToStorage(int background, int left, int top, int width, int he
                             float xscale, float yscale, uint32_t colour)
 {
     SRoomArray<SRoomStoredTile>& a = m_storageTiles;
-    if (!Reserve(a, a.m_count + 1))
+    if (!RoomArray_Reserve(a, a.m_count + 1))
         return -1;
     m_hasStorage = true;
     a.m_pItems[a.m_count++] = {x, y, background, left, top, width, height, depth, ++room_maxtileid, xscale, yscale, colour};

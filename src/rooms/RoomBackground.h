@@ -3,8 +3,14 @@
 
 #include <cstdint>
 
+class IBuffer;
+
 class CBackWZ {
 public:
+    // Write or read the slot's saved record; false when the buffer ran out.
+    void Serialise(IBuffer* buffer) const;
+    bool DeSerialise(IBuffer* buffer);
+
     bool m_visible = false;
     bool m_foreground = false;
     int32_t m_index = -1; // background resource, -1 none

@@ -12,11 +12,14 @@
 #include "gameloop/DataFile.h"
 #include "gameloop/Header.h"
 #include "physics/PhysicsWorld.h"
+#include "rooms/Camera.h"
 #include "rooms/LayerManager.h"
 #include "rooms/Room.h"
 #include "rooms/RoomBackground.h"
 #include "rooms/RoomRecords.h"
 #include "rooms/RoomView.h"
+
+#include <cstring>
 
 namespace {
 
@@ -28,6 +31,7 @@ constexpr uint32_t RECORD_LAYERS_SIZE = 92;
 // Bytes of one background, view, instance and tile record.
 constexpr uint32_t BACKGROUND_RECORD_SIZE = 40;
 constexpr uint32_t VIEW_RECORD_SIZE = 56;
+static_assert(sizeof(KZRoomView) == VIEW_RECORD_SIZE);
 constexpr uint32_t INSTANCE_RECORD_SIZE = 36;
 constexpr uint32_t TILE_RECORD_SIZE = 48;
 
@@ -191,7 +195,13 @@ bool CRoom::LoadFromChunk(uint32_t off, const char** field)
         view->m_vspeed = WAD_Int(v + 48);
         view->m_objectIndex = WAD_Int(v + 52);
         view->m_angle = 0.0f;
-        // TODO(cameras): in the new format each view also gets a camera made from its record.
+        if (g_isTolvar) {
+            // The record's words are the view record itself (little-endian, like the file).
+            KZRoomView record;
+            memcpy(&record, v, sizeof record);
+            CCamera* camera = g_CM.CreateCameraFromView(&record);
+            view->m_cameraId = camera ? camera->GetID() : -1;
+        }
     }
 
     if (!RoomRecord_ReadList((uint32_t)WAD_Int(record + 48), count, items))

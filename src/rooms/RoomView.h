@@ -4,8 +4,15 @@
 
 #include <cstdint>
 
+class IBuffer;
+
 class CViewWZ {
 public:
+    // Write or read the view's saved record (the room rectangle as whole numbers, truncated);
+    // false when the buffer ran out.
+    void Serialise(IBuffer* buffer) const;
+    bool DeSerialise(IBuffer* buffer);
+
     bool m_visible = false;
     float m_xview = 0.0f; // in the room
     float m_yview = 0.0f;

@@ -3,6 +3,7 @@
 
 #include "RoomsProject.h"
 
+#include "core/KZRValue.h"
 #include "core/StackTrace.h"
 #include "gameloop/Event.h"
 #include "gameloop/Instance.h"
@@ -77,12 +78,21 @@ void qsl_Room_CreationCode(CInstance* self, CInstance*)
         g_RoomsHook(self, ROOMS_HOOK_ROOM_CC, 0);
 }
 
+// A script: logs the current object (a camera's id while a camera runs it) and self's id.
+KZRValue& qsl_Script_log(CInstance* self, CInstance*, KZRValue& result, int, KZRValue**)
+{
+    SKZStackTrace trace("qsl_Script_log", 1);
+    Log("script " + std::to_string(Current_Object) + " self " + std::to_string(self ? self->i_id : -1));
+    return result;
+}
+
 SKZVar* g_Vars[] = {nullptr};
 SKZFunc* g_Funcs[] = {nullptr};
 SCodeBinding g_QSLFuncs[] = {
     {"qsl_Object_Event", qsl_Object_Event},
     {"qsl_RoomCC_room0_0_Create", qsl_RoomCC_room0_0_Create},
     {"qsl_Room_CreationCode", qsl_Room_CreationCode},
+    {"qsl_Script_log", reinterpret_cast<PFUNC_KZCEvent>(reinterpret_cast<void*>(qsl_Script_log))},
 };
 
 } // namespace

@@ -86,7 +86,12 @@ TEST_F(SavedGameFrames, FileLoadsApplyAtTheNextStepAndRefusedOnesChangeNothing)
     Frames(1);
     EXPECT_EQ(RoomsLog_Take(), "obj_a step 100001; x 1") << "the saved state at the step's start";
     CInstance* loaded = Instance_Find(100001);
+    testing::internal::CaptureStdout();
     Frames(2);
+    const std::string refused = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(refused.substr(0, refused.find('\n') + 1),
+              "Game load failed: it holds another version of the saved state; nothing was changed\n");
+    EXPECT_NE(refused.find("\nGame load failed: its "), std::string::npos) << refused;
     EXPECT_EQ(RoomsLog_Take(), "obj_a step 100001; x 60; obj_a step 100001; x 60")
         << "another version and a cut file change nothing";
     EXPECT_EQ(Instance_Find(100001), loaded);

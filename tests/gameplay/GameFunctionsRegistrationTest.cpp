@@ -1,5 +1,6 @@
-// The game family's registration: first of all families, its names at fixed call indices with
-// their argument counts and flags, and instance_create missing in the new format.
+// The game family's registration: first of the families the header registers (after the camera
+// and view functions of start-up), its names at fixed call indices with their argument counts
+// and flags, and instance_create missing in the new format.
 #include "GameplayGame.h"
 
 #include "core/Functions.h"
@@ -13,6 +14,9 @@ const char* const kLegacy = R"({"header": {"projectName": "Registration", "newFo
 const char* const kNewFormat = R"({"header": {"projectName": "Registration"},
     "objects": [{"name": "obj_a"}], "rooms": [{"name": "room0"}]})";
 
+// The camera and view functions, registered at start-up, take the first indices.
+constexpr int kStartUpFunctions = 47;
+
 struct SRow {
     const char* name;
     int index;
@@ -25,7 +29,7 @@ void ExpectRows(const std::vector<SRow>& rows)
     for (const SRow& row : rows) {
         int index = -1;
         EXPECT_TRUE(Code_Function_Find(row.name, &index)) << row.name;
-        EXPECT_EQ(index, row.index) << row.name;
+        EXPECT_EQ(index, kStartUpFunctions + row.index) << row.name;
         const char* name = nullptr;
         TRoutine function = nullptr;
         int arguments = -100, flag = -1;

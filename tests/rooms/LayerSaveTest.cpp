@@ -2,6 +2,7 @@
 // back with new element ids and no names; a record cut short or holding impossible counts is
 // refused and changes nothing.
 #include "LayerFixtures.h"
+#include "SavedBytes.h"
 
 #include "containers/Buffer.h"
 #include "gameloop/Instance.h"
@@ -58,14 +59,7 @@ protected:
         return layer;
     }
     // The saved bytes (or the first `size` of them) in a buffer of their own, at position 0.
-    std::unique_ptr<IBuffer> Saved(int size = -1)
-    {
-        const int n = size < 0 ? m_saved.m_UsedSize : size;
-        auto b = std::make_unique<Buffer_Standard>(n > 0 ? n : 1, eBuffer_Format_Fixed, 1);
-        memcpy(b->m_pData, m_saved.m_pData, (size_t)n);
-        b->m_Size = n;
-        return b;
-    }
+    std::unique_ptr<IBuffer> Saved(int size = -1) const { return SavedCopy(m_saved, size); }
 
     Buffer_Standard m_saved{16, eBuffer_Format_Grow, 1};
     CRoom m_restored;
