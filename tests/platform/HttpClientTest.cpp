@@ -92,16 +92,10 @@ TEST_F(HttpClient, ADownloadWritesTheWholeBodyAndFollowsNoRedirect)
 
 TEST_F(HttpClient, ARefusedDownloadFailsAndACancelledOneIsSilent)
 {
-    int closedPort;
-    {
-        LocalHttpServer gone(Answer);
-        closedPort = gone.Port();
-    }
+    RefusingPort closed;
     SDone refused, cancelled;
     const std::string file = m_dir + "none.zip";
-    ASSERT_GT(Platform_HttpDownload(("http://127.0.0.1:" + std::to_string(closedPort) + "/x").c_str(), file.c_str(),
-                                    OnDone, &refused),
-              0);
+    ASSERT_GT(Platform_HttpDownload(closed.Url("/x").c_str(), file.c_str(), OnDone, &refused), 0);
     const int request = Platform_HttpDownload(m_server.Url("/GameAssetsMac.zip").c_str(), file.c_str(), OnDone, &cancelled);
     Platform_HttpCancel(request);
     Drain();

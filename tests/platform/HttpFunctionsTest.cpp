@@ -78,12 +78,6 @@ protected:
             keys.insert(k);
         return keys;
     }
-    // A port on 127.0.0.1 where nothing listens.
-    static int ClosedPort()
-    {
-        LocalHttpServer gone([](const Request&) { return Response{}; });
-        return gone.Port();
-    }
 };
 
 TEST_F(HttpFunctions, AddressesOtherThanHttpAndHttpsAreRefused)
@@ -223,7 +217,8 @@ TEST_F(HttpFunctions, GetFileWritesIntoTheSaveArea)
 
 TEST_F(HttpFunctions, ARefusedConnectionReportsStatusMinusOneAndWritesNothing)
 {
-    const std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x";
+    RefusingPort closed;
+    const std::string url = closed.Url("/x");
     const int get = Start("http_get", {Str(url.c_str())});
     const int file = Start("http_get_file", {Str(url.c_str()), Str("never.txt")});
     TickUntilSeen(2);

@@ -195,3 +195,28 @@ private:
     bool m_released = false;
     std::vector<Request> m_requests;
 };
+
+// A port on 127.0.0.1 that refuses connections for as long as this lives: bound, never
+// listening, so no other test can take it meanwhile.
+class RefusingPort {
+public:
+    RefusingPort()
+    {
+        m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (bind(m_fd, (sockaddr*)&addr, sizeof addr) == 0 && getsockname(m_fd, (sockaddr*)&addr, &len) == 0)
+            m_port = ntohs(addr.sin_port);
+    }
+    ~RefusingPort() { close(m_fd); }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
