@@ -5,6 +5,12 @@
 
 CInstance* CSkeletonSprite::ms_drawInstance = nullptr;
 
+CSkeletonSprite::CSkeletonSprite(char*, uint32_t, uint32_t, uint32_t, int32_t, int32_t) {}
+CSkeletonSprite::CSkeletonSprite(const char*) {}
+CSkeletonSprite::~CSkeletonSprite() = default;
+bool CSkeletonSprite::HasData() const { return false; }
+void CSkeletonSprite::Draw(int, float, float, float, float, float, uint32_t, float) {}
+
 bool CSkeletonInstance::ComputeBoundingBox(tagKZRECT*, int, float, float, float, float, float) { return false; }
 
 bool CSkeletonInstance::PointCollision(int, float, float, float, float, float, float, float) { return false; }

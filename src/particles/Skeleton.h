@@ -1,10 +1,12 @@
 // Skeleton-animated sprites: the posed skeleton of one instance, its bounds and its collision
 // tests against points, shapes, sprites and other skeletons.
-// TODO: placeholder until skeletal animation exists: no skeleton state is ever made, and every
-// test answers false.
+// TODO: placeholder until skeletal animation exists: no skeleton state is ever made, skeleton
+// sprites hold no data and draw nothing, and every test answers false.
 #pragma once
 
 #include "core/KZRect.h"
+
+#include <cstdint>
 
 class CInstance;
 class CSprite;
@@ -35,6 +37,20 @@ public:
 
 class CSkeletonSprite {
 public:
+    // Skeleton data of a "SPRT" record: the skeleton text (unscrambled in place), the lengths of
+    // it and of the atlas text that follows it, and the atlas texture's byte size and size.
+    CSkeletonSprite(char* data, uint32_t jsonLength, uint32_t atlasLength, uint32_t textureBytes, int32_t textureWidth,
+                    int32_t textureHeight);
+    // Loads "<name>.json" and "<name>.atlas" beside a ".json" path.
+    explicit CSkeletonSprite(const char* path);
+    ~CSkeletonSprite();
+    CSkeletonSprite(const CSkeletonSprite&) = delete;
+    CSkeletonSprite& operator=(const CSkeletonSprite&) = delete;
+    // True when the skeleton, its data and its atlas all exist.
+    bool HasData() const;
+    // Draws the skeleton of the instance being drawn.
+    void Draw(int frame, float x, float y, float xscale, float yscale, float angle, uint32_t colour, float alpha);
+
     // The instance being drawn or tested; collision tests set it around posing and restore it.
     static CInstance* ms_drawInstance;
 };

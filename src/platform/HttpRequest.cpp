@@ -13,6 +13,7 @@
 #include <string>
 
 HTTP_REQ_CONTEXT* g_pHttpHead = nullptr;
+bool g_fHttpOutput = false;
 int32_t g_HTTP_ID = 0;
 
 HTTP_REQ_CONTEXT::HTTP_REQ_CONTEXT(const char* url, int bufferSize, PFN_HTTP_RESULT result, PFN_HTTP_CLEANUP cleanup,
@@ -125,6 +126,7 @@ namespace {
 
 HTTP_REQ_CONTEXT* NewRequest(const char* url, PFN_HTTP_RESULT result, PFN_HTTP_CLEANUP cleanup, void* userData)
 {
+    g_fHttpOutput = true;
     return new HTTP_REQ_CONTEXT(url, HTTP_BODY_BUFFER, result, cleanup, userData, false);
 }
 

@@ -63,6 +63,8 @@ struct HTTP_REQ_CONTEXT {
 
 // The head of the request list.
 extern HTTP_REQ_CONTEXT* g_pHttpHead;
+// Set by every script HTTP request.
+extern bool g_fHttpOutput;
 // The id the next record takes.
 extern int32_t g_HTTP_ID;
 

@@ -5,6 +5,8 @@
 #include "gameloop/Instance.h"
 #include "gameloop/Object.h"
 #include "GameWorld.h"
+#include "support/ErrorLines.h"
+#include "support/HandFile.h"
 #include "tools/DataFileView.h"
 
 #include <cstring>
@@ -13,45 +15,6 @@
 #include <vector>
 
 namespace {
-
-// Collects what the loaders print as errors.
-class ErrorLines {
-public:
-    ErrorLines() : m_saved(rel_csol) { rel_csol = &m_text; }
-    ~ErrorLines() { rel_csol = m_saved; }
-    ErrorLines(const ErrorLines&) = delete;
-    ErrorLines& operator=(const ErrorLines&) = delete;
-    std::string Text() const { return m_text.m_pText ? m_text.m_pText : ""; }
-
-private:
-    tagIConsole* m_saved;
-    TErrStreamConsole m_text;
-};
-
-// A little-endian data file written by hand, for record layouts of older format versions.
-class HandFile {
-public:
-    uint32_t Here() const { return (uint32_t)m_bytes.size(); }
-    uint32_t Word(uint32_t v)
-    {
-        uint32_t at = Here();
-        for (int i = 0; i < 4; ++i)
-            m_bytes.push_back((uint8_t)(v >> (8 * i)));
-        return at;
-    }
-    uint32_t Float(float f)
-    {
-        uint32_t bits;
-        memcpy(&bits, &f, 4);
-        return Word(bits);
-    }
-    void Patch(uint32_t at, uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            m_bytes[at + i] = (uint8_t)(v >> (8 * i));
-    }
-    std::vector<uint8_t> m_bytes;
-};
 
 class Objects : public GameWorld {
 protected:

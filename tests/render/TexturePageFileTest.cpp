@@ -46,10 +46,7 @@ protected:
     {
         GLTest::SetUp();
         InitTextureResources();
-        // Pixels: (0, 0) to (64, 64) of the drawable, y down.
-        const float projection[16] = {2.0f / kHeadlessWidth, 0, 0, 0, 0, -2.0f / kHeadlessHeight, 0, 0,
-                                      0, 0, 1, 0, -1, 1, 0, 1};
-        Graphics::SetMatrix(eMatrix_Projection, projection);
+        ProjectPixels();
         GR_D3D_Set_Texture_Interpolation(false);
         Graphics::Clear(0xFF000000, 1.0f, 0, eClear_Colour);
     }

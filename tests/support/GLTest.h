@@ -26,6 +26,14 @@ protected:
             ADD_FAILURE() << "OpenGL error 0x" << std::hex << e << " left behind";
     }
 
+    // Maps drawing coordinates onto the drawable's pixels, (0, 0) at its top-left, y down.
+    static void ProjectPixels()
+    {
+        const float projection[16] = {2.0f / kHeadlessWidth, 0, 0, 0, 0, -2.0f / kHeadlessHeight, 0, 0,
+                                      0, 0, 1, 0, -1, 1, 0, 1};
+        Graphics::SetMatrix(eMatrix_Projection, projection);
+    }
+
     // The RGBA bytes of the pixel at (x, y) of the drawable, counted from its top-left corner.
     static std::array<uint8_t, 4> ReadPixel(int x, int y)
     {

@@ -13,6 +13,8 @@ inline const char* kFullDescription = R"({
     "constants": [ { "name": "LIVES", "value": "3" } ]
   },
   "languages": { "ids": ["hello"], "list": [ { "name": "English", "region": "US", "texts": ["Hello"] } ] },
+  "sprites": [ { "name": "spr_a", "frames": [ { "width": 2, "height": 1, "rgba": "ff0000ff00000000" } ],
+                 "group": "g", "originX": 1, "precise": true, "speed": 15 }, null ],
   "scripts": [ { "name": "scr_a", "code": 0 }, null, { "name": null, "code": 1 } ],
   "globalScripts": [2],
   "timelines": [ { "name": "tl_a", "moments": [ { "step": 0, "code": 1 }, { "step": 10, "code": 2 } ] } ],

@@ -9,7 +9,9 @@ const SChunkWriter kWriters[] = {
     {"GEN8", "header", true, kPhaseHeader, DataBuilder_WriteGEN8, nullptr},
     {"OPTN", "options", true, kPhaseResources, DataBuilder_WriteOPTN, nullptr},
     {"LANG", "languages", false, kPhaseResources, DataBuilder_WriteLANG, nullptr},
-    // EXTN, SOND, AGRP, SPRT, BGND
+    // EXTN, SOND, AGRP
+    {"SPRT", "sprites", false, kPhaseResources, DataBuilder_WriteSPRT, nullptr},
+    // BGND
     {"PATH", "paths", false, kPhaseResources, DataBuilder_WritePATH, nullptr},
     {"SCPT", "scripts", false, kPhaseResources, DataBuilder_WriteSCPT, nullptr},
     {"GLOB", "globalScripts", false, kPhaseResources, DataBuilder_WriteGLOB, nullptr},

@@ -58,5 +58,6 @@ bool DataBuilder_WriteTPAG(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_PrepareTPAG(CBuildContext& ctx);
 bool DataBuilder_WriteTXTR(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteEMBI(CBuildContext& ctx, CChunkBuffer& out);
+bool DataBuilder_WriteSPRT(CBuildContext& ctx, CChunkBuffer& out);
 // The texture-page chunks are written when any writer registered an image.
 bool DataBuilder_WantTexturePages(CBuildContext& ctx);
