@@ -4,7 +4,7 @@
 // (Mesa's llvmpipe shades the vertices on the CPU, so this is an upper bound); "engine" runs the
 // same code with every OpenGL call a no-op after the programs were built, which is the engine's
 // own CPU cost. items_per_second counts quads.
-#include "../tests/support/RenderCore.h"
+#include "BenchGL.h"
 
 #include "render/VertexFormat.h"
 
@@ -32,25 +32,17 @@ void DrawFrame(float offset)
 // range(0): 1 waits for OpenGL each frame, 0 runs with no-op OpenGL calls.
 void BM_SpriteQuads(benchmark::State& state)
 {
-    if (!OpenHeadlessGL()) {
-        state.SkipWithError("no headless OpenGL context");
+    if (!BenchGL_Open(state))
         return;
-    }
     const bool withGL = state.range(0) == 1;
     StartRenderCore();
     g_GL.Enable(GL_SCISSOR_TEST);
     g_GL.Scissor(0, 0, 1, 1);
-    const GLApi real = g_GL;
-    if (!withGL)
-        g_GL = GLApi_NoOps();
     float offset = 0.0f;
-    for (auto _ : state) {
+    BenchGL_RunFrames(state, withGL, [&] {
         DrawFrame(offset);
         offset = offset > 100.0f ? 0.0f : offset + 1.0f;
-        if (withGL)
-            g_GL.Finish();
-    }
-    g_GL = real;
+    });
     g_GL.Disable(GL_SCISSOR_TEST);
     StopRenderCore();
     state.SetItemsProcessed(state.iterations() * kQuadsPerFrame);

@@ -4,7 +4,7 @@
 // engine's own CPU cost per quad. "GL 64x64" draws them on the headless context (64 x 64
 // drawable, Mesa's llvmpipe) and waits for OpenGL at the end of each frame, every quad
 // rasterised at 64 x 64. items_per_second counts quads.
-#include "../tests/support/RenderCore.h"
+#include "BenchGL.h"
 
 #include "render/Texture.h"
 #include "render/TexturePageDraw.h"
@@ -31,10 +31,8 @@ void DrawFrame(KZTPageEntry* entry, float turn)
 // range(0): 1 rasterises on the headless context, 0 runs with no-op OpenGL calls.
 void BM_RotatedPageEntries(benchmark::State& state)
 {
-    if (!OpenHeadlessGL()) {
-        state.SkipWithError("no headless OpenGL context");
+    if (!BenchGL_Open(state))
         return;
-    }
     const bool withGL = state.range(0) == 1;
     StartRenderCore();
     InitTextureResources();
@@ -46,17 +44,11 @@ void BM_RotatedPageEntries(benchmark::State& state)
     const float pixel[16] = {2.0f / kHeadlessWidth, 0, 0, 0, 0, -2.0f / kHeadlessHeight, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
     Graphics::SetMatrix(eMatrix_Projection, pixel);
     DrawFrame(&entry, 0); // uploads the page
-    const GLApi real = g_GL;
-    if (!withGL)
-        g_GL = GLApi_NoOps();
     float turn = 0;
-    for (auto _ : state) {
+    BenchGL_RunFrames(state, withGL, [&] {
         DrawFrame(&entry, turn);
         turn += 0.01f;
-        if (withGL)
-            g_GL.Finish();
-    }
-    g_GL = real;
+    });
     GR_Texture_End();
     FreeTextureResources();
     StopRenderCore();

@@ -16,10 +16,12 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 find_package(JPEG REQUIRED)
 find_package(GIF 5 REQUIRED)
+# Run-time fonts from TrueType and OpenType files.
+find_package(Freetype REQUIRED)
 # HTTP client of the script requests and the development package download.
 pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
 
 add_library(runner_deps INTERFACE)
 target_link_libraries(runner_deps INTERFACE Threads::Threads ZLIB::ZLIB PkgConfig::UTF8PROC PkgConfig::JSONC PkgConfig::LIBZIP PkgConfig::SDL2
-  PkgConfig::LIBPNG JPEG::JPEG GIF::GIF PkgConfig::LIBCURL
+  PkgConfig::LIBPNG JPEG::JPEG GIF::GIF Freetype::Freetype PkgConfig::LIBCURL
   ${CMAKE_DL_LIBS})

@@ -15,7 +15,8 @@ PACKAGES=(
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libosmesa6-dev xvfb xauth
   # tests and benchmarks
   imagemagick libgtest-dev libgmock-dev libbenchmark-dev
-  # the built-in debug font is drawn from this font at build time
+  # the built-in debug font and the editor's art and font are drawn from this typeface at
+  # build time
   fonts-dejavu-core
 )
 

@@ -14,6 +14,8 @@
 
 class CBitmap32;
 class CSkeletonSprite;
+class IBitmap;
+class IBitmapLoader;
 struct HTTP_REQ_CONTEXT;
 struct KZTPageEntry;
 
@@ -140,6 +142,23 @@ public:
     bool LoadFromData(const uint32_t* pixels, int width, int height, int frames, bool precise, bool transparent,
                       bool smooth, int xorig, int yorig, bool keepAlpha);
     bool LoadFromKZSFile(const char* path, int xorig, int yorig);
+    // The two ways to take frames from a loader: an image cut into frames side by side, or the
+    // loader's animation frames.
+    void LoadStrip(IBitmapLoader* loader, bool transparent, bool smooth, int frames, bool keepAlpha);
+    void LoadFromAnimation(IBitmapLoader* loader, bool transparent, bool smooth);
+    // A one-frame sprite of a bitmap.
+    void CreateFromBitmap(IBitmap* bitmap, bool precise, bool transparent, bool smooth, bool preload, int xorig,
+                          int yorig, bool keepAlpha);
+    // Appends a frame of a bitmap, stretched to the sprite's size; false (nothing changed) for a
+    // sprite drawing from data-file pages.
+    bool AddFromBitmap(IBitmap* bitmap, bool transparent, bool smooth, bool keepAlpha);
+    // Appends copies of the source's frame bitmaps (sprite_merge); both must hold bitmaps.
+    void AddFromSprite(const CSprite* source);
+    // Each frame's alpha from the source's frame (i mod its frame count); both must hold bitmaps.
+    void SetAlphaFromSprite(const CSprite* source);
+    // New 24- or 32-bit copies of a frame bitmap (the caller owns them); null without one.
+    IBitmap* GetBitmap24(int frame) const;
+    IBitmap* GetBitmap32(int frame) const;
     bool GenerateBitmapData();
     // After GenerateBitmapData: textures and local entries for the grabbed bitmaps, which draw
     // them at the size of the page entries they came from.

@@ -4,6 +4,8 @@
 
 #include "assets/Sprite.h"
 
+#include "assets/PageGrab.h"
+
 #include "core/MemoryManager.h"
 #include "render/Bitmap32.h"
 #include "render/TextureTable.h"
@@ -161,7 +163,7 @@ void CSprite::InitGrabbedFrames()
     // full size.
     for (int i = 0; i < m_numb && i < m_numLocalTPE; ++i) {
         KZTPageEntry* e = m_ppTPE[i];
-        const int ratio = saved[i].w != 0 ? saved[i].cropWidth / saved[i].w : 0;
+        const int ratio = PageEntry_Scale(&saved[i]);
         e->cropWidth = (int16_t)(e->cropWidth * ratio);
         e->cropHeight = (int16_t)(e->cropHeight * ratio);
         e->untrimmedWidth = e->cropWidth;

@@ -19,3 +19,8 @@ bool Audio_WAVs(const uint8_t* body, int size, const uint8_t* base, int group);
 void Audio_Prepare();
 // Stops every playing voice.
 void Audio_StopAll(bool flag);
+
+// The audio debug displays of the debug overlay: the playing sources; the sync groups.
+// TODO(audio): placeholders until audio exists: they draw nothing.
+void KZAudioDrawDebug();
+void OggAudioSyncDrawDebug();

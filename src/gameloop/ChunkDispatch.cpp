@@ -30,6 +30,7 @@
 #include "render/Shader.h"
 #include "rooms/Camera.h"
 #include "rooms/Room.h"
+#include "rooms/RoomDraw.h"
 #include "services/Extension.h"
 
 #include <cstring>
@@ -202,7 +203,7 @@ bool LoadGameData(uint8_t* buffer, int length)
     CLangMan::Free();
     if (g_isTolvar) {
         g_CM.Clean();
-        g_CM.CreateDefaultCamera();
+        CreateDefaultCamera();
     }
     CodeBinding_PrepareVariables();
     // NOTE: the first pass checked this same buffer; a file it did not accept is not read.

@@ -122,6 +122,12 @@ int Command_Unzip(const char* archive, const char* folder, int slots, int slotSi
 {
     int length = 0;
     char* bytes = ReadArchive(archive, &length);
+    return Command_UnzipBlock(bytes, length, archive, folder, slots, slotSize, names);
+}
+
+int Command_UnzipBlock(char* bytes, int length, const char* archive, const char* folder, int slots, int slotSize,
+                       char* names)
+{
     zip_source_t* source = bytes ? zip_source_buffer_create(bytes, (zip_uint64_t)length, 0, nullptr) : nullptr;
     zip_t* za = source ? zip_open_from_source(source, ZIP_RDONLY, nullptr) : nullptr;
     if (!za) {

@@ -5,9 +5,7 @@
 
 // TODO(gameplay functions): action family.
 void InitActionFunctions() {}
-// TODO(drawing and resource functions): graphic, resource and 3D families.
-void InitGraphicFunctions() {}
-void InitResourceFunctions() {}
+// TODO(3D functions): 3D family.
 void Init3DFunctions() {}
 // TODO(particles): particle family.
 void InitParticlesFunctions() {}

@@ -10,7 +10,7 @@
 #include "gameloop/HighScore.h"
 #include "gameloop/Run.h"
 #include "platform/IO.h"
-#include "render/TextPending.h"
+#include "render/GraphicsText.h"
 
 #include <cstdio>
 #include <iterator>
@@ -97,13 +97,7 @@ void F_HighscoreName(RValue& result, CInstance*, CInstance*, int, RValue* args)
     KZCreateString(&result, name ? name : "");
 }
 
-// Draws a copy of text (the drawing rewrites it).
-void DrawText(float x, float y, const char* text)
-{
-    char* copy = KZStrDup(text);
-    GR_Text_Draw(x, y, copy, TEXT_DEFAULT, TEXT_DEFAULT);
-    MemoryManager::Free(copy);
-}
+void DrawText(float x, float y, const char* text) { GR_Text_Draw(x, y, text, TEXT_DEFAULT, TEXT_DEFAULT); }
 
 // draw_highscore(x1, y1, x2, y2): the places 1 to 10 a tenth of the height apart (in whole
 // pixels, so a height below 10 puts them all on y1; y2 above y1 runs them upwards).

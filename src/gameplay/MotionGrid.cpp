@@ -14,7 +14,7 @@
 #include "core/MemoryManager.h"
 #include "gameloop/Instance.h"
 #include "gameplay/Path.h"
-#include "render/PrimitivesPending.h"
+#include "render/Primitives.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 
 #include "core/MemoryManager.h"
 #include "gameloop/DataFile.h"
-#include "render/PrimitivesPending.h"
+#include "render/Primitives.h"
 
 #include <algorithm>
 #include <cmath>

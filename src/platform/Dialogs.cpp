@@ -11,6 +11,7 @@
 #include "core/Console.h"
 #include "core/MemoryManager.h"
 #include "gameloop/Run.h"
+#include "platform/AppDelegate.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageWindow.h"
 #include "platform/Platform.h"
@@ -59,8 +60,7 @@ void AnswerShowing(int kind, const std::optional<std::string>& answer)
         InputQueryQuestionHandleReturn(answer && *answer == "1");
         break;
     case DIALOG_MESSAGE:
-        InputQuery::SetResult(g_idDialog, 1, "OK");
-        g_idDialog = -1;
+        macRunnerDelegate->errorWindowOKClicked();
         break;
     default: {
         const std::string text = answer ? *answer : "";

@@ -56,9 +56,3 @@ void GLHost_EndFrame()
 int GR_Window_Get_Height() { return g_DeviceHeight; }
 
 void CreateOpenGLContext() {}
-
-void GraphicsResetM()
-{
-    dbg_csol->Output("Calling GraphicsResetM\n");
-    Platform_SetSwapInterval(g_Sync);
-}

@@ -35,5 +35,3 @@ void GLHost_EndFrame();
 int GR_Window_Get_Height();
 // Nothing: the host makes the context when it opens.
 void CreateOpenGLContext();
-// Logs "Calling GraphicsResetM" and applies the vertical-blank wait of g_Sync.
-void GraphicsResetM();

@@ -5,24 +5,18 @@
 // (HttpRequest.h); they follow redirects, over http and https only, with TLS verification on.
 #pragma once
 
+#include "platform/Platform.h"
+
 // Script requests: a GET; a POST of body as a form ("application/x-www-form-urlencoded"); a
 // request of any method with a header text of "Name: value\r\n" lines (null: none) and a body
 // (null: none). A request that cannot start completes at once as failed.
 void httpGet(const char* url, int id);
 void httpPost(const char* url, const char* body, int id);
 void httpRequest(const char* url, const char* method, const char* headers, const char* body, int id);
+// Cancels the script request tagged id (nothing when none runs); it reports nothing more.
+void httpCancel(int id);
 
-// The end of a download: the response arrived (finished true; status is its HTTP status, error
-// null or the reason the body could not be kept) or the transfer failed (finished false, error
-// its reason).
-typedef void (*PFN_PlatformHttpDone)(void* user, bool finished, int status, const char* error);
-// Starts downloading url into the file at destination (created or replaced); no redirect is
-// followed. A request number above 0, or 0 when it cannot start.
-int Platform_HttpDownload(const char* url, const char* destination, PFN_PlatformHttpDone done, void* user);
-// Cancels a download; its callback is never called.
-void Platform_HttpCancel(int request);
-// Runs the transfers and delivers the reports of what arrived and ended; returns at once when
-// nothing runs.
-void Platform_HttpPoll();
+// Downloads into files (Platform_HttpDownload, Platform_HttpCancel) and the tick's drive
+// (Platform_HttpPoll) are the platform contract's (Platform.h).
 // The number of transfers running.
 int HttpClient_Running();

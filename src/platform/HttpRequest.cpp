@@ -6,6 +6,7 @@
 #include "containers/DsMap.h"
 #include "containers/DsTables.h"
 #include "core/MemoryManager.h"
+#include "platform/Dialogs.h"
 #include "platform/HttpClient.h"
 #include "platform/LoadSave.h"
 
@@ -153,4 +154,26 @@ int LoadSave::HTTP_Request(const char* url, const char* method, const char* head
     const int id = NewRequest(url, result, cleanup, userData)->m_ID;
     httpRequest(url, method, headers, body, id);
     return id;
+}
+
+// ---- Run end ----
+
+void HttpRequests_Free()
+{
+    HTTP_REQ_CONTEXT* list;
+    {
+        DS_AutoMutex lock;
+        list = g_pHttpHead;
+        g_pHttpHead = nullptr;
+    }
+    // The dialog list threads through the same records.
+    g_pFirstDialog = nullptr;
+    g_idDialog = -1;
+    while (HTTP_REQ_CONTEXT* r = list) {
+        list = r->m_pNext;
+        httpCancel(r->m_ID);
+        if (r->m_pCleanupCallback)
+            r->m_pCleanupCallback(r);
+        delete r;
+    }
 }

@@ -79,3 +79,7 @@ void HttpBytesReceived(int id, int n, int contentLength);
 // transfer failed and body is the error text.
 void httpResult(const uint8_t* body, int status, const char* headers, int id, int length, const char* url,
                 bool failed = false);
+
+// The end of a run: every record is unlinked, its transfer (if any) cancelled, its cleanup run
+// and the record deleted; no dialog shows or waits afterwards.
+void HttpRequests_Free();

@@ -259,17 +259,37 @@ bool LoadSave::RemoveSaveFile(const char* name)
     return !path.empty() && unlink(path.c_str()) == 0;
 }
 
-const char* GetSavePrePend() { return GetRoots().save.c_str(); }
+const char* GetSavePrePend()
+{
+    sysInitPrePends();
+    return GetRoots().save.c_str();
+}
 
-const char* GetFilePrePend() { return GetRoots().bundle.c_str(); }
+const char* GetFilePrePend()
+{
+    sysInitPrePends();
+    return GetRoots().bundle.c_str();
+}
 
-char* GetFullPathName(const char* name, char* out, int size)
+namespace {
+
+// The standardised path of name taken from folder, cut to the buffer and zero-filled.
+char* PathInto(const char* name, const std::string& folder, char* out, int size)
 {
     if (!out || size <= 0)
         return out;
-    const std::string full = FullPath(name ? name : "", WorkingDir());
+    const std::string full = FullPath(name ? name : "", folder);
     const size_t n = full.size() < (size_t)size - 1 ? full.size() : (size_t)size - 1;
     memcpy(out, full.data(), n);
     memset(out + n, 0, (size_t)size - n);
     return out;
+}
+
+} // namespace
+
+char* GetFullPathName(const char* name, char* out, int size) { return PathInto(name, WorkingDir(), out, size); }
+
+char* GetAbsolutePathName(const char* name, char* out, int size)
+{
+    return PathInto(name, WithSlash(CurrentDir()), out, size);
 }

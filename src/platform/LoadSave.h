@@ -87,7 +87,8 @@ public:
     // Writes text with every LF not preceded by CR written as CR LF; the bytes written.
     static int fputs(_KZFILE* file, const char* text);
 
-    // Expands the archive at a real path into folder through Command_Unzip: the entry count.
+    // Expands the archive at a real path (read as it is, like the other real-path functions)
+    // into folder of the save area through Command_Unzip's extraction: the entry count.
     // The first count entries' paths go to out, one per stride bytes.
     static int _ExpandCompressedFile(const char* folder, const char* archive, char* out, int stride, int count);
 
@@ -110,3 +111,5 @@ const char* GetFilePrePend();
 // relative name is joined to the working directory (or the file prefix when there is none);
 // '\' counts as '/', and ".", ".." and repeated separators are resolved.
 char* GetFullPathName(const char* name, char* out, int size);
+// The same with a relative name taken from the current directory.
+char* GetAbsolutePathName(const char* name, char* out, int size);

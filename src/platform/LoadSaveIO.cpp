@@ -118,5 +118,9 @@ bool LoadSave::_WriteFile(const char* path, const char* data, int length)
 
 int LoadSave::_ExpandCompressedFile(const char* folder, const char* archive, char* out, int stride, int count)
 {
-    return Command_Unzip(archive, folder, count, stride, out);
+    // The archive is read at its real path (one named on the command line may lie anywhere);
+    // its entries are written through the save area's mapping all the same.
+    int length = 0;
+    char* bytes = _FileExists(archive) ? _ReadFile(archive, &length) : nullptr;
+    return Command_UnzipBlock(bytes, length, archive, folder, count, stride, out);
 }

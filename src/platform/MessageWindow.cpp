@@ -1,19 +1,20 @@
 // The in-window message mode: the message rectangle and its buttons laid out in render pixels,
-// the click test of each button, and the switch that pauses the game while a message shows.
-//
-// TODO(2D primitives, fonts and text, sprites): the message frame draws only its texts through
-// the text placeholder; the grey background, the button rectangles and button sprites are drawn
-// once the primitives and sprite drawing exist.
+// the frame drawn with the engine's own 2D drawing (background, text, buttons), the click test
+// of each button, and the loop that shows a message while the game is paused.
 
 #include "platform/MessageWindow.h"
 
+#include "assets/Background.h"
 #include "assets/Sprite.h"
 #include "gameloop/MainLoop.h"
 #include "gameloop/Run.h"
+#include "platform/AppDelegate.h"
 #include "platform/IO.h"
 #include "platform/OpenGLView.h"
-#include "platform/Shell.h"
-#include "render/TextPending.h"
+#include "platform/Platform.h"
+#include "render/DrawColour.h"
+#include "render/GraphicsText.h"
+#include "render/Primitives.h"
 
 #include <chrono>
 #include <cstdio>
@@ -27,6 +28,7 @@ constexpr int BUTTON_LEFT = 1;
 // Sprite-less buttons when two or three are shown: the spacing less this.
 constexpr int BUTTON_GAP = 10;
 constexpr int BUTTON_HEIGHT = 20;
+constexpr uint32_t WHITE = 0xFFFFFF;
 
 // Draws a text centred across a line of width pixels from (x, y), cut to limit - 1 bytes.
 void DrawCentred(const std::string& text, size_t limit, float x, float y, int width, int separation)
@@ -36,6 +38,40 @@ void DrawCentred(const std::string& text, size_t limit, float x, float y, int wi
     const int tw = GR_Text_Width(buffer, separation, width);
     GR_Text_Draw(x + (float)width * 0.5f - (float)(tw / 2), y, buffer, separation, width);
 }
+
+void DrawBackground(const _windowMessage& m, const SMessageRect& r)
+{
+    if (m.backgroundTexture) {
+        m.backgroundTexture->DrawStretched(r.x, r.y, r.w, r.h, WHITE, 1.0f);
+        return;
+    }
+    GR_Draw_Set_Color4(128, 128, 128, 1.0f);
+    KZQSL_draw_rectangle(r.x, r.y, r.x + r.w, r.y + r.h, false);
+}
+
+// Draws one button in its state (pointer inside, left button down) and its text.
+void DrawButton(const _windowMessage& m, const _windowMessageButton& b, const SMessageRect& r, bool inside, bool down)
+{
+    if (CSprite* sprite = m.buttonSprite) {
+        int frame = inside ? (down ? 2 : 1) : 0;
+        if (frame >= sprite->m_numb)
+            frame = 0;
+        sprite->DrawStretched(frame, r.x, r.y, r.w, r.h, WHITE, 1.0f);
+    } else {
+        if (!inside)
+            GR_Draw_Set_Color4(64, 64, 64, 1.0f);
+        else if (!down)
+            GR_Draw_Set_Color4(192, 192, 255, 1.0f);
+        else
+            GR_Draw_Set_Color4(192, 192, 192, 1.0f);
+        KZQSL_draw_rectangle(r.x, r.y, r.x + r.w, r.y + r.h, false);
+        GR_Draw_Set_Color4(0, 0, 0, 1.0f);
+        KZQSL_draw_rectangle(r.x, r.y, r.x + r.w, r.y + r.h, true);
+    }
+    DrawCentred(b.text, 100, r.x, r.y, (int)r.w, 10);
+}
+
+bool Inside(const SMessageRect& r, float x, float y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
 
 } // namespace
 
@@ -73,8 +109,7 @@ int Message_ButtonRects(const _windowMessage& m, const SMessageRect& r, SMessage
 
 bool Message_ButtonClicked(_windowMessageButton& b, const SMessageRect& r, float mouseX, float mouseY, bool down)
 {
-    const bool inside = mouseX >= r.x && mouseX < r.x + r.w && mouseY >= r.y && mouseY < r.y + r.h;
-    const bool clicked = !down && b.bMouseWasDownOver && inside;
+    const bool clicked = !down && b.bMouseWasDownOver && Inside(r, mouseX, mouseY);
     // NOTE: the down state is kept wherever the pointer is, so a press outside that is released
     // inside counts as a click.
     b.bMouseWasDownOver = down;
@@ -99,13 +134,13 @@ int showMessageWindow()
     enterMessageWindowMode(0);
     while (g_windowMessage.bIsInMessageMode) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        // A quit request ends the message; the run ends when the tick resumes.
-        ProcessMessages();
-        if (!Run_Running) {
-            exitMessageWindowMode();
+        // The window system's events reach the OpenGL view through the shell's pump. A quit or
+        // close request ends the message; the shell answers it at its next tick, once the script
+        // call that shows the message has returned.
+        Platform_PumpEvents();
+        if (!g_windowMessage.bIsInMessageMode)
             break;
-        }
-        performMessageStep();
+        macRunnerDelegate->performMessageStep();
     }
     return 0;
 }
@@ -116,18 +151,21 @@ void updateRenderMessageWindow(int renderW, int renderH)
     if (!m.bIsInMessageMode)
         return;
     const SMessageRect r = getMesageWindowRect(m, renderW, renderH);
+    DrawBackground(m, r);
     const SMessageRect text = Message_TextRect(r);
+    GR_Draw_Set_Color4(0, 0, 0, 1.0f);
     DrawCentred(m.message, 250, text.x, text.y, (int)text.w, 20);
 
     SMessageRect rects[3];
     int index[3];
     const int n = Message_ButtonRects(m, r, rects, index);
     const bool down = (g_DoMouseButton[0] & BUTTON_LEFT) != 0;
+    const float mx = (float)g_MouseX, my = (float)g_MouseY;
     bool clicked = false;
     for (int k = 0; k < n; ++k) {
         _windowMessageButton& b = m.button[index[k]];
-        DrawCentred(b.text, 100, rects[k].x, rects[k].y, (int)rects[k].w, 10);
-        clicked = Message_ButtonClicked(b, rects[k], (float)g_MouseX, (float)g_MouseY, down) || clicked;
+        DrawButton(m, b, rects[k], Inside(rects[k], mx, my), down);
+        clicked = Message_ButtonClicked(b, rects[k], mx, my, down) || clicked;
     }
     if (clicked) {
         exitMessageWindowMode();

@@ -8,12 +8,16 @@
 // as false or null with the reason in Platform_GetError; nothing here throws.
 #pragma once
 
+#include <cstdint>
+
 // ---------------------------------------------------------------------------------------------
 // Errors
 // ---------------------------------------------------------------------------------------------
 
 // The text of the platform's last failure ("" when there was none).
 const char* Platform_GetError();
+// Sets the text Platform_GetError returns (backends outside the window layer report through it).
+void Platform_SetError(const char* text);
 
 // ---------------------------------------------------------------------------------------------
 // Window and OpenGL context
@@ -66,6 +70,117 @@ void Platform_GetDisplayDPI(float* x, float* y);
 // (nothing written) without a context or when the display does not report it.
 bool Platform_GetDisplaySize(int* width, int* height);
 
+// The number of displays (0 when the video system is not running).
+int Platform_GetDisplayCount();
+// The index of the display showing the window; 0 without a window.
+int Platform_GetWindowDisplay();
+// The rectangle of display index in desktop coordinates, whole or without the desktop's panels
+// and docks (usable); false (all 0) for a bad index.
+bool Platform_GetDisplayBounds(int index, int* x, int* y, int* width, int* height);
+bool Platform_GetDisplayUsableBounds(int index, int* x, int* y, int* width, int* height);
+
+// ---------------------------------------------------------------------------------------------
+// Window services
+//
+// The window of the open context. Sizes and positions are in window points (equal to pixels
+// without a high-resolution surface); positions are in the desktop's coordinates, origin at the
+// top left of the first display, y downwards. Without a context every call does nothing and
+// every query answers 0 (false).
+// ---------------------------------------------------------------------------------------------
+
+// Sets the window's title.
+void Platform_SetWindowTitle(const char* title);
+// Shows the window, raises it and gives it the keyboard focus; or hides it.
+void Platform_ShowWindow(bool show);
+// The size of the window's client area.
+void Platform_SetWindowSize(int width, int height);
+// The top-left corner of the window's frame (its decorations included).
+void Platform_SetWindowPosition(int x, int y);
+void Platform_GetWindowPosition(int* x, int* y);
+// The thickness of the decorations around the client area; all 0 when the window system does
+// not tell (offscreen, no window manager).
+void Platform_GetWindowBorders(int* top, int* left, int* bottom, int* right);
+// Whether the user may resize the window.
+void Platform_SetWindowResizable(bool resizable);
+// Enters or leaves full screen (the desktop's resolution, no mode change); false when the
+// window system refuses.
+bool Platform_SetFullScreen(bool on);
+// True while the window is in full screen.
+bool Platform_IsFullScreen();
+// True while the window is minimised.
+bool Platform_IsMinimised();
+
+// ---------------------------------------------------------------------------------------------
+// Pointer and cursor
+// ---------------------------------------------------------------------------------------------
+
+// Moves the pointer to (x, y) of the window's client area.
+void Platform_WarpMouse(int x, int y);
+// Shows or hides the system cursor over the window.
+void Platform_ShowCursor(bool show);
+
+// ---------------------------------------------------------------------------------------------
+// Events and the main loop
+//
+// The backend reads the window system's events; input events go to the input layer, the rest
+// to the shell's answers below (implemented by the shell, called only from Platform_PumpEvents).
+// ---------------------------------------------------------------------------------------------
+
+// Window events the shell answers.
+enum ePlatformWindowEvent {
+    ePlatformWindow_Close,       // the user asked to close the window
+    ePlatformWindow_FocusGained, // the window got the keyboard focus
+    ePlatformWindow_FocusLost,
+    ePlatformWindow_Resized,     // the client area changed size (width, height in points)
+    ePlatformWindow_Entered,     // the pointer entered the client area
+    ePlatformWindow_Left,
+};
+
+// Handles every pending event; returns when none is left.
+void Platform_PumpEvents();
+// Waits until an event is pending or ms milliseconds have passed; returns at once under the
+// fixed clock.
+void Platform_WaitEvents(int ms);
+// The shell's answers: the application was asked to quit; a window event.
+void Shell_QuitRequested();
+void Shell_WindowEvent(ePlatformWindowEvent event, int width, int height);
+
+// ---------------------------------------------------------------------------------------------
+// Clock
+// ---------------------------------------------------------------------------------------------
+
+// Microseconds on a monotonic clock, or the fixed clock's time while one is set
+// (headless/FixedClock.h).
+int64_t Platform_GetTime();
+
+// ---------------------------------------------------------------------------------------------
+// Message box
+// ---------------------------------------------------------------------------------------------
+
+// Shows a modal message box with one "OK" button and waits until it is closed; false when the
+// window system can show none (the caller logs the text instead).
+bool Platform_ShowMessageBox(const char* title, const char* text);
+
+// ---------------------------------------------------------------------------------------------
+// HTTP downloads
+//
+// A GET whose response body is written to a file. Callbacks run on the main thread from
+// Platform_HttpPoll, which the shell calls once per tick. No redirect is followed: the file
+// comes from the address asked for or not at all.
+// ---------------------------------------------------------------------------------------------
+
+// The end of a download: the response arrived (finished true; status is its HTTP status, error
+// null or the reason the body could not be kept) or the transfer failed (finished false, error
+// its reason).
+typedef void (*PFN_PlatformHttpDone)(void* user, bool finished, int status, const char* error);
+// Starts downloading url into the file at destination (created or replaced); a request number
+// above 0, or 0 when it cannot start (the reason in Platform_GetError).
+int Platform_HttpDownload(const char* url, const char* destination, PFN_PlatformHttpDone done, void* user);
+// Cancels a request; its callback is never called.
+void Platform_HttpCancel(int request);
+// Runs the transfers and delivers the callbacks of the requests that ended.
+void Platform_HttpPoll();
+
 // ---------------------------------------------------------------------------------------------
 // Input
 //
@@ -77,11 +192,6 @@ bool Platform_GetDisplaySize(int* width, int* height);
 
 // The main window is visible; the mouse and gesture passes run only while it is.
 extern bool g_Visible;
-
-// Drains the window system's pending events through the input handler; false when one of them
-// asked the program to quit. The shell's own pump, which also answers window events, takes its
-// place in the main loop.
-bool Platform_PumpInputEvents();
 
 // The gamepad backend, bound in process by the gamepad layer (GamepadInitM and its siblings).
 // Starts the game-controller subsystem and opens the controllers present; false when it cannot

@@ -1,80 +1,132 @@
-// The platform shell's steps around the runner's start-up, frames and end.
-// TODO: placeholder until the platform shell exists: the window is the OpenGL host's drawable,
-// never resized; no splash frames.
-
+// The platform's start, frame and end of a run, as the engine-state machine calls them, and the
+// two fixed folders every path is built on: the file prefix (the game file's folder) and the
+// save prefix (the per-user save folder). The file layer keeps both; this module recomputes them
+// when the game file changes and after every run.
 #include "platform/Shell.h"
 
+#include "core/Console.h"
+#include "core/Errors.h"
+#include "core/MemoryManager.h"
 #include "gameloop/CommandLine.h"
-#include "gameloop/Header.h"
+#include "gameloop/DataFile.h"
 #include "gameloop/MainLoop.h"
 #include "gameloop/Run.h"
 #include "gameloop/StartUp.h"
-#include "platform/GLHost.h"
-#include "platform/HttpClient.h"
-#include "platform/MessageWindow.h"
-#include "platform/OpenGLView.h"
-#include "platform/Platform.h"
-#include "render/Display.h"
+#include "platform/AppDelegate.h"
+#include "platform/LoadSave.h"
+#include "platform/SupportFile.h"
 
 #include <climits>
 #include <cstring>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 int g_MajorVersion = 1;
 int g_MinorVersion = 0;
 int g_BuildVersion = 0;
+int g_argc = 0;
+char** g_argv = nullptr;
+bool g_InitFilePathBuffer = true;
+bool g_FirstRun = true;
 
-void CreateDesktopWindow(int width, int height)
+namespace {
+
+// The command line of the first run: the arguments after the program's path, each followed by
+// a blank (one holding a blank in double quotes, so that it stays one token), then the game file
+// when it came with the application.
+std::string FirstCommandLine()
 {
-    // A restart keeps the window the first run opened.
-    if (Platform_HasContext())
+    std::string line;
+    for (int i = 1; i < g_argc; ++i) {
+        const char* a = g_argv[i] ? g_argv[i] : "";
+        line += strchr(a, ' ') ? std::string("\"") + a + "\"" : std::string(a);
+        line += ' ';
+    }
+    if (g_PackageBuild)
+        line += std::string("-game \"") + (g_pGameName ? g_pGameName : g_requestedExecutableFile) + "\"";
+    return line;
+}
+
+bool FirstPass() { return Init() && BeginToEnd(); }
+
+} // namespace
+
+bool Mac_Startup()
+{
+    dbg_csol->Output("\n***************************************\n*     Zumo Games Mac Runner V0.1      *\n"
+                     "***************************************\t \n");
+    if (!g_bLaunchedFromPlayer && !g_pCommandLine) {
+        g_pCommandLine = KZStrDup(FirstCommandLine().c_str());
+        dbg_csol->Output("CommandLine: %s\n", g_pCommandLine);
+    }
+    MemoryManager::Init();
+    dbg_csol->Output("MemoryManager allocated: %d\n", (int)MemoryManager::m_Total);
+    dbg_csol->Output("Processing command line %s\n", g_pCommandLine ? g_pCommandLine : "");
+    ProcessCommandLine(g_pCommandLine);
+    return FirstPass();
+}
+
+bool Mac_Restart()
+{
+    // The restart's words stay whole (a name may hold blanks or quotes); without any the first
+    // run's command line is used again.
+    if (g_nRestartArgC > 0)
+        ProcessCommandArguments(g_nRestartArgC, g_pRestartArgV);
+    else
+        ProcessCommandLine(g_pCommandLine);
+    return FirstPass();
+}
+
+int Mac_Process() { return MainLoop_Process(); }
+
+void Mac_End()
+{
+    if (!Run_Running)
+        Run_EndGame();
+    EndOfGame();
+    Quit();
+    RunGame();
+    FINALIZE_Run_Global();
+    g_InitFilePathBuffer = false;
+}
+
+// ---- Prefixes and paths ----
+
+const char* sysFilePrePendOf(const char* gameName, char* out, int size)
+{
+    if (!out || size <= 0)
+        return out;
+    const char* cut = gameName ? strrchr(gameName, '/') : nullptr;
+    if (gameName && !cut)
+        cut = strrchr(gameName, '\\');
+    const size_t n = cut ? (size_t)(cut - gameName) : 0;
+    snprintf(out, (size_t)size, "%.*s/", (int)n, gameName ? gameName : "");
+    return out;
+}
+
+void sysInitPrePends()
+{
+    if (g_InitFilePathBuffer)
         return;
-    GLHost_Open(g_pGameProjectName ? g_pGameProjectName : "", width, height,
-                g_fHeadless ? ePlatformSurface_Headless : ePlatformSurface_Window);
+    g_InitFilePathBuffer = true;
+    // NOTE: a game named without a folder (a restart's "-exit" name) is looked up beside the
+    // previous one: its prefix "/" would look for it at the root of the disk, and would open the
+    // whole disk to the bundle's reads. The folder the file layer holds stays then.
+    if (g_pGameName && (strchr(g_pGameName, '/') || strchr(g_pGameName, '\\'))) {
+        char prefix[2048];
+        LoadSave::SetBundleRoot(sysFilePrePendOf(g_pGameName, prefix, sizeof prefix));
+    }
+    pathForDataFile();
 }
 
-void* Shell_MainWindow() { return nullptr; }
-
-void ProcessMessages()
+const char* pathForDataFile()
 {
-    // A quit request ends the run; the main loop then ends the game as after its last frame.
-    if (!Platform_PumpInputEvents())
-        Run_Running = false;
-    Platform_HttpPoll();
-    g_GLView.updateEvents();
+    static char folder[2048];
+    snprintf(folder, sizeof folder, "%s", GetSavePrePend());
+    ExcludeTrailingPathDelimiter(folder);
+    ForceDirectories(folder);
+    return folder;
 }
-
-void performMessageStep()
-{
-    int width = 0, height = 0;
-    Platform_GetDrawableSize(&width, &height);
-    GR_D3D_Start_Frame();
-    updateRenderMessageWindow(width, height);
-    GR_D3D_Finish_Frame(true);
-}
-
-void GR_Window_Set_Cursor(int) {}
-
-void GR_Window_Set_CaptionM(const char*, bool) {}
-void GR_Window_Set_Min_WidthM(int) {}
-void GR_Window_Set_Max_WidthM(int) {}
-void GR_Window_Set_Min_HeightM(int) {}
-void GR_Window_Set_Max_HeightM(int) {}
-void GR_Window_Mouse_Set(int, int) {}
-void GR_Window_Set_Position(int, int) {}
-void GR_Window_Set_Size(int, int) {}
-
-void DrawLogo(int) {}
-
-bool ShouldDisplaySplash() { return false; }
-
-void PropagateGameName(const char*) {}
-
-void PropagateCopyright(const char*) {}
-
-void RestrictOrientation() {}
 
 const char* GetExeName()
 {
@@ -86,6 +138,24 @@ const char* GetExeName()
     return path;
 }
 
+char* GetCurrentDir()
+{
+    char buffer[PATH_MAX];
+    return KZStrDup(getcwd(buffer, sizeof buffer) ? buffer : "");
+}
+
+// ---- Hooks ----
+
+void DrawLogo(int) {}
+
+bool ShouldDisplaySplash() { return false; }
+
+void Terminate() {}
+
+void ProcessMessages() {}
+
+void RestrictOrientation() {}
+
 void INITIALIZE_PlatformSpecific() {}
 
 void FINALIZE_PlatformSpecific() {}
@@ -93,41 +163,3 @@ void FINALIZE_PlatformSpecific() {}
 void INITIALIZE_Support_File() {}
 
 void FINALIZE_Support_File() {}
-
-bool Mac_Startup(int argc, const char* const* argv)
-{
-    std::vector<const char*> words(argv, argv + (argc > 0 ? argc : 0));
-    bool named = false;
-    for (const char* w : words)
-        named = named || (w && strcmp(w, "-game") == 0);
-    // Without a named game the data file is the one in the bundle's assets folder.
-    std::string exe = GetExeName();
-    std::string fallback = exe.substr(0, exe.rfind('/') + 1) + "assets/game.ios";
-    if (!named) {
-        words.push_back("-game");
-        words.push_back(fallback.c_str());
-    }
-    ProcessCommandArguments((int)words.size(), words.data());
-    Init();
-    return BeginToEnd();
-}
-
-int Mac_Process()
-{
-    GLHost_BeginFrame();
-    const int speed = MainLoop_Process();
-    GLHost_EndFrame();
-    return speed;
-}
-
-void Mac_End()
-{
-    // The frame loop calls this once the run has stopped: the game's end (room end, game end
-    // events, the rooms destroyed) comes first.
-    if (!Run_Running)
-        Run_EndGame();
-    EndOfGame();
-    Quit();
-    RunGame();
-    FINALIZE_Run_Global();
-}

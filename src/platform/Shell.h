@@ -1,60 +1,62 @@
-// The platform shell: the window, the splash hooks, the application's identity and version,
-// and the three steps the runner's main drives (start, frame, end).
-// TODO: placeholder until the platform shell exists: no window, no splash.
+// The platform shell's start, frame and end of a run (what the engine-state machine calls), the
+// two path prefixes and the executable's path, the application's identity and version, and the
+// platform hooks that other platforms fill in.
 #pragma once
 
-class IniFile;
+#include "platform/WindowServices.h"
 
 // The application's version (options.ini may set it).
 extern int g_MajorVersion;
 extern int g_MinorVersion;
 extern int g_BuildVersion;
+// The process arguments, the program's path first (set by main).
+extern int g_argc;
+extern char** g_argv;
+// The file and save prefixes are computed; clearing it makes the next GetFilePrePend or
+// GetSavePrePend compute them again (the game file changed, or a run ended). Set at start: the
+// file layer begins with its own defaults.
+extern bool g_InitFilePathBuffer;
+// Cleared when a run restarts.
+extern bool g_FirstRun;
 
-// Opens the main window with its OpenGL context (the OpenGL host; headless with -headless)
-// unless it is open already.
-void CreateDesktopWindow(int width, int height);
-// The main window (null without one).
-void* Shell_MainWindow();
-// Pumps the window system's messages into the input (a quit request ends the run) and
-// updates the view's pointer record.
-void ProcessMessages();
-// One tick in the in-window message mode: a frame drawing the message (MessageWindow.h).
-void performMessageStep();
-// Stores the window cursor: -1 hides the pointer, 0 is the normal cursor.
-void GR_Window_Set_Cursor(int cursor);
-// The window's title; its size limits; the pointer moved to (x, y) of the client area; the
-// window moved to (x, y); sized to width x height (both above 0).
-// TODO(platform shell): placeholder until the window services exist: nothing happens.
-void GR_Window_Set_CaptionM(const char* caption, bool flag);
-void GR_Window_Set_Min_WidthM(int width);
-void GR_Window_Set_Max_WidthM(int width);
-void GR_Window_Set_Min_HeightM(int height);
-void GR_Window_Set_Max_HeightM(int height);
-void GR_Window_Mouse_Set(int x, int y);
-void GR_Window_Set_Position(int x, int y);
-void GR_Window_Set_Size(int width, int height);
-// Draws frame n of the splash logo (-1: done); whether the splash is shown at all.
-void DrawLogo(int n);
-bool ShouldDisplaySplash();
-// Pass options.ini's display name and copyright to the application.
-void PropagateGameName(const char* name);
-void PropagateCopyright(const char* text);
-// Applies the four orientation flags (no effect on this platform).
-void RestrictOrientation();
+// The first run's platform start: the banner, the command line built from the process
+// arguments (with the game file when it came with the application), the memory manager, the
+// command line processed, Init and the first start-up pass. False when Init or the first pass
+// failed.
+bool Mac_Startup();
+// A restart's start: the command line RunGame prepared (else the first run's) processed, Init
+// and the first start-up pass again; false when they failed.
+bool Mac_Restart();
+// One frame: MainLoop_Process.
+int Mac_Process();
+// The end of a run: the game's end when it has stopped running, EndOfGame, Quit, RunGame, the
+// run-wide state released and the prefixes marked for recomputing. g_ReStart then says
+// whether another run follows.
+void Mac_End();
+
+// Computes the prefixes again when g_InitFilePathBuffer was cleared: the file prefix from
+// g_pGameName, the save folder created.
+void sysInitPrePends();
+// The file prefix of a game file path: its folder and '/', or "/" when the path has no folder
+// (or there is none).
+const char* sysFilePrePendOf(const char* gameName, char* out, int size);
+// The save folder (no trailing '/'), created when missing (a failure is ignored).
+const char* pathForDataFile();
 // The executable's path (not to be freed; empty when it cannot be read).
 const char* GetExeName();
-// Platform module start and shutdown.
+// A memory-manager copy of the current directory; the caller frees it.
+char* GetCurrentDir();
+
+// Platform hooks: no logo and no splash of the engine's own (the shell shows its splash);
+// Terminate and ProcessMessages do nothing (the shell's loop handles the window system).
+void DrawLogo(int n);
+bool ShouldDisplaySplash();
+void Terminate();
+void ProcessMessages();
+// Applies the four orientation flags (no effect on this platform).
+void RestrictOrientation();
+// Platform module start and shutdown (nothing to do).
 void INITIALIZE_PlatformSpecific();
 void FINALIZE_PlatformSpecific();
 void INITIALIZE_Support_File();
 void FINALIZE_Support_File();
-
-// The shell's start: takes the arguments as words (adding "-game <folder of the executable>/
-// assets/game.ios" when none names a game), processes them, then Init and the first pass of
-// start-up. False when the first pass failed.
-bool Mac_Startup(int argc, const char* const* argv);
-// One frame tick: MainLoop_Process inside the host's part of the frame.
-int Mac_Process();
-// The end of a run: the game's end when it still runs, EndOfGame, Quit, RunGame and the
-// run-wide state released. g_ReStart then says whether the shell starts again.
-void Mac_End();

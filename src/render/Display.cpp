@@ -12,6 +12,7 @@
 #include "core/Timing.h"
 #include "drawing/Draw3D.h"
 #include "platform/GLHost.h"
+#include "platform/WindowServices.h"
 #include "render/BuiltinShaders.h"
 #include "render/Graphics.h"
 #include "render/RenderStateApi.h"

@@ -178,9 +178,6 @@ public:
     CCamera* CreateCameraFromView(const KZRoomView* view);
     // Frees every camera: ids start again at 0, nothing active, no script instance.
     void Clean();
-    // TODO(room drawing): placeholder until the default camera exists (a free function of room
-    // drawing then).
-    void CreateDefaultCamera();
     // Room start: makes the camera script instance when there is none; room end: destroys it.
     void StartRoom();
     void EndRoom();

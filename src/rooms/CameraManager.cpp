@@ -187,8 +187,6 @@ void CCameraManager::Clean()
     EndRoom();
 }
 
-void CCameraManager::CreateDefaultCamera() {}
-
 void CCameraManager::MarkScriptInstance(uint8_t* markMap, int length)
 {
     if (CInstance* inst = g_CM.m_pCameraScriptInstance)

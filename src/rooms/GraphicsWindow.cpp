@@ -114,5 +114,3 @@ void GR_Window_View_UnDefine(int i)
 }
 
 int GR_Window_Views_Count() { return _views_count; }
-
-void Draw_Room_SetSize() {}

@@ -124,6 +124,6 @@ int GR_Window_Views_Mouse_Get_Y(int pointer);
 // an empty view.
 void GR_Window_View_Mouse_Set(int i, int x, int y);
 
-// Recomputes the drawing region from the visible views (the room size without views).
-// TODO(room drawing): placeholder until room drawing exists.
+// Recomputes the drawing region from the visible views (the room size without views), at
+// least 8 x 8 and at most the display size (kept by room drawing).
 void Draw_Room_SetSize();

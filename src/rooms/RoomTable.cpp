@@ -10,6 +10,7 @@
 #include "gameloop/Run.h"
 #include "rooms/LayerManager.h"
 #include "rooms/Room.h"
+#include "rooms/RoomDraw.h"
 
 #include <cstdio>
 #include <cstring>
@@ -83,7 +84,7 @@ void Room_Init()
 {
     FreeTable();
     FreeOrder();
-    // TODO(room drawing): the display and GUI scaling defaults are reset here.
+    RoomDraw_InitDefaults();
 }
 
 bool Room_Load(const uint8_t* body, int size, const uint8_t* base)

@@ -61,7 +61,7 @@ TEST_F(EmptyTables, EveryChunkWithAnEmptyTableLoadsAndTheGameStarts)
         {"SPRT", {{"extraChunks", EmptyChunk("SPRT", "OPTN")}}},
         {"BGND", {{"extraChunks", EmptyChunk("BGND", "OPTN")}}},
         {"PATH", {{"extraChunks", EmptyChunk("PATH", "OPTN")}}},
-        {"FONT", {{"extraChunks", EmptyChunk("FONT", "OPTN")}}},
+        {"FONT", {{"fonts", "[]"}}},
         {"SHDR", {{"extraChunks", EmptyChunk("SHDR", "OPTN")}}},
         {"EXTN", {{"extraChunks", EmptyChunk("EXTN", "OPTN")}}},
         {"SOND", {{"extraChunks", EmptyChunk("SOND", "OPTN")}}},

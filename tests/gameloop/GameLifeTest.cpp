@@ -16,6 +16,7 @@
 #include "gameloop/Instance.h"
 #include "gameloop/SaveGame.h"
 #include "gameloop/StartUp.h"
+#include "platform/AppDelegate.h"
 #include "platform/Shell.h"
 
 #include <cstdlib>
@@ -281,8 +282,11 @@ TEST_F(GameLife, GameEndAndHeadlessEndTheRunWithExitCode0)
                 if (type == EVENT_STEP)
                     room < 0 ? Command_EndGame() : Command_GotoRoom(room);
             };
-            const char* args[] = {"-game", path.c_str(), "-headless"};
-            bool started = Mac_Startup(headless ? 3 : 2, args) && BeginToEnd();
+            const char* args[] = {"runner", "-game", path.c_str(), "-headless"};
+            g_argc = headless ? 4 : 3;
+            g_argv = (char**)args;
+            g_PackageBuild = false;
+            bool started = Mac_Startup() && BeginToEnd();
             while (started && Run_Running)
                 Mac_Process();
             Mac_End();

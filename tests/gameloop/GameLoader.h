@@ -9,6 +9,7 @@
 #include "gameloop/ChunkDispatch.h"
 #include "gameloop/CodeBinding.h"
 #include "gameloop/DataFile.h"
+#include "gameloop/MainLoop.h"
 #include "gameloop/Run.h"
 #include "gameloop/StartUp.h"
 
@@ -73,6 +74,17 @@ inline void UnloadGame()
     Console_SetInitOutput(false);
     // Back to the flags of a fresh start for the tests that follow.
     g_isTolvar = g_fJSGarbageCollection = g_subFunctionsOption = false;
+}
+
+// Ends a started game as the shell does, unloads everything and leaves the run's flags as a
+// fresh start has them.
+inline void EndAndUnloadGame()
+{
+    Run_EndGame();
+    Run_Running = false;
+    UnloadGame();
+    g_bRoomSpeedSync = true;
+    New_Room = -1;
 }
 
 // Runs LoadGame with standard output captured into out.

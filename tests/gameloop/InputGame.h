@@ -49,10 +49,12 @@ protected:
         Begin();
         RoomsLog_Take();
     }
-    // One tick; what the frame logged.
+    // One tick as the shell runs it (events, the view's pointer record, a frame); what the frame
+    // logged.
     std::string Step()
     {
-        ProcessMessages();
+        Platform_PumpEvents();
+        g_GLView.updateEvents();
         Frames(1);
         return RoomsLog_Take();
     }
@@ -124,7 +126,7 @@ protected:
         for (SDL_Scancode m : {SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT,
                                SDL_SCANCODE_LALT, SDL_SCANCODE_RALT, SDL_SCANCODE_LGUI, SDL_SCANCODE_RGUI})
             Key(m, false);
-        Platform_PumpInputEvents();
+        Platform_PumpEvents();
         g_GLView.clearKeys();
         g_GLView.bNewMouseDown = false;
         g_mac_curkey = g_mac_lastkey = g_mac_lastchar = 0;

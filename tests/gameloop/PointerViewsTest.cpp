@@ -52,16 +52,11 @@ TEST_F(PointerViews, ThePointerReachesTheRoomThroughTheWindowAndItsViews)
     });
     ASSERT_TRUE(g_isTolvar);
 
-    // No view slot defined yet: the window is scaled onto the room.
+    // No view slot defined before the first drawing: the window is scaled onto the room.
     Move(322, 242);
     EXPECT_EQ(Step(), "obj_a event6.10 100001");
-    EXPECT_EQ(Mouse(), Point(644, 484));
-
-    // View 0's slot as room drawing defines it: the point goes through the view's camera.
-    const CViewWZ* view = Run_Room->m_views[0];
-    ASSERT_NE(g_CM.GetCamera(view->m_cameraId), nullptr);
-    GR_Window_View_Define(0, 0, 0, 640, 480, view->m_xview, view->m_yview, view->m_wview, view->m_hview, 0, -1,
-                          view->m_cameraId);
+    // The step's drawing defined view 0's slot: the point goes through the view's camera.
+    ASSERT_EQ(GR_Window_Views_Count(), 1);
     EXPECT_EQ(Mouse(), Point(761, 561));
     EXPECT_EQ(Step(), "obj_a event6.11 100001");
     Move(90, 90);

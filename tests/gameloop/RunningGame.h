@@ -62,11 +62,7 @@ protected:
         if (!m_loaded)
             return;
         g_RoomsHook = nullptr;
-        Run_EndGame();
-        Run_Running = false;
-        UnloadGame();
-        g_bRoomSpeedSync = true;
-        New_Room = -1;
+        EndAndUnloadGame();
         m_loaded = false;
     }
 

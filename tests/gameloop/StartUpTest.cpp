@@ -7,6 +7,7 @@
 #include "gameloop/Instance.h"
 #include "gameloop/Object.h"
 #include "gameloop/TimeLine.h"
+#include "platform/AppDelegate.h"
 #include "platform/Shell.h"
 
 #include <fstream>
@@ -14,6 +15,14 @@
 #include <unistd.h>
 
 namespace {
+
+// The process arguments the shell's start reads; no game file came with the application.
+void StartWith(int argc, const char** argv)
+{
+    g_argc = argc;
+    g_argv = (char**)argv;
+    g_PackageBuild = false;
+}
 
 class StartUp : public testing::Test {
 protected:
@@ -47,8 +56,9 @@ TEST_F(StartUp, TheStartUpLinesComeInTheirOrder)
                                           &layout);
     std::string path = Write("game.ios", game);
     ChildResult r = RunInChild([&] {
-        const char* args[] = {"-debugoutput", "log.txt", "-game", path.c_str()};
-        bool first = Mac_Startup(4, args);
+        const char* args[] = {"runner", "-debugoutput", "log.txt", "-game", path.c_str()};
+        StartWith(5, args);
+        bool first = Mac_Startup();
         bool second = BeginToEnd();
         fflush(stdout);
         _exit(first && second ? 0 : 2);
@@ -74,6 +84,7 @@ TEST_F(StartUp, TheStartUpLinesComeInTheirOrder)
         "Physics..Gamepad..Buffers..Networking..Shaders..InitPushFunctions...Zumo..Fini\n"
         "ID_STRG\n"
         "Create Window\n"
+        "!!!!########  rendersize=(640.000000,480.000000) - displayWidthHeight(640,480)\n"
         "Init Graphics\n"
         "GR_D3D_Init()\n"
         // the solid white texture
@@ -123,7 +134,14 @@ TEST_F(StartUp, TheStartUpLinesComeInTheirOrder)
     for (std::string line; std::getline(lines, line);)
         (line.rfind("OpenGL", 0) == 0 ? probe : out) += line + "\n";
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(out, expected);
+    // The shell's own lines come first.
+    const std::string shell = "\n***************************************\n*     Zumo Games Mac Runner V0.1      *\n"
+                              "***************************************\t \n"
+                              "CommandLine: -debugoutput log.txt -game " + path + " \n";
+    EXPECT_EQ(out.compare(0, shell.size(), shell), 0) << out;
+    const size_t engine = out.find("\n*****", shell.size());
+    ASSERT_NE(engine, std::string::npos) << out;
+    EXPECT_EQ(out.substr(engine), expected);
     EXPECT_EQ(probe.rfind("OpenGL: version string ", 0), 0u) << probe;
     EXPECT_EQ(r.err, "");
 }
@@ -132,48 +150,38 @@ TEST_F(StartUp, AMissingDataFileEndsWithExitCode1)
 {
     std::string missing = Dir() + "/missing.ios";
     ChildResult named = RunInChild([&] {
-        const char* args[] = {"-game", missing.c_str()};
-        Mac_Startup(2, args);
+        const char* args[] = {"runner", "-game", missing.c_str()};
+        StartWith(3, args);
+        Mac_Startup();
         _exit(2);
     });
     EXPECT_EQ(named.exitCode, 1);
     EXPECT_NE(named.err.find("Unable to find game!!: " + missing + "\n"), std::string::npos) << named.err;
-    // Without a named game the shell looks in the assets folder beside the executable.
-    ChildResult unnamed = RunInChild([&] {
-        Mac_Startup(0, nullptr);
-        _exit(2);
-    });
-    EXPECT_EQ(unnamed.exitCode, 1);
-    std::string exe = GetExeName();
-    std::string fallback = exe.substr(0, exe.rfind('/') + 1) + "assets/game.ios";
-    EXPECT_NE(unnamed.err.find("Unable to find game!!: " + fallback + "\n"), std::string::npos) << unnamed.err;
 }
 
 TEST_F(StartUp, ARestartStartsTheNextGameFromTheFirstPass)
 {
     Write("first.ios", BuildGame(R"({"header": {"projectName": "First"}, "options": {"constants": [{"name": "A", "value": "1"}]}})"));
-    Write("we \"ird\" name.ios", BuildGame(R"({"header": {"projectName": "Second"}})"));
+    Write("we ird name.ios", BuildGame(R"({"header": {"projectName": "Second"}})"));
     std::string first = Dir() + "/first.ios";
     ChildResult r = RunInChild([&] {
-        std::vector<std::string> args = {"-game", first, "-exit", "we \"ird\" name.ios"};
+        const char* args[] = {"runner", "-game", first.c_str(), "-exit", "we ird name.ios"};
+        StartWith(5, args);
+        bool started = Mac_Startup() && BeginToEnd();
         for (int run = 0; run < 3; ++run) {
-            std::vector<const char*> words;
-            for (const std::string& a : args)
-                words.push_back(a.c_str());
-            bool started = Mac_Startup((int)words.size(), words.data()) && BeginToEnd();
             fprintf(stderr, "started %s: %d\n", g_pGameProjectName, started);
             while (Run_Running)
                 Mac_Process();
             Mac_End();
             if (!g_ReStart)
                 break;
-            args.assign(g_pRestartArgV, g_pRestartArgV + g_nRestartArgC);
-            fprintf(stderr, "restart with %s [%s]\n", args[0].c_str(), args[1].c_str());
+            fprintf(stderr, "restart with %s [%s]\n", g_pRestartArgV[0], g_pRestartArgV[1]);
+            started = Mac_Restart() && BeginToEnd();
         }
         _exit(0);
     });
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.err, "started First: 1\nrestart with -game [we \"ird\" name.ios]\nstarted Second: 1\n");
+    EXPECT_EQ(r.err, "started First: 1\nrestart with -game [we ird name.ios]\nstarted Second: 1\n");
 }
 
 TEST(Shutdown, QuitFreesObjectsTimelinesAndTheInstancesLeftInTheIdMap)

@@ -13,7 +13,10 @@
 #include "gameplay/SplashFunctions.h"
 #include "platform/Dialogs.h"
 #include "platform/Whitelist.h"
-#include "render/TextPending.h"
+#include "render/GraphicsText.h"
+#include "support/ErrorLines.h"
+#include "support/FakeGL.h"
+#include "support/RenderCore.h"
 
 #include <gmock/gmock.h>
 
@@ -24,21 +27,18 @@ namespace {
 
 using testing::HasSubstr;
 
-// Captures one console's output while alive.
-class ConsoleCapture {
-public:
-    explicit ConsoleCapture(tagIConsole*& console) : m_console(console), m_saved(console) { console = &m_text; }
-    ~ConsoleCapture() { m_console = m_saved; }
-    std::string Text() const { return m_text.m_pText ? m_text.m_pText : ""; }
-
-private:
-    tagIConsole*& m_console;
-    tagIConsole* m_saved;
-    TErrStreamConsole m_text;
-};
-
-// The texts drawn through the text placeholder, as "x,y:text".
-std::vector<std::string> g_drawn;
+// The top-left corners of the glyph quads drawn, as "x,y" (one quad of six vertices per
+// character).
+std::vector<std::string> GlyphCorners(FakeGL& gl)
+{
+    Graphics::Flush();
+    std::vector<std::string> corners;
+    for (const FakeGL::Draw& d : gl.draws)
+        for (int i = 0; i < d.count; i += 6)
+            corners.push_back(std::to_string(d.Float(i, 0)) + "," + std::to_string(d.Float(i, 1)));
+    gl.Clear();
+    return corners;
+}
 
 class DialogFunctions : public InputGame {
 protected:
@@ -52,7 +52,6 @@ protected:
     void TearDown() override
     {
         g_RoomsHook = nullptr;
-        g_pTextDrawPendingHook = nullptr;
         Dialog_ClearAnswers();
         HighScore_Clear();
         g_HighScore_Changed = false;
@@ -158,22 +157,26 @@ TEST_F(DialogFunctions, HighScores)
 TEST_F(DialogFunctions, DrawingTheTableStepsATenthOfTheHeight)
 {
     Call("highscore_add", {Str("Ann"), Num(42)});
-    g_drawn.clear();
-    g_pTextDrawPendingHook = [](float x, float y, const char* text) {
-        g_drawn.push_back(std::to_string((int)x) + "," + std::to_string((int)y) + ":" + text);
-    };
+    FakeGL gl;
+    StartRenderCore();
+    // The built-in font's quads reach half a pixel above and left of the pen; scores are
+    // right-aligned at x2 by their width.
+    auto at = [](float x, float y) { return std::to_string(x - 0.5f) + "," + std::to_string(y - 0.5f); };
+    const float w42 = (float)GR_Text_Width("42", -1, -1), w0 = (float)GR_Text_Width("0", -1, -1);
+    ASSERT_GT(w0, 0);
     Call("draw_highscore", {Num(10), Num(100), Num(200), Num(205)});
-    ASSERT_EQ(g_drawn.size(), 20u);
-    EXPECT_EQ(g_drawn[0], "10,100:Ann");
-    EXPECT_EQ(g_drawn[1], "200,100:42");
-    EXPECT_EQ(g_drawn[2], "10,110:<nobody>");
-    EXPECT_EQ(g_drawn[19], "200,190:0");
-    g_drawn.clear();
+    std::vector<std::string> quads = GlyphCorners(gl);
+    // "Ann", "42", then nine times "<nobody>" and "0".
+    ASSERT_EQ(quads.size(), 3u + 2u + 9u * (8u + 1u));
+    EXPECT_EQ(quads[0], at(10, 100));
+    EXPECT_EQ(quads[3], at(200 - w42, 100));
+    EXPECT_EQ(quads[5], at(10, 110));
+    EXPECT_EQ(quads.back(), at(200 - w0, 190));
     Call("draw_highscore", {Num(10), Num(100), Num(200), Num(105)});
-    EXPECT_EQ(g_drawn[19], "200,100:0") << "a step of 0";
-    g_drawn.clear();
+    EXPECT_EQ(GlyphCorners(gl).back(), at(200 - w0, 100)) << "a step of 0";
     Call("draw_highscore", {Num(10), Num(100), Num(200), Num(0)});
-    EXPECT_EQ(g_drawn[19], "200,10:0") << "upwards";
+    EXPECT_EQ(GlyphCorners(gl).back(), at(200 - w0, 10)) << "upwards";
+    StopRenderCore();
 }
 
 TEST_F(DialogFunctions, WhatThisPlatformDoesNotHaveWritesALine)
@@ -196,7 +199,7 @@ TEST_F(DialogFunctions, WhatThisPlatformDoesNotHaveWritesALine)
         {"message_caption", {Num(1), Str("c")}, "message_caption(show,str) not impleneted\n", "undefined"},
     };
     for (const auto& c : cases) {
-        ConsoleCapture out(dbg_csol);
+        ErrorLines out(dbg_csol);
         KZRValue r = Call(c.name, c.args);
         EXPECT_EQ(out.Text(), c.line) << c.name;
         std::string result = (r.kind & KIND_MASK) == KIND_UNDEFINED ? "undefined"

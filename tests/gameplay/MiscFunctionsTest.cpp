@@ -10,6 +10,7 @@
 #include "gameplay/EventFunctions.h"
 #include "render/Graphics.h"
 #include "services/Steam.h"
+#include "support/ErrorLines.h"
 
 #include <gmock/gmock.h>
 
@@ -201,23 +202,10 @@ TEST_F(MiscFunctions, ExternalDefinitionsAreCheckedThenRefusedByTheCallLayer)
     EXPECT_EQ(GameCall(nullptr, "external_free", {Str("lib")}).kind, (uint32_t)KIND_UNDEFINED);
 }
 
-// Captures one console's output while alive.
-class ConsoleCapture {
-public:
-    explicit ConsoleCapture(tagIConsole*& console) : m_console(console), m_saved(console) { console = &m_text; }
-    ~ConsoleCapture() { m_console = m_saved; }
-    std::string Text() const { return m_text.m_pText ? m_text.m_pText : ""; }
-
-private:
-    tagIConsole*& m_console;
-    tagIConsole* m_saved;
-    TErrStreamConsole m_text;
-};
-
 TEST_F(MiscFunctions, DebugOutput)
 {
     {
-        ConsoleCapture out(rel_csol);
+        ErrorLines out(rel_csol);
         GameCall(nullptr, "show_debug_message", {Str("a#b %s")});
         GameCall(nullptr, "show_debug_message", {Num(12)});
         GameCall(nullptr, "show_debug_message", {Num(1.5)});
@@ -226,7 +214,7 @@ TEST_F(MiscFunctions, DebugOutput)
         EXPECT_EQ(out.Text(), "a#b %s\n12\n1.50\ndirect\n");
     }
     {
-        ConsoleCapture out(dbg_csol);
+        ErrorLines out(dbg_csol);
         GameCall(nullptr, "debug_event", {Str("DumpMemoryNow")});
         GameCall(nullptr, "debug_event", {Str("Dump")});
         EXPECT_THAT(out.Text(), testing::StartsWith("Total memory used = "));

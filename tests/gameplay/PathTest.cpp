@@ -2,7 +2,7 @@
 // positions, transforms, drawing through the user primitive, and the path table.
 #include "core/Errors.h"
 #include "gameplay/Path.h"
-#include "render/PrimitivesPending.h"
+#include "render/Primitives.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -21,10 +21,7 @@ protected:
     void SetUp() override
     {
         m_save = UseTestSaveArea("file_");
-        m_bundle = m_save.substr(0, m_save.size() - 1) + ".bundle/";
-        std::error_code ignored;
-        std::filesystem::remove_all(m_bundle, ignored);
-        std::filesystem::create_directories(m_bundle);
+        m_bundle = EmptyFolderBeside(m_save, ".bundle");
         m_oldBundle = GetFilePrePend();
         LoadSave::SetBundleRoot(m_bundle.c_str());
         SetWorkingDirectoryText(m_bundle.c_str());

@@ -84,7 +84,9 @@ protected:
     // One shell tick: events, transfers, one frame.
     void Tick()
     {
-        ProcessMessages();
+        Platform_PumpEvents();
+        Platform_HttpPoll();
+        g_GLView.updateEvents();
         Frames(1);
     }
     // Ticks (a millisecond apart) until n async events were seen, for at most 10 s.

@@ -1,10 +1,11 @@
-// The asynchronous request list: response headers taken from a header text, and ready-made
-// events raised at the next step in the order they were made, their maps and buffers freed
-// after them.
+// The asynchronous request list: response headers taken from a header text, ready-made events
+// raised at the next step in the order they were made, their maps and buffers freed after them,
+// and the list emptied when the run ends.
 #include "HttpGame.h"
 
 #include "containers/BufferTable.h"
 #include "platform/AsyncMapEvent.h"
+#include "support/LocalHttpServer.h"
 
 namespace {
 
@@ -60,6 +61,29 @@ TEST_F(ReadyMadeEvents, AreRaisedAtTheNextStepInOrderAndFreedAfter)
     EXPECT_EQ(GetDsMap(second), nullptr);
     EXPECT_EQ(GetIBuffer(buffer), nullptr);
     EXPECT_EQ(g_pHttpHead, nullptr);
+}
+
+TEST_F(ReadyMadeEvents, TheRunsEndFreesEveryRecordAndStopsItsTransfer)
+{
+    LocalHttpServer server([](const LocalHttpServer::Request&) {
+        LocalHttpServer::Response r;
+        r.body = std::string(1000, 'x');
+        r.holdAfter = 10;
+        return r;
+    });
+    const int map = CreateDsMap(1, "n", 1.0, (const char*)nullptr);
+    const int buffer = CreateBuffer(16, 0, 1);
+    CreateAsynEventWithDSMapAndBuffer(map, buffer, 75);
+    Call("http_get", {Str(server.Url("/held").c_str())});
+    Call("get_string_async", {Str("First"), Str("d1")});
+    Call("get_string_async", {Str("Second"), Str("d2")});
+    ASSERT_NE(g_idDialog, -1);
+    ASSERT_EQ(HttpClient_Running(), 1);
+    End();
+    EXPECT_EQ(g_pHttpHead, nullptr);
+    EXPECT_EQ(g_pFirstDialog, nullptr);
+    EXPECT_EQ(g_idDialog, -1);
+    EXPECT_EQ(HttpClient_Running(), 0);
 }
 
 } // namespace

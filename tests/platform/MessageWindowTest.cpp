@@ -94,11 +94,13 @@ TEST_F(MessageMode, AButtonClickClosesTheMessageAndTheGameResumes)
     EXPECT_TRUE(Run_Paused);
     // The one button is (384, 536, 256, 20) at 1024 x 768.
     Button(SDL_BUTTON_LEFT, true, 400, 540);
-    ProcessMessages();
+    Platform_PumpEvents();
+    g_GLView.updateEvents();
     updateRenderMessageWindow(1024, 768);
     EXPECT_TRUE(g_windowMessage.bIsInMessageMode) << "held down";
     Button(SDL_BUTTON_LEFT, false, 400, 540);
-    ProcessMessages();
+    Platform_PumpEvents();
+    g_GLView.updateEvents();
     updateRenderMessageWindow(1024, 768);
     EXPECT_FALSE(g_windowMessage.bIsInMessageMode);
     EXPECT_FALSE(Run_Paused);

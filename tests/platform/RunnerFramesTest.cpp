@@ -1,6 +1,6 @@
 // End to end: a builder-made game whose compiled step event draws into surfaces and into the
-// window through the engine's entry points, started and run frame by frame as the runner's main
-// does on the headless video driver; what the event reads back and the OpenGL error state after
+// window through the engine's entry points, started headless and run tick by tick through the
+// shell's state machine; what the event reads back and the OpenGL error state after
 // the frames.
 // NOTE: the run goes in a child process that opens the only context of its process tree: a
 // context inherited across fork cannot be used.
@@ -9,10 +9,13 @@
 #include "core/StackTrace.h"
 #include "databuilder/DataBuilder.h"
 #include "gameloop/CodeBinding.h"
+#include "gameloop/MainLoop.h"
 #include "gameloop/Run.h"
 #include "gameloop/StartUp.h"
+#include "platform/AppDelegate.h"
 #include "platform/GLHost.h"
 #include "platform/Shell.h"
+#include "platform/headless/FixedClock.h"
 #include "render/Display.h"
 #include "render/RenderTarget.h"
 #include "render/Surface.h"
@@ -21,6 +24,7 @@
 #include "render/VertexBatcher.h"
 #include "render/gl/GLApi.h"
 
+#include "HeadlessRun.h"
 #include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -88,11 +92,9 @@ TEST(RunnerFrames, SurfacesDrawnIntoAndFromKeepTheirTopLeftThroughTheRunnersFram
     std::ofstream(path, std::ios::binary).write((const char*)game.data(), (long)game.size());
 
     ChildResult r = RunInChild([&] {
-        CodeBinding_SetProject(SurfaceProject_InitLLVM);
-        const char* args[] = {"-game", path.c_str()};
-        const bool started = Mac_Startup(2, args) && BeginToEnd();
+        const bool started = StartHeadlessRun(path, SurfaceProject_InitLLVM);
         for (int frame = 0; started && Run_Running && frame < 3; ++frame)
-            Mac_Process();
+            Shell_Tick();
         fprintf(stderr, "started %d device %dx%d flipped %d stack %d error 0x%x\n", started, g_DeviceWidth,
                 g_DeviceHeight, g_fFlip, countRenderBufferStack(), g_GL.GetError());
         fflush(stderr);

@@ -35,15 +35,16 @@ TEST_F(VirtualKeysRender, VisibleKeysAreSixCornersEachInOneTriangleList)
     shown = {VIRTUAL_KEY_IN_USE | VIRTUAL_KEY_VISIBLE, 3, 8, 4, 18, 14, 10, 10, 0, 0, 65, 0};
     g_pVirtualKeys[5] = {VIRTUAL_KEY_IN_USE, 5, 0, 0, 50, 50, 50, 50, 0, 0, 66, 0};
     IO_Render();
-    ASSERT_EQ(g_CurrentVertexCount, 6);
-    EXPECT_EQ(g_LastPrimType, ePrim_TriangleList);
-    EXPECT_EQ(g_pLastTexture, nullptr);
-    EXPECT_EQ(g_LastVertexSize, 24);
-    const auto* v = (const SVirtualKeyVertex*)SrcVerts;
-    EXPECT_FLOAT_EQ(v[0].x, 8);
-    EXPECT_FLOAT_EQ(v[0].y, 4);
-    EXPECT_FLOAT_EQ(v[2].x, 18);
-    EXPECT_FLOAT_EQ(v[2].y, 14);
+    // The debug drawing ends by putting the game's matrices back, which draws the batch first.
+    ASSERT_EQ(gl.draws.size(), 1u);
+    const FakeGL::Draw& d = gl.draws[0];
+    EXPECT_EQ(d.mode, (GLenum)GL_TRIANGLES);
+    EXPECT_EQ(d.stride, 24);
+    ASSERT_EQ(d.count, 6);
+    EXPECT_FLOAT_EQ(d.Float(0, 0), 8);
+    EXPECT_FLOAT_EQ(d.Float(0, 1), 4);
+    EXPECT_FLOAT_EQ(d.Float(2, 0), 18);
+    EXPECT_FLOAT_EQ(d.Float(2, 1), 14);
 }
 
 } // namespace

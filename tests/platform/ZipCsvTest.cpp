@@ -1,5 +1,6 @@
 // zip_unzip and in-memory archives; load_csv.
 #include "FileFamily.h"
+#include "MakeZip.h"
 
 #include "containers/Buffer.h"
 #include "containers/DsGrid.h"
@@ -11,20 +12,6 @@
 namespace {
 
 using ZipCsv = FileFamily;
-
-// Writes a zip archive of (name, bytes) entries at path.
-void MakeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    int error = 0;
-    zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(za, nullptr) << error;
-    for (const auto& [name, bytes] : entries) {
-        zip_source_t* src = zip_source_buffer(za, bytes.data(), bytes.size(), 0);
-        ASSERT_GE(zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8), 0) << name;
-    }
-    ASSERT_EQ(zip_close(za), 0);
-}
 
 // The cells of a grid, row by row, as texts ("0" for a cell that is no string); the grid is
 // destroyed.

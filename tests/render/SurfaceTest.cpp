@@ -8,6 +8,7 @@
 #include "render/VertexBatcher.h"
 
 #include "DisplayFrame.h"
+#include "support/SurfacePixels.h"
 
 #include <memory>
 #include <string>
@@ -33,12 +34,7 @@ protected:
     // The surface's pixel at (x, y), read back.
     static RGBA SurfacePixel(int id, int x, int y)
     {
-        uint8_t* p = Graphics::Surface_GrabRect(GR_Texture_Get_Surface(GR_Surface_Get_Texture(id)), x, y, 1, 1);
-        RGBA rgba{};
-        if (p)
-            rgba = {p[0], p[1], p[2], p[3]};
-        MemoryManager::Free(p);
-        return rgba;
+        return ReadSurfacePixel(id, x, y);
     }
 };
 

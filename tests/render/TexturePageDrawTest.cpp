@@ -37,26 +37,6 @@ protected:
         FakeGLTest::TearDown();
     }
 
-    // Draws what is batched and returns the vertices drawn: x, y, u, v and colour.
-    struct SVertex {
-        float x, y, u, v;
-        uint32_t colour;
-    };
-    std::vector<SVertex> Drawn()
-    {
-        testing::internal::CaptureStdout();
-        Graphics::Flush();
-        testing::internal::GetCapturedStdout();
-        std::vector<SVertex> out;
-        for (const FakeGL::Draw& d : gl.draws)
-            for (int i = 0; i < d.count; ++i) {
-                uint32_t colour;
-                memcpy(&colour, d.bytes.data() + (size_t)i * d.stride + 12, 4);
-                out.push_back({d.Float(i, 0), d.Float(i, 1), d.Float(i, 4), d.Float(i, 5), colour});
-            }
-        gl.Clear();
-        return out;
-    }
     KZTPageEntry Entry(int16_t xOffset, int16_t yOffset, int16_t cropW, int16_t cropH, int16_t w = 32,
                        int16_t h = 32)
     {

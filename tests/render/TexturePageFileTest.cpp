@@ -45,10 +45,7 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        InitTextureResources();
-        ProjectPixels();
-        GR_D3D_Set_Texture_Interpolation(false);
-        Graphics::Clear(0xFF000000, 1.0f, 0, eClear_Colour);
+        StartPixelDrawing();
     }
     void TearDown() override
     {

@@ -73,6 +73,7 @@ TEST_F(RoomCameras, CameraScriptsRunOnTheScriptInstanceWithTheCameraAsCurrentObj
     EXPECT_EQ(Current_Object, object) << "the current object is put back";
 
     camera->SetUpdateScript(0);
+    camera->SetViewX(0); // the follow logic would take it back to obj_a
     camera->CameraUpdate();
     EXPECT_EQ(RoomsLog_Take(), ran);
     EXPECT_FLOAT_EQ(camera->GetViewX(), 0) << "the update script replaces the follow logic";

@@ -50,11 +50,7 @@ protected:
         g_OSPauseEventRaised = g_OSPauseEvent = false;
         if (!m_loaded)
             return;
-        Run_EndGame();
-        Run_Running = false;
-        UnloadGame();
-        g_bRoomSpeedSync = true;
-        New_Room = -1;
+        EndAndUnloadGame();
     }
     // Runs n frames with standard output captured; the output.
     static std::string Frames(int n)

@@ -3,6 +3,8 @@
 // after it, and a test that leaves an OpenGL error behind fails.
 #pragma once
 
+#include "render/RenderStateApi.h"
+#include "render/Texture.h"
 #include "support/RenderCore.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +34,17 @@ protected:
         const float projection[16] = {2.0f / kHeadlessWidth, 0, 0, 0, 0, -2.0f / kHeadlessHeight, 0, 0,
                                       0, 0, 1, 0, -1, 1, 0, 1};
         Graphics::SetMatrix(eMatrix_Projection, projection);
+    }
+
+    // For tests that draw textures and read pixels back: the texture resources made, the
+    // drawable's pixels projected, no interpolation, the frame cleared to opaque black.
+    // FreeTextureResources undoes it.
+    static void StartPixelDrawing()
+    {
+        InitTextureResources();
+        ProjectPixels();
+        GR_D3D_Set_Texture_Interpolation(false);
+        Graphics::Clear(0xFF000000, 1.0f, 0, eClear_Colour);
     }
 
     // The RGBA bytes of the pixel at (x, y) of the drawable, counted from its top-left corner.

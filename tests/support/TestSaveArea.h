@@ -30,3 +30,14 @@ inline std::string UseTestSaveArea(const char* prefix)
     EXPECT_TRUE(EnsureDirectoryIsCreated(root.c_str()));
     return root;
 }
+
+// An emptied folder beside the test's save area (root ends in '/'), named with suffix; its path
+// ending in '/'.
+inline std::string EmptyFolderBeside(const std::string& root, const char* suffix)
+{
+    const std::string folder = root.substr(0, root.size() - 1) + suffix + "/";
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::filesystem::create_directories(folder);
+    return folder;
+}

@@ -61,8 +61,7 @@ TEST_F(BuildFile, FailedBuildKeepsTheOldOutputAndNamesTheFile)
     EXPECT_EQ(error, "cannot open " + m_dir + "/missing.json");
 }
 
-// The examples build: the minimal one and the demonstration that scripts/run.sh runs (its
-// code indices are those of the compiled demonstration's code table).
+// The examples build: the minimal one and the demonstration game.
 TEST(ExampleProject, Builds)
 {
     const struct

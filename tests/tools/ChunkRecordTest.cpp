@@ -1,4 +1,4 @@
-// Record layouts of the header, options, languages, scripts, global scripts,
+// Record layouts of the header, options, languages, scripts, global scripts, fonts,
 // timelines and objects, checked word by word on the full description.
 #include "DataFileView.h"
 #include "FullDescription.h"
@@ -159,6 +159,32 @@ TEST_F(ChunkRecord, GlobalScripts)
 {
     uint32_t g = file.Body(layout, "GLOB");
     ExpectWords(file, g, {{0, 1}, {4, 2}}, "GLOB");
+}
+
+TEST_F(ChunkRecord, FontWithGlyphsSortedByCodeAndTheCodePage)
+{
+    const uint32_t f = file.Body(layout, "FONT");
+    EXPECT_EQ(file.U32(f), 2u);
+    EXPECT_EQ(file.U32(f + 4), 0u) << "null entry: empty slot";
+    const uint32_t r = Record("FONT[1]");
+    EXPECT_EQ(file.Text(file.U32(r)), "fnt");
+    EXPECT_EQ(file.Text(file.U32(r + 4)), "Serif");
+    // First character 65, charset 2, antialias + 1 in the packed word; last 66.
+    ExpectWords(file, r, {{8, 10}, {12, 1}, {16, 0}, {20, 65 | 2 << 16 | 4 << 24}, {24, 66},
+                          {32, FloatBits(2.0f)}, {36, FloatBits(1.0f)}, {40, 2}}, "fnt");
+    EXPECT_NE(file.U32(r + 28), 0u) << "a texture-page entry";
+    const uint32_t a = file.U32(r + 44), b = file.U32(r + 48);
+    EXPECT_EQ(file.U32(a) & 0xFFFF, 65u) << "glyphs sorted by code";
+    EXPECT_EQ(file.U32(a + 8) >> 16, 4u) << "A's shift";
+    EXPECT_EQ(file.U32(a + 4) >> 16, 0u) << "A has no image";
+    EXPECT_EQ(file.U32(b) & 0xFFFF, 66u);
+    EXPECT_EQ(file.U32(b + 4) >> 16, 2u) << "width";
+    EXPECT_EQ(file.U32(b + 8), 1u | 5u << 16) << "height and shift";
+    EXPECT_EQ(file.U32(b + 12), 0xFFFFu) << "offset -1, no kerning pairs";
+    // The chunk ends with 256 16-bit codes mapping each code to itself.
+    const uint32_t end = f + DataBuilder_FindChunk(layout, "FONT")->size;
+    EXPECT_EQ(file.U32(end - 512), 0u | 1u << 16);
+    EXPECT_EQ(file.U32(end - 4), 254u | 255u << 16);
 }
 
 TEST_F(ChunkRecord, TimelineMomentsWithActionLists)

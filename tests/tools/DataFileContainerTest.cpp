@@ -32,8 +32,8 @@ TEST(DataFileContainer, FormLengthAndChunksBackToBackInLoaderOrder)
         ++i;
     }
     EXPECT_EQ(pos, file.Size()) << "the last chunk must end exactly at the end of the file";
-    EXPECT_EQ(tags, (std::vector<std::string>{"GEN8", "OPTN", "LANG", "SPRT", "SCPT", "GLOB", "TMLN", "OBJT", "ROOM",
-                                              "TPAG", "CODE", "VARI", "FUNC", "STRG", "TXTR", "EMBI"}));
+    EXPECT_EQ(tags, (std::vector<std::string>{"GEN8", "OPTN", "LANG", "SPRT", "BGND", "SCPT", "GLOB", "FONT", "TMLN",
+                                              "OBJT", "ROOM", "TPAG", "CODE", "VARI", "FUNC", "STRG", "TXTR", "EMBI"}));
 }
 
 TEST(DataFileContainer, MinimalDescriptionGivesHeaderOptionsAndStrings)

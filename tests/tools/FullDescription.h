@@ -15,6 +15,8 @@ inline const char* kFullDescription = R"({
   "languages": { "ids": ["hello"], "list": [ { "name": "English", "region": "US", "texts": ["Hello"] } ] },
   "sprites": [ { "name": "spr_a", "frames": [ { "width": 2, "height": 1, "rgba": "ff0000ff00000000" } ],
                  "group": "g", "originX": 1, "precise": true, "speed": 15 }, null ],
+  "backgrounds": [ null, { "name": "bg_a", "image": { "width": 1, "height": 1, "rgba": "00ff00ff" },
+                           "tileSet": { "tileWidth": 1, "tileHeight": 1, "columns": 1, "count": 1, "tiles": [0] } } ],
   "scripts": [ { "name": "scr_a", "code": 0 }, null, { "name": null, "code": 1 } ],
   "globalScripts": [2],
   "timelines": [ { "name": "tl_a", "moments": [ { "step": 0, "code": 1 }, { "step": 10, "code": 2 } ] } ],
@@ -56,6 +58,9 @@ inline const char* kFullDescription = R"({
     "entries": [ { "name": "show_debug_message", "references": [ { "code": 1, "at": 0 }, { "code": 0, "at": 8 } ] } ],
     "locals": [ { "function": "c1", "names": ["i", "j"] } ] },
   "strings": ["hello world"],
+  "fonts": [ null, { "name": "fnt", "typeface": "Serif", "size": 10, "bold": true, "charset": 2, "antialias": 3,
+    "scaleX": 2.0, "group": "g", "glyphs": [ { "code": 66, "shift": 5, "offset": -1, "width": 2, "height": 1,
+    "rgba": "ffffffffffffffff" }, { "code": 65, "shift": 4 } ] } ],
   "textures": { "groups": [ { "name": "g", "format": "raw", "maxSize": 64, "padding": 1, "scaled": false } ],
     "images": [ { "width": 1, "height": 1, "rgba": "ff0000ff", "group": "g" } ] },
   "embeddedImages": [ { "name": "pt_shape_disk", "width": 1, "height": 1, "rgba": "ffffffff", "group": "g" } ]

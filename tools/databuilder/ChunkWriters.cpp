@@ -11,11 +11,12 @@ const SChunkWriter kWriters[] = {
     {"LANG", "languages", false, kPhaseResources, DataBuilder_WriteLANG, nullptr},
     // EXTN, SOND, AGRP
     {"SPRT", "sprites", false, kPhaseResources, DataBuilder_WriteSPRT, nullptr},
-    // BGND
+    {"BGND", "backgrounds", false, kPhaseResources, DataBuilder_WriteBGND, nullptr},
     {"PATH", "paths", false, kPhaseResources, DataBuilder_WritePATH, nullptr},
     {"SCPT", "scripts", false, kPhaseResources, DataBuilder_WriteSCPT, nullptr},
     {"GLOB", "globalScripts", false, kPhaseResources, DataBuilder_WriteGLOB, nullptr},
-    // SHDR, FONT
+    // SHDR
+    {"FONT", "fonts", false, kPhaseResources, DataBuilder_WriteFONT, nullptr},
     {"TMLN", "timelines", false, kPhaseResources, DataBuilder_WriteTMLN, nullptr},
     {"OBJT", "objects", false, kPhaseResources, DataBuilder_WriteOBJT, nullptr},
     {"ROOM", "rooms", false, kPhaseResources, DataBuilder_WriteROOM, nullptr},

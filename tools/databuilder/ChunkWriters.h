@@ -46,6 +46,7 @@ bool DataBuilder_WriteLANG(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WritePATH(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteSCPT(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteGLOB(CBuildContext& ctx, CChunkBuffer& out);
+bool DataBuilder_WriteFONT(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteTMLN(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteOBJT(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteROOM(CBuildContext& ctx, CChunkBuffer& out);
@@ -59,5 +60,6 @@ bool DataBuilder_PrepareTPAG(CBuildContext& ctx);
 bool DataBuilder_WriteTXTR(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteEMBI(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteSPRT(CBuildContext& ctx, CChunkBuffer& out);
+bool DataBuilder_WriteBGND(CBuildContext& ctx, CChunkBuffer& out);
 // The texture-page chunks are written when any writer registered an image.
 bool DataBuilder_WantTexturePages(CBuildContext& ctx);

@@ -235,7 +235,23 @@ void Finish(CTransfer* t, CURLcode code)
                finalUrl);
 }
 
+// Drops the transfer under key without a report.
+void Cancel(int key)
+{
+    auto it = s_transfers.find(key);
+    if (it == s_transfers.end())
+        return;
+    curl_multi_remove_handle(s_multi, it->second->m_easy);
+    s_transfers.erase(it);
+}
+
 } // namespace
+
+void httpCancel(int id)
+{
+    if (id >= 0)
+        Cancel(id);
+}
 
 void httpGet(const char* url, int id) { StartScriptRequest(url, nullptr, nullptr, nullptr, false, id); }
 
@@ -252,23 +268,27 @@ void httpRequest(const char* url, const char* method, const char* headers, const
 int Platform_HttpDownload(const char* url, const char* destination, PFN_PlatformHttpDone done, void* user)
 {
     std::unique_ptr<CTransfer> t = NewTransfer(url, false);
-    if (!t || !done || !destination)
+    if (!t || !done || !destination) {
+        Platform_SetError(t ? "Platform_HttpDownload: no destination or callback"
+                            : "Platform_HttpDownload: the HTTP client cannot start");
         return 0;
+    }
     t->m_download = true;
     t->m_destination = destination;
     t->m_done = done;
     t->m_user = user;
     const int number = ++s_lastDownload;
-    return Launch(-number, std::move(t)) ? number : 0;
+    if (!Launch(-number, std::move(t))) {
+        Platform_SetError("Platform_HttpDownload: the HTTP client cannot start the transfer");
+        return 0;
+    }
+    return number;
 }
 
 void Platform_HttpCancel(int request)
 {
-    auto it = s_transfers.find(-request);
-    if (request <= 0 || it == s_transfers.end())
-        return;
-    curl_multi_remove_handle(s_multi, it->second->m_easy);
-    s_transfers.erase(it);
+    if (request > 0)
+        Cancel(-request);
 }
 
 void Platform_HttpPoll()

@@ -159,16 +159,3 @@ bool SDLInput_HandleEvent(const SDL_Event& e)
         return false;
     }
 }
-
-bool Platform_PumpInputEvents()
-{
-    if (!SDL_WasInit(SDL_INIT_EVENTS))
-        return true;
-    bool quit = false;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        quit = quit || e.type == SDL_QUIT;
-        SDLInput_HandleEvent(e);
-    }
-    return !quit;
-}

@@ -1,6 +1,5 @@
 // The SDL2 backend's input entry: one window-system event handled for input. The shell's event
-// pump hands it every event; the minimal pump of Platform.h does the same until the shell has
-// one of its own.
+// pump (Platform_PumpEvents) hands it every event.
 #pragma once
 
 #include <SDL.h>

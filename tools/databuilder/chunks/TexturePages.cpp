@@ -30,6 +30,7 @@ bool CTexturePages::ReadGroups(CBuildContext& ctx, CJsonObject& section)
         group.padding = g.Int("padding", group.padding, 0, 64);
         group.scaled = g.Bool("scaled", group.scaled);
         group.trim = g.Bool("trim", group.trim);
+        group.pageScale = g.Int("pageScale", group.pageScale, 1, 8);
         g.Finish();
         for (const STextureGroup& other : m_groups)
             if (!ctx.Failed() && other.name == group.name)
@@ -67,7 +68,7 @@ int CTexturePages::AddEntry(CBuildContext& ctx, CJsonObject& o)
 }
 
 int CTexturePages::AddEntry(CBuildContext& ctx, const STexImage& image, const std::string& group,
-                            const std::string& field)
+                            const std::string& field, bool trim)
 {
     STexturePageEntry entry;
     entry.group = -1;
@@ -82,14 +83,21 @@ int CTexturePages::AddEntry(CBuildContext& ctx, const STexImage& image, const st
     entry.untrimmedW = image.width;
     entry.untrimmedH = image.height;
     int w = image.width, h = image.height;
-    if (m_groups[(size_t)entry.group].trim)
+    if (trim && m_groups[(size_t)entry.group].trim)
         DataBuilder_TrimBox(image, entry.xOffset, entry.yOffset, w, h);
-    entry.image.width = w;
-    entry.image.height = h;
-    entry.image.rgba.resize((size_t)w * h * 4);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&entry.image.rgba[(size_t)y * w * 4],
-                    &image.rgba[((size_t)(y + entry.yOffset) * image.width + entry.xOffset) * 4], (size_t)w * 4);
+    // A scaled page keeps every scale-th pixel of every scale-th row.
+    const int scale = m_groups[(size_t)entry.group].pageScale;
+    entry.cropW = w;
+    entry.cropH = h;
+    const int sw = w / scale > 0 ? w / scale : 1, sh = h / scale > 0 ? h / scale : 1;
+    entry.image.width = sw;
+    entry.image.height = sh;
+    entry.image.rgba.resize((size_t)sw * sh * 4);
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x)
+            std::memcpy(&entry.image.rgba[((size_t)y * sw + x) * 4],
+                        &image.rgba[((size_t)(y * scale + entry.yOffset) * image.width + x * scale + entry.xOffset) * 4],
+                        4);
     entry.label = ctx.Labels().New();
     m_entries.push_back(std::move(entry));
     return m_entries.back().label;

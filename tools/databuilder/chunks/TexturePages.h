@@ -4,7 +4,7 @@
 // all entries onto pages (per group) and writes the records, and "TXTR" writes the pages.
 //
 // The "textures" section: {"groups": [{name ("default"), format ("png" or "raw"), maxSize
-// (2048, a power of two), padding (2), scaled (true), trim (true)}], "images": [image]}, an
+// (2048, a power of two), padding (2), scaled (true), trim (true), pageScale (1)}], "images": [image]}, an
 // image being {file | width, height, rgba; group (the first group)}. Without the section one
 // group with those defaults exists. The section's images are the first entries, in order.
 #pragma once
@@ -25,6 +25,7 @@ struct STextureGroup
     int padding = 2;      // free pixels between images
     bool scaled = true;   // pages follow the global texture scale
     bool trim = true;     // transparent borders are cut off into the entries' offsets
+    int pageScale = 1;    // images are stored this many times smaller (nearest pixel)
 };
 
 // One texture-page entry: the (trimmed) image and where it went.
@@ -35,6 +36,7 @@ struct STexturePageEntry
     STexImage image;
     int xOffset = 0, yOffset = 0;       // where the stored image starts in the untrimmed one
     int untrimmedW = 0, untrimmedH = 0; // the untrimmed size
+    int cropW = 0, cropH = 0;           // the stored image's size before the page scale
     int page = -1, x = 0, y = 0;        // set by Pack
 };
 
@@ -51,8 +53,10 @@ public:
     // Reads the "textures" section when present; once, before any chunk is written.
     bool ReadSection(CBuildContext& ctx);
     // Registers an image as an entry of the named group ("" for the first group) and returns
-    // the label of its record; -1 (error in the context) for an unknown group.
-    int AddEntry(CBuildContext& ctx, const STexImage& image, const std::string& group, const std::string& field);
+    // the label of its record; -1 (error in the context) for an unknown group. With trim false
+    // the image is kept whole whatever the group says (its users address pixels inside it).
+    int AddEntry(CBuildContext& ctx, const STexImage& image, const std::string& group, const std::string& field,
+                 bool trim = true);
     // Reads an image description and its "group" from o and registers it; -1 on error.
     int AddEntry(CBuildContext& ctx, CJsonObject& o);
     // True when the file needs the "TPAG" and "TXTR" chunks.

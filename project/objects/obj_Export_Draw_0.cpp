@@ -1,0 +1,7 @@
+// obj_Export: Draw event (code 35).
+#include "QSLCode.h"
+
+void qsl_Object_obj_Export_Draw_0(CInstance* self, CInstance* other)
+{
+    SKZStackTrace trace("qsl_Object_obj_Export_Draw_0", -1);
+}

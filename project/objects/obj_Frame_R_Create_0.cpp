@@ -1,0 +1,7 @@
+// obj_Frame_R: Create event (code 104).
+#include "QSLCode.h"
+
+void qsl_Object_obj_Frame_R_Create_0(CInstance* self, CInstance* other)
+{
+    SKZStackTrace trace("qsl_Object_obj_Frame_R_Create_0", -1);
+}

@@ -1,0 +1,7 @@
+// obj_List_Top: Create event (code 48).
+#include "QSLCode.h"
+
+void qsl_Object_obj_List_Top_Create_0(CInstance* self, CInstance* other)
+{
+    SKZStackTrace trace("qsl_Object_obj_List_Top_Create_0", -1);
+}

@@ -1,0 +1,7 @@
+// obj_List_Up: Create event (code 39).
+#include "QSLCode.h"
+
+void qsl_Object_obj_List_Up_Create_0(CInstance* self, CInstance* other)
+{
+    SKZStackTrace trace("qsl_Object_obj_List_Up_Create_0", -1);
+}

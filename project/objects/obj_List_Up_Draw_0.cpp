@@ -1,0 +1,7 @@
+// obj_List_Up: Draw event (code 41).
+#include "QSLCode.h"
+
+void qsl_Object_obj_List_Up_Draw_0(CInstance* self, CInstance* other)
+{
+    SKZStackTrace trace("qsl_Object_obj_List_Up_Draw_0", -1);
+}

@@ -1,0 +1,7 @@
+// obj_SaveData: Draw event (code 59).
+#include "QSLCode.h"
+
+void qsl_Object_obj_SaveData_Draw_0(CInstance* self, CInstance* other)
+{
+    SKZStackTrace trace("qsl_Object_obj_SaveData_Draw_0", -1);
+}

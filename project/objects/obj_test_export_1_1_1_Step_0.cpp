@@ -1,0 +1,7 @@
+// obj_test_export_1_1_1: Step event (code 37).
+#include "QSLCode.h"
+
+void qsl_Object_obj_test_export_1_1_1_Step_0(CInstance* self, CInstance* other)
+{
+    SKZStackTrace trace("qsl_Object_obj_test_export_1_1_1_Step_0", -1);
+}

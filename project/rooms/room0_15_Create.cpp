@@ -1,0 +1,7 @@
+// room0: creation code 15 (code 128).
+#include "QSLCode.h"
+
+void qsl_RoomCC_room0_15_Create(CInstance* self, CInstance* other)
+{
+    SKZStackTrace trace("qsl_RoomCC_room0_15_Create", -1);
+}

@@ -1,0 +1,7 @@
+// room0: creation code 16 (code 129).
+#include "QSLCode.h"
+
+void qsl_RoomCC_room0_16_Create(CInstance* self, CInstance* other)
+{
+    SKZStackTrace trace("qsl_RoomCC_room0_16_Create", -1);
+}

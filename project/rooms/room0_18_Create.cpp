@@ -1,0 +1,7 @@
+// room0: creation code 18 (code 131).
+#include "QSLCode.h"
+
+void qsl_RoomCC_room0_18_Create(CInstance* self, CInstance* other)
+{
+    SKZStackTrace trace("qsl_RoomCC_room0_18_Create", -1);
+}

@@ -1,0 +1,7 @@
+// room0: creation code 19 (code 132).
+#include "QSLCode.h"
+
+void qsl_RoomCC_room0_19_Create(CInstance* self, CInstance* other)
+{
+    SKZStackTrace trace("qsl_RoomCC_room0_19_Create", -1);
+}

@@ -1,0 +1,78 @@
+// Sprite fonts: the glyphs are the frames of a sprite, one character per frame in the order of a
+// UTF-8 text, with a blank added when the text has none. A proportional font advances by each
+// frame's own horizontal extent, any other by the sprite's width; both add a separation.
+#include "assets/FontWZ.h"
+
+#include "assets/Sprite.h"
+#include "containers/Utf8.h"
+
+#include <algorithm>
+
+namespace {
+
+// Left and right of frame i's horizontal extent.
+// TODO(sprites): placeholder until sprites have frames: the whole width.
+void FrameExtent(const CSprite* sprite, int, int& left, int& right)
+{
+    left = 0;
+    right = sprite->m_width;
+}
+
+} // namespace
+
+bool sortGlyphs(const KZGlyph2* a, const KZGlyph2* b) { return a->code < b->code; }
+
+CFontWZ::CFontWZ(int sprite, const char* characters, bool proportional, int separation)
+{
+    Clear();
+    const CSprite* s = Sprite_Data(sprite);
+    if (!s)
+        return;
+    m_Sprite = sprite;
+    std::vector<uint16_t> codes;
+    for (const char* p = characters; p && *p;) {
+        const uint32_t c = utf8_extract_char(&p);
+        if (c == 0)
+            break;
+        // NOTE: glyph codes are 16-bit: a character above U+FFFF stands as U+FFFD.
+        codes.push_back(c > 0xFFFF ? 0xFFFD : (uint16_t)c);
+    }
+    const int frames = std::max(0, s->m_numb);
+    const int count = std::min<int>((int)codes.size(), frames);
+    const bool addBlank = std::find(codes.begin(), codes.end(), 32) == codes.end();
+    std::vector<KZGlyph2> glyphs;
+    for (int i = 0; i < count + (addBlank ? 1 : 0); ++i) {
+        int left = 0, right = s->m_width;
+        if (proportional && i < frames)
+            FrameExtent(s, i, left, right);
+        const int shift = proportional ? separation + right - left : separation + s->m_width;
+        const int offset = proportional ? -left : 0;
+        glyphs.push_back({i < count ? codes[(size_t)i] : (uint16_t)32, 0, 0, (int16_t)i, (int16_t)s->m_height,
+                          (int16_t)shift, (int16_t)offset, 0});
+    }
+    if (addBlank) {
+        int widest = -999;
+        for (int i = 0; i < count; ++i)
+            if (glyphs[(size_t)i].code != 32)
+                widest = std::max<int>(widest, glyphs[(size_t)i].shift);
+        glyphs.back().shift = (int16_t)widest;
+    }
+    std::vector<const KZGlyph2*> records;
+    for (const KZGlyph2& g : glyphs)
+        records.push_back(&g);
+    std::stable_sort(records.begin(), records.end(), sortGlyphs);
+    OwnGlyphs(records);
+    TakeHeightFromGlyphs();
+    if (!m_Glyphs.empty()) {
+        m_First = m_Glyphs.front()->code;
+        m_Last = m_First + (int)m_Glyphs.size();
+    }
+}
+
+// TODO(sprites): placeholder until sprites draw: sprite fonts draw nothing.
+void CFontWZ::DrawSpriteString(float, float, const uint16_t*, float, float, float, uint32_t, float) {}
+
+void CFontWZ::DrawSpriteGlyph(const KZGlyph2*, float, float, float, float, float, uint32_t, uint32_t, uint32_t,
+                              uint32_t, float)
+{
+}

@@ -1,0 +1,6 @@
+// TODO: not built yet; registers nothing.
+
+#include "drawing/functions/ResourceFunctions.h"
+
+void InitBackgroundResourceFunctions() {}
+void InitSoundResourceFunctions() {}

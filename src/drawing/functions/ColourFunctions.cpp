@@ -1,0 +1,5 @@
+// TODO: not built yet; registers nothing.
+
+#include "drawing/functions/GraphicFunctions.h"
+
+void InitColourFunctions() {}

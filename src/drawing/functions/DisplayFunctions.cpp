@@ -1,0 +1,6 @@
+// TODO: not built yet; registers nothing.
+
+#include "drawing/functions/GraphicFunctions.h"
+
+void InitDisplayFunctions() {}
+void InitDisplayAAFunctions() {}

@@ -1,0 +1,7 @@
+// TODO: not built yet; registers nothing.
+
+#include "drawing/functions/ResourceFunctions.h"
+
+void InitScriptResourceFunctions() {}
+void InitTimelineResourceFunctions() {}
+void InitObjectResourceFunctions() {}

@@ -1,0 +1,6 @@
+// TODO: not built yet; registers nothing.
+
+#include "drawing/functions/GraphicFunctions.h"
+
+void InitCornerIdFunction() {}
+void InitSurfaceFunctions() {}

@@ -1,0 +1,171 @@
+// Layer drawing: DrawRoomLayers walks the running room's layers from the tail of its list (the
+// deepest) to the head, each at its own vertex depth (or the forced one) with its shader and
+// begin and end scripts, and draws its elements in list order. Elements of deactivated
+// instances are kept at the tail of a layer, so the walk of a layer ends at the first of them.
+
+#include "rooms/LayerDraw.h"
+
+#include "assets/Sprite.h"
+#include "drawing/Draw3D.h"
+#include "gameloop/Instance.h"
+#include "gameloop/Run.h"
+#include "render/Display.h"
+#include "render/RenderStateManager.h"
+#include "render/VertexBatcher.h"
+#include "render/VertexFormat.h"
+#include "rooms/Layer.h"
+#include "rooms/LayerManager.h"
+#include "rooms/ParticleDepthPending.h"
+#include "rooms/Room.h"
+#include "rooms/RoomDraw.h"
+#include "rooms/ShaderPending.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr float kIdentityMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// True when the rectangle from (x, y) of size (w × xscale, h × yscale) meets the area.
+bool MeetsArea(const tagKZRECT* area, float x, float y, float w, float h, float xscale, float yscale)
+{
+    const float x2 = x + w * xscale, y2 = y + h * yscale;
+    return std::max(x, x2) >= (float)area->left && std::min(x, x2) <= (float)area->right &&
+           std::max(y, y2) >= (float)area->top && std::min(y, y2) <= (float)area->bottom;
+}
+
+// A tile of a legacy tile element or a tile element: part of frame 0 of its sprite.
+void DrawSpriteTile(const tagKZRECT* area, const CLayer* layer, int sprite, float x, float y, int left, int top,
+                    int width, int height, float xscale, float yscale, uint32_t colour, float alpha)
+{
+    CSprite* s = Sprite_Data(sprite);
+    if (!s || !MeetsArea(area, x, y, (float)width, (float)height, xscale, yscale))
+        return;
+    s->DrawPart(0, (float)left, (float)top, (float)width, (float)height, layer->m_xoffset + x, layer->m_yoffset + y,
+                xscale, yscale, colour, alpha);
+}
+
+// Fills the whole target: one strip over clip space with identity matrices and culling off.
+void FillTarget(uint32_t colour)
+{
+    float saved[3][16];
+    for (eMatrix m : {eMatrix_World, eMatrix_View, eMatrix_Projection})
+        memcpy(saved[m], Graphics::m_CurrentMatrix[m].m, sizeof(saved[m]));
+    g_States.SaveStates();
+    for (eMatrix m : {eMatrix_World, eMatrix_View, eMatrix_Projection})
+        Graphics::SetMatrix(m, kIdentityMatrix);
+    g_States.SetRenderState(eRS_CullMode, 0);
+    if (auto* v = (SVertex_NoTex*)Graphics::AllocVerts(ePrim_TriangleStrip, nullptr, sizeof(SVertex_NoTex), 4)) {
+        v[0] = {-1.0f, -1.0f, 1.0f, colour};
+        v[1] = {-1.0f, 1.0f, 1.0f, colour};
+        v[2] = {1.0f, -1.0f, 1.0f, colour};
+        v[3] = {1.0f, 1.0f, 1.0f, colour};
+    }
+    Graphics::Flush();
+    g_States.RestoreStates();
+    for (eMatrix m : {eMatrix_World, eMatrix_View, eMatrix_Projection})
+        Graphics::SetMatrix(m, saved[m]);
+}
+
+void DrawSpriteElement(const CLayer* layer, const CLayerSpriteElement* e)
+{
+    if (CSprite* s = Sprite_Data(e->m_spriteIndex))
+        s->Draw((int)e->m_imageIndex, layer->m_xoffset + e->m_x, layer->m_yoffset + e->m_y, e->m_xscale, e->m_yscale,
+                e->m_angle, e->m_colour, e->m_alpha);
+}
+
+// Draws the layer's elements; stops at the first deactivated instance.
+void DrawLayerElements(tagKZRECT* area, CLayer* layer)
+{
+    for (CLayerElementBase* e = layer->m_elements.m_pFirst; e; e = e->m_pNext) {
+        // NOTE: before the graphics start (headless runs) only instances' draw events run.
+        if (!g_GraphicsInitialised && e->m_type != eLayerElementType_Instance)
+            continue;
+        switch (e->m_type) {
+        case eLayerElementType_Background:
+            DrawLayerBackgroundElement(area, layer, static_cast<CLayerBackgroundElement*>(e));
+            break;
+        case eLayerElementType_Instance: {
+            CInstance* inst = static_cast<CLayerInstanceElement*>(e)->m_pInstance;
+            if (!inst)
+                break;
+            if (inst->i_deactivated)
+                return;
+            DrawInstance(inst, false);
+            break;
+        }
+        case eLayerElementType_OldTilemap:
+            DrawLayerOldTilemapElement(area, layer, static_cast<CLayerOldTilemapElement*>(e));
+            break;
+        case eLayerElementType_Sprite:
+            DrawSpriteElement(layer, static_cast<CLayerSpriteElement*>(e));
+            break;
+        case eLayerElementType_Tile:
+            DrawLayerTileElement(area, layer, static_cast<CLayerTileElement*>(e));
+            break;
+        case eLayerElementType_ParticleSystem:
+            ParticleSystem_AutoDraw(static_cast<CLayerParticleElement*>(e)->m_systemID);
+            break;
+        default:
+            // TODO(tilemaps): tilemap elements are not drawn yet.
+            break;
+        }
+    }
+}
+
+} // namespace
+
+void DrawRoomLayers(tagKZRECT* area)
+{
+    CRoom* room = Run_Room;
+    if (!room)
+        return;
+    for (CLayer* layer = room->m_Layers.m_pLast; layer; layer = layer->m_pPrev) {
+        if (!layer->m_visible)
+            continue;
+        GR_Depth = CLayerManager::m_ForceDepth ? (float)CLayerManager::m_ForcedDepth : (float)layer->m_depth;
+        const bool shader = layer->m_shader != -1;
+        if (shader)
+            F_Shader_Set(layer->m_shader);
+        ExecuteLayerScript(layer->m_id, layer->m_beginScript, 8, EVENT_DRAW_NORMAL);
+        DrawLayerElements(area, layer);
+        ExecuteLayerScript(layer->m_id, layer->m_endScript, 8, EVENT_DRAW_NORMAL);
+        if (shader)
+            F_Shader_Reset();
+    }
+    Graphics::Flush();
+}
+
+void DrawLayerBackgroundElement(tagKZRECT* area, CLayer* layer, CLayerBackgroundElement* element)
+{
+    const CBackWZ2* b = element->m_pBackground;
+    if (!b || !b->m_visible)
+        return;
+    if (CSprite* s = Sprite_Data(b->m_index)) {
+        s->DrawTiled((int)b->m_imageIndex, layer->m_xoffset, layer->m_yoffset, b->m_xscale, b->m_yscale, b->m_htiled,
+                     b->m_vtiled, (float)area->left, (float)area->top, (float)(area->right - area->left),
+                     (float)(area->bottom - area->top), b->m_colour, b->m_alpha);
+        return;
+    }
+    const int alpha = std::clamp((int)(b->m_alpha * 255.0f), 0, 255);
+    FillTarget((uint32_t)alpha << 24 | (b->m_colour & 0xFFFFFF));
+}
+
+void DrawLayerOldTilemapElement(tagKZRECT* area, CLayer* layer, CLayerOldTilemapElement* element)
+{
+    for (const CTileSlab* slab = element->m_slabs.m_pFirst; slab; slab = slab->m_pNext)
+        for (int i = 0; i < slab->m_used && i < TILE_SLAB_SIZE; ++i) {
+            const RTile& t = slab->m_tiles[i];
+            if (t.visible)
+                DrawSpriteTile(area, layer, t.index, t.x, t.y, t.xo, t.yo, t.w, t.h, t.xscale, t.yscale, t.blend,
+                               t.alpha);
+        }
+}
+
+void DrawLayerTileElement(tagKZRECT* area, CLayer* layer, CLayerTileElement* e)
+{
+    if (e->m_visible)
+        DrawSpriteTile(area, layer, e->m_index, e->m_x, e->m_y, e->m_left, e->m_top, e->m_width, e->m_height,
+                       e->m_xscale, e->m_yscale, e->m_colour, e->m_alpha);
+}

@@ -1,0 +1,18 @@
+// Layer drawing: the layers of a new-format room from the deepest to the nearest, and how each
+// element kind draws.
+#pragma once
+
+#include "core/KZRect.h"
+
+class CLayer;
+class CLayerBackgroundElement;
+class CLayerOldTilemapElement;
+class CLayerTileElement;
+
+// Draws every visible layer of the running room into the current view; flushes at the end.
+void DrawRoomLayers(tagKZRECT* area);
+// One element each. A background element without a sprite fills the whole target with its
+// colour and alpha.
+void DrawLayerBackgroundElement(tagKZRECT* area, CLayer* layer, CLayerBackgroundElement* element);
+void DrawLayerOldTilemapElement(tagKZRECT* area, CLayer* layer, CLayerOldTilemapElement* element);
+void DrawLayerTileElement(tagKZRECT* area, CLayer* layer, CLayerTileElement* element);

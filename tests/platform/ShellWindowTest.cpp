@@ -1,0 +1,254 @@
+// The window: the sizing rules as tables, and the window services, the off-screen render target
+// and the splash blit on the offscreen video driver (in child processes: each opens a context).
+#include "ShellRun.h"
+
+#include "core/MemoryManager.h"
+#include "gameloop/DataFile.h"
+#include "gameloop/Header.h"
+#include "platform/GLHost.h"
+#include "platform/GLRenderTarget.h"
+#include "platform/LoadSave.h"
+#include "platform/OpenGLViewRender.h"
+#include "platform/SplashImage.h"
+#include "platform/WindowServices.h"
+#include "render/ImageCodec.h"
+#include "render/gl/GLApi.h"
+#include "rooms/GraphicsWindow.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+TEST(ShellSizing, TheContentIsFittedToTheScreen)
+{
+    struct Case {
+        float roomW, roomH, visibleW, visibleH, minHeight, w, h;
+    };
+    const Case cases[] = {
+        {2000, 1000, 1440, 877, 22, 1440, 720}, // width-limited
+        {640, 960, 1440, 877, 22, 570, 855},    // height-limited
+        {800, 600, 1440, 877, 22, 800, 600},    // fits as it is
+    };
+    for (const Case& c : cases) {
+        float w, h;
+        Shell_FitContentSize(c.roomW, c.roomH, c.visibleW, c.visibleH, c.minHeight, &w, &h);
+        EXPECT_FLOAT_EQ(w, c.w) << c.roomW << " x " << c.roomH;
+        EXPECT_FLOAT_EQ(h, c.h) << c.roomW << " x " << c.roomH;
+    }
+}
+
+TEST(ShellSizing, AUserResizeIsHeldToTheOptionsAndLimits)
+{
+    // A frame of 600 x 450 with no decorations, a room of 800 x 600, no limits.
+    const SResizeRequest base{700, 300, 600, 450, 0, 0, 0x40, true, -1, -1, -1, -1, 800, 600};
+    struct Case {
+        const char* what;
+        SResizeRequest r;
+        float w, h;
+    };
+    std::vector<Case> cases = {{"resizable", base, 700, 300}};
+    cases.push_back({"keeping the aspect", base, 400, 300});
+    cases.back().r.flags = 0x40 | 0x10;
+    cases.push_back({"not resizable after the set-up", base, 600, 450});
+    cases.back().r.flags = 0;
+    cases.push_back({"not resizable before the set-up", base, 700, 300});
+    cases.back().r.flags = 0;
+    cases.back().r.passedInitialSetup = false;
+    cases.push_back({"limits with decorations", base, 510, 322});
+    cases.back().r.decoW = 10;
+    cases.back().r.decoH = 22;
+    cases.back().r.maxW = 500;
+    cases.back().r.minH = 300;
+    cases.push_back({"a maximum of 0 is none", base, 700, 300});
+    cases.back().r.maxW = 0;
+    for (const Case& c : cases) {
+        float w, h;
+        Shell_WindowWillResize(c.r, &w, &h);
+        EXPECT_FLOAT_EQ(w, c.w) << c.what;
+        EXPECT_FLOAT_EQ(h, c.h) << c.what;
+    }
+}
+
+TEST(ShellPaths, TheFilePrefixIsTheGameFilesFolder)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/A/Contents/Resources/game.ios", "/A/Contents/Resources/"},
+        {"game.ios", "/"},
+        {nullptr, "/"},
+        {"data\\game.ios", "data/"},
+    };
+    for (const auto& [name, prefix] : cases) {
+        char out[64];
+        EXPECT_STREQ(sysFilePrePendOf(name, out, sizeof out), prefix) << (name ? name : "null");
+    }
+    // Recomputed once the flag is cleared.
+    ChildResult r = RunInChild([] {
+        g_pGameName = KZStrDup("/A/Contents/Resources/game.ios");
+        g_InitFilePathBuffer = false;
+        fprintf(stderr, "%s", GetFilePrePend());
+    });
+    EXPECT_EQ(r.err, "/A/Contents/Resources/");
+}
+
+using ShellStart = ShellRun;
+
+TEST_F(ShellStart, ArgumentsHoldingABlankAreQuotedBeforeTheGame)
+{
+    const std::string game = WriteGame("game.ios", StepGame("Line"));
+    ChildResult r = RunInChild([&] {
+        const char* args[] = {"runner", "-debug", "x y"};
+        g_argc = 3;
+        g_argv = (char**)args;
+        g_PackageBuild = true;
+        g_pGameName = KZStrDup(game.c_str());
+        Mac_Startup();
+    });
+    EXPECT_NE(r.out.find("CommandLine: -debug \"x y\" -game \"" + game + "\"\n"), std::string::npos) << r.out;
+}
+
+// In the child: the view's window of 800 x 600 on the offscreen driver.
+void OpenView()
+{
+    g_GLViewRender.initWithFrame(800, 600);
+    if (!g_GLViewRender.bContextCreated) {
+        fprintf(stderr, "no context: %s", Platform_GetError());
+        _exit(2);
+    }
+}
+
+TEST(ShellWindow, TheWindowServices)
+{
+    ChildResult r = RunInChild([] {
+        OpenView();
+        SetWindowSize(800, 600);
+        fflush(stdout);
+        fprintf(stderr, "same ");
+        SetWindowSize(2000, 1000);
+        fprintf(stderr, "| %d %d %d %d ", g_WindowWidth, g_WindowHeight, g_InitialScreenSizeX, wind_regionheight);
+        SetWindowPosition(100, 50);
+        fprintf(stderr, "| %d %d ", GetWindowX(), GetWindowY());
+        for (int cursor : {-5, -2, -1})
+            GR_Window_Set_Cursor(cursor), fprintf(stderr, "%d ", g_CursorHidden);
+        PropagateGameName("\"Quoted\"");
+        fprintf(stderr, "| [%s] ", macRunnerDelegate->gameName());
+        PropagateGameName("\"");
+        fprintf(stderr, "[%s] ", macRunnerDelegate->gameName());
+        for (std::array<int, 4> area : {std::array<int, 4>{2000, 2000, 2100, 2100}, {100, 100, 2000, 300}}) {
+            double* rects = nullptr;
+            const int n = Display_Get_Visible_Rects(area[0], area[1], area[2], area[3], &rects);
+            fprintf(stderr, "| %d:", n);
+            for (int i = 0; i < 8 * n; ++i)
+                fprintf(stderr, " %g", rects[i]);
+            free(rects);
+        }
+    });
+    // The offscreen driver's one screen is 1024 x 768: 2000 x 1000 fits as 1024 x 512.
+    EXPECT_EQ(r.err, "same | 1024 512 1024 512 | 100 50 1 0 1 | [Quoted] [] | 1: 0 0 0 0 0 0 1024 768|"
+                     " 1: 100 100 1024 300 0 0 1024 768");
+    // The size it had already changed nothing, not even the fit.
+    const size_t fit = r.out.find("Setting content size to");
+    EXPECT_NE(fit, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Setting content size to", fit + 1), std::string::npos) << r.out;
+}
+
+TEST(ShellWindow, AnIncompleteRenderTargetSaysSoAndKeepsTheBindings)
+{
+    ChildResult r = RunInChild([] {
+        OpenView();
+        GLuint framebuffer = 0;
+        g_GL.GenFramebuffers(1, &framebuffer);
+        g_GL.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        {
+            GLRenderTarget empty(0, 0);
+            GLint bound = 0;
+            g_GL.GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+            fprintf(stderr, "%d %d %d | ", empty.isOk(), std::isnan(empty.aspectWbyH()), bound == (GLint)framebuffer);
+        }
+        GLRenderTarget target(100.9f, 50.2f);
+        fprintf(stderr, "%d %g %g %u", target.isOk(), target.width(), target.height(), g_GL.GetError());
+    });
+    EXPECT_EQ(r.err, "0 1 1 | 1 100.9 50.2 0");
+    EXPECT_NE(r.out.find("Ooops frame buffer Kaput 0x"), std::string::npos) << r.out;
+}
+
+TEST(ShellWindow, TheSplashIsReadAndKeepsItsProportions)
+{
+    // A PNG of 1024 x 512: the top half red, the bottom half blue; and the same file cut short.
+    std::vector<uint32_t> pixels(1024 * 512, 0xFF0000FFu);
+    std::fill(pixels.begin() + 1024 * 256, pixels.end(), 0xFFFF0000u);
+    size_t length = 0;
+    uint8_t* png = EncodePNG32((const uint8_t*)pixels.data(), 1024, 512, &length);
+    ASSERT_NE(png, nullptr);
+    const std::string folder = UseTestSaveArea("splash_");
+    std::ofstream(folder + "splash.png", std::ios::binary).write((const char*)png, (long)length);
+    std::ofstream(folder + "broken.png", std::ios::binary).write((const char*)png, 40); // cut short
+    KZ_FREE(png);
+    ChildResult r = RunInChild([&] {
+        OpenView();
+        for (const char* name : {"missing.png", "broken.png"}) {
+            _tTexture none;
+            KZOpenGLUtility::loadTexturePath((folder + name).c_str(), &none);
+            fprintf(stderr, "%d %d %u | ", none.width, none.height, none.tid);
+        }
+        _tTexture& splash = g_GLViewRender.splash;
+        KZOpenGLUtility::loadTexturePath((folder + "splash.png").c_str(), &splash);
+        fprintf(stderr, "%d %d %d | ", splash.width, splash.height, splash.tid != 0);
+        g_GLViewRender.beginRender(true);
+        for (int row : {50, 150, 450, 550}) {
+            uint8_t rgba[4];
+            g_GL.ReadPixels(400, g_DeviceHeight - 1 - row, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+            fprintf(stderr, "%d:%d,%d,%d ", row, rgba[0], rgba[1], rgba[2]);
+        }
+        g_GLViewRender.endRender(true);
+        fprintf(stderr, "| %u", g_GL.GetError());
+    });
+    EXPECT_EQ(r.err, "0 0 0 | 0 0 0 | 1024 512 1 | 50:0,0,0 150:255,0,0 450:0,0,255 550:0,0,0 | 0");
+}
+
+} // namespace
+
+namespace {
+
+// Under a real X server (xvfb-run): the window of the room size titled with the game's display
+// name, placed where it was asked. Run by RealWindow below, not on its own.
+using ShellXvfb = ShellRun;
+
+TEST_F(ShellXvfb, DISABLED_InAWindow)
+{
+    const std::string game = WriteGame("game.ios", R"({"header": {"projectName": "Xvfb", "windowWidth": 320,
+        "windowHeight": 200}, "rooms": [{"name": "room0", "width": 320, "height": 200}]})");
+    std::ofstream(m_games + "options.ini") << "[Mac]\nDisplayName=\"Shape Editor\"\n";
+    Launch({"-game", game});
+    ASSERT_TRUE(TickUntil(eEngineState_Splash));
+    int w = 0, h = 0;
+    Platform_GetWindowSize(&w, &h);
+    SetWindowPosition(100, 50);
+    printf("window %dx%d \"%s\" at %d,%d\n", w, h, SDL_GetWindowTitle(SDL_GL_GetCurrentWindow()), GetWindowX(),
+           GetWindowY());
+}
+
+TEST(ShellWindow, ARealWindowOfTheRoomSize)
+{
+    if (system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    exe[n > 0 ? n : 0] = 0;
+    // NOTE: the X11 video driver's D-Bus library keeps a block it never frees; the leak check
+    // of the inner run would report it.
+    const std::string command = std::string("xvfb-run -a env SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 ") + exe +
+                                " --gtest_also_run_disabled_tests --gtest_filter=ShellXvfb.DISABLED_InAWindow 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    while (size_t got = fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, got);
+    EXPECT_EQ(pclose(pipe), 0) << out;
+    EXPECT_NE(out.find("window 320x200 \"Shape Editor\" at 100,50\n"), std::string::npos) << out;
+}
+
+} // namespace

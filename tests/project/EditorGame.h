@@ -1,0 +1,105 @@
+// The shape editor's built data file run headless: loaded with the compiled project, its save
+// area a temporary folder of its own, then prepared and run frame by frame without pacing;
+// instances and their variables are read back, and the whole run is torn down as the shell
+// ends one.
+#pragma once
+
+#include "Project.h"
+
+#include "gameloop/GameLoader.h"
+#include "gameloop/Instance.h"
+#include "gameloop/MainLoop.h"
+#include "gameloop/Object.h"
+#include "gameloop/PrepareGame.h"
+#include "gameloop/Run.h"
+#include "rooms/Room.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+// The bytes of the built data file.
+inline std::vector<uint8_t> EditorGameFile()
+{
+    std::ifstream in(EDITOR_GAME_FILE, std::ios::binary);
+    EXPECT_TRUE(in.good()) << "no " << EDITOR_GAME_FILE;
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class EditorGame : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char dir[] = "/tmp/editor_save_XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        m_saveHome = dir;
+        const char* old = getenv("XDG_DATA_HOME");
+        m_oldDataHome = old ? old : "";
+        setenv("XDG_DATA_HOME", dir, 1);
+    }
+    void TearDown() override
+    {
+        End();
+        setenv("XDG_DATA_HOME", m_oldDataHome.c_str(), 1);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_saveHome, ignored);
+    }
+
+    // Loads the built file with the compiled project; the load's output goes to m_loadOutput.
+    // With prepare, the game is prepared for its first frame as start-up does.
+    void Load(bool prepare = true)
+    {
+        const std::vector<uint8_t> bytes = EditorGameFile();
+        ASSERT_FALSE(bytes.empty());
+        testing::internal::CaptureStderr();
+        const bool loaded = LoadGameQuietly(bytes, m_loadOutput, InitLLVM);
+        m_loadOutput += testing::internal::GetCapturedStderr();
+        m_loaded = true;
+        ASSERT_TRUE(loaded) << m_loadOutput;
+        if (prepare) {
+            ASSERT_TRUE(PrepareGame());
+            g_bRoomSpeedSync = false;
+        }
+    }
+    // Starts the run (room0 starts here) and runs n frames; the number run.
+    int Frames(int n)
+    {
+        if (!m_started) {
+            Run_Start();
+            m_started = true;
+        }
+        int run = 0;
+        for (; run < n && Run_Running; ++run)
+            MainLoop_Process();
+        return run;
+    }
+    // The live instances of the named object, in the room's order.
+    std::vector<CInstance*> Instances(const char* object)
+    {
+        std::vector<CInstance*> out;
+        CObjectWZ* obj = Object_Data(Object_Find(object));
+        EXPECT_NE(obj, nullptr) << object;
+        for (SInstanceList::Node* n = obj ? obj->m_Instances.m_pFirst : nullptr; n; n = n->m_pNext)
+            out.push_back(n->m_pInstance);
+        return out;
+    }
+    // The save area of the run (ending in '/').
+    std::string SaveArea() const { return m_saveHome + "/ShapeEditor/"; }
+    // Ends the game as the shell does and unloads everything.
+    void End()
+    {
+        if (!m_loaded)
+            return;
+        EndAndUnloadGame();
+        m_loaded = m_started = false;
+    }
+
+    std::string m_loadOutput;
+    std::string m_saveHome, m_oldDataHome;
+    bool m_loaded = false, m_started = false;
+};

@@ -1,0 +1,298 @@
+// Room drawing of builder games: the order of the draw events over views, the frame's end on an
+// unbalanced surface stack, the application surface copied into a wider window with its aspect
+// kept, and the layers' pixels on the application surface (deepest first, a layer's walk ending
+// at a deactivated instance, a colour fill with alpha, two views on one surface).
+#include "LayerFixtures.h"
+
+#include "core/Errors.h"
+#include "core/MemoryManager.h"
+#include "gameloop/Instance.h"
+#include "gameloop/MainLoop.h"
+#include "platform/GLHost.h"
+#include "render/Display.h"
+#include "render/RenderTarget.h"
+#include "render/Surface.h"
+#include "render/Texture.h"
+#include "render/TextureTable.h"
+#include "render/VertexBatcher.h"
+#include "rooms/GraphicsWindow.h"
+#include "rooms/RoomDraw.h"
+#include "rooms/RoomView.h"
+#include "support/RenderCore.h"
+#include "support/SurfacePixels.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+using RGBA = std::array<uint8_t, 4>;
+
+// The draw events an object handles, all logged.
+const std::string kDrawer = LoggingObject("obj", {{"draw", 0},
+                                                  {"draw", 64},
+                                                  {"draw", 72},
+                                                  {"draw", 73},
+                                                  {"draw", 74},
+                                                  {"draw", 75},
+                                                  {"draw", 76},
+                                                  {"draw", 77}});
+
+// One instance of the drawer in a room with views on; views as given.
+std::string ViewsGame(const std::string& views)
+{
+    return R"({"header": {"projectName": "Draw"}, "objects": [)" + kDrawer + R"(],
+        "rooms": [{"name": "r", "enableViews": true, "views": [)" +
+           views + R"(], "instances": [{"x": 10, "y": 10, "object": 0}]}]})";
+}
+
+// The logged draw sub-events, e.g. "76 72 0".
+std::string DrawSubs(const std::string& log)
+{
+    std::string out;
+    for (size_t at = log.find("event8."); at != std::string::npos; at = log.find("event8.", at + 1)) {
+        const size_t end = log.find(' ', at);
+        out += (out.empty() ? "" : " ") + log.substr(at + 7, end - at - 7);
+    }
+    return out;
+}
+
+using RoomDrawEvents = LayerGame;
+
+TEST_F(RoomDrawEvents, EveryVisibleViewRunsBeginDrawAndEndBetweenPreAndPostDraw)
+{
+    Load(ViewsGame(R"({"visible": true, "portWidth": 320}, {"visible": true, "portX": 320, "portWidth": 320})"));
+    Begin();
+    RoomsLog_Take();
+    Frames(1);
+    EXPECT_EQ(DrawSubs(RoomsLog_Take()), "76 72 0 73 72 0 73 77 74 64 75");
+}
+
+TEST_F(RoomDrawEvents, ViewsOnWithNoneVisibleDrawNothingOfTheRoom)
+{
+    Load(ViewsGame(R"({"visible": false})"));
+    Begin();
+    RoomsLog_Take();
+    Frames(1);
+    EXPECT_EQ(DrawSubs(RoomsLog_Take()), "76 77 74 64 75");
+    EXPECT_EQ(GR_Window_Views_Count(), 0);
+}
+
+TEST_F(RoomDrawEvents, LegacyViewsFollowTheirObject)
+{
+    // Object 1 has two instances, the first deactivated: view 0 follows the second. View 1 is
+    // wider than the room and ends left of it; view 2 may not move (speed 0).
+    const std::string game = R"({"header": {"projectName": "Follow", "newFormat": false},
+        "objects": [{"name": "a"}, {"name": "b"}],
+        "rooms": [{"name": "r", "width": 320, "height": 2000, "enableViews": true, "views": [
+            {"visible": true, "width": 100, "height": 100, "follow": 1},
+            {"visible": true, "width": 640, "height": 100, "follow": 1},
+            {"visible": true, "width": 100, "height": 100, "follow": 1, "speedH": 0, "speedV": 0},
+            {"visible": true, "width": 100, "height": 100, "follow": 1, "speedH": -1, "speedV": -1}],
+            "instances": [{"x": 20, "y": 20, "object": 1}, {"x": 300, "y": 1500, "object": 1}]}]})";
+    Load(game);
+    Begin();
+    CInstance* first = CInstance::ms_ID2Instance.Find(100001);
+    ASSERT_NE(first, nullptr);
+    first->SetDeactivated(true);
+    Frames(1);
+    const CViewWZ* const* v = Run_Room->m_views;
+    EXPECT_FLOAT_EQ(v[0]->m_xview, 220); // 300 + border 32 - 100, capped at 320 - 100
+    EXPECT_FLOAT_EQ(v[0]->m_yview, 1432);
+    EXPECT_FLOAT_EQ(v[1]->m_xview, -320);
+    EXPECT_FLOAT_EQ(v[2]->m_xview, 0);
+    EXPECT_FLOAT_EQ(v[2]->m_yview, 0);
+    EXPECT_FLOAT_EQ(v[3]->m_xview, 220);
+    EXPECT_FLOAT_EQ(v[3]->m_yview, 1432);
+}
+
+// Builder games run on the headless context: the graphics started as the runner starts them,
+// each frame inside the host's part of it.
+class RoomDrawPixels : public LayerGame {
+protected:
+    void SetUp() override
+    {
+        LayerGame::SetUp();
+        ASSERT_TRUE(OpenHeadlessGL()) << Platform_GetError();
+        testing::internal::CaptureStdout();
+        const bool opened = GR_D3D_Init(nullptr, kHeadlessWidth, kHeadlessHeight, 0);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(opened);
+    }
+    void TearDown() override
+    {
+        while (StackSP > 0)
+            KZQSL_surface_reset_target();
+        LayerGame::TearDown();
+        GR_D3D_End();
+        GR_Texture_End();
+        FreeTextureResources();
+        StopRenderCore();
+        g_ApplicationSurface = (int)0xFEEEDEAD;
+        g_bUsingAppSurface = true;
+        for (GLenum e = g_GL.GetError(); e != GL_NO_ERROR; e = g_GL.GetError())
+            ADD_FAILURE() << "OpenGL error 0x" << std::hex << e << " left behind";
+    }
+    void LoadDrawn(const std::string& json)
+    {
+        Load(json, [] {
+            Background_InitTextures();
+            Sprite_InitTextures();
+        });
+        g_ApplicationWidth = kHeadlessWidth;
+        g_ApplicationHeight = kHeadlessHeight;
+    }
+    void DrawFrames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            GLHost_BeginFrame();
+            Frames(1);
+            GLHost_EndFrame();
+        }
+    }
+    static RGBA SurfacePixel(int id, int x, int y)
+    {
+        return ReadSurfacePixel(id, x, y);
+    }
+    static RGBA AppPixel(int x, int y) { return SurfacePixel(g_ApplicationSurface, x, y); }
+};
+
+TEST_F(RoomDrawPixels, ASurfaceLeftSetAfterPostDrawEndsTheFrameThere)
+{
+    LoadDrawn(ViewsGame(R"({"visible": true})"));
+    int surface = -1;
+    g_RoomsHook = [&](CInstance*, int type, int sub) {
+        if (type == 8 && sub == 77) {
+            surface = GR_Surface_Create(8, 8, -1);
+            KZQSL_surface_set_target_ext(0, surface);
+        }
+    };
+    Begin();
+    RoomsLog_Take();
+    KZErrorCapture errors;
+    DrawFrames(1);
+    EXPECT_EQ(DrawSubs(RoomsLog_Take()), "76 72 0 73 77");
+    EXPECT_STREQ(errors.Text(), "Unbalanced surface stack. You MUST use surface_reset_target() for each set.");
+    EXPECT_FLOAT_EQ(g_DisplayScaleX, 0.1f) << "64 / 640: the view scale is put back";
+    g_RoomsHook = nullptr;
+    KZQSL_surface_reset_target();
+}
+
+TEST_F(RoomDrawPixels, TheApplicationSurfaceKeepsItsAspectInAWiderWindow)
+{
+    LoadDrawn(R"({"header": {"projectName": "Letterbox"},
+        "rooms": [{"name": "r", "colour": 65280, "clearDisplayBuffer": true}]})");
+    g_ApplicationWidth = 640;
+    g_ApplicationHeight = 480;
+    GR_Window_Set_Color(0);
+    Begin();
+    DrawFrames(1);
+    ASSERT_EQ(GR_Surface_Get_Width(g_ApplicationSurface), 640);
+    EXPECT_EQ(AppPixel(320, 240), (RGBA{0, 255, 0, 255}));
+
+    // The window: a 1280 x 720 target cleared with the window colour.
+    const int window = GR_Surface_Create(1280, 720, -1);
+    GLHost_BeginFrame();
+    ASSERT_TRUE(GR_D3D_Start_Frame());
+    ASSERT_TRUE(KZQSL_surface_set_target_ext(0, window));
+    Graphics::Clear(0xFF000000u | GR_Window_Get_Color(), 1.0f, 0, 7);
+    RenderSurface_AspectAdjusted(g_ApplicationSurface, 0, 0, 1280, 720, true, false, true);
+    KZQSL_surface_reset_target();
+    GR_D3D_Finish_Frame(false);
+    GLHost_EndFrame();
+    const RGBA black{0, 0, 0, 255}, green{0, 255, 0, 255};
+    EXPECT_EQ(SurfacePixel(window, 100, 360), black);
+    EXPECT_EQ(SurfacePixel(window, 640, 360), green);
+    EXPECT_EQ(SurfacePixel(window, 1125, 360), black);
+    EXPECT_EQ(SurfacePixel(window, 159, 360), black);
+    EXPECT_EQ(SurfacePixel(window, 160, 360), green);
+    EXPECT_EQ(SurfacePixel(window, 1119, 0), green);
+    EXPECT_EQ(SurfacePixel(window, 1120, 719), black);
+}
+
+// A 64 x 64 room of colour layers: "far" (depth 100, red) and "near" (depth 0) as given.
+std::string ColourLayers(const std::string& nearColour, const std::string& extraLayers = "")
+{
+    return R"({"header": {"projectName": "Layers"},
+        "rooms": [{"name": "r", "width": 64, "height": 64, "colour": 0, "layers": [)" +
+           extraLayers + R"({"name": "near", "kind": "background", "depth": 0, "background": {"colour": )" +
+           nearColour + R"(}},
+            {"name": "far", "kind": "background", "depth": 100, "background": {"colour": 4278190335}}]}]})";
+}
+
+TEST_F(RoomDrawPixels, LayersAreDrawnDeepestFirst)
+{
+    LoadDrawn(ColourLayers("4294901760")); // opaque blue 0xFFFF0000
+    Begin();
+    DrawFrames(1);
+    EXPECT_EQ(AppPixel(32, 32), (RGBA{0, 0, 255, 255}));
+}
+
+TEST_F(RoomDrawPixels, ABackgroundWithoutSpriteFillsTheViewWithItsAlpha)
+{
+    LoadDrawn(R"({"header": {"projectName": "Layers"},
+        "rooms": [{"name": "r", "width": 64, "height": 64, "showColour": false, "layers": [
+            {"name": "half", "kind": "background", "depth": 0, "background": {"colour": 4294901760}}]}]})");
+    Begin();
+    CLayer* layer = CLayerManager::GetLayerFromName(Run_Room, "half");
+    ASSERT_NE(layer, nullptr);
+    static_cast<CLayerBackgroundElement*>(layer->m_elements.m_pFirst)->m_pBackground->m_alpha = 0.5f;
+    // Blending off: the fill's colour and alpha land on the surface as they are.
+    g_States.SetRenderState(eRS_AlphaBlendEnable, 0);
+    DrawFrames(1);
+    EXPECT_EQ(AppPixel(10, 50), (RGBA{0, 0, 255, 127}));
+}
+
+// Three 8 x 8 sprites, red, green and blue; an object for each.
+std::string SpriteGame(const std::string& room)
+{
+    auto solid = [](const char* rgba) {
+        std::string hex;
+        for (int i = 0; i < 64; ++i)
+            hex += rgba;
+        return R"({"width": 8, "height": 8, "rgba": ")" + hex + "\"}";
+    };
+    return R"({"header": {"projectName": "Sprites"},
+        "sprites": [{"name": "red", "frames": [)" + solid("ff0000ff") + R"(]},
+                    {"name": "green", "frames": [)" + solid("00ff00ff") + R"(]},
+                    {"name": "blue", "frames": [)" + solid("0000ffff") + R"(]}],
+        "objects": [{"name": "r", "sprite": 0}, {"name": "g", "sprite": 1}, {"name": "b", "sprite": 2}],
+        "rooms": [)" + room + "]}";
+}
+
+TEST_F(RoomDrawPixels, ALayersWalkEndsAtItsFirstDeactivatedInstance)
+{
+    LoadDrawn(SpriteGame(R"({"name": "r", "width": 64, "height": 64, "colour": 0,
+        "instances": [{"x": 16, "y": 0, "object": 1}, {"x": 32, "y": 0, "object": 2}],
+        "layers": [{"name": "l", "kind": "instances", "instances": [0, 1]}]})"));
+    Begin();
+    CLayer* layer = CLayerManager::GetLayerFromName(Run_Room, "l");
+    ASSERT_NE(layer, nullptr);
+    CLayerSpriteElement* sprite = CLayerManager::GetNewSpriteElement();
+    sprite->m_spriteIndex = 0;
+    sprite->m_pName = "s";
+    CLayerManager::AddNewElement(Run_Room, layer, sprite, true);
+    CInstance::ms_ID2Instance.Find(100002)->SetDeactivated(true);
+    ASSERT_EQ(Elements(layer), "s 1 2*");
+    DrawFrames(1);
+    EXPECT_EQ(AppPixel(4, 4), (RGBA{255, 0, 0, 255}));
+    EXPECT_EQ(AppPixel(20, 4), (RGBA{0, 255, 0, 255}));
+    EXPECT_EQ(AppPixel(36, 4), (RGBA{0, 0, 0, 255}));
+}
+
+TEST_F(RoomDrawPixels, OfTwoViewsOnOneSurfaceTheSecondDrawsOverTheFirst)
+{
+    LoadDrawn(SpriteGame(R"({"name": "r", "width": 200, "height": 64, "colour": 0, "enableViews": true,
+        "views": [{"visible": true, "width": 64, "height": 64}, {"visible": true, "x": 100, "width": 64, "height": 64}],
+        "layers": [{"name": "l", "kind": "assets", "sprites": [{"sprite": 0, "x": 0, "y": 0, "scaleX": 8, "scaleY": 8},
+                                                              {"sprite": 1, "x": 100, "y": 0, "scaleX": 8, "scaleY": 8}]}]})"));
+    Begin();
+    const int target = GR_Surface_Create(64, 64, -1);
+    ASSERT_GE(target, 0);
+    Run_Room->m_views[0]->m_surfaceId = Run_Room->m_views[1]->m_surfaceId = target;
+    DrawFrames(1);
+    EXPECT_EQ(SurfacePixel(target, 32, 32), (RGBA{0, 255, 0, 255}));
+    EXPECT_EQ(StackSP, 0);
+}
+
+} // namespace
