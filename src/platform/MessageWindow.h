@@ -52,8 +52,9 @@ bool Message_ButtonClicked(_windowMessageButton& b, const SMessageRect& r, float
 // Enters message mode (the game pauses) and leaves it (the game resumes).
 void enterMessageWindowMode(int mode);
 void exitMessageWindowMode();
-// Shows the message: message mode until a button closes it (or the run ends), a message frame
-// every 0.05 s with the window system's events pumped before each; 0.
+// Shows the message: message mode until a button closes it (or a quit or close request comes),
+// a message frame of the delegate every 0.05 s with the window system's events pumped through
+// the shell before each; 0.
 int showMessageWindow();
 // One message frame of the render size: draws the message and tests the buttons against the
 // mouse; a click leaves message mode and clears the view's keys. Nothing outside message mode.
