@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -27,6 +28,15 @@ void PushButton(Uint32 type, int x, int y)
     SDL_PushEvent(&e);
 }
 
+// Polls every millisecond until done answers true, for at most 20 s; its last answer.
+template <typename F> bool WaitUntil(F done)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+}
+
 TEST_F(MessageShell, TheLoopTakesTheWindowsEventsAndAQuitIsAnsweredAtTheNextTick)
 {
     const std::string game = WriteGame("message.ios", R"({"header": {"projectName": "Message",
@@ -37,17 +47,27 @@ TEST_F(MessageShell, TheLoopTakesTheWindowsEventsAndAQuitIsAnsweredAtTheNextTick
         static int steps = 0;
         g_FileProjectStep = [](CInstance*) {
             if (++steps == 1) {
-                // The one button's middle: (512, 546) at 1024 x 768. The clicks come from another
-                // thread while the message shows, a frame apart.
+                // The one button's middle: (512, 546) at 1024 x 768. The press and the release
+                // come from another thread while the message shows: the release once the loop has
+                // taken the press, so that a frame sees the button held down.
                 const int x = (int)g_GLViewRender.renderWidth() / 2;
                 const int y = (int)g_GLViewRender.renderHeight() * 3 / 4 - 30;
-                std::thread clicker([x, y] {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+                std::atomic<bool> shown{true};
+                std::thread clicker([x, y, &shown] {
                     PushButton(SDL_MOUSEBUTTONDOWN, x, y);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                    WaitUntil([] { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWN,
+                                                         SDL_MOUSEBUTTONDOWN) == 0; });
                     PushButton(SDL_MOUSEBUTTONUP, x, y);
+                    // A click that was missed ends the message by a quit, so the test fails
+                    // instead of waiting for ever.
+                    if (!WaitUntil([&shown] { return !shown; })) {
+                        SDL_Event quit{};
+                        quit.type = SDL_QUIT;
+                        SDL_PushEvent(&quit);
+                    }
                 });
                 const int answer = Message_ShowMessage("Hello", "", "OK", "");
+                shown = false;
                 clicker.join();
                 fprintf(stderr, "| clicked %d paused %d ", answer, Run_Paused);
             } else if (steps == 2) {
@@ -55,14 +75,21 @@ TEST_F(MessageShell, TheLoopTakesTheWindowsEventsAndAQuitIsAnsweredAtTheNextTick
                 quit.type = SDL_QUIT;
                 SDL_PushEvent(&quit);
                 const int answer = Message_ShowMessage("Bye", "", "OK", "");
-                fprintf(stderr, "| closed %d running %d ", answer, Run_Running);
+                fprintf(stderr, "| closed %d running %d at %lld ", answer, Run_Running,
+                        (long long)(FixedClock_Now() / 1000));
             }
         };
         Launch({"-game", game});
         const bool ended = Tick(5000);
         fprintf(stderr, "| ended %d steps %d", ended, steps);
     });
-    EXPECT_EQ(r.err, "5@0 6@0 7@200 8@400 9@3400 11@3402 | clicked 0 paused 0 | closed 0 running 1 13@3406 | ended 1 steps 2");
+    // The quit is answered at the tick after the step that showed the message.
+    long long at = -1;
+    const size_t closed = r.err.find("| closed 0 running 1 at ");
+    ASSERT_NE(closed, std::string::npos) << r.err;
+    at = atoll(r.err.c_str() + closed + 24);
+    EXPECT_EQ(r.err, "5@0 6@0 7@200 8@400 9@3400 11@3402 | clicked 0 paused 0 | closed 0 running 1 at " +
+                         std::to_string(at) + " 13@" + std::to_string(at + 2) + " | ended 1 steps 2");
 }
 
 } // namespace
