@@ -115,7 +115,8 @@ TEST_F(ColourFunctionsFrame, AFilledRectangleReadsBackThroughGetPixel)
 }
 
 // An outline argument of 0.3 counts as outline for some shapes (any value above 0) and as
-// filled for the others (above 0.5): the shape's middle says which.
+// filled for the others (above 0.5): the shape's inside says which; its top edge is drawn
+// either way.
 TEST_F(ColourFunctionsFrame, AnOutlineOfPointThreeOutlinesOnlyWherePositiveCounts)
 {
     struct Case {
@@ -129,14 +130,17 @@ TEST_F(ColourFunctionsFrame, AnOutlineOfPointThreeOutlinesOnlyWherePositiveCount
         {"draw_roundrect", {Num(10), Num(10), Num(50), Num(50), outline}, true},
         {"draw_triangle", {Num(10), Num(10), Num(50), Num(10), Num(10), Num(50), outline}, false},
         {"draw_roundrect_ext", {Num(10), Num(10), Num(50), Num(50), Num(4), Num(4), outline}, false},
+        {"draw_roundrect_ext", {Num(10), Num(10), Num(50), Num(50), Num(4), Num(4), Num(0)}, true},
         {"draw_roundrect_ext", {Num(10), Num(10), Num(50), Num(50)}, true},
     };
     for (const Case& c : cases) {
         Call("draw_clear", {Num(0)});
         Call("draw_set_colour", {Num(0x00FF00)});
         Call(c.name, c.args);
-        EXPECT_EQ(Ask("draw_getpixel", {Num(20), Num(20)}), c.filled ? 0x00FF00 : 0.0) << c.name << " middle";
-        EXPECT_EQ(Ask("draw_getpixel", {Num(30), Num(10)}), 0x00FF00) << c.name << " top edge";
+        EXPECT_EQ(Ask("draw_getpixel", {Num(20), Num(20)}), c.filled ? 0x00FF00 : 0.0)
+            << c.name << " with " << c.args.size() << " arguments: inside";
+        EXPECT_EQ(Ask("draw_getpixel", {Num(30), Num(10)}), 0x00FF00)
+            << c.name << " with " << c.args.size() << " arguments: top edge";
     }
     Call("draw_set_colour", {Num(0)});
 }
@@ -204,7 +208,7 @@ TEST_F(ColourFunctionsFrame, AnUnknownPrimitiveTextureIsReported)
     KZErrorCapture errors;
     Call("draw_primitive_begin_texture", {Num(4), Num(123456)});
     EXPECT_THAT(errors.Text(), testing::HasSubstr("Illegal texture supplied."));
-    Call("draw_primitive_end");
+    Call("draw_primitive_end", {});
 }
 
 TEST_F(ColourFunctionsFrame, AUserPrimitiveDrawsItsVertexColours)
@@ -213,7 +217,7 @@ TEST_F(ColourFunctionsFrame, AUserPrimitiveDrawsItsVertexColours)
     Call("draw_primitive_begin", {Num(ePrim_TriangleStrip)});
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{20, 0}, std::pair{0, 20}, std::pair{20, 20}})
         Call("draw_vertex_colour", {Num(x), Num(y), Num(0xFF0000), Num(1)});
-    Call("draw_primitive_end");
+    Call("draw_primitive_end", {});
     EXPECT_EQ(Ask("draw_getpixel", {Num(10), Num(10)}), 0xFF0000);
 }
 

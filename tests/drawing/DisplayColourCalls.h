@@ -8,6 +8,7 @@
 #include "drawing/functions/GraphicFunctions.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "render/DisplayFrame.h"
+#include "render/Primitives.h"
 #include "rooms/GraphicsWindow.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,7 @@ protected:
     {
         DisplayFrame::SetUp();
         RegisterDisplayColourGroups();
+        INITIALIZE_Graphics_Draw(); // the circle tables, as start-up makes them
         wind_regionwidth = kHeadlessWidth;
         wind_regionheight = kHeadlessHeight;
     }

@@ -142,10 +142,10 @@ TEST_F(DisplayFunctions, TwoDisplaysGiveSixteenReals)
 TEST_F(DisplayFunctions, TheCaptionIsKeptAndBecomesTheWindowTitle)
 {
     Call("window_set_caption", {Str("Shapes")});
-    EXPECT_EQ(TextResult(Call("window_get_caption")), "Shapes");
+    EXPECT_EQ(TextResult(Call("window_get_caption", {})), "Shapes");
     EXPECT_EQ(HeadlessWindow_Record().title, "Shapes");
     KZQSL_window_set_caption("Enemies");
-    EXPECT_EQ(TextResult(Call("window_get_caption")), "Enemies");
+    EXPECT_EQ(TextResult(Call("window_get_caption", {})), "Enemies");
     EXPECT_EQ(HeadlessWindow_Record().title, "Enemies");
 }
 

@@ -266,10 +266,10 @@ void F_WindowGetHeight(RValue& result, CInstance*, CInstance*, int, RValue*)
 // For every display eight reals: the part of the rectangle on it, then the display itself.
 void F_DisplayGetVisibleRects(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
-    const double x1 = KZGetReal(args, 0), y1 = KZGetReal(args, 1);
-    const double x2 = KZGetReal(args, 2), y2 = KZGetReal(args, 3);
+    const int x1 = KZDoubleToInt32(KZGetReal(args, 0)), y1 = KZDoubleToInt32(KZGetReal(args, 1));
+    const int x2 = KZDoubleToInt32(KZGetReal(args, 2)), y2 = KZDoubleToInt32(KZGetReal(args, 3));
     double* rects = nullptr;
-    const int count = GR_Display_Get_Visible_Rects((int)x1, (int)y1, (int)x2, (int)y2, &rects);
+    const int count = GR_Display_Get_Visible_Rects(x1, y1, x2, y2, &rects);
     CreateArray(result, 0);
     // The last cell first: the row grows once to its whole length.
     for (int i = rects ? count * 8 - 1 : -1; i >= 0; --i)
