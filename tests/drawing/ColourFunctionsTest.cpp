@@ -181,6 +181,10 @@ TEST_F(ColourFunctionsFrame, ScreenSavePartClipsTheRectangleAndSavesItOpaque)
     EXPECT_FALSE(ReadSavedPNG(root + "whole.png", width, height).empty());
     EXPECT_EQ(width, kHeadlessWidth);
     EXPECT_EQ(height, kHeadlessHeight);
+
+    KZErrorCapture errors;
+    Call("screen_save", {Num(3)});
+    EXPECT_EQ(errors.Count(), 1) << "a file name that is no string is reported, nothing saved";
 }
 
 TEST_F(ColourFunctionsFrame, ASurfaceClearedAtHalfAlphaSavesAlpha127)

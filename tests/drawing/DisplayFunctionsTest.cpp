@@ -166,6 +166,10 @@ TEST_F(DisplayFunctions, WindowValuesAndOptions)
     Call("draw_enable_drawevent", {Num(1)});
     EXPECT_TRUE(Draw_Automatic);
 
+    Call("window_set_position", {Num(30), Num(40)});
+    EXPECT_EQ(HeadlessWindow_Record().x, 30);
+    EXPECT_EQ(HeadlessWindow_Record().y, 40);
+
     Call("window_set_fullscreen", {Num(1)});
     EXPECT_EQ(Ask("window_get_fullscreen"), 1.0);
     EXPECT_EQ(g_DoReset, 1) << "full screen follows at the next display reset";

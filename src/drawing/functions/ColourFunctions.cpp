@@ -53,10 +53,11 @@ uint32_t OptionalColour(RValue* args, int argc, int i) { return i < argc ? Colou
 
 // ---- Screen and pixels ----
 
-// Saves the rectangle (already clipped to the region) of the frame as an opaque PNG.
+// Saves the rectangle (already clipped to the region) of the frame as an opaque PNG; nothing
+// without a file name (an argument that is no string, already reported by its reader).
 void SaveScreenRect(const char* name, int x, int y, int width, int height)
 {
-    if (width <= 0 || height <= 0)
+    if (!name || width <= 0 || height <= 0)
         return;
     int32_t w = width, h = height;
     uint8_t* pixels = Graphics::GrabScreenRect(1, 1, x, y, &w, &h);

@@ -27,6 +27,17 @@ bool PutRect(int ok, const SDL_Rect& r, int* x, int* y, int* width, int* height)
     return good;
 }
 
+// The whole or usable rectangle of a test-set display: 0, or -1 when index names none.
+int TestDisplayRect(int index, bool usable, SDL_Rect& r)
+{
+    const SHeadlessDisplay* d = HeadlessWindow_Display(index);
+    if (!d)
+        return -1;
+    r = usable ? SDL_Rect{d->usableX, d->usableY, d->usableWidth, d->usableHeight}
+               : SDL_Rect{d->x, d->y, d->width, d->height};
+    return 0;
+}
+
 } // namespace
 
 void Platform_SetWindowTitle(const char* title)
@@ -132,11 +143,8 @@ int Platform_GetWindowDisplay()
 bool Platform_GetDisplayBounds(int index, int* x, int* y, int* width, int* height)
 {
     SDL_Rect r{};
-    if (HeadlessWindow_HasDisplays()) {
-        const SHeadlessDisplay* d = HeadlessWindow_Display(index);
-        r = d ? SDL_Rect{d->x, d->y, d->width, d->height} : r;
-        return PutRect(d ? 0 : -1, r, x, y, width, height);
-    }
+    if (HeadlessWindow_HasDisplays())
+        return PutRect(TestDisplayRect(index, false, r), r, x, y, width, height);
     const int ok = index >= 0 && index < Platform_GetDisplayCount() ? SDL_GetDisplayBounds(index, &r) : -1;
     return PutRect(ok, r, x, y, width, height);
 }
@@ -144,11 +152,8 @@ bool Platform_GetDisplayBounds(int index, int* x, int* y, int* width, int* heigh
 bool Platform_GetDisplayUsableBounds(int index, int* x, int* y, int* width, int* height)
 {
     SDL_Rect r{};
-    if (HeadlessWindow_HasDisplays()) {
-        const SHeadlessDisplay* d = HeadlessWindow_Display(index);
-        r = d ? SDL_Rect{d->usableX, d->usableY, d->usableWidth, d->usableHeight} : r;
-        return PutRect(d ? 0 : -1, r, x, y, width, height);
-    }
+    if (HeadlessWindow_HasDisplays())
+        return PutRect(TestDisplayRect(index, true, r), r, x, y, width, height);
     const int ok = index >= 0 && index < Platform_GetDisplayCount() ? SDL_GetDisplayUsableBounds(index, &r) : -1;
     return PutRect(ok, r, x, y, width, height);
 }
