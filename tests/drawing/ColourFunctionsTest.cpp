@@ -37,6 +37,7 @@ TEST_F(ColourFunctions, ColourArithmetic)
         {"make_colour_rgb", {Num(255), Num(0), Num(0)}, 255},
         {"make_colour_rgb", {Num(0), Num(0), Num(255)}, 16711680},
         {"make_colour_rgb", {Num(256), Num(0), Num(0)}, 256},
+        {"make_colour_rgb", {Num(0), Num(0), Num(40000)}, 40000.0 * 65536 - 4294967296.0}, // wraps in 32 bits
         {"make_color", {Num(1.9), Num(2), Num(3)}, 1 + 2 * 256 + 3 * 65536},
         {"colour_get_green", {Num(0x123456)}, 0x34},
         {"colour_get_red", {Num(-1)}, -1},
@@ -174,8 +175,9 @@ TEST_F(ColourFunctionsFrame, ScreenSavePartClipsTheRectangleAndSavesItOpaque)
         ASSERT_EQ(pixels[i + 3], 255) << "alpha at pixel " << i / 4;
     }
 
-    // A rectangle wholly outside the region saves nothing.
+    // A rectangle wholly outside the region saves nothing, even where its end passes 32 bits.
     Call("screen_save_part", {Str("none.png"), Num(64), Num(0), Num(10), Num(10)});
+    Call("screen_save_part", {Str("none.png"), Num(2147483647), Num(0), Num(10), Num(10)});
     EXPECT_FALSE(std::ifstream(root + "none.png").good());
     Call("screen_save", {Str("whole.png")});
     EXPECT_FALSE(ReadSavedPNG(root + "whole.png", width, height).empty());

@@ -147,8 +147,6 @@ void F_DrawEnableDrawEvent(RValue&, CInstance*, CInstance*, int, RValue* args)
     Draw_Automatic = KZGetBool(args, 0);
 }
 
-// The Windows-only options: always 0, nothing set.
-void F_DisplayZero(RValue& result, CInstance*, CInstance*, int, RValue*) { Result_SetReal(result, 0.0); }
 
 // ---- Vector-sprite antialiasing ----
 
@@ -165,9 +163,13 @@ void F_DrawGetSWFAAlevel(RValue& result, CInstance*, CInstance*, int, RValue*)
     Result_SetReal(result, g_AA_extrascale);
 }
 
-// ---- Window options without effect here ----
+// ---- Options without effect here ----
 
-void F_WindowIgnore(RValue&, CInstance*, CInstance*, int, RValue*) {}
+// Setters that change nothing; getters that always answer 0 (the other systems' display
+// options, the window's border, icons, stay-on-top and sizing).
+void F_Ignore(RValue&, CInstance*, CInstance*, int, RValue*) {}
+
+void F_Zero(RValue& result, CInstance*, CInstance*, int, RValue*) { Result_SetReal(result, 0.0); }
 
 void F_WindowGetVisible(RValue& result, CInstance*, CInstance*, int, RValue*)
 {
@@ -330,22 +332,22 @@ const SFunctionEntry s_displayFunctions[] = {
     {"display_mouse_get_y", F_DisplayMouseGetY, 0},
     {"display_mouse_set", F_DisplayMouseSet, 2},
     {"draw_enable_drawevent", F_DrawEnableDrawEvent, 1},
-    {"display_get_windows_vertex_buffer_method", F_DisplayZero, 0},
-    {"display_get_windows_alternate_sync", F_DisplayZero, 0},
-    {"display_set_windows_vertex_buffer_method", F_DisplayZero, 1},
-    {"display_set_windows_alternate_sync", F_DisplayZero, 1},
-    {"display_set_ui_visibility", F_DisplayZero, 1},
+    {"display_get_windows_vertex_buffer_method", F_Zero, 0},
+    {"display_get_windows_alternate_sync", F_Zero, 0},
+    {"display_set_windows_vertex_buffer_method", F_Zero, 1},
+    {"display_set_windows_alternate_sync", F_Zero, 1},
+    {"display_set_ui_visibility", F_Zero, 1},
 
-    {"window_set_visible", F_WindowIgnore, 1},
-    {"window_set_showborder", F_WindowIgnore, 1},
-    {"window_set_showicons", F_WindowIgnore, 1},
-    {"window_set_stayontop", F_WindowIgnore, 1},
-    {"window_set_sizeable", F_WindowIgnore, 1},
+    {"window_set_visible", F_Ignore, 1},
+    {"window_set_showborder", F_Ignore, 1},
+    {"window_set_showicons", F_Ignore, 1},
+    {"window_set_stayontop", F_Ignore, 1},
+    {"window_set_sizeable", F_Ignore, 1},
     {"window_get_visible", F_WindowGetVisible, 0},
-    {"window_get_showborder", F_DisplayZero, 0},
-    {"window_get_showicons", F_DisplayZero, 0},
-    {"window_get_stayontop", F_DisplayZero, 0},
-    {"window_get_sizeable", F_DisplayZero, 0},
+    {"window_get_showborder", F_Zero, 0},
+    {"window_get_showicons", F_Zero, 0},
+    {"window_get_stayontop", F_Zero, 0},
+    {"window_get_sizeable", F_Zero, 0},
     {"window_set_fullscreen", F_WindowSetFullscreen, 1},
     {"window_get_fullscreen", F_WindowGetFullscreen, 0},
     {"window_set_caption", F_WindowSetCaption, 1},
@@ -364,7 +366,7 @@ const SFunctionEntry s_displayFunctions[] = {
     {"window_set_size", F_WindowSetSize, 2},
     {"window_set_rectangle", F_WindowSetRectangle, 4},
     {"window_center", F_WindowCenter, 0},
-    {"window_default", F_WindowIgnore, 0},
+    {"window_default", F_Ignore, 0},
     {"window_get_x", F_WindowGetX, 0},
     {"window_get_y", F_WindowGetY, 0},
     {"window_get_width", F_WindowGetWidth, 0},
@@ -375,10 +377,10 @@ const SFunctionEntry s_displayFunctions[] = {
     {"window_mouse_set", F_WindowMouseSet, 2},
     {"window_view_mouse_get_x", F_WindowViewMouseGetX, 1},
     {"window_view_mouse_get_y", F_WindowViewMouseGetY, 1},
-    {"window_view_mouse_set", F_WindowIgnore, 3},
+    {"window_view_mouse_set", F_Ignore, 3},
     {"window_views_mouse_get_x", F_WindowViewsMouseGetX, 0},
     {"window_views_mouse_get_y", F_WindowViewsMouseGetY, 0},
-    {"window_views_mouse_set", F_WindowIgnore, 2},
+    {"window_views_mouse_set", F_Ignore, 2},
 };
 
 const SFunctionEntry s_antialiasFunctions[] = {
