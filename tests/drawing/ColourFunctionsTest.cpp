@@ -4,14 +4,11 @@
 #include "DisplayColourCalls.h"
 
 #include "core/Errors.h"
-#include "core/MemoryManager.h"
 #include "drawing/functions/ColourFunctions.h"
 #include "render/DrawColour.h"
 #include "render/ImageCodec.h"
 #include "render/Primitives.h"
-#include "render/RenderTarget.h"
 #include "render/Surface.h"
-#include "render/TextureTable.h"
 #include "render/VertexBatcher.h"
 #include "support/TestSaveArea.h"
 
@@ -197,11 +194,8 @@ TEST_F(ColourFunctionsFrame, ASurfaceClearedAtHalfAlphaSavesAlpha127)
     Call("draw_clear_alpha", {Num(0x00FF00), Num(0.5)});
     ASSERT_TRUE(KZQSL_surface_reset_target());
 
-    // TODO(surface functions): through surface_save once it is registered.
-    uint8_t* grabbed = Graphics::Surface_GrabRect(GR_Texture_Get_Surface(GR_Surface_Get_Texture(surface)), 0, 0, 8, 8);
-    ASSERT_NE(grabbed, nullptr);
-    ASSERT_TRUE(WritePNG32("half.png", grabbed, 8, 8));
-    MemoryManager::Free(grabbed);
+    InitSurfaceFunctions();
+    Call("surface_save", {Num(surface), Str("half.png")});
     int width = 0, height = 0;
     const std::vector<uint8_t> pixels = ReadSavedPNG(root + "half.png", width, height);
     ASSERT_EQ(pixels.size(), 8u * 8u * 4u);
