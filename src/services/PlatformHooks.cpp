@@ -66,6 +66,8 @@ int GetDeviceM() { return -1; }
 
 int GetCPUDetailsM() { return 0; }
 
+int GetOrientation() { return 0; }
+
 int32_t Zumo_PackVersion(int major, int minor, int patch)
 {
     uint32_t packed = ((uint32_t)major << 24) | (((uint32_t)minor << 12) & 0xFFF000u) | ((uint32_t)patch & 0xFFFu);

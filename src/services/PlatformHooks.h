@@ -10,6 +10,8 @@
 int GetDeviceM();
 // No CPU details are reported: 0.
 int GetCPUDetailsM();
+// The device orientation: a desktop has none, 0.
+int GetOrientation();
 // The system version packed as Zumo_PackVersion does, from the kernel release; parts that
 // cannot be read count as 0.
 double GetVersionM();

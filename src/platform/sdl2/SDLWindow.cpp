@@ -1,7 +1,9 @@
 // The SDL2 backend of the contract's window, display and pointer services. The window is the one
 // holding the OpenGL context; SDL places and measures the client area, so the frame's position
-// is the client's less the decorations.
+// is the client's less the decorations. What the engine asks of the window is also recorded,
+// and displays a test sets stand in for the driver's (headless/HeadlessWindow.h).
 #include "platform/Platform.h"
+#include "platform/headless/HeadlessWindow.h"
 
 #include <SDL.h>
 
@@ -25,10 +27,22 @@ bool PutRect(int ok, const SDL_Rect& r, int* x, int* y, int* width, int* height)
     return good;
 }
 
+// The whole or usable rectangle of a test-set display: 0, or -1 when index names none.
+int TestDisplayRect(int index, bool usable, SDL_Rect& r)
+{
+    const SHeadlessDisplay* d = HeadlessWindow_Display(index);
+    if (!d)
+        return -1;
+    r = usable ? SDL_Rect{d->usableX, d->usableY, d->usableWidth, d->usableHeight}
+               : SDL_Rect{d->x, d->y, d->width, d->height};
+    return 0;
+}
+
 } // namespace
 
 void Platform_SetWindowTitle(const char* title)
 {
+    HeadlessWindow_RecordTitle(title);
     if (SDL_Window* w = Window())
         SDL_SetWindowTitle(w, title ? title : "");
 }
@@ -48,6 +62,7 @@ void Platform_ShowWindow(bool show)
 
 void Platform_SetWindowSize(int width, int height)
 {
+    HeadlessWindow_RecordSize(width, height);
     if (SDL_Window* w = Window(); w && width > 0 && height > 0)
         SDL_SetWindowSize(w, width, height);
 }
@@ -66,6 +81,7 @@ void Platform_GetWindowBorders(int* top, int* left, int* bottom, int* right)
 
 void Platform_SetWindowPosition(int x, int y)
 {
+    HeadlessWindow_RecordPosition(x, y);
     SDL_Window* w = Window();
     if (!w)
         return;
@@ -111,6 +127,8 @@ bool Platform_IsMinimised()
 
 int Platform_GetDisplayCount()
 {
+    if (HeadlessWindow_HasDisplays())
+        return HeadlessWindow_DisplayCount();
     const int n = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetNumVideoDisplays() : 0;
     return n > 0 ? n : 0;
 }
@@ -119,12 +137,14 @@ int Platform_GetWindowDisplay()
 {
     SDL_Window* w = Window();
     const int index = w ? SDL_GetWindowDisplayIndex(w) : 0;
-    return index > 0 ? index : 0;
+    return index > 0 && index < Platform_GetDisplayCount() ? index : 0;
 }
 
 bool Platform_GetDisplayBounds(int index, int* x, int* y, int* width, int* height)
 {
     SDL_Rect r{};
+    if (HeadlessWindow_HasDisplays())
+        return PutRect(TestDisplayRect(index, false, r), r, x, y, width, height);
     const int ok = index >= 0 && index < Platform_GetDisplayCount() ? SDL_GetDisplayBounds(index, &r) : -1;
     return PutRect(ok, r, x, y, width, height);
 }
@@ -132,6 +152,8 @@ bool Platform_GetDisplayBounds(int index, int* x, int* y, int* width, int* heigh
 bool Platform_GetDisplayUsableBounds(int index, int* x, int* y, int* width, int* height)
 {
     SDL_Rect r{};
+    if (HeadlessWindow_HasDisplays())
+        return PutRect(TestDisplayRect(index, true, r), r, x, y, width, height);
     const int ok = index >= 0 && index < Platform_GetDisplayCount() ? SDL_GetDisplayUsableBounds(index, &r) : -1;
     return PutRect(ok, r, x, y, width, height);
 }
@@ -144,6 +166,7 @@ void Platform_WarpMouse(int x, int y)
 
 void Platform_ShowCursor(bool show)
 {
+    HeadlessWindow_RecordCursor(show);
     if (SDL_WasInit(SDL_INIT_VIDEO))
         SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
