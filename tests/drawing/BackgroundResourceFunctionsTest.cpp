@@ -9,6 +9,7 @@
 #include "render/ImageCodec.h"
 #include "support/ErrorLines.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -33,7 +34,7 @@ TEST_F(BackgroundResource, DeletingAnAbsentBackgroundIsReported)
     EXPECT_EQ(Number("background_delete", {Num(1)}), 1.0);
     KZErrorCapture errors;
     EXPECT_EQ(Number("background_delete", {Num(1)}), 0.0);
-    EXPECT_STREQ(errors.Text(), "Trying to delete non-existing background.");
+    EXPECT_EQ(LastError(errors), "Trying to delete non-existing background.");
     EXPECT_EQ(Number("background_delete", {Num(-1)}), 0.0);
     EXPECT_EQ(errors.Count(), 2);
     EXPECT_EQ(Number("background_exists", {Num(1)}), 0.0);
@@ -41,11 +42,11 @@ TEST_F(BackgroundResource, DeletingAnAbsentBackgroundIsReported)
     EXPECT_EQ(Text("background_name", {Num(0)}), "stone");
     EXPECT_EQ(Number("background_get_width", {Num(1)}), -1.0);
     EXPECT_EQ(Number("background_duplicate", {Num(1)}), -1.0);
-    EXPECT_STREQ(errors.Text(), "Trying to duplicate non-existing background.");
+    EXPECT_EQ(LastError(errors), "Trying to duplicate non-existing background.");
     Call("background_assign", {Num(0), Num(1)});
-    EXPECT_STREQ(errors.Text(), "Error assigning a background.");
+    EXPECT_EQ(LastError(errors), "Error assigning a background.");
     EXPECT_EQ(Number("background_replace", {Num(1), Str("x.png"), Num(0), Num(0)}), 0.0);
-    EXPECT_STREQ(errors.Text(), "Trying to replace non-existing background.");
+    EXPECT_EQ(LastError(errors), "Trying to replace non-existing background.");
 }
 
 TEST_F(BackgroundResource, ColourAndGradientBackgroundsCheckTheirSize)
@@ -85,7 +86,7 @@ TEST_F(BackgroundResource, SavesWriteOnlyImagesHeldInMemory)
     }
     KZErrorCapture errors;
     Call("background_save", {Num(9), Str("none.png")});
-    EXPECT_STREQ(errors.Text(), "Trying to save non-existing background bitmap.");
+    EXPECT_EQ(LastError(errors), "Trying to save non-existing background bitmap.");
 
     const double copy = Number("background_duplicate", {Num(0)});
     EXPECT_EQ(Number("background_get_height", {Num(copy)}), 4.0);
@@ -128,7 +129,7 @@ TEST_F(BackgroundResource, SoundsAnswerThroughTheirTables)
     EXPECT_EQ(Number("sound_add", {Str("missing.wav"), Num(0), Num(1)}), -1.0);
     KZErrorCapture errors;
     EXPECT_EQ(Number("audio_delete", {Num(0)}), 0.0);
-    EXPECT_STREQ(errors.Text(), "Trying to delete non-existing sound.");
+    EXPECT_EQ(LastError(errors), "Trying to delete non-existing sound.");
 }
 
 } // namespace

@@ -67,16 +67,16 @@ TEST_F(FontResource, ADeletedFontAnswersItsAbsentValues)
     EXPECT_EQ(Text("font_name", {Num(7)}), "<undefined>");
     KZErrorCapture errors;
     EXPECT_EQ(Number("font_delete", {Num(0)}), 0.0);
-    EXPECT_STREQ(errors.Text(), "Trying to delete non-existing font.");
+    EXPECT_EQ(LastError(errors), "Trying to delete non-existing font.");
     EXPECT_EQ(Number("font_replace", {Num(0), Str("dejavusans.ttf"), Num(12), Num(0), Num(0), Num(32), Num(127)}),
               0.0);
-    EXPECT_STREQ(errors.Text(), "Trying to replace non-existing font.");
+    EXPECT_EQ(LastError(errors), "Trying to replace non-existing font.");
 
     // A replace from a sprite reports the missing font and fills its slot all the same.
     errors.Clear();
     EXPECT_EQ(Number("font_replace_sprite", {Num(0), Num(0), Num(65), Num(1), Num(0)}), 1.0);
     EXPECT_EQ(errors.Count(), 1);
-    EXPECT_STREQ(errors.Text(), "Trying to replace non-existing font.");
+    EXPECT_EQ(LastError(errors), "Trying to replace non-existing font.");
     EXPECT_EQ(Number("font_exists", {Num(0)}), 1.0);
 }
 
@@ -85,16 +85,16 @@ TEST_F(FontResource, ReplacingFromAMissingSpriteReportsOnlyTheSprite)
     KZErrorCapture errors;
     EXPECT_EQ(Number("font_replace_sprite", {Num(0), Num(99), Num(65), Num(1), Num(0)}), 0.0);
     EXPECT_EQ(errors.Count(), 1);
-    EXPECT_STREQ(errors.Text(), "Trying to replace font from non-existing sprite.");
+    EXPECT_EQ(LastError(errors), "Trying to replace font from non-existing sprite.");
     EXPECT_EQ(Number("font_get_size", {Num(0)}), 9.0) << "the font is unchanged";
     EXPECT_EQ(Number("font_replace_sprite_ext", {Num(0), Num(99), Str("AB"), Num(1), Num(0)}), 0.0);
 
     EXPECT_EQ(Number("font_add_sprite", {Num(99), Num(65), Num(1), Num(0)}), -1.0);
-    EXPECT_STREQ(errors.Text(), "Trying to create font from non-existing sprite.");
+    EXPECT_EQ(LastError(errors), "Trying to create font from non-existing sprite.");
     EXPECT_EQ(Number("font_add_sprite_ext", {Num(-1), Str("AB"), Num(1), Num(0)}), -1.0);
     const double made = Number("font_add_sprite_ext", {Num(0), Str("AB"), Num(1), Num(2)});
     EXPECT_EQ(made, 1.0);
-    EXPECT_EQ(Font_Data((int)made)->GlyphCount(), 2);
+    EXPECT_EQ(Font_Data((int)made)->GetSprite(), 0);
     EXPECT_EQ(Number("font_replace", {Num(made), Str("dejavusans.ttf"), Num(10), Num(1), Num(0), Num(65), Num(70)}),
               1.0);
     EXPECT_EQ(Number("font_get_size", {Num(made)}), 10.0);

@@ -7,6 +7,7 @@
 #include "gameloop/GameLoader.h"
 
 #include "containers/MathCall.h"
+#include "core/Errors.h"
 #include "render/Display.h"
 #include "render/RenderStateApi.h"
 #include "render/Texture.h"
@@ -28,6 +29,17 @@ inline std::string SolidImage(int w, int h, const char* rgba)
         hex += rgba;
     return R"({"width": )" + std::to_string(w) + R"(, "height": )" + std::to_string(h) + R"(, "rgba": ")" + hex +
            "\"}";
+}
+
+// The message of the last error a capture recorded, without the report around it.
+inline std::string LastError(const KZErrorCapture& errors)
+{
+    const std::string report = errors.Text();
+    const size_t start = report.find("\n\n\n");
+    if (start == std::string::npos)
+        return report;
+    const size_t end = report.find("\n#", start + 3);
+    return report.substr(start + 3, end == std::string::npos ? std::string::npos : end - start - 3);
 }
 
 class ResourceGame : public GLTest {
@@ -53,11 +65,13 @@ protected:
     {
         InitTextureResources();
         GR_D3D_Set_Texture_Interpolation(false);
-        m_save = UseTestSaveArea("Resource");
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        const std::string prefix = std::string("Res") + test->test_suite_name();
+        m_save = UseTestSaveArea(prefix.c_str());
         m_bundle = EmptyFolderBeside(m_save, ".bundle");
         m_oldBundle = GetFilePrePend();
         LoadSave::SetBundleRoot(m_bundle.c_str());
-        const std::string name = std::string("Resource") + testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::string name = prefix + test->name();
         const std::string json = R"({"header": {"projectName": ")" + name + R"(", "newFormat": )" +
                                  (newFormat ? "true" : "false") + "}" + (sections.empty() ? "" : ", " + sections) +
                                  "}";

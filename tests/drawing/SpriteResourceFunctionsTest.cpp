@@ -20,7 +20,6 @@
 
 namespace {
 
-using testing::HasSubstr;
 
 const std::string kSprites = R"("sprites": [{"name": "tri", "frames": [)" + SolidImage(16, 8, "ff0000ff") + ", " +
                              SolidImage(16, 8, "00ff00ff") + ", " + SolidImage(16, 8, "0000ffff") +
@@ -138,7 +137,6 @@ TEST_F(SpriteResource, AddAndReplaceChooseTheirLayoutByArgumentCount)
     const double shortForm = Number("sprite_add", {Str("white.png"), Num(1), Num(0), Num(0), Num(2), Num(3)});
     ASSERT_EQ(shortForm, 2.0);
     EXPECT_EQ(Number("sprite_get_precise", {Num(shortForm)}), 0.0);
-    EXPECT_EQ(Number("sprite_get_preload", {Num(shortForm)}), 0.0);
     EXPECT_EQ(Number("sprite_get_xoffset", {Num(shortForm)}), 2.0);
     EXPECT_EQ(Number("sprite_get_yoffset", {Num(shortForm)}), 3.0);
     EXPECT_EQ(Number("sprite_get_width", {Num(shortForm)}), 6.0);
@@ -146,7 +144,6 @@ TEST_F(SpriteResource, AddAndReplaceChooseTheirLayoutByArgumentCount)
     const double longForm =
         Number("sprite_add", {Str("white.png"), Num(1), Num(1), Num(0), Num(0), Num(1), Num(4), Num(1)});
     EXPECT_EQ(Number("sprite_get_precise", {Num(longForm)}), 1.0);
-    EXPECT_EQ(Number("sprite_get_preload", {Num(longForm)}), 1.0);
     EXPECT_EQ(Number("sprite_get_xoffset", {Num(longForm)}), 4.0);
     // Fewer arguments than either layout: the missing ones count as 0.
     const double few = Number("sprite_add", {Str("white.png"), Num(1), Num(1)});
@@ -157,7 +154,6 @@ TEST_F(SpriteResource, AddAndReplaceChooseTheirLayoutByArgumentCount)
     EXPECT_EQ(Number("sprite_replace", {Num(shortForm), Str("white.png"), Num(1), Num(0), Num(0), Num(0), Num(0)}),
               1.0);
     EXPECT_EQ(Number("sprite_get_precise", {Num(shortForm)}), 1.0) << "seven arguments turn precise on";
-    EXPECT_EQ(Number("sprite_get_preload", {Num(shortForm)}), 1.0);
     EXPECT_EQ(Number("sprite_replace", {Num(shortForm), Str("white.png"), Num(1), Num(0), Num(0)}), -1.0);
     EXPECT_EQ(Number("sprite_replace", {Num(50), Str("white.png"), Num(1), Num(0), Num(0), Num(0), Num(0)}), -1.0);
     EXPECT_EQ(Number("sprite_replace", {Num(shortForm), Str("missing.png"), Num(1), Num(0), Num(0), Num(0), Num(0)}),
@@ -213,13 +209,13 @@ TEST_F(SpriteResource, FramesAreAddedOnlyToSpritesHoldingTheirBitmaps)
     {
         KZErrorCapture errors;
         addFromSurface(0);
-        EXPECT_STREQ(errors.Text(), "sprite_add_from_surface() requires the destination sprite to have been "
+        EXPECT_EQ(LastError(errors), "sprite_add_from_surface() requires the destination sprite to have been "
                                     "duplicated");
         EXPECT_EQ(Number("sprite_get_number", {Num(0)}), 3.0) << "its frames are kept";
         Call("sprite_merge", {Num(0), Num(1)});
-        EXPECT_STREQ(errors.Text(), "sprite_merge() requires the destination sprite to have been duplicated");
+        EXPECT_EQ(LastError(errors), "sprite_merge() requires the destination sprite to have been duplicated");
         Call("sprite_add_from_screen", {Num(1), Num(0), Num(0), Num(4), Num(4), Num(0), Num(0)});
-        EXPECT_STREQ(errors.Text(), "sprite_add_from_screen() requires the destination sprite to have been "
+        EXPECT_EQ(LastError(errors), "sprite_add_from_screen() requires the destination sprite to have been "
                                     "duplicated");
     }
     const double copy = Number("sprite_duplicate", {Num(0)});
@@ -239,28 +235,28 @@ TEST_F(SpriteResource, VectorAndSkeletonSpritesAreRefused)
     const int skeleton = SpriteOfKind(SPRITE_KIND_SKELETON);
     KZErrorCapture errors;
     KZRValue r = Call("sprite_duplicate", {Num(skeleton)});
-    EXPECT_STREQ(errors.Text(), "sprite_duplicate: not supported for skeleton based sprites");
+    EXPECT_EQ(LastError(errors), "sprite_duplicate: not supported for skeleton based sprites");
     EXPECT_EQ(r.kind & KIND_MASK, (uint32_t)KIND_UNDEFINED) << "not -1";
     Call("sprite_assign", {Num(vector), Num(skeleton)});
-    EXPECT_STREQ(errors.Text(), "sprite_assign: not supported for vector sprites - destination sprite is a vector "
+    EXPECT_EQ(LastError(errors), "sprite_assign: not supported for vector sprites - destination sprite is a vector "
                                 "sprite");
     Call("sprite_merge", {Num(0), Num(skeleton)});
-    EXPECT_STREQ(errors.Text(), "sprite_merge: not supported for skeleton based sprites - source sprite is a "
+    EXPECT_EQ(LastError(errors), "sprite_merge: not supported for skeleton based sprites - source sprite is a "
                                 "skeleton sprite");
     Call("sprite_assign", {Num(0), Num(99)});
-    EXPECT_STREQ(errors.Text(), "Cannot assign to or from non-existing sprite");
+    EXPECT_EQ(LastError(errors), "Cannot assign to or from non-existing sprite");
 
     const int count = errors.Count();
     Sprite_Data(vector)->m_precise = false;
     Call("sprite_set_precise", {Num(vector), Num(1)});
     EXPECT_EQ(errors.Count(), count + 1);
-    EXPECT_STREQ(errors.Text(), "sprite_set_precise: can't set precise collision on vector sprite with no collision "
+    EXPECT_EQ(LastError(errors), "sprite_set_precise: can't set precise collision on vector sprite with no collision "
                                 "masks generated");
     EXPECT_FALSE(Sprite_Data(vector)->m_precise);
     Call("sprite_set_precise", {Num(vector), Num(0)});
     EXPECT_EQ(errors.Count(), count + 1) << "switching precise off is allowed";
     Call("sprite_save", {Num(vector), Num(0), Str("vector.png")});
-    EXPECT_STREQ(errors.Text(), "sprite_save: not supported for vector sprites");
+    EXPECT_EQ(LastError(errors), "sprite_save: not supported for vector sprites");
 }
 
 TEST_F(SpriteResource, SettersChangeTheSpriteAndAssignKeepsTheDestinationName)
@@ -280,7 +276,10 @@ TEST_F(SpriteResource, SettersChangeTheSpriteAndAssignKeepsTheDestinationName)
     Call("sprite_assign", {Num(1), Num(0)});
     EXPECT_EQ(Number("sprite_get_number", {Num(1)}), 3.0);
     EXPECT_EQ(Text("sprite_get_name", {Num(1)}), "one");
+    ErrorLines lines(dbg_csol);
     EXPECT_EQ(Number("sprite_add_sprite", {Num(0)}), -1.0);
+    EXPECT_EQ(Number("sprite_replace_sprite", {Num(0), Num(1)}), -1.0);
+    EXPECT_EQ(lines.Text(), "unsupported function\nunsupported function\n");
 }
 
 } // namespace

@@ -15,7 +15,6 @@
 #include "core/Console.h"
 #include "core/Errors.h"
 #include "render/Bitmap32.h"
-#include "render/ImageCodec.h"
 #include "render/Texture.h"
 
 #include <cstdio>
@@ -176,16 +175,12 @@ void F_BackgroundReplace(RValue& result, CInstance*, CInstance*, int argc, RValu
     Result_SetReal(result, Background_Replace(id, name, removeBack, smooth, preload) ? 1.0 : 0.0);
 }
 
-// background_add_background and background_replace_background are not supported.
-void Unsupported(RValue& result)
+void F_BackgroundAddBackground(RValue& result, CInstance*, CInstance*, int, RValue*) { Result_Unsupported(result); }
+
+void F_BackgroundReplaceBackground(RValue& result, CInstance*, CInstance*, int, RValue*)
 {
-    dbg_csol->Output("unsupported function\n");
-    Result_SetReal(result, -1.0);
+    Result_Unsupported(result);
 }
-
-void F_BackgroundAddBackground(RValue& result, CInstance*, CInstance*, int, RValue*) { Unsupported(result); }
-
-void F_BackgroundReplaceBackground(RValue& result, CInstance*, CInstance*, int, RValue*) { Unsupported(result); }
 
 // ---- Copies, deletion, saving ----
 
@@ -230,11 +225,7 @@ void F_BackgroundSave(RValue&, CInstance*, CInstance*, int, RValue* args)
         dbg_csol->Output("background_save() failed - no bitmap data available\n");
         return;
     }
-    uint8_t* pixels = nullptr;
-    int stride = 0;
-    void* token = bitmap->LockBits(0, &pixels, &stride);
-    WritePNG32(name, pixels, background->GetWidth(), background->GetHeight());
-    bitmap->UnlockBits(token);
+    Resource_WritePNG(bitmap.get(), name, background->GetWidth(), background->GetHeight());
 }
 
 // ---- Registration ----

@@ -3,7 +3,11 @@
 
 #include "drawing/functions/ResourceSupport.h"
 
+#include "assets/Bitmap.h"
+#include "containers/functions/FunctionFamily.h"
 #include "core/ArgReaders.h"
+#include "core/Console.h"
+#include "render/ImageCodec.h"
 #include "render/Display.h"
 #include "render/Surface.h"
 
@@ -31,6 +35,21 @@ void Result_SetString(RValue& result, const char* text)
     if (RV_HoldsRef(&result))
         FREE_RValue__Pre(&result);
     KZCreateString(&result, text ? text : "");
+}
+
+void Result_Unsupported(RValue& result)
+{
+    dbg_csol->Output("unsupported function\n");
+    Result_SetReal(result, -1.0);
+}
+
+void Resource_WritePNG(IBitmap* bitmap, const char* name, int width, int height)
+{
+    uint8_t* pixels = nullptr;
+    int stride = 0;
+    void* token = bitmap->LockBits(0, &pixels, &stride);
+    WritePNG32(name, pixels, width, height);
+    bitmap->UnlockBits(token);
 }
 
 bool Resource_ClipRect(int& x, int& y, int& w, int& h, int64_t width, int64_t height)

@@ -20,6 +20,12 @@ const char* Arg_TextIfString(const RValue* args, int i);
 
 // Makes result a new string holding a copy of text (the empty string for null).
 void Result_SetString(RValue& result, const char* text);
+// The functions kept for old scripts that this runner does not support: a line on the debug
+// console and -1.
+void Result_Unsupported(RValue& result);
+
+// Writes the pixels of a 32-bit platform bitmap, width x height, as a PNG file of the save area.
+void Resource_WritePNG(IBitmap* bitmap, const char* name, int width, int height);
 
 // Cuts the rectangle (x, y, w, h) to 0..width, 0..height; false when nothing is left.
 bool Resource_ClipRect(int& x, int& y, int& w, int& h, int64_t width, int64_t height);

@@ -18,7 +18,6 @@
 #include "gameloop/Instance.h"
 #include "gameloop/Run.h"
 #include "render/Bitmap32.h"
-#include "render/ImageCodec.h"
 #include "rooms/Room.h"
 
 #include <algorithm>
@@ -369,16 +368,9 @@ void F_SpriteReplace(RValue& result, CInstance*, CInstance*, int argc, RValue* a
     Result_SetReal(result, loaded ? 1.0 : 0.0);
 }
 
-// sprite_add_sprite and sprite_replace_sprite are not supported.
-void Unsupported(RValue& result)
-{
-    dbg_csol->Output("unsupported function\n");
-    Result_SetReal(result, -1.0);
-}
+void F_SpriteAddSprite(RValue& result, CInstance*, CInstance*, int, RValue*) { Result_Unsupported(result); }
 
-void F_SpriteAddSprite(RValue& result, CInstance*, CInstance*, int, RValue*) { Unsupported(result); }
-
-void F_SpriteReplaceSprite(RValue& result, CInstance*, CInstance*, int, RValue*) { Unsupported(result); }
+void F_SpriteReplaceSprite(RValue& result, CInstance*, CInstance*, int, RValue*) { Result_Unsupported(result); }
 
 // ---- Copies, deletion ----
 
@@ -447,16 +439,6 @@ void F_SpriteMerge(RValue&, CInstance*, CInstance*, int, RValue* args)
 
 // ---- Saving ----
 
-// Writes a 32-bit platform bitmap as a PNG file of the save area.
-void WriteBitmap(IBitmap* bitmap, const char* name, int width, int height)
-{
-    uint8_t* pixels = nullptr;
-    int stride = 0;
-    void* token = bitmap->LockBits(0, &pixels, &stride);
-    WritePNG32(name, pixels, width, height);
-    bitmap->UnlockBits(token);
-}
-
 void F_SpriteSave(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     const int id = KZGetInt32(args, 0);
@@ -474,7 +456,7 @@ void F_SpriteSave(RValue&, CInstance*, CInstance*, int, RValue* args)
         dbg_csol->Output("sprite_save() failed - no bitmap data available\n");
         return;
     }
-    WriteBitmap(copy.get(), name, sprite->m_width, sprite->m_height);
+    Resource_WritePNG(copy.get(), name, sprite->m_width, sprite->m_height);
 }
 
 void F_SpriteSaveStrip(RValue&, CInstance*, CInstance*, int, RValue* args)
@@ -512,7 +494,7 @@ void F_SpriteSaveStrip(RValue&, CInstance*, CInstance*, int, RValue* args)
     }
     std::unique_ptr<IBitmap> bitmap(strip.CreateBitmap32());
     if (bitmap)
-        WriteBitmap(bitmap.get(), name, count * width, height);
+        Resource_WritePNG(bitmap.get(), name, count * width, height);
 }
 
 // ---- Registration ----
