@@ -8,6 +8,7 @@
 
 #include "containers/MathCall.h"
 #include "core/Errors.h"
+#include "gameloop/MainLoop.h"
 #include "render/Display.h"
 #include "render/RenderStateApi.h"
 #include "render/Texture.h"
@@ -46,7 +47,9 @@ class ResourceGame : public GLTest {
 protected:
     void TearDown() override
     {
-        if (m_loaded)
+        if (m_started)
+            EndAndUnloadGame();
+        else if (m_loaded)
             UnloadGame();
         g_roomExtents = tagKZRECT();
         DirtyRoomExtents();
@@ -82,6 +85,13 @@ protected:
         GR_D3D_Set_View_Area(0, 0, kHeadlessWidth, kHeadlessHeight, 0);
     }
 
+    // Starts the run: the first room and its instances.
+    void Begin()
+    {
+        Run_Start();
+        m_started = true;
+    }
+
     // The number a call answers (NaN for any other kind of result).
     static double Number(const char* name, const std::vector<KZRValue>& args = {})
     {
@@ -95,6 +105,6 @@ protected:
         return TextResult(Call(name, args));
     }
 
-    bool m_loaded = false;
+    bool m_loaded = false, m_started = false;
     std::string m_save, m_bundle, m_oldBundle;
 };

@@ -7,8 +7,11 @@
 
 #include "assets/Sprite.h"
 #include "core/Errors.h"
+#include "gameloop/Instance.h"
+#include "gameloop/Run.h"
 #include "render/ImageCodec.h"
 #include "render/Surface.h"
+#include "rooms/Room.h"
 #include "support/ErrorLines.h"
 #include "support/TestSprites.h"
 
@@ -124,6 +127,12 @@ TEST_F(SpriteResource, SavingAFrameWithoutBitmapDataWritesNothing)
     EXPECT_FALSE(std::filesystem::exists(m_save + "pagestrip.png"));
     Call("sprite_save_strip", {Num(copy), Num(5)});
     EXPECT_EQ(lines.Text(), "sprite_save_strip() failed - Missing bitmap data\n") << "a name that is no text: nothing";
+    // A strip whose size does not fit is refused before anything is made.
+    const int huge = TestSprite_Box(40000, 40000, 0, 0, 3);
+    Call("sprite_save_strip", {Num(huge), Str("huge.png")});
+    EXPECT_EQ(lines.Text(), "sprite_save_strip() failed - Missing bitmap data\nsprite_save_strip() failed - strip too "
+                            "large\n");
+    EXPECT_FALSE(std::filesystem::exists(m_save + "huge.png"));
 }
 
 TEST_F(SpriteResource, AddAndReplaceChooseTheirLayoutByArgumentCount)
@@ -280,6 +289,56 @@ TEST_F(SpriteResource, SettersChangeTheSpriteAndAssignKeepsTheDestinationName)
     EXPECT_EQ(Number("sprite_add_sprite", {Num(0)}), -1.0);
     EXPECT_EQ(Number("sprite_replace_sprite", {Num(0), Num(1)}), -1.0);
     EXPECT_EQ(lines.Text(), "unsupported function\nunsupported function\n");
+}
+
+TEST_F(SpriteResource, AURLGivesItsSpriteAtOnce)
+{
+    const double id = Number("sprite_add", {Str("http://127.0.0.1:9/a.png"), Num(1), Num(0), Num(0), Num(0), Num(0)});
+    EXPECT_EQ(id, 2.0);
+    EXPECT_EQ(Number("sprite_get_number", {Num(id)}), 0.0) << "filled when the download completes";
+    EXPECT_EQ(Number("sprite_replace", {Num(1), Str("https://127.0.0.1:9/b.png"), Num(1), Num(0), Num(0), Num(0),
+                                        Num(0)}),
+              0.0);
+}
+
+// Sprite "tri" on obj_a and "one" on obj_b; the room holds two obj_a and one obj_b.
+class SpriteInstances : public ResourceGame {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        Load(kSprites + R"(, "objects": [{"name": "obj_a", "sprite": 0}, {"name": "obj_b", "sprite": 1}],
+            "rooms": [{"name": "room0", "width": 64, "height": 64, "instances": [
+                {"x": 0, "y": 0, "object": 0}, {"x": 10, "y": 0, "object": 0}, {"x": 20, "y": 0, "object": 1}]}])");
+        Begin();
+    }
+};
+
+TEST_F(SpriteInstances, ChangesMarkTheInstancesShowingTheSpriteActiveOrNot)
+{
+    ASSERT_NE(Run_Room, nullptr);
+    std::vector<CInstance*> all;
+    for (CInstance* inst = Run_Room->m_Active.m_pFirst; inst; inst = inst->i_next)
+        all.push_back(inst);
+    ASSERT_EQ(all.size(), 3u);
+    // The second obj_a instance is deactivated.
+    Run_Room->m_Active.Remove(all[1]);
+    Run_Room->m_Deactive.Append(all[1]);
+    all[1]->i_deactivated = true;
+
+    for (const char* change : {"sprite_set_offset", "sprite_set_bbox_mode", "sprite_set_bbox", "sprite_set_precise"}) {
+        for (CInstance* inst : all)
+            inst->i_bboxdirty = false;
+        Call(change, {Num(0), Num(1), Num(1), Num(2), Num(2)});
+        EXPECT_TRUE(all[0]->i_bboxdirty) << change;
+        EXPECT_TRUE(all[1]->i_bboxdirty) << change << ": deactivated instances too";
+        EXPECT_FALSE(all[2]->i_bboxdirty) << change << ": another sprite";
+    }
+    all[0]->i_bboxdirty = false;
+    Call("sprite_set_offset", {Num(5), Num(1), Num(1)});
+    Call("sprite_collision_mask", {Num(0), Num(1), Num(1), Num(0), Num(0), Num(3), Num(3), Num(1), Num(0)});
+    EXPECT_FALSE(all[0]->i_bboxdirty) << "a missing sprite and the mask rebuild mark nothing";
+    EXPECT_EQ(Number("sprite_get_bbox_mode", {Num(0)}), 1.0);
 }
 
 } // namespace
