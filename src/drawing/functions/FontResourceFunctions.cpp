@@ -82,8 +82,9 @@ struct SFileFont {
 SFileFont ReadFileFont(RValue* args, int at)
 {
     const char* name = KZGetString(args, at);
-    return {name ? name : "",      KZGetInt32(args, at + 1), KZGetBool(args, at + 2), KZGetBool(args, at + 3),
-            KZGetInt32(args, at + 4), KZGetInt32(args, at + 5)};
+    const int size = KZGetInt32(args, at + 1);
+    const bool bold = KZGetBool(args, at + 2), italic = KZGetBool(args, at + 3);
+    return {name ? name : "", size, bold, italic, KZGetInt32(args, at + 4), KZGetInt32(args, at + 5)};
 }
 
 void F_FontAdd(RValue& result, CInstance*, CInstance*, int, RValue* args)

@@ -249,8 +249,9 @@ SCreateSettings CreateSettings(int argc, RValue* args, int first, bool longer, b
                 Arg_FlagIfPassed(argc, args, first + 2), Arg_FlagIfPassed(argc, args, first + 3),
                 Arg_IntIfPassed(argc, args, first + 4), Arg_IntIfPassed(argc, args, first + 5), keepAlphaLong};
     const bool removeBack = Arg_FlagIfPassed(argc, args, first);
-    return {true,         removeBack, Arg_FlagIfPassed(argc, args, first + 1), preloadShort,
-            Arg_IntIfPassed(argc, args, first + 2), Arg_IntIfPassed(argc, args, first + 3), !removeBack};
+    const bool smooth = Arg_FlagIfPassed(argc, args, first + 1);
+    return {true, removeBack, smooth, preloadShort, Arg_IntIfPassed(argc, args, first + 2),
+            Arg_IntIfPassed(argc, args, first + 3), !removeBack};
 }
 
 // Appends the empty sprite first (its id is the result even when nothing could be read), then
