@@ -2,7 +2,7 @@
 // game whose background 0 "stone" is an 8 x 4 image on a texture page: deletion of an absent id,
 // colour and gradient backgrounds with their sizes checked, optional preload arguments, PNG
 // saves, copies; the sound names answer through the audio placeholders.
-#include "ResourceFunctionsGame.h"
+#include "SpriteBackgroundFontGame.h"
 
 #include "assets/Background.h"
 #include "core/Errors.h"

@@ -2,7 +2,7 @@
 // glyph font "plain" and a two-frame sprite "glyphs"; DejaVu Sans lies in the bundle for the
 // fonts added from font files: character ranges kept inside 0..255, deleted fonts, the order of
 // the replace checks, and the glyph-cache size that scripts may set to anything.
-#include "ResourceFunctionsGame.h"
+#include "SpriteBackgroundFontGame.h"
 
 #include "assets/Font.h"
 #include "assets/FontWZ.h"

@@ -2,7 +2,7 @@
 // the single and multi forms print for missing ids, wrong entries and vector sprites, a flush
 // that really releases the page texture, the speed settings of new-format games and the
 // cache-size names.
-#include "ResourceFunctionsGame.h"
+#include "SpriteBackgroundFontGame.h"
 
 #include "assets/Background.h"
 #include "assets/Sprite.h"

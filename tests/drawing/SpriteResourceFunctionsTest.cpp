@@ -3,7 +3,7 @@
 // a 4 x 4 white frame: absent ids, strips and frames saved as PNG files and decoded again,
 // the argument layouts chosen by count, sprites read from surfaces and the screen with their
 // rectangles cut to what exists, and the refusals of kinds and of page-drawn sprites.
-#include "ResourceFunctionsGame.h"
+#include "SpriteBackgroundFontGame.h"
 
 #include "assets/Sprite.h"
 #include "core/Errors.h"

@@ -1,7 +1,7 @@
 // Registration of the sprite, background, sound and font groups: every name at its place in
 // group order with its argument count and flag, the aliases sharing one function, the speed
 // names only in new-format games, and the same groups in place after a game load.
-#include "ResourceFunctionsGame.h"
+#include "SpriteBackgroundFontGame.h"
 
 #include "core/GameFlags.h"
 #include "drawing/functions/ResourceFunctions.h"
