@@ -12,6 +12,7 @@
 #include "render/Display.h"
 #include "render/RenderStateApi.h"
 #include "render/Texture.h"
+#include "support/BuilderImages.h"
 #include "support/GLTest.h"
 #include "support/TestSaveArea.h"
 
@@ -21,16 +22,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-// A frame or image of one colour ("rrggbbaa").
-inline std::string SolidImage(int w, int h, const char* rgba)
-{
-    std::string hex;
-    for (int i = 0; i < w * h; ++i)
-        hex += rgba;
-    return R"({"width": )" + std::to_string(w) + R"(, "height": )" + std::to_string(h) + R"(, "rgba": ")" + hex +
-           "\"}";
-}
 
 // The message of the last error a capture recorded, without the report around it.
 inline std::string LastError(const KZErrorCapture& errors)
