@@ -14,3 +14,7 @@ void Audio_Prepare() {}
 void Audio_StopAll(bool) {}
 void KZAudioDrawDebug() {}
 void OggAudioSyncDrawDebug() {}
+
+// TODO(audio): placeholders until audio exists.
+bool Audio_Exists(int) { return false; }
+const char* Audio_GetName(int) { return "<undefined>"; }

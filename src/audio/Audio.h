@@ -24,3 +24,9 @@ void Audio_StopAll(bool flag);
 // TODO(audio): placeholders until audio exists: they draw nothing.
 void KZAudioDrawDebug();
 void OggAudioSyncDrawDebug();
+
+// A playing voice handle or an existing sound index; false when audio is off.
+// TODO(audio): placeholder until audio exists: nothing exists.
+bool Audio_Exists(int index);
+// The name of a sound, or of the sound a live voice plays; "<undefined>" when neither.
+const char* Audio_GetName(int index);

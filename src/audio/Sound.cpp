@@ -18,3 +18,11 @@ void INITIALIZE_Sound_DirectX() {}
 void FINALIZE_Sound() {}
 
 void Sound_Tick() {}
+
+// TODO(audio): placeholders until audio exists: the table stays empty.
+bool Sound_Exists(int) { return false; }
+CSound* Sound_Data(int) { return nullptr; }
+const char* Sound_Name(int) { return "<undefined>"; }
+int Sound_Add(const char*, int, bool) { return -1; }
+bool Sound_Replace(int, const char*, int, bool) { return false; }
+bool Sound_Delete(int) { return false; }

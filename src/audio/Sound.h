@@ -30,3 +30,28 @@ void FINALIZE_Sound();
 
 // Per frame audio update.
 void Sound_Tick();
+
+// A legacy sound: its kind and preload flag and its place in the legacy playback layer.
+// TODO(audio): placeholder until audio exists: no sound is ever made.
+class CSound {
+public:
+    // Takes the sound out of the playback layer; adds it again from its file data.
+    void Discard() {}
+    void Restore() {}
+
+    int32_t m_kind = 0;
+    bool m_preload = false;
+};
+
+// True when the index is in range and its slot holds a sound.
+bool Sound_Exists(int index);
+// The slot's sound; null out of range or for an empty slot.
+CSound* Sound_Data(int index);
+// The sound's name; "<undefined>" when it does not exist.
+const char* Sound_Name(int index);
+// A new sound from a file, named by the file name; its index, -1 when it cannot be loaded.
+int Sound_Add(const char* name, int kind, bool preload);
+// Reloads a slot from a file; false for a bad index or a file that cannot be loaded.
+bool Sound_Replace(int index, const char* name, int kind, bool preload);
+// Frees a sound; its slot stays empty. False when it does not exist.
+bool Sound_Delete(int index);

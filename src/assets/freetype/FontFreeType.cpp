@@ -11,6 +11,7 @@
 #include "core/Console.h"
 #include "core/MemoryManager.h"
 #include "platform/LoadSave.h"
+#include "render/Texture.h"
 
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
@@ -248,7 +249,9 @@ void CFontWZ::CreateIt()
                      [](const KZGlyph2* a, const KZGlyph2* b) { return a->code < b->code; });
     m_Height = FT_Pixels(face->size->metrics.height);
 
-    if (!m_GlyphCache.Init(g_nFontTextureSize, g_nFontTextureSize, 16, face)) {
+    // NOTE: scripts may store any size; the cache's edge stays inside 1 .. the largest texture.
+    const int edge = std::clamp(g_nFontTextureSize, 1, std::max(1, Graphics::GetMaxTextureSize()));
+    if (!m_GlyphCache.Init(edge, edge, 16, face)) {
         dbg_csol->Output("FreeType :: glyph cells of %d pixels do not fit a texture for font file %s\n", m_Height,
                          name);
         m_Glyphs.clear();
