@@ -65,4 +65,23 @@ TEST_F(AssetLookup, RegisteredAfterTheRooms)
     ExpectConsecutive({{"room_set_camera", 3, true}, {"asset_get_index", 1, true}, {"asset_get_type", 1, true}});
 }
 
+// The whole family runs from sprite_exists to asset_get_type: 197 names in the old format, 201 in
+// the new one, whose sprite speed and camera names replace the depth and view setters.
+TEST_F(AssetLookup, TheFamilyHoldsItsNamesForEachFormat)
+{
+    for (const bool newFormat : {false, true}) {
+        SCOPED_TRACE(newFormat ? "new format" : "old format");
+        Load(std::string(R"({"header": {"projectName": "Family", "newFormat": )") + (newFormat ? "true" : "false") +
+             R"(}, "rooms": [{"name": "room0"}]})");
+        int first = -1, last = -1, index = -1;
+        ASSERT_TRUE(Code_Function_Find("sprite_exists", &first));
+        ASSERT_TRUE(Code_Function_Find("asset_get_type", &last));
+        EXPECT_EQ(last - first + 1, newFormat ? 201 : 197);
+        EXPECT_EQ(Code_Function_Find("room_set_view", &index), !newFormat);
+        EXPECT_EQ(Code_Function_Find("sprite_get_speed", &index), newFormat);
+        TearDown();
+        m_loaded = false;
+    }
+}
+
 } // namespace
