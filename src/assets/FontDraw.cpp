@@ -4,6 +4,7 @@
 // sprite font draws its glyphs as sprite frames.
 #include "assets/FontWZ.h"
 
+#include "assets/Sprite.h"
 #include "core/Colour.h"
 #include "drawing/Draw3D.h"
 #include "render/TexturePageDraw.h"
@@ -126,6 +127,36 @@ void CFontWZ::Draw_String_Transformed(float x, float y, const uint16_t* text, fl
         v[5] = corners[0];
         pen.Advance(g->shift * xs);
     }
+}
+
+void CFontWZ::DrawSpriteString(float x, float y, const uint16_t* text, float xs, float ys, float angle,
+                               uint32_t colour, float alpha)
+{
+    CSprite* sprite = Sprite_Data(m_Sprite);
+    if (!sprite)
+        return;
+    // Below the rotation limit the string is drawn as unrotated.
+    const bool rotate = std::abs(angle) >= kRotationLimit;
+    SPen pen{x, y, rotate ? sinf(angle * kDegreesToRadians) : 0.0f, rotate ? cosf(angle * kDegreesToRadians) : 1.0f};
+    for (; *text; ++text) {
+        const KZGlyph2* g = GetGlyph(*text);
+        if (!g)
+            continue;
+        // A blank only moves the pen. A frame is placed by its origin at the pen, moved along
+        // the line by the glyph's offset (the offset is not turned with the string).
+        if (g->code != 32)
+            sprite->Draw(g->w, pen.x + g->offset * xs, pen.y, xs, ys, rotate ? angle : 0.0f, colour, alpha);
+        pen.Advance(g->shift * xs);
+    }
+}
+
+void CFontWZ::DrawSpriteGlyph(const KZGlyph2* g, float x, float y, float xs, float ys, float angle, uint32_t tl,
+                              uint32_t tr, uint32_t br, uint32_t bl, float alpha)
+{
+    CSprite* sprite = Sprite_Data(m_Sprite);
+    if (sprite && g->code != 32)
+        sprite->DrawGeneral(g->w, 0, 0, (float)sprite->m_width, (float)sprite->m_height, x, y, xs, ys, angle, tl, tr,
+                            br, bl, alpha);
 }
 
 void CFontWZ::Draw_String_Color(float x, float y, const uint16_t* text, uint32_t c1, uint32_t c2, uint32_t c3,
