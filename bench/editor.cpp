@@ -1,5 +1,7 @@
 // The shape editor on its built data file: an idle editor frame (room0 running, nothing
-// pressed), and loading the file (both loader passes) against only reading its bytes.
+// pressed), without graphics and drawn on a headless 1024 x 768 context (waiting for OpenGL at
+// the end of each frame), and loading the file (both loader passes) against only reading its
+// bytes.
 #include "Project.h"
 
 #include "core/MemoryManager.h"
@@ -9,9 +11,13 @@
 #include "gameloop/PrepareGame.h"
 #include "gameloop/Run.h"
 #include "gameloop/StartUp.h"
+#include "platform/GLHost.h"
+#include "render/Display.h"
+#include "render/gl/GLApi.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -63,8 +69,28 @@ void BM_LoadEditorFile(benchmark::State& state)
 }
 BENCHMARK(BM_LoadEditorFile)->Unit(benchmark::kMicrosecond);
 
-void BM_IdleEditorFrame(benchmark::State& state)
+// Opens a headless context of the editor's window size and starts the graphics, once per
+// process; false when either fails.
+bool OpenDisplay()
 {
+    static const bool opened = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("MESA_GL_VERSION_OVERRIDE", "2.1", 0);
+        setenv("MESA_GLSL_VERSION_OVERRIDE", "120", 0);
+        g_Sync = false; // the frame's own cost, not the display's refresh
+        return GLHost_Open("bench", 1024, 768, ePlatformSurface_Headless) && GR_D3D_Init(nullptr, 1024, 768, 0);
+    }();
+    return opened;
+}
+
+// Runs idle frames of room0; with drawn, each inside the host's frame on the context, finished
+// by OpenGL before the next.
+void IdleFrames(benchmark::State& state, bool drawn)
+{
+    if (drawn && !OpenDisplay()) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
     if (!Load(ReadFile()) || !PrepareGame()) {
         state.SkipWithError("the editor's data file does not load");
         Unload();
@@ -72,8 +98,15 @@ void BM_IdleEditorFrame(benchmark::State& state)
     }
     g_bRoomSpeedSync = false;
     Run_Start();
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (drawn)
+            GLHost_BeginFrame();
         MainLoop_Process();
+        if (drawn) {
+            GLHost_EndFrame();
+            g_GL.Finish();
+        }
+    }
     state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
     Run_EndGame();
     Run_Running = false;
@@ -81,6 +114,11 @@ void BM_IdleEditorFrame(benchmark::State& state)
     g_bRoomSpeedSync = true;
     New_Room = -1;
 }
+
+void BM_IdleEditorFrame(benchmark::State& state) { IdleFrames(state, false); }
 BENCHMARK(BM_IdleEditorFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_IdleEditorFrameDrawn(benchmark::State& state) { IdleFrames(state, true); }
+BENCHMARK(BM_IdleEditorFrameDrawn)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -103,10 +103,9 @@ TEST_F(SpriteFontDraw, ProportionalAdvancesComeFromTheTrimmedFrames)
 
     // Not proportional, separation 2 over the 16-pixel sprite: every advance is 18.
     CFontWZ fixed(m_sprite, "ABC", false, 2);
+    for (int c : {'A', 'B', 'C', ' '})
+        EXPECT_EQ(fixed.GetShift(c), 18) << c;
     const uint16_t text[] = {'A', 'B', 'C', ' ', 0};
-    for (int c : text)
-        if (c)
-            EXPECT_EQ(fixed.GetShift(c), 18) << c;
     EXPECT_EQ(fixed.TextWidth(text), 72);
 }
 

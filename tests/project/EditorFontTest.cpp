@@ -4,6 +4,7 @@
 
 #include "assets/Font.h"
 #include "assets/FontWZ.h"
+#include "render/Graphics.h"
 #include "render/GraphicsText.h"
 
 namespace {

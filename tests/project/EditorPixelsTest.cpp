@@ -17,10 +17,12 @@
 #include "render/Surface.h"
 #include "render/Texture.h"
 #include "render/TextureTable.h"
+#include "rooms/GraphicsWindow.h"
 #include "support/RenderCore.h"
 #include "support/SurfacePixels.h"
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -60,9 +62,11 @@ RGBA Over(const RGBA& src, const RGBA& dst)
     return out;
 }
 
+// Red, green and blue within the tolerance (the surface's alpha is blended too, and the
+// window ignores it).
 bool Near(const RGBA& a, const RGBA& b, int tolerance)
 {
-    for (int c = 0; c < 4; ++c)
+    for (int c = 0; c < 3; ++c)
         if (std::abs(a[(size_t)c] - b[(size_t)c]) > tolerance)
             return false;
     return true;
@@ -99,12 +103,16 @@ protected:
         for (GLenum e = g_GL.GetError(); e != GL_NO_ERROR; e = g_GL.GetError())
             ADD_FAILURE() << "OpenGL error 0x" << std::hex << e << " left behind";
     }
-    // Runs frames, each inside the host's part of a frame.
+    // Runs frames, each inside the host's part of a frame (the texture pages' upload lines
+    // are dropped).
     void DrawFrames(int n)
     {
         for (int i = 0; i < n; ++i) {
             GLHost_BeginFrame();
-            ASSERT_EQ(Frames(1), 1);
+            testing::internal::CaptureStdout();
+            const int run = Frames(1);
+            testing::internal::GetCapturedStdout();
+            ASSERT_EQ(run, 1);
             GLHost_EndFrame();
         }
     }
@@ -148,6 +156,7 @@ TEST_F(EditorPixels, FontZeroDrawsAMissingCharacterAsItsBox)
     EXPECT_EQ(box->code, kMissingGlyphCode);
     // "é" (outside 32..126) and the box itself, white on black, side by side.
     const int surface = GR_Surface_Create(64, 16, -1);
+    testing::internal::CaptureStdout(); // the page's upload line
     GLHost_BeginFrame();
     ASSERT_TRUE(GR_D3D_Start_Frame());
     ASSERT_TRUE(KZQSL_surface_set_target_ext(0, surface));
@@ -159,6 +168,7 @@ TEST_F(EditorPixels, FontZeroDrawsAMissingCharacterAsItsBox)
     KZQSL_surface_reset_target();
     GR_D3D_Finish_Frame(false);
     GLHost_EndFrame();
+    testing::internal::GetCapturedStdout();
     EXPECT_EQ(GR_Text_Width("\xC3\xA9", -1, -1), box->shift);
     int ink = 0;
     for (int y = 0; y < 16; ++y)
