@@ -142,10 +142,11 @@ void CFontWZ::DrawSpriteString(float x, float y, const uint16_t* text, float xs,
         const KZGlyph2* g = GetGlyph(*text);
         if (!g)
             continue;
-        // A blank only moves the pen. A frame is placed by its origin at the pen, moved along
-        // the line by the glyph's offset (the offset is not turned with the string).
+        // A blank only moves the pen. A frame is placed by its origin at the pen moved along the
+        // line by the glyph's offset.
         if (g->code != 32)
-            sprite->Draw(g->w, pen.x + g->offset * xs, pen.y, xs, ys, rotate ? angle : 0.0f, colour, alpha);
+            sprite->Draw(g->w, pen.x + g->offset * xs * pen.c, pen.y - g->offset * xs * pen.s, xs, ys,
+                         rotate ? angle : 0.0f, colour, alpha);
         pen.Advance(g->shift * xs);
     }
 }

@@ -4,9 +4,9 @@
 #include "assets/FontWZ.h"
 
 #include "assets/Sprite.h"
+#include "containers/Utf8.h"
 #include "core/MemoryManager.h"
 #include "render/TextureTable.h"
-#include "containers/Utf8.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Sprite fonts over a data-file sprite made by the builder, whose frames are trimmed to their
 // opaque columns on the texture pages: the advances come from each frame's stored part, and
 // strings drawn on the headless context place each frame by its offset, the blank moving the pen
-// only, in the plain and the four-colour draw.
+// only, in the plain, the four-colour and the turned draw.
 #include "gameloop/GameLoader.h"
 
 #include "assets/Font.h"
@@ -132,6 +132,27 @@ TEST_F(SpriteFontDraw, FramesLandAtTheirOffsetsAndTheBlankOnlyMoves)
     EXPECT_EQ(ReadPixel(12, 32), kBlack);
     ExpectRow(40, 9, {{1, kBlack}, {3, kBlue}, {18, kBlack}, {8, kRed}, {1, kBlack}});
     ExpectRow(57, 39, {{1, kBlack}, {8, kRed}, {1, kBlack}});
+}
+
+TEST_F(SpriteFontDraw, ATurnedStringTurnsItsFramesAndOffsets)
+{
+    GR_Text_Set_Font(Font_AddSpriteExt(m_sprite, "ABC", true, 1));
+    Draw_Color = 0xFFFFFF;
+    // "AC" turned a quarter anticlockwise at (20, 60): the line runs up. A's columns 2..9 rise
+    // from the pen (rows 59 to 52), the pen moves up 9, C's columns 5..7 fill rows 50 to 48.
+    GR_Text_Draw_Transformed(20, 60, "AC", -1, -1, 1, 1, 90);
+    Flush();
+    for (int x : {20, 25, 31}) {
+        EXPECT_EQ(ReadPixel(x, 59), kRed) << x;
+        EXPECT_EQ(ReadPixel(x, 52), kRed) << x;
+        EXPECT_EQ(ReadPixel(x, 60), kBlack) << x;
+        EXPECT_EQ(ReadPixel(x, 51), kBlack) << x;
+        EXPECT_EQ(ReadPixel(x, 50), kBlue) << x;
+        EXPECT_EQ(ReadPixel(x, 48), kBlue) << x;
+        EXPECT_EQ(ReadPixel(x, 47), kBlack) << x;
+    }
+    EXPECT_EQ(ReadPixel(19, 55), kBlack);
+    EXPECT_EQ(ReadPixel(32, 55), kBlack);
 }
 
 } // namespace
