@@ -119,6 +119,7 @@ void BM_IdleEditorFrame(benchmark::State& state) { IdleFrames(state, false); }
 BENCHMARK(BM_IdleEditorFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_IdleEditorFrameDrawn(benchmark::State& state) { IdleFrames(state, true); }
-BENCHMARK(BM_IdleEditorFrameDrawn)->Unit(benchmark::kMicrosecond);
+// OpenGL works on its own threads: the frame is timed by the clock.
+BENCHMARK(BM_IdleEditorFrameDrawn)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
