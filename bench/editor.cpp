@@ -2,6 +2,7 @@
 // pressed), without graphics and drawn on a headless 1024 x 768 context (waiting for OpenGL at
 // the end of each frame), and loading the file (both loader passes) against only reading its
 // bytes.
+#include "BenchGL.h"
 #include "Project.h"
 
 #include "core/MemoryManager.h"
@@ -12,12 +13,9 @@
 #include "gameloop/Run.h"
 #include "gameloop/StartUp.h"
 #include "platform/GLHost.h"
-#include "render/Display.h"
-#include "render/gl/GLApi.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -69,25 +67,11 @@ void BM_LoadEditorFile(benchmark::State& state)
 }
 BENCHMARK(BM_LoadEditorFile)->Unit(benchmark::kMicrosecond);
 
-// Opens a headless context of the editor's window size and starts the graphics, once per
-// process; false when either fails.
-bool OpenDisplay()
-{
-    static const bool opened = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("MESA_GL_VERSION_OVERRIDE", "2.1", 0);
-        setenv("MESA_GLSL_VERSION_OVERRIDE", "120", 0);
-        g_Sync = false; // the frame's own cost, not the display's refresh
-        return GLHost_Open("bench", 1024, 768, ePlatformSurface_Headless) && GR_D3D_Init(nullptr, 1024, 768, 0);
-    }();
-    return opened;
-}
-
 // Runs idle frames of room0; with drawn, each inside the host's frame on the context, finished
 // by OpenGL before the next.
 void IdleFrames(benchmark::State& state, bool drawn)
 {
-    if (drawn && !OpenDisplay()) {
+    if (drawn && !BenchGL_OpenDisplay(1024, 768)) {
         state.SkipWithError("no OpenGL context");
         return;
     }

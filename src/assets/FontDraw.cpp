@@ -49,6 +49,11 @@ struct SGlyphSource {
 // The pen of a (possibly rotated) string: it moves along the baseline direction (c, -s).
 struct SPen {
     float x, y, s, c;
+    // A pen at (x, y) turned by angle degrees when rotate is set, else level.
+    static SPen At(float x, float y, float angle, bool rotate)
+    {
+        return {x, y, rotate ? sinf(angle * kDegreesToRadians) : 0.0f, rotate ? cosf(angle * kDegreesToRadians) : 1.0f};
+    }
     void Advance(float d)
     {
         x += d * c;
@@ -86,7 +91,7 @@ void CFontWZ::Draw_String_Transformed(float x, float y, const uint16_t* text, fl
     const SCornerColours col = Corners(colour | AlphaByte(alpha) << 24);
     const float h = m_HalfPixel;
     const bool rotate = std::abs(angle) >= kRotationLimit;
-    SPen pen{x, y, rotate ? sinf(angle * kDegreesToRadians) : 0.0f, rotate ? cosf(angle * kDegreesToRadians) : 1.0f};
+    SPen pen = SPen::At(x, y, angle, rotate);
     for (; *text; ++text) {
         const KZGlyph2* g = GetGlyph(*text);
         if (!g)
@@ -137,7 +142,7 @@ void CFontWZ::DrawSpriteString(float x, float y, const uint16_t* text, float xs,
         return;
     // Below the rotation limit the string is drawn as unrotated.
     const bool rotate = std::abs(angle) >= kRotationLimit;
-    SPen pen{x, y, rotate ? sinf(angle * kDegreesToRadians) : 0.0f, rotate ? cosf(angle * kDegreesToRadians) : 1.0f};
+    SPen pen = SPen::At(x, y, angle, rotate);
     for (; *text; ++text) {
         const KZGlyph2* g = GetGlyph(*text);
         if (!g)
@@ -180,7 +185,7 @@ void CFontWZ::DrawColoured(float x, float y, const uint16_t* text, float xs, flo
     if (!text)
         return;
     const float total = (float)TextWidth(text);
-    SPen pen{x, y, rotate ? sinf(angle * kDegreesToRadians) : 0.0f, rotate ? cosf(angle * kDegreesToRadians) : 1.0f};
+    SPen pen = SPen::At(x, y, angle, rotate);
     const float radians = rotate ? angle * kDegreesToRadians : 0.0f;
     float before = 0; // unscaled advances of the characters drawn so far
     for (; *text; ++text) {

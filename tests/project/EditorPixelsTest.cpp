@@ -9,16 +9,11 @@
 #include "assets/FontWZ.h"
 #include "assets/Sprite.h"
 #include "platform/GLHost.h"
-#include "platform/Platform.h"
-#include "render/Display.h"
 #include "render/DrawColour.h"
 #include "render/GraphicsText.h"
 #include "render/ImageCodec.h"
 #include "render/Surface.h"
-#include "render/Texture.h"
-#include "render/TextureTable.h"
-#include "rooms/GraphicsWindow.h"
-#include "support/RenderCore.h"
+#include "support/HeadlessGraphics.h"
 #include "support/SurfacePixels.h"
 
 #include <array>
@@ -79,11 +74,7 @@ protected:
     void SetUp() override
     {
         EditorGame::SetUp();
-        ASSERT_TRUE(OpenHeadlessGL()) << Platform_GetError();
-        testing::internal::CaptureStdout();
-        const bool opened = GR_D3D_Init(nullptr, kHeadlessWidth, kHeadlessHeight, 0);
-        testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(opened);
+        ASSERT_NO_FATAL_FAILURE(StartHeadlessGraphics());
         Load();
         Background_InitTextures();
         Sprite_InitTextures();
@@ -91,17 +82,9 @@ protected:
     }
     void TearDown() override
     {
-        while (StackSP > 0)
-            KZQSL_surface_reset_target();
+        ResetSurfaceTargets();
         EditorGame::TearDown();
-        GR_D3D_End();
-        GR_Texture_End();
-        FreeTextureResources();
-        StopRenderCore();
-        g_ApplicationSurface = (int)0xFEEEDEAD;
-        g_bUsingAppSurface = true;
-        for (GLenum e = g_GL.GetError(); e != GL_NO_ERROR; e = g_GL.GetError())
-            ADD_FAILURE() << "OpenGL error 0x" << std::hex << e << " left behind";
+        StopHeadlessGraphics();
     }
     // Runs frames, each inside the host's part of a frame (the texture pages' upload lines
     // are dropped).
