@@ -7,7 +7,34 @@
 #include "render/Graphics.h"
 #include "render/GraphicsText.h"
 
+#include <cstring>
+
 namespace {
+
+uint32_t FileWord(const std::vector<uint8_t>& b, size_t at)
+{
+    return at + 4 <= b.size() ? uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+                                    uint32_t(b[at + 3]) << 24
+                              : 0;
+}
+
+// The record as the design gives it: one font, its packed word the first character alone
+// (charset 0, no antialias byte), last 126.
+TEST(EditorFontRecord, PacksTheFirstCharacterAlone)
+{
+    const std::vector<uint8_t> file = EditorGameFile();
+    size_t body = 0;
+    for (size_t at = 8; at + 8 <= file.size(); at += 8 + FileWord(file, at + 4))
+        if (memcmp(&file[at], "FONT", 4) == 0)
+            body = at + 8;
+    ASSERT_NE(body, 0u);
+    ASSERT_EQ(FileWord(file, body), 1u);
+    const size_t record = FileWord(file, body + 4);
+    EXPECT_EQ(FileWord(file, record + 8), 10u);
+    EXPECT_EQ(FileWord(file, record + 20), 32u);
+    EXPECT_EQ(FileWord(file, record + 24), 126u);
+    EXPECT_EQ(FileWord(file, record + 40), 96u);
+}
 
 TEST_F(EditorGame, FontZeroMeasuresWhatTheLayoutNeeds)
 {
