@@ -19,6 +19,7 @@
 #include "rooms/Room.h"
 #include "rooms/RoomDraw.h"
 #include "rooms/ShaderPending.h"
+#include "rooms/TilemapDraw.h"
 
 #include <algorithm>
 #include <cstring>
@@ -101,6 +102,9 @@ void DrawLayerElements(tagKZRECT* area, CLayer* layer)
         case eLayerElementType_Sprite:
             DrawSpriteElement(layer, static_cast<CLayerSpriteElement*>(e));
             break;
+        case eLayerElementType_Tilemap:
+            DrawLayerTilemapElement(area, layer, static_cast<CLayerTilemapElement*>(e), 0.0f, 0.0f, 0.0f);
+            break;
         case eLayerElementType_Tile:
             DrawLayerTileElement(area, layer, static_cast<CLayerTileElement*>(e));
             break;
@@ -108,7 +112,6 @@ void DrawLayerElements(tagKZRECT* area, CLayer* layer)
             ParticleSystem_AutoDraw(static_cast<CLayerParticleElement*>(e)->m_systemID);
             break;
         default:
-            // TODO(tilemaps): tilemap elements are not drawn yet.
             break;
         }
     }

@@ -11,7 +11,7 @@ class CLayerTileElement;
 
 // Draws every visible layer of the running room into the current view; flushes at the end.
 void DrawRoomLayers(tagKZRECT* area);
-// One element each. A background element without a sprite fills the whole target with its
+// One element each (tilemaps: rooms/TilemapDraw.h). A background element without a sprite fills the whole target with its
 // colour and alpha.
 void DrawLayerBackgroundElement(tagKZRECT* area, CLayer* layer, CLayerBackgroundElement* element);
 void DrawLayerOldTilemapElement(tagKZRECT* area, CLayer* layer, CLayerOldTilemapElement* element);

@@ -33,6 +33,7 @@
 #include "rooms/Room.h"
 #include "rooms/RoomView.h"
 #include "rooms/ShaderPending.h"
+#include "vm/Profiler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -339,6 +340,10 @@ void DrawTheRoom(tagKZRECT* area)
     CRoom* room = Run_Room;
     if (!room)
         return;
+    // NOTE: the flag is read once, so that code run here cannot unbalance the nodes.
+    const bool profile = g_bProfile;
+    if (profile)
+        g_Profiler.Push(6, 13);
     g_roomExtents = *area;
     DirtyRoomExtents();
     if (room->m_showColour)
@@ -351,13 +356,15 @@ void DrawTheRoom(tagKZRECT* area)
     else
         DrawLegacyRoom(room, area);
     ExecuteDrawEvent(area, 8, EVENT_DRAW_END);
+    if (profile)
+        g_Profiler.Pop();
 }
 
-void Draw_Room()
+namespace {
+
+// One frame of the room: everything Draw_Room does inside its profiler node.
+void DrawFrame(CRoom* room)
 {
-    CRoom* room = Run_Room;
-    if (!room)
-        return;
     UpkeepApplicationSurface();
 
     // Pre-draw over the whole window.
@@ -441,6 +448,21 @@ void Draw_Room()
         DrawCursor();
     GR_3DMode = postMode3D;
     Current_View = 0;
+}
+
+} // namespace
+
+void Draw_Room()
+{
+    CRoom* room = Run_Room;
+    if (!room)
+        return;
+    const bool profile = g_bProfile;
+    if (profile)
+        g_Profiler.Push(6, 12);
+    DrawFrame(room);
+    if (profile)
+        g_Profiler.Pop();
 }
 
 int CreateDefaultCamera()

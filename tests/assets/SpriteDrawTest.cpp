@@ -11,6 +11,7 @@
 #include "render/RenderStateApi.h"
 #include "render/Texture.h"
 #include "render/TextureTable.h"
+#include "support/BuilderImages.h"
 #include "support/GLTest.h"
 
 #include <gtest/gtest.h>
@@ -25,26 +26,18 @@ using RGBA = std::array<uint8_t, 4>;
 constexpr RGBA kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
     kWhite{255, 255, 255, 255};
 
-std::string Solid(int w, int h, const char* rgba)
-{
-    std::string hex;
-    for (int i = 0; i < w * h; ++i)
-        hex += rgba;
-    return R"({"width": )" + std::to_string(w) + R"(, "height": )" + std::to_string(h) + R"(, "rgba": ")" + hex +
-           "\"}";
-}
-
 // "tri": three 4 x 4 frames, red, green, blue. "quad": one 2 x 2 frame of four colours (red,
 // green; blue, white) with its origin at (1, 1). "box": one white 32 x 32 frame.
 std::string Description()
 {
     return R"({"header": {"projectName": "p"},
         "sprites": [{"name": "tri", "frames": [)" +
-           Solid(4, 4, "ff0000ff") + ", " + Solid(4, 4, "00ff00ff") + ", " + Solid(4, 4, "0000ffff") + R"(]},
+           SolidImage(4, 4, "ff0000ff") + ", " + SolidImage(4, 4, "00ff00ff") + ", " + SolidImage(4, 4, "0000ffff") +
+           R"(]},
                     {"name": "quad", "originX": 1, "originY": 1, "frames": [
                         {"width": 2, "height": 2, "rgba": "ff0000ff00ff00ff0000ffffffffffff"}]},
                     {"name": "box", "frames": [)" +
-           Solid(32, 32, "ffffffff") + R"(]}]})";
+           SolidImage(32, 32, "ffffffff") + R"(]}]})";
 }
 
 class SpriteDraw : public GLTest {

@@ -2,7 +2,7 @@
 // unbalanced surface stack, the application surface copied into a wider window with its aspect
 // kept, and the layers' pixels on the application surface (deepest first, a layer's walk ending
 // at a deactivated instance, a colour fill with alpha, two views on one surface).
-#include "LayerFixtures.h"
+#include "RoomDrawPixels.h"
 
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
@@ -18,6 +18,7 @@
 #include "rooms/GraphicsWindow.h"
 #include "rooms/RoomDraw.h"
 #include "rooms/RoomView.h"
+#include "support/BuilderImages.h"
 #include "support/RenderCore.h"
 #include "support/SurfacePixels.h"
 
@@ -25,8 +26,6 @@
 #include <string>
 
 namespace {
-
-using RGBA = std::array<uint8_t, 4>;
 
 // The draw events an object handles, all logged.
 const std::string kDrawer = LoggingObject("obj", {{"draw", 0},
@@ -105,57 +104,6 @@ TEST_F(RoomDrawEvents, LegacyViewsFollowTheirObject)
     EXPECT_FLOAT_EQ(v[3]->m_xview, 220);
     EXPECT_FLOAT_EQ(v[3]->m_yview, 1432);
 }
-
-// Builder games run on the headless context: the graphics started as the runner starts them,
-// each frame inside the host's part of it.
-class RoomDrawPixels : public LayerGame {
-protected:
-    void SetUp() override
-    {
-        LayerGame::SetUp();
-        ASSERT_TRUE(OpenHeadlessGL()) << Platform_GetError();
-        testing::internal::CaptureStdout();
-        const bool opened = GR_D3D_Init(nullptr, kHeadlessWidth, kHeadlessHeight, 0);
-        testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(opened);
-    }
-    void TearDown() override
-    {
-        while (StackSP > 0)
-            KZQSL_surface_reset_target();
-        LayerGame::TearDown();
-        GR_D3D_End();
-        GR_Texture_End();
-        FreeTextureResources();
-        StopRenderCore();
-        g_ApplicationSurface = (int)0xFEEEDEAD;
-        g_bUsingAppSurface = true;
-        for (GLenum e = g_GL.GetError(); e != GL_NO_ERROR; e = g_GL.GetError())
-            ADD_FAILURE() << "OpenGL error 0x" << std::hex << e << " left behind";
-    }
-    void LoadDrawn(const std::string& json)
-    {
-        Load(json, [] {
-            Background_InitTextures();
-            Sprite_InitTextures();
-        });
-        g_ApplicationWidth = kHeadlessWidth;
-        g_ApplicationHeight = kHeadlessHeight;
-    }
-    void DrawFrames(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            GLHost_BeginFrame();
-            Frames(1);
-            GLHost_EndFrame();
-        }
-    }
-    static RGBA SurfacePixel(int id, int x, int y)
-    {
-        return ReadSurfacePixel(id, x, y);
-    }
-    static RGBA AppPixel(int x, int y) { return SurfacePixel(g_ApplicationSurface, x, y); }
-};
 
 TEST_F(RoomDrawPixels, ASurfaceLeftSetAfterPostDrawEndsTheFrameThere)
 {
@@ -246,12 +194,7 @@ TEST_F(RoomDrawPixels, ABackgroundWithoutSpriteFillsTheViewWithItsAlpha)
 // Three 8 x 8 sprites, red, green and blue; an object for each.
 std::string SpriteGame(const std::string& room)
 {
-    auto solid = [](const char* rgba) {
-        std::string hex;
-        for (int i = 0; i < 64; ++i)
-            hex += rgba;
-        return R"({"width": 8, "height": 8, "rgba": ")" + hex + "\"}";
-    };
+    auto solid = [](const char* rgba) { return SolidImage(8, 8, rgba); };
     return R"({"header": {"projectName": "Sprites"},
         "sprites": [{"name": "red", "frames": [)" + solid("ff0000ff") + R"(]},
                     {"name": "green", "frames": [)" + solid("00ff00ff") + R"(]},
