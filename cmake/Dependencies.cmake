@@ -18,8 +18,10 @@ find_package(JPEG REQUIRED)
 find_package(GIF 5 REQUIRED)
 # Run-time fonts from TrueType and OpenType files.
 find_package(Freetype REQUIRED)
+# HTTP client of the script requests and the development package download.
+pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
 
 add_library(runner_deps INTERFACE)
 target_link_libraries(runner_deps INTERFACE Threads::Threads ZLIB::ZLIB PkgConfig::UTF8PROC PkgConfig::JSONC PkgConfig::LIBZIP PkgConfig::SDL2
-  PkgConfig::LIBPNG JPEG::JPEG GIF::GIF Freetype::Freetype
+  PkgConfig::LIBPNG JPEG::JPEG GIF::GIF Freetype::Freetype PkgConfig::LIBCURL
   ${CMAKE_DL_LIBS})

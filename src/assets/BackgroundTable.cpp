@@ -303,19 +303,19 @@ void Background_FreeTextures()
 int ASYNCFunc_BackgroundAdd(HTTP_REQ_CONTEXT* request, void* record, int* mapId)
 {
     const SBackgroundRequest* r = (const SBackgroundRequest*)record;
-    const bool received = request->m_BytesReceived > 0 && request->m_pData;
+    const bool received = request->m_BytesReceived > 0 && request->m_pBuffer && !request->m_TransportFailed;
     const char* url = request->m_pURL ? request->m_pURL : "";
     CBackground* background = Background_Data(r->index);
     bool decoded = false;
-    if (request->m_Status == 200 && received && background) {
+    if (request->m_HttpStatus == 200 && received && background) {
         const bool transparent = r->flags & 1;
-        decoded = background->LoadFromFileData(url, request->m_pData, request->m_BytesReceived, transparent,
+        decoded = background->LoadFromFileData(url, request->m_pBuffer, request->m_BytesReceived, transparent,
                                                r->flags & 2, r->flags & 4, !transparent);
     }
     // NOTE: a body that does not decode reports status -1, as a failed download does.
-    const bool ok = received && (decoded || request->m_Status != 200 || !background);
+    const bool ok = received && (decoded || request->m_HttpStatus != 200 || !background);
     *mapId = CreateDsMap(4, "filename", 0.0, url, "id", (double)r->index, (const char*)nullptr, "http_status",
-                         (double)request->m_Status, (const char*)nullptr, "status", ok ? 0.0 : -1.0,
+                         (double)request->m_HttpStatus, (const char*)nullptr, "status", ok ? 0.0 : -1.0,
                          (const char*)nullptr);
     return ASYNC_IMAGE_LOADED;
 }

@@ -331,11 +331,11 @@ bool Sprite_Assign(int dest, int source)
 int ASYNCFunc_SpriteAdd(HTTP_REQ_CONTEXT* request, void* record, int* mapId)
 {
     const SSpriteRequest* r = (const SSpriteRequest*)record;
-    const bool received = request->m_BytesReceived > 0 && request->m_pData;
+    const bool received = request->m_BytesReceived > 0 && request->m_pBuffer && !request->m_TransportFailed;
     bool decoded = false;
     CSprite* sprite = Sprite_Data(r->index);
-    if (request->m_Status == 200 && received && sprite) {
-        const uint8_t* d = request->m_pData;
+    if (request->m_HttpStatus == 200 && received && sprite) {
+        const uint8_t* d = request->m_pBuffer;
         const int n = request->m_BytesReceived;
         const bool precise = r->flags & 1, transparent = r->flags & 2, smooth = r->flags & 4;
         if (n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF)
@@ -351,9 +351,9 @@ int ASYNCFunc_SpriteAdd(HTTP_REQ_CONTEXT* request, void* record, int* mapId)
             dbg_csol->Output("Failed to decode data in Sprite_Add %s\n", request->m_pURL ? request->m_pURL : "");
     }
     // NOTE: a body that does not decode reports status -1, as a failed download does.
-    const bool ok = received && (decoded || request->m_Status != 200 || !sprite);
+    const bool ok = received && (decoded || request->m_HttpStatus != 200 || !sprite);
     *mapId = CreateDsMap(4, "filename", 0.0, request->m_pURL ? request->m_pURL : "", "id", (double)r->index,
-                         (const char*)nullptr, "http_status", (double)request->m_Status, (const char*)nullptr,
+                         (const char*)nullptr, "http_status", (double)request->m_HttpStatus, (const char*)nullptr,
                          "status", ok ? 0.0 : -1.0, (const char*)nullptr);
     return ASYNC_IMAGE_LOADED;
 }

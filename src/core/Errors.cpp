@@ -14,7 +14,9 @@
 #include "gameloop/TimeLine.h"
 #include "gameplay/GameFunctions.h"
 #include "platform/IO.h"
+#include "platform/MessageBox.h"
 #include "render/Shader.h"
+#include "rooms/GraphicsWindow.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -230,6 +232,10 @@ int Code_Error::Show()
 
 void ShowMessage(const char* text)
 {
+    // The window system's box titled with the window caption; where there is none, the log.
+    static const char* const ok[] = {"OK"};
+    if (Platform_ShowButtonBox(g_pWindowCaption, text, ok, 1) >= 0)
+        return;
     fprintf(stderr, "Craftloom: %s\n", text ? text : "");
     fflush(stderr);
 }

@@ -38,7 +38,7 @@ void Error_Show_Action(const char* message, bool fatal);
 void Error_Show(const char* text, bool fatal);
 // Lays the text out for the error window and shows it; true when the window was shown.
 bool ShowForm(const char* text, bool canContinue);
-// The platform's message window; here the text goes to standard error (never blocks).
+// The platform's message box (modal, "OK"); where there is none the text goes to standard error.
 void ShowMessage(const char* text);
 
 // The error window: one instance, ErrorForm.

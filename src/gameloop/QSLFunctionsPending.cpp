@@ -3,14 +3,10 @@
 
 #include "gameloop/QSLFunctions.h"
 
-#include "platform/functions/HttpFunctions.h"
-
 // TODO(gameplay functions): action family.
 void InitActionFunctions() {}
 // TODO(3D functions): 3D family.
 void Init3DFunctions() {}
-// TODO(HTTP): the HTTP functions of the file family (platform/functions/HttpFunctions.h).
-void InitHttpFunctions() {}
 // TODO(particles): particle family.
 void InitParticlesFunctions() {}
 // TODO(audio): sound family.

@@ -42,6 +42,7 @@
 #include "gameplay/MotionGrid.h"
 #include "gameplay/Path.h"
 #include "particles/Particles.h"
+#include "platform/HttpRequest.h"
 #include "platform/IO.h"
 #include "platform/Shell.h"
 #include "platform/functions/FileFunctions.h"
@@ -222,6 +223,8 @@ void EndOfGame()
 
 void Quit()
 {
+    // Requests still in the list are dropped before the tables their cleanups touch go.
+    HttpRequests_Free();
     QuitZumoFunctions();
     QuitNetworkingFunctions();
     Steam_Shutdown();

@@ -12,7 +12,9 @@
 #include "gameloop/DataFile.h"
 #include "gameloop/MainLoop.h"
 #include "gameloop/StartUp.h"
+#include "platform/Dialogs.h"
 #include "platform/LoadSave.h"
+#include "platform/MessageWindow.h"
 #include "platform/OpenGLViewRender.h"
 #include "platform/Platform.h"
 #include "platform/Shell.h"
@@ -256,13 +258,13 @@ void Mac_RunnerAppDelegate::debugWindowRun() { Run_Paused = false; }
 
 void Mac_RunnerAppDelegate::debugWindowPause()
 {
-    if (!windowMessage.bIsInMessageMode)
+    if (!g_windowMessage.bIsInMessageMode)
         Run_Paused = true;
 }
 
 void Mac_RunnerAppDelegate::debugWindowSingleStep()
 {
-    if (windowMessage.bIsInMessageMode)
+    if (g_windowMessage.bIsInMessageMode)
         return;
     Run_Paused = true;
     singleStep = true;
@@ -274,24 +276,74 @@ void Mac_RunnerAppDelegate::debugWindowSingleStop() { enterState(eEngineState_Qu
 
 void Mac_RunnerAppDelegate::errorWindowOpenWithMessage(const char* text)
 {
-    // TODO(dialogs): closing it answers a pending dialog (g_idDialog) with "OK".
-    if (!Platform_ShowMessageBox(m_gameName, text))
+    if (Platform_ShowMessageBox(m_gameName, text))
+        errorWindowOKClicked();
+    else
         rel_csol->Output("%s\n", text ? text : "");
+}
+
+void Mac_RunnerAppDelegate::errorWindowOKClicked()
+{
+    if (g_idDialog < 0)
+        return;
+    InputQuery::SetResult(g_idDialog, 1, "OK");
+    g_idDialog = -1;
 }
 
 // ---- The shell's loop ----
 
-void Shell_QuitRequested() { macRunnerDelegate->askToTerminate(); }
+namespace {
+
+// A quit or close request that came while the in-window message showed: the message loop runs
+// inside a script call of the game's step, so the request only ends the message there and is
+// answered at the next tick, once the step has finished.
+bool s_quitDeferred = false;
+bool s_closeDeferred = false;
+
+bool DeferDuringMessage(bool* request)
+{
+    if (!g_windowMessage.bIsInMessageMode)
+        return false;
+    *request = true;
+    exitMessageWindowMode();
+    return true;
+}
+
+void CloseWindow(Mac_RunnerAppDelegate* d)
+{
+    if (d->windowShouldClose()) {
+        d->windowWillClose();
+        d->mainWindowIsClosing();
+    }
+}
+
+void AnswerDeferredRequests()
+{
+    if (s_closeDeferred) {
+        s_closeDeferred = false;
+        CloseWindow(macRunnerDelegate);
+    }
+    if (s_quitDeferred) {
+        s_quitDeferred = false;
+        macRunnerDelegate->askToTerminate();
+    }
+}
+
+} // namespace
+
+void Shell_QuitRequested()
+{
+    if (!DeferDuringMessage(&s_quitDeferred))
+        macRunnerDelegate->askToTerminate();
+}
 
 void Shell_WindowEvent(ePlatformWindowEvent event, int width, int height)
 {
     Mac_RunnerAppDelegate* d = macRunnerDelegate;
     switch (event) {
     case ePlatformWindow_Close:
-        if (d->windowShouldClose()) {
-            d->windowWillClose();
-            d->mainWindowIsClosing();
-        }
+        if (!DeferDuringMessage(&s_closeDeferred))
+            CloseWindow(d);
         break;
     case ePlatformWindow_FocusGained:
         d->windowDidBecomeKey();
@@ -314,6 +366,7 @@ void Shell_WindowEvent(ePlatformWindowEvent event, int width, int height)
 void Shell_Tick()
 {
     Platform_PumpEvents();
+    AnswerDeferredRequests();
     Platform_HttpPoll();
     if (!macRunnerDelegate->shouldExit())
         macRunnerDelegate->timerFunc();

@@ -22,12 +22,6 @@ enum eEngineState {
     eEngineState_Quit = 13,       // terminate the application
 };
 
-// The in-window message mode (shown by the dialogs).
-// TODO(in-window message): placeholder until the message mode exists: only its switch.
-struct _windowMessage {
-    bool bIsInMessageMode = false;
-};
-
 class Mac_RunnerAppDelegate {
 public:
     // Launch: the command line handed over once, the save folder, the title, the start.
@@ -49,7 +43,8 @@ public:
     void enterState(int state);
     // True when at least seconds have passed since the state was entered.
     bool beenInStateForSecs(float seconds) const;
-    // One tick in the in-window message mode; the frame bracket around it.
+    // One tick in the in-window message mode (MessageWindow.h owns its record): a frame
+    // drawing the message; the frame bracket around it.
     void performMessageStep();
     void beginFrame();
     void endFrame();
@@ -82,8 +77,10 @@ public:
     void debugWindowSingleStop();
 
     // Shows the error text in a message box (logged when none can be shown); returns when it
-    // is closed.
+    // is closed, closing with OK as errorWindowOKClicked.
     void errorWindowOpenWithMessage(const char* text);
+    // The error window's OK: the dialog showing (if any) is answered with status 1 and "OK".
+    void errorWindowOKClicked();
 
     // Window options, full screen and sizing (WindowOptions.cpp).
     void setWindowOptions();
@@ -111,7 +108,6 @@ public:
     int64_t dateStateEntered = 0; // microseconds of the platform clock
     int currentRequest = 0;       // the package download in flight (0: none)
     bool singleStep = false;
-    _windowMessage windowMessage;
     bool bHaveInternet = true;
     bool bWindowResizable = false;
 

@@ -1,14 +1,51 @@
 // The engine's dialogs: the modal string input and yes/no question, the asynchronous input,
 // question, message and login dialogs, the in-window message with buttons, and the file
 // pickers.
-// TODO(dialogs): placeholder until the dialog panels and the in-window message exist: no
-// panel is ever shown. A modal input answers with the next queued answer, else with its
-// default; a question with the next queued answer, else the last one; nothing is queued
-// asynchronously (id -1); the in-window message returns at once.
+//
+// Asynchronous dialogs are records of the request list (DIALOG_REQ_CONTEXT), queued in a dialog
+// list and shown one at a time, oldest first; the answer completes the record, which raises the
+// dialog async event (63) and shows the next one. Messages and questions are the window
+// system's message boxes ("OK"; "OK" and "No"). Where no box can be shown (headless), no panel
+// exists: a modal input answers its default, a question the last answer, and asynchronous
+// dialogs wait. Tests (and headless runs) answer dialogs from a script instead, one answer per
+// dialog in the order they show.
 #pragma once
+
+#include "platform/HttpRequest.h"
 
 class CBackground;
 class CSprite;
+
+// Dialog kinds.
+enum { DIALOG_INPUT = 0, DIALOG_QUESTION = 1, DIALOG_MESSAGE = 2, DIALOG_LOGIN = 3 };
+
+// A queued asynchronous dialog. For a login the caption is the default user name and the text
+// the default password.
+struct DIALOG_REQ_CONTEXT : HTTP_REQ_CONTEXT {
+    // Pushed at the head of the request list with the result callback of its kind; the texts
+    // are copied (null stays null).
+    DIALOG_REQ_CONTEXT(int kind, const char* caption, const char* text, const char* defaultText);
+    ~DIALOG_REQ_CONTEXT() override;
+
+    // Queue a dialog of each kind at the head of the dialog list (showing it when the list was
+    // empty); the record's id.
+    static int AddInputDialog(const char* caption, const char* prompt, const char* defaultText);
+    static int AddQuestionDialog(const char* caption, const char* question);
+    static int AddMessageDialog(const char* caption, const char* message);
+    static int AddLoginDialog(const char* userName, const char* password);
+    // Shows the oldest queued dialog (nothing when none is queued).
+    static void Kick();
+
+    DIALOG_REQ_CONTEXT* m_pNextDialog = nullptr; // the next older dialog
+    char* m_pCaption;
+    char* m_pText;
+    char* m_pDefault;
+    int m_Kind;
+};
+
+// The newest queued dialog; the id of the dialog showing (-1: none).
+extern DIALOG_REQ_CONTEXT* g_pFirstDialog;
+extern int g_idDialog;
 
 namespace InputQuery {
 // Modal string input: *answer receives a memory-manager copy of the answer, or null when the
@@ -22,7 +59,23 @@ int InputAsync(const char* caption, const char* prompt, const char* defaultText)
 int QuestionAsync(const char* caption, const char* question);
 int ShowMessageASync(const char* caption, const char* message);
 int LoginASync(const char* userName, const char* password);
+// Completes the request record of id with status and text (nothing when no record has it).
+void SetResult(int id, int status, const char* text);
+// Completes the login record of id: text holds the user name (length bytes), one separator and
+// the password; status length + 1, or 0 for an empty user name.
+void SetUserNamePassword(int id, int length, const char* text);
 } // namespace InputQuery
+
+// The panels' answers to the dialog showing: an input's text (status 1 when not empty), a
+// question's button (true: OK).
+void InputQueryHandleReturn(const char* text);
+void InputQueryQuestionHandleReturn(bool answer);
+
+// Result callbacks of the dialog records; each returns 63.
+int InputDialogASync(HTTP_REQ_CONTEXT* ctx, void* userData, int* mapId);
+int QuestionDialogASync(HTTP_REQ_CONTEXT* ctx, void* userData, int* mapId);
+int MessageDialogASync(HTTP_REQ_CONTEXT* ctx, void* userData, int* mapId);
+int LoginDialogASync(HTTP_REQ_CONTEXT* ctx, void* userData, int* mapId);
 
 // The in-window message with up to three buttons (empty texts: no button); returns once a
 // button closed it, with 0.
@@ -37,9 +90,10 @@ void Message_SetButtonSprite(CSprite* sprite);
 const char* KZGetOpenFileName(const char* filter, const char* fileName, const char* folder, const char* caption);
 const char* KZGetSaveFileName(const char* filter, const char* fileName, const char* folder, const char* caption);
 
-// Headless and test support of the placeholder: queues the answer of a later modal dialog (an
-// input takes the text, null meaning cancelled; a question is answered yes by "1"), forgets
-// the queued ones, and tells the caption and text of the last dialog shown.
+// Scripted answers: queues the answer of the next dialog to show (or of the one showing, when
+// it waits for one). An input takes the text as OK (null: Exit); a question is OK for "1", else
+// No; a message is OK; a login takes "name\npassword" (null: cancelled). Forgets the queued
+// ones; the caption and text of the last dialog shown.
 void Dialog_QueueAnswer(const char* answer);
 void Dialog_ClearAnswers();
 const char* Dialog_LastCaption();

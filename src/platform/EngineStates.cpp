@@ -9,6 +9,7 @@
 #include "gameloop/Header.h"
 #include "gameloop/MainLoop.h"
 #include "gameloop/StartUp.h"
+#include "platform/MessageWindow.h"
 #include "platform/OpenGLView.h"
 #include "platform/OpenGLViewRender.h"
 #include "platform/Shell.h"
@@ -36,7 +37,7 @@ void Mac_RunnerAppDelegate::performGameStep()
         g_fFlip = true;
         g_GLViewRender.beginRender(false);
     }
-    if (windowMessage.bIsInMessageMode) {
+    if (g_windowMessage.bIsInMessageMode) {
         performMessageStep();
     } else {
         switch (engineState) {
@@ -162,7 +163,7 @@ void Mac_RunnerAppDelegate::stateEnding()
 void Mac_RunnerAppDelegate::performMessageStep()
 {
     beginFrame();
-    // TODO(in-window message): updateRenderMessageWindow draws the message here.
+    updateRenderMessageWindow((int)g_GLViewRender.renderWidth(), (int)g_GLViewRender.renderHeight());
     endFrame();
 }
 

@@ -92,9 +92,15 @@ public:
     // The first count entries' paths go to out, one per stride bytes.
     static int _ExpandCompressedFile(const char* folder, const char* archive, char* out, int stride, int count);
 
-    // Queues an HTTP GET of url (128 KB receive buffer); result runs on the main thread when it
-    // completes and returns the async event sub-type, cleanup when the request is destroyed.
-    static void HTTP_Get(const char* url, int kind, PFN_HTTP_RESULT result, PFN_HTTP_CLEANUP cleanup, void* userData);
+    // HTTP requests (platform/HttpRequest.h): a request record with a 131072-byte body buffer
+    // pushed at the head of the request list, then the request started on the HTTP client with
+    // the record's id as its tag; the id. A GET (size ignored), a form POST of body, a request
+    // of any method with a header text and a body (null: none; length ignored).
+    static int HTTP_Get(const char* url, int size, PFN_HTTP_RESULT result, PFN_HTTP_CLEANUP cleanup, void* userData);
+    static int HTTP_Post(const char* url, const char* body, PFN_HTTP_RESULT result, PFN_HTTP_CLEANUP cleanup,
+                         void* userData);
+    static int HTTP_Request(const char* url, const char* method, const char* headers, const char* body,
+                            PFN_HTTP_RESULT result, PFN_HTTP_CLEANUP cleanup, void* userData, int length);
 };
 
 // The save-area prefix, ending in '/' (not to be freed).

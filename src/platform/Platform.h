@@ -16,6 +16,8 @@
 
 // The text of the platform's last failure ("" when there was none).
 const char* Platform_GetError();
+// Sets the text Platform_GetError returns (backends outside the window layer report through it).
+void Platform_SetError(const char* text);
 
 // ---------------------------------------------------------------------------------------------
 // Window and OpenGL context

@@ -114,10 +114,13 @@ inline void WriteGIF(const std::string& path, const Picture& p)
     GifFreeMapObject(map);
 }
 
-// Takes the request of url off the list, completes it with a status and a body and returns the
-// image-loaded event's map; the request is cleaned up.
+// Completes the request of url as the HTTP client does, with a status and a body, takes it off
+// the list and returns the image-loaded event's map; the request is cleaned up.
 inline int CompleteRequest(const char* url, int status, const std::string& body)
 {
+    for (HTTP_REQ_CONTEXT* p = g_pHttpHead; p; p = p->m_pNext)
+        if (strcmp(p->m_pURL, url) == 0)
+            httpResult((const uint8_t*)body.data(), status, "", p->m_ID, (int)body.size(), nullptr);
     HTTP_REQ_CONTEXT* r = nullptr;
     {
         DS_AutoMutex lock;
@@ -131,10 +134,7 @@ inline int CompleteRequest(const char* url, int status, const std::string& body)
     EXPECT_NE(r, nullptr) << url;
     if (!r)
         return -1;
-    r->m_Status = status;
-    r->m_BytesReceived = (int)body.size();
-    r->m_pData = (uint8_t*)MemoryManager::Alloc(body.size() + 1, __FILE__, __LINE__, true);
-    memcpy(r->m_pData, body.data(), body.size());
+    EXPECT_EQ(r->m_State, HTTP_STATE_COMPLETE);
     int map = -1;
     EXPECT_EQ(r->m_pResultCallback(r, r->m_pUserData, &map), 60);
     r->m_pCleanupCallback(r);

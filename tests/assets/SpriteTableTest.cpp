@@ -1,5 +1,6 @@
 // The sprite table: the "SPRT" chunk's slots and names, run-time adds that fail and give their
 // slot back, deletes, duplicates and assigns, and URL adds completed by the async pass.
+#include "ImageFiles.h"
 #include "SpriteFile.h"
 
 #include "containers/DsHelpers.h"
@@ -137,34 +138,6 @@ protected:
         }
         SpriteTable::TearDown();
     }
-    // Completes the request of url with a status and a body; the map's id.
-    static int Complete(const char* url, int status, const std::string& body)
-    {
-        HTTP_REQ_CONTEXT* r = nullptr;
-        {
-            DS_AutoMutex lock;
-            for (HTTP_REQ_CONTEXT** p = &g_pHttpHead; *p; p = &(*p)->m_pNext) {
-                if (strcmp((*p)->m_pURL, url) == 0) {
-                    r = *p;
-                    *p = r->m_pNext;
-                    break;
-                }
-            }
-        }
-        EXPECT_NE(r, nullptr);
-        if (!r)
-            return -1;
-        EXPECT_EQ(r->m_State, HTTP_STATE_COMPLETE);
-        r->m_Status = status;
-        r->m_BytesReceived = (int)body.size();
-        r->m_pData = (uint8_t*)MemoryManager::Alloc(body.size() + 1, __FILE__, __LINE__, true);
-        memcpy(r->m_pData, body.data(), body.size());
-        int map = -1;
-        EXPECT_EQ(r->m_pResultCallback(r, r->m_pUserData, &map), 60);
-        r->m_pCleanupCallback(r);
-        delete r;
-        return map;
-    }
     static std::string Entry(int map, const char* key)
     {
         DS_AutoMutex lock;
@@ -180,7 +153,7 @@ TEST_F(SpriteURL, NotFoundLeavesTheSpriteEmpty)
     const int index = Sprite_Add(url, 1, true, true, false, true, 0, 0);
     EXPECT_EQ(index, 0);
     EXPECT_TRUE(g_fHttpOutput);
-    const int map = Complete(url, 404, "Not Found");
+    const int map = CompleteRequest(url, 404, "Not Found");
     ASSERT_GE(map, 0);
     EXPECT_EQ(Entry(map, "http_status"), "404");
     EXPECT_EQ(Entry(map, "id"), "0");
@@ -196,13 +169,13 @@ TEST_F(SpriteURL, BodyThatDoesNotDecodeReportsFailure)
     const int index = Sprite_Add(url, 1, true, true, false, true, 0, 0);
     EXPECT_FALSE(Sprite_Replace(index, url, 1, true, true, false, true, 0, 0)) << "a URL replace answers later";
     testing::internal::CaptureStdout();
-    const int map = Complete(url, 200, "\x89PNG but not really");
+    const int map = CompleteRequest(url, 200, "\x89PNG but not really");
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(Entry(map, "status"), "-1");
     EXPECT_NE(out.find("Failed to decode data in Sprite_Add http://example.invalid/spr.png"), std::string::npos)
         << out;
     DestroyDsMap(map);
-    const int second = Complete(url, 0, "");
+    const int second = CompleteRequest(url, 0, "");
     EXPECT_EQ(Entry(second, "status"), "-1") << "nothing received";
     DestroyDsMap(second);
     EXPECT_EQ(Sprite_Data(index)->m_numb, 0);

@@ -62,6 +62,8 @@ void ClearGLErrors()
 
 const char* Platform_GetError() { return s_error; }
 
+void Platform_SetError(const char* text) { snprintf(s_error, sizeof(s_error), "%s", text ? text : ""); }
+
 bool Platform_OpenContext(const char* title, int width, int height, ePlatformSurface surface)
 {
     if (s_context) {

@@ -1,0 +1,112 @@
+// draw_sprite_ext as scripts and compiled code call it: 10,000 rotated, scaled, tinted 64 x 64
+// sprites per frame, then the frame's flush. "table" calls the built-in through the function
+// table with nine number values, as compiled code calls a built-in it has no direct entry for;
+// "direct" calls KZQSL_draw_sprite_ext with typed arguments. "GL, 1x1 scissor" draws on the
+// headless context with rasterising kept out and waits for OpenGL at the end of each frame;
+// "engine" runs with every OpenGL call a no-op. items_per_second counts sprites.
+#include "BenchGL.h"
+
+#include "assets/Sprite.h"
+#include "core/Functions.h"
+#include "core/MemoryManager.h"
+#include "drawing/functions/GraphicFunctions.h"
+#include "drawing/functions/SpriteTextFunctions.h"
+#include "render/Bitmap32.h"
+#include "render/Display.h"
+#include "render/Texture.h"
+#include "render/TextureTable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+constexpr int SIZE = 64;
+constexpr int kSpritesPerFrame = 10000;
+
+// A 64 x 64 sprite in the sprite table holding one frame bitmap with its texture and local
+// page entry; its index.
+int MakeSprite()
+{
+    const int index = Sprite_AddEmpty();
+    CSprite* s = Sprite_Data(index);
+    s->m_ppBitmaps = (CBitmap32**)MemoryManager::Alloc(sizeof(CBitmap32*), __FILE__, __LINE__, true);
+    s->m_ppBitmaps[0] = new CBitmap32(SIZE, SIZE, 0x40C0FF);
+    s->m_numBitmaps = s->m_numb = 1;
+    s->m_width = s->m_height = SIZE;
+    s->m_xOrigin = s->m_yOrigin = SIZE / 2;
+    s->InitTexture();
+    s->InitLocalTPE();
+    s->ComputeBoundingBox();
+    return index;
+}
+
+// The i-th sprite of a frame: spread over an 800 x 600 room, scaled, turned and tinted.
+struct SPlacement {
+    float x, y, scale, angle;
+    uint32_t tint;
+    SPlacement(int i, float turn)
+        : x((float)(i % 100) * 8.0f), y((float)(i / 100) * 6.0f), scale(0.5f + (float)(i % 7) * 0.25f),
+          angle(turn + (float)i), tint(0x808080u | (uint32_t)(i * 2654435761u & 0x7F7F7Fu))
+    {
+    }
+};
+
+// range(0): 0 through the function table, 1 the direct entry; range(1): 0 no-op OpenGL, 1
+// OpenGL with a 1x1 scissor.
+void BM_DrawSpriteExt(benchmark::State& state)
+{
+    if (!BenchGL_Open(state))
+        return;
+    const bool direct = state.range(0) == 1, withGL = state.range(1) == 1;
+    StartRenderCore();
+    InitTextureResources();
+    GR_D3D_Set_View_Area(0, 0, 800, 600, 0);
+    InitSpriteTextFunctions();
+    int function = -1;
+    Code_Function_Find("draw_sprite_ext", &function);
+    const int sprite = MakeSprite();
+    g_GL.Enable(GL_SCISSOR_TEST);
+    g_GL.Scissor(0, 0, 1, 1);
+
+    KZRValue args[9];
+    KZRValue* list[9];
+    for (int i = 0; i < 9; ++i)
+        list[i] = &args[i];
+    KZRValue result;
+    float turn = 0.0f;
+    BenchGL_RunFrames(state, withGL, [&] {
+        for (int i = 0; i < kSpritesPerFrame; ++i) {
+            const SPlacement p(i, turn);
+            if (direct) {
+                KZQSL_draw_sprite_ext(nullptr, sprite, 0, p.x, p.y, p.scale, p.scale, p.angle, (int)p.tint, 0.8f);
+                continue;
+            }
+            const double values[9] = {(double)sprite, 0, p.x, p.y, p.scale, p.scale, p.angle, (double)p.tint, 0.8};
+            for (int a = 0; a < 9; ++a)
+                args[a] = KZRValue(values[a]);
+            KZQSL_CallLegacyFunction(nullptr, nullptr, result, 9, function, list);
+        }
+        Graphics::Flush();
+        turn += 1.0f;
+    });
+    g_GL.Disable(GL_SCISSOR_TEST);
+    Sprite_Init();
+    FINALIZE_Code_Function();
+    FreeTextureResources();
+    GR_Texture_End();
+    StopRenderCore();
+    state.SetItemsProcessed(state.iterations() * kSpritesPerFrame);
+    state.SetLabel(std::string(direct ? "direct" : "table") + (withGL ? ", GL, 1x1 scissor" : ", engine"));
+}
+
+} // namespace
+
+BENCHMARK(BM_DrawSpriteExt)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->ArgNames({"direct", "gl"})
+    ->Unit(benchmark::kMillisecond);

@@ -1,0 +1,8 @@
+// The window system's message box with buttons, for the dialogs.
+#pragma once
+
+// Shows a modal box titled title with text and count buttons (left to right, the first one the
+// default and the last one the answer to Escape) and waits for an answer: the index of the
+// button pressed, or -1 when the window system shows no box (no window system, or a headless
+// video driver).
+int Platform_ShowButtonBox(const char* title, const char* text, const char* const* buttons, int count);

@@ -1,0 +1,95 @@
+// The in-window message inside a real shell run: the message loop takes the window system's
+// events through the shell's pump (a press and a release on the button close it), and a quit
+// request while a message shows ends the message, the run ending at the next tick, after the
+// script call has returned.
+#include "ShellRun.h"
+
+#include "gameloop/Run.h"
+#include "platform/Dialogs.h"
+#include "platform/OpenGLViewRender.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+class MessageShell : public ShellRun {};
+
+void PushButton(Uint32 type, int x, int y)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+// Polls every millisecond until done answers true, for at most 20 s; its last answer.
+template <typename F> bool WaitUntil(F done)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+}
+
+TEST_F(MessageShell, TheLoopTakesTheWindowsEventsAndAQuitIsAnsweredAtTheNextTick)
+{
+    const std::string game = WriteGame("message.ios", R"({"header": {"projectName": "Message",
+        "windowWidth": 1024, "windowHeight": 768},
+        "objects": [{"name": "obj", "events": [{"type": "step", "code": 0}]}],
+        "rooms": [{"name": "room0", "width": 1024, "height": 768, "instances": [{"x": 0, "y": 0, "object": 0}]}]})");
+    ChildResult r = RunInChild([&] {
+        static int steps = 0;
+        g_FileProjectStep = [](CInstance*) {
+            if (++steps == 1) {
+                // The one button's middle: (512, 546) at 1024 x 768. The press and the release
+                // come from another thread while the message shows: the release once the loop has
+                // taken the press, so that a frame sees the button held down.
+                const int x = (int)g_GLViewRender.renderWidth() / 2;
+                const int y = (int)g_GLViewRender.renderHeight() * 3 / 4 - 30;
+                std::atomic<bool> shown{true};
+                std::thread clicker([x, y, &shown] {
+                    PushButton(SDL_MOUSEBUTTONDOWN, x, y);
+                    WaitUntil([] { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWN,
+                                                         SDL_MOUSEBUTTONDOWN) == 0; });
+                    PushButton(SDL_MOUSEBUTTONUP, x, y);
+                    // A click that was missed ends the message by a quit, so the test fails
+                    // instead of waiting for ever.
+                    if (!WaitUntil([&shown] { return !shown; })) {
+                        SDL_Event quit{};
+                        quit.type = SDL_QUIT;
+                        SDL_PushEvent(&quit);
+                    }
+                });
+                const int answer = Message_ShowMessage("Hello", "", "OK", "");
+                shown = false;
+                clicker.join();
+                fprintf(stderr, "| clicked %d paused %d ", answer, Run_Paused);
+            } else if (steps == 2) {
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+                const int answer = Message_ShowMessage("Bye", "", "OK", "");
+                fprintf(stderr, "| closed %d running %d at %lld ", answer, Run_Running,
+                        (long long)(FixedClock_Now() / 1000));
+            }
+        };
+        Launch({"-game", game});
+        const bool ended = Tick(5000);
+        fprintf(stderr, "| ended %d steps %d", ended, steps);
+    });
+    // The quit is answered at the tick after the step that showed the message.
+    long long at = -1;
+    const size_t closed = r.err.find("| closed 0 running 1 at ");
+    ASSERT_NE(closed, std::string::npos) << r.err;
+    at = atoll(r.err.c_str() + closed + 24);
+    EXPECT_EQ(r.err, "5@0 6@0 7@200 8@400 9@3400 11@3402 | clicked 0 paused 0 | closed 0 running 1 at " +
+                         std::to_string(at) + " 13@" + std::to_string(at + 2) + " | ended 1 steps 2");
+}
+
+} // namespace
