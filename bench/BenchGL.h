@@ -4,8 +4,11 @@
 #pragma once
 
 #include "../tests/support/RenderCore.h"
+#include "render/Display.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 // Opens the headless context; false, with the benchmark marked skipped, when it cannot.
 inline bool BenchGL_Open(benchmark::State& state)
@@ -14,6 +17,21 @@ inline bool BenchGL_Open(benchmark::State& state)
         return true;
     state.SkipWithError("no headless OpenGL context");
     return false;
+}
+
+// Opens a headless context of w x h (SDL's offscreen driver on Mesa) and starts the graphics on
+// it, once per process (the first call's size holds); false when either fails. Frames are not
+// paced to a display refresh.
+inline bool BenchGL_OpenDisplay(int w, int h)
+{
+    static const bool opened = [w, h] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("MESA_GL_VERSION_OVERRIDE", "2.1", 0);
+        setenv("MESA_GLSL_VERSION_OVERRIDE", "120", 0);
+        g_Sync = false; // the frame's own cost, not the display's refresh
+        return GLHost_Open("bench", w, h, ePlatformSurface_Headless) && GR_D3D_Init(nullptr, w, h, 0);
+    }();
+    return opened;
 }
 
 // Runs frame once per iteration on the real OpenGL table (withGL) or on no-op calls; the real

@@ -1,6 +1,8 @@
 // The display's frame on a headless 1024 x 768 context (SDL's offscreen driver on Mesa): an
 // empty frame (start, clear, finish, present) and a frame with 100 surface target switches,
 // each drawing one quad into the surface before the surface is drawn into the window.
+#include "BenchGL.h"
+
 #include "platform/GLHost.h"
 #include "render/Display.h"
 #include "render/RenderStateManager.h"
@@ -10,26 +12,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 
 namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-// Opens the context and starts the graphics once per process; false when either fails.
-bool OpenDisplay()
-{
-    static const bool opened = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("MESA_GL_VERSION_OVERRIDE", "2.1", 0);
-        setenv("MESA_GLSL_VERSION_OVERRIDE", "120", 0);
-        g_Sync = false; // the frame's own cost, not the display's refresh
-        return GLHost_Open("bench", kWidth, kHeight, ePlatformSurface_Headless) &&
-               GR_D3D_Init(nullptr, kWidth, kHeight, 0);
-    }();
-    return opened;
-}
+bool OpenDisplay() { return BenchGL_OpenDisplay(kWidth, kHeight); }
 
 void BeginFrame()
 {

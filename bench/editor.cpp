@@ -1,5 +1,8 @@
 // The shape editor on its built data file: an idle editor frame (room0 running, nothing
-// pressed), and loading the file (both loader passes) against only reading its bytes.
+// pressed), without graphics and drawn on a headless 1024 x 768 context (waiting for OpenGL at
+// the end of each frame), and loading the file (both loader passes) against only reading its
+// bytes.
+#include "BenchGL.h"
 #include "Project.h"
 
 #include "core/MemoryManager.h"
@@ -9,6 +12,7 @@
 #include "gameloop/PrepareGame.h"
 #include "gameloop/Run.h"
 #include "gameloop/StartUp.h"
+#include "platform/GLHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,8 +67,14 @@ void BM_LoadEditorFile(benchmark::State& state)
 }
 BENCHMARK(BM_LoadEditorFile)->Unit(benchmark::kMicrosecond);
 
-void BM_IdleEditorFrame(benchmark::State& state)
+// Runs idle frames of room0; with drawn, each inside the host's frame on the context, finished
+// by OpenGL before the next.
+void IdleFrames(benchmark::State& state, bool drawn)
 {
+    if (drawn && !BenchGL_OpenDisplay(1024, 768)) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
     if (!Load(ReadFile()) || !PrepareGame()) {
         state.SkipWithError("the editor's data file does not load");
         Unload();
@@ -72,8 +82,15 @@ void BM_IdleEditorFrame(benchmark::State& state)
     }
     g_bRoomSpeedSync = false;
     Run_Start();
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (drawn)
+            GLHost_BeginFrame();
         MainLoop_Process();
+        if (drawn) {
+            GLHost_EndFrame();
+            g_GL.Finish();
+        }
+    }
     state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
     Run_EndGame();
     Run_Running = false;
@@ -81,6 +98,12 @@ void BM_IdleEditorFrame(benchmark::State& state)
     g_bRoomSpeedSync = true;
     New_Room = -1;
 }
+
+void BM_IdleEditorFrame(benchmark::State& state) { IdleFrames(state, false); }
 BENCHMARK(BM_IdleEditorFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_IdleEditorFrameDrawn(benchmark::State& state) { IdleFrames(state, true); }
+// OpenGL works on its own threads: the frame is timed by the clock.
+BENCHMARK(BM_IdleEditorFrameDrawn)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

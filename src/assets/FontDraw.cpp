@@ -4,6 +4,7 @@
 // sprite font draws its glyphs as sprite frames.
 #include "assets/FontWZ.h"
 
+#include "assets/Sprite.h"
 #include "core/Colour.h"
 #include "drawing/Draw3D.h"
 #include "render/TexturePageDraw.h"
@@ -48,6 +49,11 @@ struct SGlyphSource {
 // The pen of a (possibly rotated) string: it moves along the baseline direction (c, -s).
 struct SPen {
     float x, y, s, c;
+    // A pen at (x, y) turned by angle degrees when rotate is set, else level.
+    static SPen At(float x, float y, float angle, bool rotate)
+    {
+        return {x, y, rotate ? sinf(angle * kDegreesToRadians) : 0.0f, rotate ? cosf(angle * kDegreesToRadians) : 1.0f};
+    }
     void Advance(float d)
     {
         x += d * c;
@@ -85,7 +91,7 @@ void CFontWZ::Draw_String_Transformed(float x, float y, const uint16_t* text, fl
     const SCornerColours col = Corners(colour | AlphaByte(alpha) << 24);
     const float h = m_HalfPixel;
     const bool rotate = std::abs(angle) >= kRotationLimit;
-    SPen pen{x, y, rotate ? sinf(angle * kDegreesToRadians) : 0.0f, rotate ? cosf(angle * kDegreesToRadians) : 1.0f};
+    SPen pen = SPen::At(x, y, angle, rotate);
     for (; *text; ++text) {
         const KZGlyph2* g = GetGlyph(*text);
         if (!g)
@@ -128,6 +134,37 @@ void CFontWZ::Draw_String_Transformed(float x, float y, const uint16_t* text, fl
     }
 }
 
+void CFontWZ::DrawSpriteString(float x, float y, const uint16_t* text, float xs, float ys, float angle,
+                               uint32_t colour, float alpha)
+{
+    CSprite* sprite = Sprite_Data(m_Sprite);
+    if (!sprite)
+        return;
+    // Below the rotation limit the string is drawn as unrotated.
+    const bool rotate = std::abs(angle) >= kRotationLimit;
+    SPen pen = SPen::At(x, y, angle, rotate);
+    for (; *text; ++text) {
+        const KZGlyph2* g = GetGlyph(*text);
+        if (!g)
+            continue;
+        // A blank only moves the pen. A frame is placed by its origin at the pen moved along the
+        // line by the glyph's offset.
+        if (g->code != 32)
+            sprite->Draw(g->w, pen.x + g->offset * xs * pen.c, pen.y - g->offset * xs * pen.s, xs, ys,
+                         rotate ? angle : 0.0f, colour, alpha);
+        pen.Advance(g->shift * xs);
+    }
+}
+
+void CFontWZ::DrawSpriteGlyph(const KZGlyph2* g, float x, float y, float xs, float ys, float angle, uint32_t tl,
+                              uint32_t tr, uint32_t br, uint32_t bl, float alpha)
+{
+    CSprite* sprite = Sprite_Data(m_Sprite);
+    if (sprite && g->code != 32)
+        sprite->DrawGeneral(g->w, 0, 0, (float)sprite->m_width, (float)sprite->m_height, x, y, xs, ys, angle, tl, tr,
+                            br, bl, alpha);
+}
+
 void CFontWZ::Draw_String_Color(float x, float y, const uint16_t* text, uint32_t c1, uint32_t c2, uint32_t c3,
                                 uint32_t c4, float alpha)
 {
@@ -148,7 +185,7 @@ void CFontWZ::DrawColoured(float x, float y, const uint16_t* text, float xs, flo
     if (!text)
         return;
     const float total = (float)TextWidth(text);
-    SPen pen{x, y, rotate ? sinf(angle * kDegreesToRadians) : 0.0f, rotate ? cosf(angle * kDegreesToRadians) : 1.0f};
+    SPen pen = SPen::At(x, y, angle, rotate);
     const float radians = rotate ? angle * kDegreesToRadians : 0.0f;
     float before = 0; // unscaled advances of the characters drawn so far
     for (; *text; ++text) {

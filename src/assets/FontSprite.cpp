@@ -5,17 +5,26 @@
 
 #include "assets/Sprite.h"
 #include "containers/Utf8.h"
+#include "core/MemoryManager.h"
+#include "render/TextureTable.h"
 
 #include <algorithm>
 
 namespace {
 
-// Left and right of frame i's horizontal extent.
-// TODO(sprites): placeholder until sprites have frames: the whole width.
-void FrameExtent(const CSprite* sprite, int, int& left, int& right)
+// Left and right of a frame's horizontal extent: its page entry's stored part (the trimmed
+// image), else the frame bitmap's box.
+void FrameExtent(const CSprite* sprite, int frame, int& left, int& right)
 {
-    left = 0;
-    right = sprite->m_width;
+    if (sprite->m_ppTPE && sprite->m_ppTPE[frame]) {
+        left = sprite->m_ppTPE[frame]->xOffset;
+        right = left + sprite->m_ppTPE[frame]->cropWidth;
+        return;
+    }
+    int* box = sprite->GetBoundingBoxImg(frame);
+    left = box[0];
+    right = box[2];
+    MemoryManager::Free(box);
 }
 
 } // namespace
@@ -67,12 +76,4 @@ CFontWZ::CFontWZ(int sprite, const char* characters, bool proportional, int sepa
         m_First = m_Glyphs.front()->code;
         m_Last = m_First + (int)m_Glyphs.size();
     }
-}
-
-// TODO(sprites): placeholder until sprites draw: sprite fonts draw nothing.
-void CFontWZ::DrawSpriteString(float, float, const uint16_t*, float, float, float, uint32_t, float) {}
-
-void CFontWZ::DrawSpriteGlyph(const KZGlyph2*, float, float, float, float, float, uint32_t, uint32_t, uint32_t,
-                              uint32_t, float)
-{
 }

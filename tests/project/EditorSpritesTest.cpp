@@ -10,9 +10,6 @@ namespace {
 TEST_F(EditorGame, CarriesTheArtAsSprites)
 {
     Load();
-    // TODO(sprites): placeholder until the builder reads the sprites section; the file has none.
-    if (Sprite_Number() == 0)
-        GTEST_SKIP() << "the data file carries no sprites yet";
     ASSERT_EQ(Sprite_Number(), 46);
     EXPECT_STREQ(Sprite_Name(10), "spr_circle");
     for (int fill : {10, 12, 16, 20, 22, 24, 35, 37, 39}) {

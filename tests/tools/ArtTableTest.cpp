@@ -333,8 +333,8 @@ TEST(ArtTable, RefusesBadTablesNamingTheField)
     }
 }
 // The builder's description: the project's sections kept, the art's added with each sprite's
-// frames by file, its origin and its collision kind; a project that brings its own sprites is
-// refused.
+// frames by file, its origin and its collision kind, each font's glyphs as cells of its sheet;
+// sheets that do not match the fonts and a project that brings its own sprites are refused.
 TEST(ArtDescription, AddsTheArtToTheProject)
 {
     char dir[] = "/tmp/artgen_test_XXXXXX";
@@ -354,8 +354,29 @@ TEST(ArtDescription, AddsTheArtToTheProject)
     table.sprites[1].precise = true;
     table.sprites[1].frames.resize(2);
 
+    // One font whose sheet is 3 x 2 pixels, its one glyph the right-hand 2 x 2 cell.
+    table.fonts.resize(1);
+    table.fonts[0].name = "fnt";
+    table.fonts[0].px = 10;
+    table.fonts[0].first = 32;
+    table.fonts[0].last = 126;
+    std::vector<SArtFontSheet> sheets(1);
+    sheets[0].family = "Face";
+    sheets[0].image.width = 3;
+    sheets[0].image.height = 2;
+    for (int i = 0; i < 6; ++i)
+        sheets[0].image.rgba.insert(sheets[0].image.rgba.end(), {255, 255, 255, static_cast<uint8_t>(16 * i)});
+    SArtGlyph glyph;
+    glyph.code = 65;
+    glyph.x = 1;
+    glyph.width = glyph.height = 2;
+    glyph.shift = 3;
+    glyph.offset = -1;
+    sheets[0].glyphs.push_back(glyph);
+
     std::string error;
-    ASSERT_TRUE(ArtGen_WriteDescription(table, folder + "/project.json", folder, "game.json", error)) << error;
+    EXPECT_FALSE(ArtGen_WriteDescription(table, {}, folder + "/project.json", folder, "game.json", error));
+    ASSERT_TRUE(ArtGen_WriteDescription(table, sheets, folder + "/project.json", folder, "game.json", error)) << error;
     json_object* root = json_object_from_file((folder + "/game.json").c_str());
     ASSERT_NE(root, nullptr);
     EXPECT_STREQ(json_object_get_string(json_object_object_get(json_object_object_get(root, "header"), "projectName")), "p");
@@ -382,9 +403,25 @@ TEST(ArtDescription, AddsTheArtToTheProject)
     json_object* frames = json_object_object_get(json_object_array_get_idx(sprites, 1), "frames");
     ASSERT_EQ(json_object_array_length(frames), 2u);
     EXPECT_STREQ(json_object_get_string(json_object_object_get(json_object_array_get_idx(frames, 1), "file")), "knob_1.png");
+    json_object* fonts = json_object_object_get(root, "fonts");
+    ASSERT_EQ(json_object_array_length(fonts), 1u);
+    json_object* font = json_object_array_get_idx(fonts, 0);
+    EXPECT_STREQ(json_object_get_string(json_object_object_get(font, "name")), "fnt");
+    EXPECT_STREQ(json_object_get_string(json_object_object_get(font, "typeface")), "Face");
+    EXPECT_EQ(json_object_get_int(json_object_object_get(font, "size")), 10);
+    EXPECT_EQ(json_object_get_int(json_object_object_get(font, "antialias")), -1);
+    EXPECT_EQ(json_object_get_int(json_object_object_get(font, "first")), 32);
+    EXPECT_EQ(json_object_get_int(json_object_object_get(font, "last")), 126);
+    json_object* glyphs = json_object_object_get(font, "glyphs");
+    ASSERT_EQ(json_object_array_length(glyphs), 1u);
+    json_object* g = json_object_array_get_idx(glyphs, 0);
+    for (const auto& [key, value] : {std::pair{"code", 65}, {"shift", 3}, {"offset", -1}, {"width", 2}, {"height", 2}})
+        EXPECT_EQ(json_object_get_int(json_object_object_get(g, key)), value) << key;
+    // Pixels 1, 2, 4 and 5 of the sheet.
+    EXPECT_STREQ(json_object_get_string(json_object_object_get(g, "rgba")), "ffffff10ffffff20ffffff40ffffff50");
     json_object_put(root);
 
-    EXPECT_FALSE(ArtGen_WriteDescription(table, folder + "/own.json", folder, "game2.json", error));
+    EXPECT_FALSE(ArtGen_WriteDescription(table, sheets, folder + "/own.json", folder, "game2.json", error));
     EXPECT_EQ(error, folder + "/own.json: the section \"sprites\" comes from the art table");
     std::filesystem::remove_all(folder);
 }

@@ -385,7 +385,7 @@ void ReadFont(CJson& o, SArtFont& f)
     f.name = o.Text("name");
     f.face = o.Text("face");
     f.px = o.Int("px", 1, 256);
-    const int first = o.Int("first", 0, 0x10FFFF), last = o.Int("last", first, 0x10FFFF);
+    const int first = f.first = o.Int("first", 0, 0x10FFFF), last = f.last = o.Int("last", first, 0x10FFFF);
     for (int c = first; c <= last; ++c)
         f.codes.push_back(c);
     if (o.Has("extra"))

@@ -43,7 +43,8 @@ struct SArtFont
     std::string name;
     std::string face;
     int px = 0;
-    std::vector<int> codes; // ascending
+    int first = 0, last = 0; // the range; codes holds it and then the extra codes
+    std::vector<int> codes;  // ascending
     int cellHeight = 0, baseline = 0, sheetWidth = 0;
 };
 

@@ -148,6 +148,7 @@ bool CArtFonts::Sheet(const std::string& faceName, int px, const std::vector<int
     if (face == nullptr)
         return false;
     out = SArtFontSheet();
+    out.family = face->family_name != nullptr ? face->family_name : faceName;
     out.ascender = static_cast<int>(std::lround(face->size->metrics.ascender / 64.0));
     out.descender = static_cast<int>(std::lround(face->size->metrics.descender / 64.0));
     out.lineHeight = cellHeight;

@@ -36,6 +36,7 @@ struct SArtFontSheet
 {
     SArtImage image;
     std::vector<SArtGlyph> glyphs; // in code order
+    std::string family;            // the face's family name, e.g. "DejaVu Sans"
     int ascender = 0, descender = 0, lineHeight = 0;
 };
 

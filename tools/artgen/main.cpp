@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(outDir, ec);
     if (!ArtTable_ReadFile(table, art, error) || !ArtGen_Render(art, fontDir, render, error) ||
         !ArtGen_WriteFiles(art, render, outDir, error) ||
-        (project != nullptr && !ArtGen_WriteDescription(art, project, outDir, "game.json", error)))
+        (project != nullptr && !ArtGen_WriteDescription(art, render.fonts, project, outDir, "game.json", error)))
     {
         std::fprintf(stderr, "artgen: %s\n", error.c_str());
         return 1;

@@ -5,7 +5,8 @@
 // at the end of the chunk a 512-byte code-page table mapping every code 0..255 to itself.
 //
 // Section "fonts": [{name, typeface (= name), size (12), bold, italic (false), charset (0),
-// antialias (1), scaleX, scaleY (1.0), group (the first), and either file (a TrueType or
+// antialias (1; -1 leaves its byte 0, "not given"), scaleX, scaleY (1.0), first, last (the
+// lowest and highest glyph code), group (the first), and either file (a TrueType or
 // OpenType file beside the description) with characters ([code or [first, last], ...]), or
 // glyphs ([{code, shift, offset (0), image fields (none: an empty image)}])}]. All glyph images
 // of a font go on one sheet, one texture-page entry that is never trimmed (glyph places are
@@ -33,6 +34,7 @@ struct SFont
     bool bold = false, italic = false;
     int32_t charset = 0, antialias = 1;
     float scaleX = 1.0f, scaleY = 1.0f;
+    int32_t first = -1, last = -1; // the record's range; -1: the lowest or highest glyph code
     int entry = -1;
     std::vector<SFontGlyph> glyphs; // by code
 };
@@ -91,9 +93,11 @@ void ReadFont(CBuildContext& ctx, CJsonObject& o, SFont& font)
     font.bold = o.Bool("bold", false);
     font.italic = o.Bool("italic", false);
     font.charset = o.Int("charset", 0, 0, 255);
-    font.antialias = o.Int("antialias", 1, 0, 254);
+    font.antialias = o.Int("antialias", 1, -1, 254);
     font.scaleX = o.Float("scaleX", 1.0f);
     font.scaleY = o.Float("scaleY", 1.0f);
+    font.first = o.Int("first", -1, 0, 0xFFFF);
+    font.last = o.Int("last", -1, 0, 0xFFFF);
     const std::string group = o.String("group", "");
     if (o.Has("file"))
     {
@@ -115,8 +119,8 @@ void ReadFont(CBuildContext& ctx, CJsonObject& o, SFont& font)
 
 void WriteFont(CChunkBuffer& out, const SFont& font, const std::string& field)
 {
-    const int first = font.glyphs.empty() ? 0 : font.glyphs.front().code;
-    const int last = font.glyphs.empty() ? 0 : font.glyphs.back().code;
+    const int first = font.first >= 0 ? font.first : font.glyphs.empty() ? 0 : font.glyphs.front().code;
+    const int last = font.last >= 0 ? font.last : font.glyphs.empty() ? 0 : font.glyphs.back().code;
     out.PutText(font.name, field + ".name");
     out.PutText(font.typeface, field + ".typeface");
     out.PutS32(font.size);

@@ -1,0 +1,162 @@
+// The runner with the editor in a real window: started under xvfb-run, whose X server keeps its
+// screen in a file, the runner is still running after 2 seconds with the editor's canvas on the
+// screen; the test then blanks the screen, sees the runner draw the canvas again (it goes on
+// drawing frames) and ends it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The screen file of the virtual X server: a window dump header (big-endian words), the
+// colour map, then the pixels.
+class CScreenFile {
+public:
+    explicit CScreenFile(std::string path) : m_path(std::move(path)) {}
+
+    // Pixels of the screen equal to the colour; -1 when the file is not (yet) readable.
+    long Count(uint8_t r, uint8_t g, uint8_t b)
+    {
+        std::vector<uint8_t> pixels;
+        if (!Read(pixels))
+            return -1;
+        long n = 0;
+        for (size_t i = 0; i + 4 <= pixels.size(); i += 4) {
+            const uint32_t v = m_lsbFirst ? pixels[i] | pixels[i + 1] << 8 | pixels[i + 2] << 16 | (uint32_t)pixels[i + 3] << 24
+                                          : (uint32_t)pixels[i] << 24 | pixels[i + 1] << 16 | pixels[i + 2] << 8 | pixels[i + 3];
+            n += Channel(v, m_red) == r && Channel(v, m_green) == g && Channel(v, m_blue) == b;
+        }
+        return n;
+    }
+    // Overwrites every pixel with black.
+    bool Blank()
+    {
+        std::vector<uint8_t> pixels;
+        if (!Read(pixels))
+            return false;
+        std::fstream f(m_path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp((std::streamoff)m_pixelsAt);
+        const std::vector<uint8_t> zeros(pixels.size(), 0);
+        f.write((const char*)zeros.data(), (std::streamsize)zeros.size());
+        return f.good();
+    }
+
+private:
+    static uint32_t Word(const std::vector<uint8_t>& b, size_t i)
+    {
+        return (uint32_t)b[4 * i] << 24 | b[4 * i + 1] << 16 | b[4 * i + 2] << 8 | b[4 * i + 3];
+    }
+    static uint8_t Channel(uint32_t v, uint32_t mask)
+    {
+        if (!mask)
+            return 0;
+        int shift = 0;
+        while (!(mask >> shift & 1))
+            ++shift;
+        return (uint8_t)((v & mask) >> shift);
+    }
+    bool Read(std::vector<uint8_t>& pixels)
+    {
+        std::ifstream f(m_path, std::ios::binary);
+        std::vector<uint8_t> head(100);
+        if (!f.read((char*)head.data(), 100))
+            return false;
+        // header size, version 7, format, depth, width, height, x offset, byte order, ...,
+        // bits per pixel (11), bytes per line (12), ..., masks (14-16), ..., colours (19).
+        if (Word(head, 1) != 7 || Word(head, 11) != 32)
+            return false;
+        m_lsbFirst = Word(head, 7) == 0;
+        m_red = Word(head, 14);
+        m_green = Word(head, 15);
+        m_blue = Word(head, 16);
+        m_pixelsAt = Word(head, 0) + 12 * (size_t)Word(head, 19);
+        const size_t size = (size_t)Word(head, 12) * Word(head, 5);
+        pixels.resize(size);
+        f.seekg((std::streamoff)m_pixelsAt);
+        return (bool)f.read((char*)pixels.data(), (std::streamsize)size);
+    }
+
+    std::string m_path;
+    bool m_lsbFirst = true;
+    uint32_t m_red = 0, m_green = 0, m_blue = 0;
+    size_t m_pixelsAt = 0;
+};
+
+// Polls until the canvas colour covers most of the canvas (640 x 640 less its grid) or the
+// time is up; the last count.
+long WaitForCanvas(CScreenFile& screen, std::chrono::seconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    long n = -1;
+    while (std::chrono::steady_clock::now() < end) {
+        n = screen.Count(43, 47, 56);
+        if (n > 300000)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return n;
+}
+
+TEST(EditorWindow, TheRunnerKeepsDrawingUnderXvfb)
+{
+    if (system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    char dirName[] = "/tmp/editor_window_XXXXXX";
+    ASSERT_NE(mkdtemp(dirName), nullptr);
+    const std::string dir = dirName;
+    const std::string serverArgs = "-screen 0 1280x1024x24 -fbdir " + dir;
+    const std::string dataHome = "XDG_DATA_HOME=" + dir + "/data", configHome = "XDG_CONFIG_HOME=" + dir + "/config";
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A process group of its own, so that the server and the runner end together.
+        setpgid(0, 0);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        // NOTE: the X11 video driver's D-Bus library keeps a block it never frees; the leak
+        // check of the runner would report it.
+        execlp("xvfb-run", "xvfb-run", "-a", "-s", serverArgs.c_str(), "env", "SDL_VIDEODRIVER=x11",
+               "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0", dataHome.c_str(), configHome.c_str(),
+               RUNNER_EXE, (char*)nullptr);
+        _exit(127);
+    }
+    setpgid(child, child);
+    auto running = [&] {
+        int status = 0;
+        return waitpid(child, &status, WNOHANG) == 0;
+    };
+
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_TRUE(running()) << "the runner ended within 2 s";
+    CScreenFile screen(dir + "/Xvfb_screen0");
+    EXPECT_GT(WaitForCanvas(screen, std::chrono::seconds(20)), 300000) << "no canvas on the screen";
+    // Blanked, the screen shows the canvas again only if frames are still being drawn.
+    ASSERT_TRUE(screen.Blank());
+    EXPECT_GT(WaitForCanvas(screen, std::chrono::seconds(10)), 300000) << "no frame drawn after 2 s";
+    EXPECT_TRUE(running());
+
+    kill(-child, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 50 && waitpid(child, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Whatever of the group is left after 5 s.
+    kill(-child, SIGKILL);
+    waitpid(child, &status, 0);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+} // namespace
