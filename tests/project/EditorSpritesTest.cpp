@@ -4,6 +4,7 @@
 #include "EditorGame.h"
 
 #include "assets/Sprite.h"
+#include "containers/MathCall.h"
 
 namespace {
 
@@ -12,6 +13,9 @@ TEST_F(EditorGame, CarriesTheArtAsSprites)
     Load();
     ASSERT_EQ(Sprite_Number(), 46);
     EXPECT_STREQ(Sprite_Name(10), "spr_circle");
+    // The export prints the name as scripts read it.
+    KZRValue name = Call("sprite_get_name", {KZRValue(10.0)});
+    EXPECT_STREQ(RV_Text(&name), "spr_circle");
     for (int fill : {10, 12, 16, 20, 22, 24, 35, 37, 39}) {
         EXPECT_EQ(Sprite_Data(fill)->m_numb, 3) << Sprite_Name(fill);
         EXPECT_EQ(Sprite_Data(fill + 1)->m_numb, 3) << Sprite_Name(fill + 1);
