@@ -70,10 +70,9 @@ inline double QSL_Real(const RValue& v) { return REAL_RValue(&v); }
 
 // Project variable slot of self: its cell in self's slot array, or the cell the object keeps
 // by id when it has no slot array. Assigning to it releases the old content first.
-inline KZRValue& QSL_Self(CInstance* self, int slot)
+inline KZRValue& QSL_Self(KZObjectBase* self, int slot)
 {
-    KZObjectBase* obj = self;
-    RValue* cell = obj->m_slots ? &obj->m_slots[slot] : obj->InternalGetKZVarRef(slot);
+    RValue* cell = self->m_slots ? &self->m_slots[slot] : self->InternalGetKZVarRef(slot);
     return *static_cast<KZRValue*>(cell);
 }
 // Project variable slot of the first instance the target names (an object index or an

@@ -121,6 +121,22 @@ TEST_F(EditorGame, LoadResolvesEveryRecordByName)
     EXPECT_EQ(resolved, 39 - (int)kPendingFunctions.size());
 }
 
+// Own variables live in the slot array when there is one, else in the cells kept by id; a
+// write releases what the slot held.
+TEST_F(EditorGame, SelfSlotsWithAndWithoutASlotArray)
+{
+    Load(false);
+    for (bool slotArray : {true, false}) {
+        KZObjectBase* obj = KZObjectBase::Alloc(81, KIND_UNSET, slotArray);
+        ASSERT_NE(obj, nullptr);
+        QSL_Self(obj, slot_output_string) = "text";
+        QSL_Self(obj, slot_output_string) = KZRValue(2.0);
+        EXPECT_EQ(obj->GetSlotCell(slot_output_string), &QSL_Self(obj, slot_output_string)) << slotArray;
+        EXPECT_EQ(QSL_Real(QSL_Self(obj, slot_output_string)), 2) << slotArray;
+        KZObjectBase::Free(obj);
+    }
+}
+
 // A compiled function of the project's shape that fails: by an exception, or by a run-time
 // error the runner reports (a built-in call through an index outside the table).
 void ThrowingEvent(CInstance*, CInstance*)
