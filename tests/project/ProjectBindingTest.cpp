@@ -58,8 +58,10 @@ TEST(ProjectBinding, VariableTableHoldsTheSlotsThenTheBuiltIns)
 {
     const SLLVMVars vars = Record();
     ASSERT_EQ(Count((void* const*)vars.ppVars), 98);
+    // A project variable's id is its slot until a load gives it the runner's id of that
+    // slot (slot + 100000), as an earlier test in this process may have done.
     for (int i = 0; i < 81; ++i)
-        EXPECT_EQ(vars.ppVars[i]->id, i) << vars.ppVars[i]->pName;
+        EXPECT_EQ(vars.ppVars[i]->id % 100000, i) << vars.ppVars[i]->pName;
     EXPECT_STREQ(vars.ppVars[0]->pName, "color");
     EXPECT_STREQ(vars.ppVars[41]->pName, "object_list");
     EXPECT_STREQ(vars.ppVars[80]->pName, "ySpeed");
@@ -94,15 +96,18 @@ TEST(ProjectBinding, FunctionAndCodeTablesKeepTheirOrder)
 }
 
 // Loaded without running any code: built-in variables carry their real ids, project variables
-// stay at their slots, every registered function has its call index.
+// name their slots, every registered function has its call index.
 TEST_F(EditorGame, LoadResolvesEveryRecordByName)
 {
     Load(false);
     ASSERT_NE(g_pLLVMVars, nullptr);
     EXPECT_EQ(g_nInstanceVariables, 81);
     const SLLVMVars& vars = *g_pLLVMVars;
-    for (int i = 0; i < 81; ++i)
-        EXPECT_EQ(vars.ppVars[i]->id, i) << vars.ppVars[i]->pName;
+    for (int i = 0; i < 81; ++i) {
+        const SKZVar& v = *vars.ppVars[i];
+        EXPECT_EQ(Code_Variable_Find_Slot_From_Local_Name(v.pName), i) << v.pName;
+        EXPECT_EQ(v.id, Code_Variable_Find(v.pName)) << v.pName;
+    }
     for (int i = 81; i < 98; ++i) {
         const SKZVar& v = *vars.ppVars[i];
         EXPECT_NE(v.id, -1) << v.pName;
