@@ -54,8 +54,9 @@ TEST_F(EditorGame, AssetNumbersMatchTheDataFile)
     for (const SNamed& s : kSprites)
         EXPECT_EQ(Sprite_Find(s.name), s.number) << s.name;
     // TODO(sprite fonts): unconditional once the built file carries its font.
-    if (Font_Number() > 0)
+    if (Font_Number() > 0) {
         EXPECT_EQ(Font_Find("fnt_main"), Asset::fnt_main);
+    }
 }
 
 } // namespace
