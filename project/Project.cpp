@@ -1,5 +1,7 @@
-// The compiled shape editor's binding record: the code table that binds data-file code block n
-// to its compiled function, in code-index order.
+// The compiled shape editor's binding record and its three tables: the variable records (the
+// project's instance variables at their slots, then the built-in variables it uses), the
+// function records of the built-ins it calls by call index, and the code table that binds
+// data-file code block n to its compiled function, in code-index order.
 
 #include "Project.h"
 
@@ -7,12 +9,33 @@
 
 #include "core/CodeTables.h"
 
+// The length of the data file the project was built against; the runner reads the file it
+// finds at start-up, so it would only use this for a file linked into the executable.
+constexpr int g_nWADFileLength = 745904;
+
+// The variable records: a project variable's id is its slot; a built-in's is -1 until the
+// runner resolves it by name.
+#define QSL_DEFINE_PROJECT_VARIABLE(name, slot) SKZVar g_VAR_##name = {#name, slot};
+#define QSL_DEFINE_VARIABLE(name) SKZVar g_VAR_##name = {#name, -1};
+#define QSL_DEFINE_FUNCTION(name) SKZFunc g_FUNC_##name = {#name, 0};
+QSL_PROJECT_VARIABLES(QSL_DEFINE_PROJECT_VARIABLE)
+QSL_BUILTIN_VARIABLES(QSL_DEFINE_VARIABLE)
+QSL_LEGACY_FUNCTIONS(QSL_DEFINE_FUNCTION)
+
 namespace {
 
+// The project's instance variables (there are no global ones): both name counts.
+constexpr int kInstanceVariables = 81;
+constexpr int kGlobalVariables = 0;
+
 // The variable and function tables, each ended by a null entry.
-// TODO(editor): the project's 98 variable and 39 function records come with its code.
-SKZVar* g_Vars[] = {nullptr};
-SKZFunc* g_Funcs[] = {nullptr};
+#define QSL_PROJECT_VARIABLE_ENTRY(name, slot) &g_VAR_##name,
+#define QSL_ENTRY_VARIABLE(name) &g_VAR_##name,
+#define QSL_ENTRY_FUNCTION(name) &g_FUNC_##name,
+SKZVar* g_Vars[] = {QSL_PROJECT_VARIABLES(QSL_PROJECT_VARIABLE_ENTRY) QSL_BUILTIN_VARIABLES(QSL_ENTRY_VARIABLE) nullptr};
+SKZFunc* g_Funcs[] = {QSL_LEGACY_FUNCTIONS(QSL_ENTRY_FUNCTION) nullptr};
+static_assert(sizeof g_Vars / sizeof g_Vars[0] == 98 + 1, "98 variable records");
+static_assert(sizeof g_Funcs / sizeof g_Funcs[0] == 39 + 1, "39 function records");
 
 // A script kept in the table: stored as an event function, called with its own signature.
 PFUNC_KZCEvent AsEvent(PFUNC_KZCScript script)
@@ -157,15 +180,16 @@ SCodeBinding g_QSLFuncs[] = {
     {"qsl_RoomCC_room0_19_Create", qsl_RoomCC_room0_19_Create},
     {"qsl_RoomCC_room0_20_Create", qsl_RoomCC_room0_20_Create},
 };
+static_assert(sizeof g_QSLFuncs / sizeof g_QSLFuncs[0] == 134, "134 code entries");
 
 } // namespace
 
 void InitLLVM(SLLVMVars* vars)
 {
     vars->pWAD = nullptr;
-    vars->nWADLength = 0;
-    vars->nGlobalVariables = 0;
-    vars->nInstanceVariables = 0;
+    vars->nWADLength = g_nWADFileLength;
+    vars->nGlobalVariables = kInstanceVariables + kGlobalVariables;
+    vars->nInstanceVariables = kInstanceVariables + kGlobalVariables;
     vars->nCodeCount = (int)(sizeof g_QSLFuncs / sizeof g_QSLFuncs[0]);
     vars->ppVars = g_Vars;
     vars->ppFuncs = g_Funcs;
