@@ -53,10 +53,7 @@ TEST_F(EditorGame, AssetNumbersMatchTheDataFile)
     ASSERT_EQ(Sprite_Number(), (int)std::size(kSprites));
     for (const SNamed& s : kSprites)
         EXPECT_EQ(Sprite_Find(s.name), s.number) << s.name;
-    // TODO(sprite fonts): unconditional once the built file carries its font.
-    if (Font_Number() > 0) {
-        EXPECT_EQ(Font_Find("fnt_main"), Asset::fnt_main);
-    }
+    EXPECT_EQ(Font_Find("fnt_main"), Asset::fnt_main);
 }
 
 } // namespace

@@ -35,13 +35,6 @@ const char* const kBuiltIns[] = {
     "room_height", "sprite_index", "image_angle", "os_type", "visible", "keyboard_string", "room_speed", "alarm",
 };
 
-// Functions of the function table that other work registers; until it lands they stay
-// unresolved, and this test does not hold them to an index.
-// TODO(display, text and sprite resource functions): empty this list once they are registered.
-const std::set<std::string> kPendingFunctions = {
-    "window_set_cursor", "draw_text", "sprite_get_number", "draw_text_color", "sprite_get_name", "draw_set_colour",
-};
-
 TEST(ProjectBinding, RecordHoldsTheNineFields)
 {
     const SLLVMVars vars = Record();
@@ -113,17 +106,12 @@ TEST_F(EditorGame, LoadResolvesEveryRecordByName)
         EXPECT_NE(v.id, -1) << v.pName;
         EXPECT_EQ(v.id, Variable_BuiltIn_Find(v.pName)) << v.pName;
     }
-    int resolved = 0;
     for (int i = 0; i < 39; ++i) {
         const SKZFunc& f = *vars.ppFuncs[i];
-        if (kPendingFunctions.count(f.pName))
-            continue;
         int index = -1;
         ASSERT_TRUE(Code_Function_Find(f.pName, &index)) << f.pName;
         EXPECT_EQ(f.index, index) << f.pName;
-        ++resolved;
     }
-    EXPECT_EQ(resolved, 39 - (int)kPendingFunctions.size());
 }
 
 // Own variables live in the slot array when there is one, else in the cells kept by id; a
