@@ -13,6 +13,8 @@
 
 #include "support/GLTest.h"
 
+#include "assets/RomDisk.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -27,6 +29,8 @@ protected:
     {
         ASSERT_TRUE(OpenHeadlessGL()) << Platform_GetError();
         testing::internal::CaptureStdout(); // the probe's lines
+        // The built-in files first, as the runner starts: the frame's end binds the debug font.
+        RomDisk::Init(g_RomDisk);
         const bool opened = GR_D3D_Init(nullptr, kHeadlessWidth, kHeadlessHeight, 0);
         testing::internal::GetCapturedStdout();
         ASSERT_TRUE(opened);

@@ -4,6 +4,7 @@
 
 #include "LayerFixtures.h"
 
+#include "assets/RomDisk.h"
 #include "gameloop/MainLoop.h"
 #include "platform/GLHost.h"
 #include "render/Display.h"
@@ -29,6 +30,8 @@ protected:
         LayerGame::SetUp();
         ASSERT_TRUE(OpenHeadlessGL()) << Platform_GetError();
         testing::internal::CaptureStdout();
+        // The built-in files first, as the runner starts: the frame's end binds the debug font.
+        RomDisk::Init(g_RomDisk);
         const bool opened = GR_D3D_Init(nullptr, kHeadlessWidth, kHeadlessHeight, 0);
         testing::internal::GetCapturedStdout();
         ASSERT_TRUE(opened);

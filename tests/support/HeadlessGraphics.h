@@ -11,6 +11,8 @@
 #include "rooms/GraphicsWindow.h"
 #include "support/RenderCore.h"
 
+#include "assets/RomDisk.h"
+
 #include <gtest/gtest.h>
 
 // Opens the context and starts the graphics; call with ASSERT_NO_FATAL_FAILURE.
@@ -18,6 +20,8 @@ inline void StartHeadlessGraphics()
 {
     ASSERT_TRUE(OpenHeadlessGL()) << Platform_GetError();
     testing::internal::CaptureStdout();
+    // The built-in files first, as the runner starts: the frame's end binds the debug font.
+    RomDisk::Init(g_RomDisk);
     const bool opened = GR_D3D_Init(nullptr, kHeadlessWidth, kHeadlessHeight, 0);
     testing::internal::GetCapturedStdout();
     ASSERT_TRUE(opened);
