@@ -4,7 +4,6 @@
 
 #include "LayerFixtures.h"
 
-#include "assets/RomDisk.h"
 #include "gameloop/MainLoop.h"
 #include "platform/GLHost.h"
 #include "render/Display.h"
@@ -13,6 +12,7 @@
 #include "render/Texture.h"
 #include "render/TextureTable.h"
 #include "rooms/GraphicsWindow.h"
+#include "support/HeadlessGraphics.h"
 #include "support/RenderCore.h"
 #include "support/SurfacePixels.h"
 
@@ -28,27 +28,13 @@ protected:
     void SetUp() override
     {
         LayerGame::SetUp();
-        ASSERT_TRUE(OpenHeadlessGL()) << Platform_GetError();
-        testing::internal::CaptureStdout();
-        // The built-in files first, as the runner starts: the frame's end binds the debug font.
-        RomDisk::Init(g_RomDisk);
-        const bool opened = GR_D3D_Init(nullptr, kHeadlessWidth, kHeadlessHeight, 0);
-        testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(opened);
+        ASSERT_NO_FATAL_FAILURE(StartHeadlessGraphics());
     }
     void TearDown() override
     {
-        while (StackSP > 0)
-            KZQSL_surface_reset_target();
+        ResetSurfaceTargets();
         LayerGame::TearDown();
-        GR_D3D_End();
-        GR_Texture_End();
-        FreeTextureResources();
-        StopRenderCore();
-        g_ApplicationSurface = (int)0xFEEEDEAD;
-        g_bUsingAppSurface = true;
-        for (GLenum e = g_GL.GetError(); e != GL_NO_ERROR; e = g_GL.GetError())
-            ADD_FAILURE() << "OpenGL error 0x" << std::hex << e << " left behind";
+        StopHeadlessGraphics();
     }
     void LoadDrawn(const std::string& json)
     {
