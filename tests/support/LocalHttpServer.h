@@ -57,6 +57,10 @@ public:
         getsockname(m_listen, (sockaddr*)&addr, &len);
         m_port = ntohs(addr.sin_port);
         m_accept = std::thread([this] { AcceptLoop(); });
+        // NOTE: tests fork right after this; a thread still starting up may hold the allocator's
+        // lock, which the child would then wait on forever. Return once it runs its loop.
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_cv.wait(lock, [this] { return m_started; });
     }
     ~LocalHttpServer()
     {
@@ -94,6 +98,11 @@ private:
 
     void AcceptLoop()
     {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_started = true;
+        }
+        m_cv.notify_all();
         while (!m_stop) {
             if (!Readable(m_listen))
                 continue;
@@ -192,6 +201,7 @@ private:
     std::vector<std::thread> m_connections; // touched by the accept thread, joined after it
     std::mutex m_mutex;
     std::condition_variable m_cv;
+    bool m_started = false; // the accept thread runs its loop
     bool m_released = false;
     std::vector<Request> m_requests;
 };
