@@ -12,6 +12,7 @@
 #include "core/MemoryManager.h"
 #include "drawing/functions/DisplayFunctions.h"
 #include "drawing/functions/GraphicFunctions.h"
+#include "drawing/functions/ResourceSupport.h"
 #include "gameloop/Run.h"
 #include "gameplay/Path.h"
 #include "render/Display.h"
@@ -74,26 +75,12 @@ void F_ScreenSave(RValue&, CInstance*, CInstance*, int, RValue* args)
     SaveScreenRect(name, 0, 0, GR_Window_Get_Region_Width(), GR_Window_Get_Region_Height());
 }
 
-// One side of the rectangle clipped to 0..limit: a negative start shortens the length.
-void ClipSpan(int64_t& start, int64_t& length, int64_t limit)
-{
-    if (start < 0) {
-        length += start;
-        start = 0;
-    }
-    if (start + length > limit)
-        length = limit - start;
-}
-
 void F_ScreenSavePart(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     const char* name = KZGetString(args, 0);
-    int64_t x = KZGetInt32(args, 1), y = KZGetInt32(args, 2);
-    int64_t width = KZGetInt32(args, 3), height = KZGetInt32(args, 4);
-    ClipSpan(x, width, GR_Window_Get_Region_Width());
-    ClipSpan(y, height, GR_Window_Get_Region_Height());
-    if (width > 0 && height > 0)
-        SaveScreenRect(name, (int)x, (int)y, (int)width, (int)height);
+    int x = KZGetInt32(args, 1), y = KZGetInt32(args, 2), width = KZGetInt32(args, 3), height = KZGetInt32(args, 4);
+    if (Resource_ClipRect(x, y, width, height, GR_Window_Get_Region_Width(), GR_Window_Get_Region_Height()))
+        SaveScreenRect(name, x, y, width, height);
 }
 
 // The frame-buffer word 0xAABBGGRR under a room point of the view being drawn.
