@@ -5,15 +5,14 @@
 
 void qsl_Object_obj_textbox_Create_0(CInstance* self, CInstance* other)
 {
-    SKZStackTrace trace("qsl_Object_obj_textbox_Create_0", -1);
-    trace.line = __LINE__;
+    SKZStackTrace trace("qsl_Object_obj_textbox_Create_0", 1);
     QSL_Self(self, slot_type) = "";
-    trace.line = __LINE__;
+    trace.line = 2;
     QSL_Self(self, slot_txt) = "";
-    trace.line = __LINE__;
+    trace.line = 3;
     QSL_Self(self, slot_obj_value) = KZRValue(0.0);
-    trace.line = __LINE__;
+    trace.line = 4;
     QSL_Self(self, slot_selected) = KZRValue(0.0);
-    trace.line = __LINE__;
+    trace.line = 5;
     QSL_Self(self, slot_subImage) = KZRValue(1.0);
 }

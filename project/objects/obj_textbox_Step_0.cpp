@@ -6,8 +6,8 @@
 // has no focus.
 #include "ProjectAssets.h"
 #include "QSLCode.h"
-
-#include "gameplay/GameFunctionsInstance.h"
+#include "QSLEach.h"
+#include "QSLList.h"
 
 #include <cstring>
 
@@ -53,12 +53,8 @@ const SFieldType* FieldType(const KZRValue& type)
 template <class Visit>
 void ForSelectedShapes(CInstance* self, CInstance* other, Visit visit)
 {
-    for (int i = 0;; ++i) {
-        const KZRValue list = QSL_Get(Asset::con_ObjectList, slot_object_list);
-        if (!QSL_Lt(i, QSL_Real(QSL_Call(self, other, g_FUNC_ds_list_size, list))))
-            break;
-        const KZRValue entry = QSL_Call(self, other, g_FUNC_ds_list_find_value, list, (double)i);
-        const KZRValue shape = QSL_Get(entry, slot_object);
+    for (double i = 0; QSL_Lt(i, QSL_ObjectListSize(self, other)); i += 1) {
+        const KZRValue shape = QSL_Get(QSL_ObjectListEntry(self, other, i), slot_object);
         if (QSL_True(QSL_Get(shape, slot_selected)))
             visit(shape);
     }
@@ -71,13 +67,11 @@ const char* const UNDEFINED_TEXT = "Undefined";
 
 void qsl_Object_obj_textbox_Step_0(CInstance* self, CInstance* other)
 {
-    SKZStackTrace trace("qsl_Object_obj_textbox_Step_0", -1);
-
-    trace.line = __LINE__;
+    SKZStackTrace trace("qsl_Object_obj_textbox_Step_0", 1);
     QSL_Self(self, slot_has_active_object) = KZRValue(0.0);
     ForSelectedShapes(self, other, [&](const KZRValue&) { QSL_Self(self, slot_has_active_object) = KZRValue(1.0); });
 
-    trace.line = __LINE__;
+    trace.line = 2;
     if (!QSL_True(QSL_Self(self, slot_has_active_object))) {
         // No shape to edit: the field shows 0 and drops the focus.
         QSL_Self(self, slot_selected) = KZRValue(0.0);
@@ -86,13 +80,13 @@ void qsl_Object_obj_textbox_Step_0(CInstance* self, CInstance* other)
         return;
     }
 
-    trace.line = __LINE__;
+    trace.line = 3;
     QSL_Self(self, slot_key_pressed) = QSL_Flag(QSL_True(QSL_Call(self, other, g_FUNC_keyboard_check_pressed, VK_ANYKEY)));
     QSL_Self(self, slot_enter_pressed) = QSL_Flag(QSL_True(QSL_Call(self, other, g_FUNC_keyboard_check_pressed, VK_ENTER)));
     QSL_Self(self, slot_subImage) = KZRValue(1.0);
 
     // The shown value; with several selected shapes the last in list order wins.
-    trace.line = __LINE__;
+    trace.line = 4;
     ForSelectedShapes(self, other, [&](const KZRValue& shape) {
         if (const SFieldType* t = FieldType(QSL_Self(self, slot_type)))
             QSL_Self(self, slot_obj_value) = QSL_Get(shape, t->shownSlot);
@@ -102,18 +96,14 @@ void qsl_Object_obj_textbox_Step_0(CInstance* self, CInstance* other)
 
     // A click over the field toggles its focus; either way its text and the shared typed text
     // start empty, and no other field keeps the focus.
-    trace.line = __LINE__;
-    const KZRValue selfId = QSL_GetBuiltIn(self, g_VAR_id);
-    const double mouseX = QSL_Real(QSL_GetBuiltIn(self, g_VAR_mouse_x));
-    const double mouseY = QSL_Real(QSL_GetBuiltIn(self, g_VAR_mouse_y));
-    QSL_Self(self, slot_mouseCollision) =
-        QSL_Flag(KZQSL_position_meeting(self, other, (float)mouseX, (float)mouseY, (int)QSL_Real(selfId)) != 0);
+    trace.line = 5;
+    QSL_Self(self, slot_mouseCollision) = QSL_PointerOnSelf(self, other);
     if (QSL_True(QSL_Self(self, slot_mouseCollision))) {
         QSL_Self(self, slot_subImage) = KZRValue(2.0);
         QSL_Self(self, slot_buttonPressed) =
             QSL_Flag(QSL_True(QSL_Call(self, other, g_FUNC_mouse_check_button_pressed, QSL_MOUSE_LEFT)));
         if (QSL_True(QSL_Self(self, slot_buttonPressed))) {
-            trace.line = __LINE__;
+            trace.line = 6;
             if (QSL_True(QSL_Self(self, slot_selected))) {
                 QSL_Self(self, slot_selected) = KZRValue(0.0);
                 QSL_SetBuiltIn(self, g_VAR_keyboard_string, QSL_Arg(""));
@@ -123,17 +113,17 @@ void qsl_Object_obj_textbox_Step_0(CInstance* self, CInstance* other)
                 QSL_Self(self, slot_txt) = "";
                 QSL_SetBuiltIn(self, g_VAR_keyboard_string, QSL_Arg(""));
             }
-            trace.line = __LINE__;
-            for (int n = 0; QSL_Lt(n, KZQSL_instance_number(self, other, Asset::obj_textbox)); ++n) {
-                const KZRValue field = QSL_Call(self, other, g_FUNC_instance_find, Asset::obj_textbox, (double)n);
-                if (!QSL_Eq(field, selfId) && QSL_True(QSL_Get(field, slot_selected)))
+            trace.line = 7;
+            const KZRValue id = QSL_GetBuiltIn(self, g_VAR_id);
+            QSL_EachInstance(self, other, Asset::obj_textbox, [&](const KZRValue& field) {
+                if (!QSL_Eq(field, id) && QSL_True(QSL_Get(field, slot_selected)))
                     QSL_Set(field, slot_selected, KZRValue(0.0));
-            }
+            });
         }
     }
 
     // Typing: a fourth character is taken back out of the typed text at once.
-    trace.line = __LINE__;
+    trace.line = 8;
     if (QSL_True(QSL_Self(self, slot_key_pressed)) && QSL_True(QSL_Self(self, slot_selected))) {
         const KZRValue typed = QSL_GetBuiltIn(self, g_VAR_keyboard_string);
         if (QSL_Lt(QSL_Real(QSL_Call(self, other, g_FUNC_string_length, typed)), TEXT_LIMIT))
@@ -144,12 +134,12 @@ void qsl_Object_obj_textbox_Step_0(CInstance* self, CInstance* other)
 
     // Applying: Enter sets the typed number on every selected shape. The focus and the text
     // stay, so the field keeps showing what was typed.
-    trace.line = __LINE__;
+    trace.line = 9;
     if (QSL_True(QSL_Self(self, slot_selected))) {
         QSL_Self(self, slot_subImage) = KZRValue(0.0);
         if (QSL_True(QSL_Self(self, slot_enter_pressed))) {
             QSL_Self(self, slot_obj_value) = QSL_Call(self, other, g_FUNC_real, QSL_Self(self, slot_txt));
-            trace.line = __LINE__;
+            trace.line = 10;
             ForSelectedShapes(self, other, [&](const KZRValue& shape) {
                 const SFieldType* t = FieldType(QSL_Self(self, slot_type));
                 const KZRValue value = QSL_Self(self, slot_obj_value);
