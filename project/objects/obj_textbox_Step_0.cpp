@@ -18,22 +18,21 @@ constexpr int VK_ENTER = 13;
 // The typed text is taken only while it is shorter than this.
 constexpr int TEXT_LIMIT = 4;
 
-// A field type: the shape variable it shows and what Enter sets. The offsets are shown as
-// the shape keeps them but applied to its position, measured from the centre marker.
+// A field type: the shape variable it shows, which Enter sets. The offsets are the exception:
+// Enter sets the shape's position instead, the marker's plus the value.
 struct SFieldType {
     const char* name;
-    int shownSlot;
-    int appliedSlot; // -1: the position below
-    const SKZVar* position; // x or y, of the shape and of the marker
+    int slot;
+    const SKZVar* position; // x or y, of the shape and of the marker; null for the others
 };
 
 const SFieldType s_fieldTypes[] = {
-    {"X Dif", slot_xDif, -1, &g_VAR_x},
-    {"Y Dif", slot_yDif, -1, &g_VAR_y},
-    {"Rotation", slot_rot, slot_rot, nullptr},
-    {"X Scale", slot_xScale, slot_xScale, nullptr},
-    {"Y Scale", slot_yScale, slot_yScale, nullptr},
-    {"Alpha", slot_alpha, slot_alpha, nullptr},
+    {"X Dif", slot_xDif, &g_VAR_x},
+    {"Y Dif", slot_yDif, &g_VAR_y},
+    {"Rotation", slot_rot, nullptr},
+    {"X Scale", slot_xScale, nullptr},
+    {"Y Scale", slot_yScale, nullptr},
+    {"Alpha", slot_alpha, nullptr},
 };
 
 // The field type named exactly by type, or null (no such type, or not a string).
@@ -89,7 +88,7 @@ void qsl_Object_obj_textbox_Step_0(CInstance* self, CInstance* other)
     trace.line = 4;
     ForSelectedShapes(self, other, [&](const KZRValue& shape) {
         if (const SFieldType* t = FieldType(QSL_Self(self, slot_type)))
-            QSL_Self(self, slot_obj_value) = QSL_Get(shape, t->shownSlot);
+            QSL_Self(self, slot_obj_value) = QSL_Get(shape, t->slot);
         else
             QSL_Self(self, slot_obj_value) = UNDEFINED_TEXT;
     });
@@ -149,7 +148,7 @@ void qsl_Object_obj_textbox_Step_0(CInstance* self, CInstance* other)
                     const double origin = QSL_Real(QSL_GetBuiltIn(Asset::obj_MiddleCrossHair, *t->position));
                     QSL_SetBuiltIn((int)QSL_Real(shape), *t->position, KZRValue(origin + QSL_Real(value)));
                 } else {
-                    QSL_Set(shape, t->appliedSlot, value);
+                    QSL_Set(shape, t->slot, value);
                 }
             });
         }

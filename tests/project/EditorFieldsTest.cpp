@@ -8,6 +8,7 @@
 #include "ProjectAssets.h"
 #include "QSLCode.h"
 
+#include "gameloop/Command.h"
 #include "platform/IO.h"
 
 #include <string>
@@ -41,12 +42,19 @@ std::string TextOf(const RValue& v)
     return text ? text : "";
 }
 
-class EditorFields : public EditorInput {
+// The fields' helpers over the input fixture, with or without drawn frames.
+template <class Base>
+class EditorFieldsOn : public Base {
 protected:
+    using Base::Click;
+    using Base::Instances;
+    using Base::Step;
+
     void SetUp() override
     {
-        EditorInput::SetUp();
-        Load();
+        Base::SetUp();
+        if (!this->m_loaded) // the pixel fixture loads the file itself
+            this->Load();
         Step();
     }
 
@@ -86,18 +94,21 @@ protected:
     void TypeSlowly(const std::string& text)
     {
         for (char c : text) {
-            TypeText(std::string(1, c));
+            this->TypeText(std::string(1, c));
             Step();
         }
     }
     void Enter()
     {
-        KeyPress(SDL_SCANCODE_RETURN);
+        this->KeyPress(SDL_SCANCODE_RETURN);
         Step();
     }
     static double Var(CInstance* inst, int slot) { return QSL_Real(QSL_Self(inst, slot)); }
     static std::string Typed() { return IO_String_Get(); }
 };
+
+using EditorFields = EditorFieldsOn<EditorInput>;
+using EditorFieldsPixels = EditorFieldsOn<EditorInputPixels>;
 
 TEST_F(EditorFields, AClickGivesTheFocusAndEmptiesTheTypedText)
 {
@@ -264,6 +275,43 @@ TEST_F(EditorFields, BackspaceInAFocusedFieldShortensTheTextAndKeepsTheShape)
     Step();
     EXPECT_TRUE(Instances("obj_Canvas_Object").empty());
     EXPECT_TRUE(Instances("obj_List_Object").empty());
+}
+
+// The field's fill: #10131A with the focus, #1B1E24 without.
+constexpr RGBA FOCUSED_FILL{0x10, 0x13, 0x1A, 255}, NORMAL_FILL{0x1B, 0x1E, 0x24, 255};
+
+// Whether some pixel of the field's text area is drawn in aqua.
+bool ShowsAquaText(const SField& f)
+{
+    for (int y = f.y - 6; y <= f.y + 6; ++y)
+        for (int x = f.x - 20; x <= f.x + 20; ++x) {
+            const RGBA p = ReadSurfacePixel(g_ApplicationSurface, x, y);
+            if (p[0] < 60 && p[1] > 200 && p[2] > 200)
+                return true;
+        }
+    return false;
+}
+
+// NOTE: on the pixel fixture the pointer does not arrive in room coordinates (the headless
+// context is smaller than the room), so the shape, its selection and the focus are set here
+// directly; the keys still come through the input layer.
+TEST_F(EditorFieldsPixels, TheFocusedFieldIsDarkAndEveryTextAqua)
+{
+    CInstance* shape = Command_Create_Depth(Asset::obj_Canvas_Object, 600, 400, 0);
+    CInstance* entry = Command_Create_Depth(Asset::obj_List_Object, 0, 0, 0);
+    QSL_Self(entry, slot_object) = KZRValue((double)shape->i_id);
+    QSL_Self(shape, slot_list_id) = KZRValue((double)entry->i_id);
+    QSL_Self(entry, slot_active) = KZRValue(1.0);
+    Step();
+    QSL_Self(Field("X Scale"), slot_selected) = KZRValue(1.0);
+    TypeSlowly("2e1");
+    ASSERT_EQ(TextOf(QSL_Self(Field("X Scale"), slot_txt)), "2E1");
+    for (const SField& f : FIELDS) {
+        SCOPED_TRACE(f.type);
+        const bool focused = std::string(f.type) == "X Scale";
+        EXPECT_TRUE(Near(AppPixel(f.x - 25, f.y), focused ? FOCUSED_FILL : NORMAL_FILL, 2));
+        EXPECT_TRUE(ShowsAquaText(f));
+    }
 }
 
 } // namespace
