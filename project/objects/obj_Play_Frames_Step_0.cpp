@@ -1,7 +1,39 @@
-// obj_Play_Frames: Step event (code 69).
+// obj_Play_Frames: Step event (code 69). A left press switches playback on or off; while on,
+// the button holds animating of the frames controller at 1 every step, and the press that
+// switches it off clears animating once.
+#include "ProjectAssets.h"
 #include "QSLCode.h"
+
+#include "gameplay/GameFunctionsInstance.h"
 
 void qsl_Object_obj_Play_Frames_Step_0(CInstance* self, CInstance* other)
 {
-    SKZStackTrace trace("qsl_Object_obj_Play_Frames_Step_0", -1);
+    SKZStackTrace trace("qsl_Object_obj_Play_Frames_Step_0", 1);
+    QSL_Self(self, slot_subImage) = KZRValue(0.0);
+
+    trace.line = 2;
+    const float mx = (float)QSL_Real(QSL_GetBuiltIn(self, g_VAR_mouse_x));
+    const float my = (float)QSL_Real(QSL_GetBuiltIn(self, g_VAR_mouse_y));
+    QSL_Self(self, slot_mouseCollision) = KZRValue((double)KZQSL_position_meeting(self, other, mx, my, self->i_id));
+
+    trace.line = 3;
+    if (QSL_True(QSL_Self(self, slot_mouseCollision))) {
+        QSL_Self(self, slot_subImage) = KZRValue(1.0);
+        QSL_Self(self, slot_buttonPressed) =
+            QSL_Flag(QSL_True(QSL_Call(self, other, g_FUNC_mouse_check_button_pressed, (double)QSL_MOUSE_LEFT)));
+        if (QSL_True(QSL_Self(self, slot_buttonPressed))) {
+            if (QSL_True(QSL_Self(self, slot_active))) {
+                QSL_Self(self, slot_active) = KZRValue(0.0);
+                QSL_Set(Asset::con_Frames, slot_animating, KZRValue(0.0));
+            } else {
+                QSL_Self(self, slot_active) = KZRValue(1.0);
+            }
+        }
+    }
+
+    trace.line = 4;
+    if (QSL_True(QSL_Self(self, slot_active))) {
+        QSL_Self(self, slot_subImage) = KZRValue(2.0);
+        QSL_Set(Asset::con_Frames, slot_animating, KZRValue(1.0));
+    }
 }
