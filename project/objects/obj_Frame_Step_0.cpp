@@ -1,6 +1,7 @@
 // obj_Frame: Step event (code 64). An inactive frame shows itself on the canvas when pressed;
 // the active frame copies the canvas back into its maps every step, in the object list's
 // order; a frame marked by playback shows itself every step; the delete button follows.
+#include "CanvasIds.h"
 #include "ProjectAssets.h"
 #include "QSLCode.h"
 #include "QSLDestroy.h"
@@ -24,14 +25,6 @@ const struct {
 };
 constexpr int REBUILD_KEYS = (int)std::size(s_rebuild);
 constexpr int COLOR = 0, SPRITE = 1, OUTLINE = 2, X_DIF = 3, Y_DIF = 4, ID_NUMBER = 9;
-
-// Placeholder until the canvas's ID Number guard lands: a rebuilt shape's ID Number must stay
-// below every ID Number the canvas hands out next.
-// TODO(editor canvas): replace with Canvas_KeepIdClear.
-void KeepIdClear(CInstance* self, CInstance* other, const KZRValue& idNumber)
-{
-    (void)self, (void)other, (void)idNumber;
-}
 
 // Shows this frame on the canvas: it becomes the only active frame, every shape and list
 // entry is destroyed, and one shape with its entry is made again from each map, in map order.
@@ -63,7 +56,8 @@ void Show(CInstance* self, CInstance* other, SKZStackTrace& trace)
                                     (double)Asset::obj_Canvas_Object);
         for (int k = 0; k < REBUILD_KEYS; ++k)
             QSL_Set(s, s_rebuild[k].slot, value[k]);
-        KeepIdClear(self, other, value[ID_NUMBER]);
+        // The canvas hands out ID Numbers above the rebuilt ones from now on.
+        Canvas_KeepIdClear(value[ID_NUMBER]);
 
         trace.line = 23;
         const KZRValue e = QSL_Call(self, other, g_FUNC_instance_create_depth,

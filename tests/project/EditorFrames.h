@@ -8,18 +8,19 @@
 #include "QSLCode.h"
 
 #include "gameloop/Command.h"
-#include "platform/OpenGLView.h"
 
 #include <algorithm>
 #include <vector>
 
-class EditorFramesFixture : public EditorInput {
+template <class Base>
+class EditorFramesOn : public Base {
 protected:
     void SetUp() override
     {
-        EditorInput::SetUp();
-        ASSERT_NO_FATAL_FAILURE(Load());
-        Step();
+        Base::SetUp();
+        if (!this->m_loaded)
+            ASSERT_NO_FATAL_FAILURE(this->Load());
+        this->Step();
     }
 
     static double Var(CInstance* inst, int slot) { return QSL_Real(QSL_Self(inst, slot)); }
@@ -28,8 +29,8 @@ protected:
     {
         return QSL_Call(nullptr, nullptr, f, args...);
     }
-    CInstance* Controller() { return Instances("con_Frames").at(0); }
-    CInstance* Slot() { return Instances("obj_FramePreview").at(0); }
+    CInstance* Controller() { return this->Instances("con_Frames").at(0); }
+    CInstance* Slot() { return this->Instances("obj_FramePreview").at(0); }
     // The instances whose ids a ds_list holds, in list order.
     static std::vector<CInstance*> Listed(const KZRValue& list)
     {
@@ -42,7 +43,7 @@ protected:
     // frames of the controller, in animation order.
     std::vector<CInstance*> FrameList() { return Listed(QSL_Self(Controller(), slot_frames)); }
     // The object list's entries, backmost first.
-    std::vector<CInstance*> ListedEntries() { return Listed(QSL_Self(Instances("con_ObjectList").at(0), slot_object_list)); }
+    std::vector<CInstance*> ListedEntries() { return Listed(QSL_Self(this->Instances("con_ObjectList").at(0), slot_object_list)); }
     // The value of key in each of the frame's maps, in map order.
     static std::vector<double> MapValues(CInstance* frame, const char* key)
     {
@@ -54,28 +55,20 @@ protected:
         return out;
     }
 
-    // A left click: the step the button goes down, then the step it comes up.
-    void Click(int x, int y)
-    {
-        Press(x, y);
-        Step();
-        Release(x, y);
-        Step();
-    }
     // A click on the frame slot where it stands.
     void NewFrame()
     {
         CInstance* slot = Slot();
-        Click((int)slot->i_x, (int)slot->i_y);
+        this->Click((int)slot->i_x, (int)slot->i_y);
     }
     // Arms the canvas with the circle of the shape palette.
-    void ChooseCircle() { Click(48, 146); }
+    void ChooseCircle() { this->Click(48, 146); }
     // A click on the canvas; the shape it placed.
     CInstance* PlaceShape(int x, int y)
     {
-        const std::vector<CInstance*> before = Instances("obj_Canvas_Object");
-        Click(x, y);
-        for (CInstance* s : Instances("obj_Canvas_Object"))
+        const std::vector<CInstance*> before = this->Instances("obj_Canvas_Object");
+        this->Click(x, y);
+        for (CInstance* s : this->Instances("obj_Canvas_Object"))
             if (std::find(before.begin(), before.end(), s) == before.end())
                 return s;
         ADD_FAILURE() << "no shape placed at " << x << "," << y;
@@ -83,17 +76,7 @@ protected:
     }
     // A click on the entry at position i of an object list holding n entries (the controller
     // at (868, 110) lays them out gap 12 apart, the last one topmost).
-    void SelectEntry(int i, int n) { Click(868, 110 + (n - i) * 12); }
-    // TODO(editor input): the input fixture's key press once it lands.
-    void KeyPress(int key)
-    {
-        g_mac_keysDown[key] = 1;
-        g_mac_keysDownEdge[key] = 1;
-        Step();
-        g_mac_keysDown[key] = 0;
-        g_mac_keysUpEdge[key] = 1;
-        Step();
-    }
+    void SelectEntry(int i, int n) { this->Click(868, 110 + (n - i) * 12); }
     // A frame made and appended to frames without the slot, as the loader may do.
     CInstance* MakeFrameDirectly()
     {
@@ -103,3 +86,5 @@ protected:
         return frame;
     }
 };
+
+using EditorFramesFixture = EditorFramesOn<EditorInput>;

@@ -132,7 +132,8 @@ TEST_F(EditorFrames, ANewShapeAppendsItsMapAndADeletedShapesMapStays)
 
     // The backmost shape (ID Number 1) goes: its map stays, behind the live one.
     SelectEntry(0, 2);
-    KeyPress(46);
+    KeyPress(SDL_SCANCODE_DELETE);
+    Step();
     EXPECT_EQ(Instances("obj_Canvas_Object").size(), 1u);
     EXPECT_EQ(MapValues(frame, "ID Number"), (std::vector<double>{2, 1}));
     EXPECT_EQ(MapValues(frame, "X Dif"), (std::vector<double>{600 - 512, 400 - 512}));
@@ -150,7 +151,8 @@ TEST_F(EditorFrames, APressOnAnInactiveFrameRebuildsItsShapesInMapOrder)
     NewFrame();
     CInstance* second = FrameList().at(1);
     SelectEntry(1, 3);
-    KeyPress(46);
+    KeyPress(SDL_SCANCODE_DELETE);
+    Step();
     ASSERT_EQ(Instances("obj_Canvas_Object").size(), 2u);
 
     std::vector<int> oldIds;

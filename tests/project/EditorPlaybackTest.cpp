@@ -3,15 +3,6 @@
 // "on" look on the application surface while it plays.
 #include "EditorFrames.h"
 
-#include "assets/Background.h"
-#include "assets/Font.h"
-#include "assets/Sprite.h"
-#include "platform/GLHost.h"
-#include "render/Surface.h"
-#include "support/HeadlessGraphics.h"
-#include "support/SurfacePixels.h"
-
-#include <array>
 
 namespace {
 
@@ -109,46 +100,14 @@ TEST_F(EditorPlayback, ASecondPressStopsAndLeavesTheLastFrameShownActive)
 }
 
 // The same editor drawn on the headless context.
-class EditorPlaybackPixels : public EditorPlayback {
-protected:
-    using RGBA = std::array<uint8_t, 4>;
-    void SetUp() override
-    {
-        EditorInput::SetUp();
-        ASSERT_NO_FATAL_FAILURE(StartHeadlessGraphics());
-        ASSERT_NO_FATAL_FAILURE(Load());
-        Background_InitTextures();
-        Sprite_InitTextures();
-        Font_InitTextures();
-    }
-    void TearDown() override
-    {
-        ResetSurfaceTargets();
-        EditorInput::TearDown();
-        StopHeadlessGraphics();
-    }
-    // One frame inside the host's part of a frame (the texture pages' upload lines dropped).
-    void DrawStep()
-    {
-        GLHost_BeginFrame();
-        testing::internal::CaptureStdout();
-        Step();
-        testing::internal::GetCapturedStdout();
-        GLHost_EndFrame();
-    }
-    static RGBA AppPixel(int x, int y) { return ReadSurfacePixel(g_ApplicationSurface, x, y); }
-};
+using EditorPlaybackPixels = EditorFramesOn<EditorInputPixels>;
 
 TEST_F(EditorPlaybackPixels, ThePlayButtonShowsItsOnFillWhilePlaying)
 {
-    DrawStep();
     EXPECT_EQ(AppPixel(PLAY_X, PLAY_Y), (RGBA{58, 65, 80, 255})) << "the normal fill";
-    Press(PLAY_X, PLAY_Y);
-    DrawStep();
-    Release(PLAY_X, PLAY_Y);
+    Click(PLAY_X, PLAY_Y);
     MoveTo(20, 700);
-    DrawStep();
-    DrawStep();
+    Step();
     EXPECT_EQ(Var(Controller(), slot_animating), 1);
     EXPECT_EQ(AppPixel(PLAY_X, PLAY_Y), (RGBA{47, 127, 216, 255}));
 }
