@@ -22,7 +22,7 @@ inline void QSL_DestroyWith(CInstance* self, CInstance* other, const KZRValue& t
 
 // Leaves no instance of object: a loop over its instances that destroys the one found and
 // then, while any is left, all of them (each runs its Destroy event).
-inline void QSL_DestroyEvery(CInstance* self, CInstance* other, int object)
+inline void QSL_DestroyAllOf(CInstance* self, CInstance* other, int object)
 {
     for (int i = 0; QSL_Lt(i, KZQSL_instance_number(self, other, object)); ++i) {
         QSL_DestroyWith(self, other, QSL_Call(self, other, g_FUNC_instance_find, (double)object, (double)i));

@@ -40,8 +40,8 @@ void Show(CInstance* self, CInstance* other, SKZStackTrace& trace)
     QSL_Self(self, slot_active) = KZRValue(1.0);
 
     trace.line = 21;
-    QSL_DestroyEvery(self, other, Asset::obj_Canvas_Object);
-    QSL_DestroyEvery(self, other, Asset::obj_List_Object);
+    QSL_DestroyAllOf(self, other, Asset::obj_Canvas_Object);
+    QSL_DestroyAllOf(self, other, Asset::obj_List_Object);
 
     trace.line = 22;
     for (int i = 0; QSL_Lt(i, QSL_Real(QSL_Call(self, other, g_FUNC_ds_list_size, QSL_Self(self, slot_object_list))));
