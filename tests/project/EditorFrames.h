@@ -18,8 +18,9 @@ protected:
     void SetUp() override
     {
         Base::SetUp();
-        if (!this->m_loaded)
+        if (!this->m_loaded) {
             ASSERT_NO_FATAL_FAILURE(this->Load());
+        }
         this->Step();
     }
 
