@@ -62,8 +62,13 @@ protected:
         CInstance* slot = Slot();
         this->Click((int)slot->i_x, (int)slot->i_y);
     }
-    // Arms the canvas with the circle of the shape palette.
-    void ChooseCircle() { this->Click(48, 146); }
+    // Arms the canvas with the circle of the shape palette (a press on the armed button would
+    // disarm it).
+    void ChooseCircle()
+    {
+        if (QSL_Real(QSL_Self(this->Instances("con_Canvas").at(0), slot_sprite_to_draw)) != Asset::spr_circle)
+            this->Click(48, 146);
+    }
     // A click on the canvas; the shape it placed.
     CInstance* PlaceShape(int x, int y)
     {

@@ -200,6 +200,7 @@ TEST_F(EditorFrames, AfterARebuildANewShapeGetsAnIdNumberAboveEveryRebuiltOne)
 
     ChooseCircle();
     CInstance* placed = PlaceShape(600, 500);
+    ASSERT_NE(placed, nullptr);
     EXPECT_EQ(Var(placed, slot_id_number), 8);
     EXPECT_EQ(MapValues(first, "ID Number"), (std::vector<double>{7, 8}));
 }

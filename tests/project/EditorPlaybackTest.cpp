@@ -2,6 +2,7 @@
 // one, the second press that stops it with the last frame shown left active, and the button's
 // "on" look on the application surface while it plays.
 #include "EditorFrames.h"
+#include "rooms/GraphicsWindow.h"
 
 
 namespace {
@@ -105,8 +106,15 @@ using EditorPlaybackPixels = EditorFramesOn<EditorInputPixels>;
 TEST_F(EditorPlaybackPixels, ThePlayButtonShowsItsOnFillWhilePlaying)
 {
     EXPECT_EQ(AppPixel(PLAY_X, PLAY_Y), (RGBA{58, 65, 80, 255})) << "the normal fill";
-    Click(PLAY_X, PLAY_Y);
-    MoveTo(20, 700);
+    // The headless context's window is smaller than the room: its device pixel (9, 36) is the
+    // room's (144, 432), on the play button.
+    Press(9, 36);
+    Step();
+    ASSERT_EQ(GR_Window_Views_Mouse_Get_X(0), 144);
+    ASSERT_EQ(GR_Window_Views_Mouse_Get_Y(0), PLAY_Y);
+    Release(9, 36);
+    Step();
+    MoveTo(1, 58);
     Step();
     EXPECT_EQ(Var(Controller(), slot_animating), 1);
     EXPECT_EQ(AppPixel(PLAY_X, PLAY_Y), (RGBA{47, 127, 216, 255}));
