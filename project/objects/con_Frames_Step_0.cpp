@@ -2,7 +2,7 @@
 // past the eighth is destroyed), moves the frame slot to the first free place, runs playback
 // and keeps current_frame from going below 0.
 #include "QSLCode.h"
-#include "QSLDestroy.h"
+#include "QSLWith.h"
 
 void qsl_Object_con_Frames_Step_0(CInstance* self, CInstance* other)
 {
@@ -17,7 +17,7 @@ void qsl_Object_con_Frames_Step_0(CInstance* self, CInstance* other)
         QSL_SetBuiltIn((int)QSL_Real(f), g_VAR_x, QSL_Self(self, slot_xStart) + QSL_Self(self, slot_spacing) * i);
         QSL_SetBuiltIn((int)QSL_Real(f), g_VAR_y, QSL_Self(self, slot_yStart));
         if (QSL_Gt(i, 7)) {
-            QSL_DestroyWith(self, other, f);
+            QSL_WithDestroy(self, other, f);
             QSL_Call(self, other, g_FUNC_ds_list_delete, frames, (double)i);
         }
     }

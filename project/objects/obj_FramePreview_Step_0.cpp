@@ -2,10 +2,8 @@
 // the number of frames; a left press on the enabled slot creates the next frame as a copy of
 // the canvas and makes it the frame being edited. From frame_number 9 on the slot is hidden
 // (it still takes presses: position_meeting does not look at visible).
-#include "ProjectAssets.h"
-#include "QSLCode.h"
-
-#include "gameplay/GameFunctionsInstance.h"
+#include "FrameActive.h"
+#include "QSLList.h"
 
 namespace {
 
@@ -20,11 +18,7 @@ void CreateFrame(CInstance* self, CInstance* other, SKZStackTrace& trace)
     QSL_Set(Asset::con_Frames, slot_current_frame, QSL_Get(Asset::con_Frames, slot_current_frame) + 1);
     QSL_Set(f, slot_active, KZRValue(1.0));
     trace.line = 11;
-    for (int i = 0; QSL_Lt(i, KZQSL_instance_number(self, other, Asset::obj_Frame)); ++i) {
-        const KZRValue g = QSL_Call(self, other, g_FUNC_instance_find, (double)Asset::obj_Frame, (double)i);
-        if (!QSL_Eq(g, f))
-            QSL_Set(g, slot_active, KZRValue(0.0));
-    }
+    Frame_DeactivateOthers(self, other, f);
     trace.line = 12;
     QSL_Set(f, slot_frame_num, QSL_Get(Asset::con_Frames, slot_current_frame));
     QSL_Set(f, slot_preview_id, KZRValue((double)self->i_id));
@@ -46,9 +40,7 @@ void qsl_Object_obj_FramePreview_Step_0(CInstance* self, CInstance* other)
     trace.line = 3;
     const double frameNumber = QSL_Real(QSL_Self(self, slot_frame_number));
     if (QSL_Lt(frameNumber, 9) && QSL_True(QSL_Self(self, slot_next_frame))) {
-        const float mx = (float)QSL_Real(QSL_GetBuiltIn(self, g_VAR_mouse_x));
-        const float my = (float)QSL_Real(QSL_GetBuiltIn(self, g_VAR_mouse_y));
-        QSL_Self(self, slot_mouseCollision) = KZRValue((double)KZQSL_position_meeting(self, other, mx, my, self->i_id));
+        QSL_Self(self, slot_mouseCollision) = QSL_PointerOnSelf(self, other);
         if (QSL_True(QSL_Self(self, slot_mouseCollision))) {
             QSL_Self(self, slot_subImage) = KZRValue(3.0);
             QSL_Self(self, slot_buttonPressed) =

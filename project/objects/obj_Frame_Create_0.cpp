@@ -1,7 +1,7 @@
 // obj_Frame: Create event (code 63). A new frame copies every shape of the object list, in
 // list order, into shape property maps of its own, and makes its delete button.
 #include "ProjectAssets.h"
-#include "QSLCode.h"
+#include "QSLList.h"
 #include "ShapeRecord.h"
 
 void qsl_Object_obj_Frame_Create_0(CInstance* self, CInstance* other)
@@ -19,13 +19,9 @@ void qsl_Object_obj_Frame_Create_0(CInstance* self, CInstance* other)
 
     // 3. One record per shape of the object list, in its order.
     trace.line = 3;
-    for (int i = 0;
-         QSL_Lt(i, QSL_Real(QSL_Call(self, other, g_FUNC_ds_list_size, QSL_Get(Asset::con_ObjectList, slot_object_list))));
-         ++i) {
-        const KZRValue entry =
-            QSL_Call(self, other, g_FUNC_ds_list_find_value, QSL_Get(Asset::con_ObjectList, slot_object_list), (double)i);
-        ShapeRecord_Make(self, other, QSL_Get(entry, slot_object), QSL_Self(self, slot_object_list));
-    }
+    for (int i = 0; QSL_Lt(i, QSL_ObjectListSize(self, other)); ++i)
+        ShapeRecord_Make(self, other, QSL_Get(QSL_ObjectListEntry(self, other, i), slot_object),
+                         QSL_Self(self, slot_object_list));
 
     // 4. The delete button, 45 px right of and above the frame (its step keeps it there).
     trace.line = 4;

@@ -2,12 +2,9 @@
 // the active frame copies the canvas back into its maps every step, in the object list's
 // order; a frame marked by playback shows itself every step; the delete button follows.
 #include "CanvasIds.h"
-#include "ProjectAssets.h"
-#include "QSLCode.h"
-#include "QSLDestroy.h"
+#include "FrameActive.h"
+#include "QSLList.h"
 #include "ShapeRecord.h"
-
-#include "gameplay/GameFunctionsInstance.h"
 
 #include <iterator>
 
@@ -31,17 +28,12 @@ constexpr int COLOR = 0, SPRITE = 1, OUTLINE = 2, X_DIF = 3, Y_DIF = 4, ID_NUMBE
 void Show(CInstance* self, CInstance* other, SKZStackTrace& trace)
 {
     trace.line = 20;
-    const KZRValue me((double)self->i_id);
-    for (int i = 0; QSL_Lt(i, KZQSL_instance_number(self, other, Asset::obj_Frame)); ++i) {
-        const KZRValue g = QSL_Call(self, other, g_FUNC_instance_find, (double)Asset::obj_Frame, (double)i);
-        if (!QSL_Eq(g, me))
-            QSL_Set(g, slot_active, KZRValue(0.0));
-    }
+    Frame_DeactivateOthers(self, other, KZRValue((double)self->i_id));
     QSL_Self(self, slot_active) = KZRValue(1.0);
 
     trace.line = 21;
-    QSL_DestroyAllOf(self, other, Asset::obj_Canvas_Object);
-    QSL_DestroyAllOf(self, other, Asset::obj_List_Object);
+    QSL_DestroyEvery(self, other, Asset::obj_Canvas_Object);
+    QSL_DestroyEvery(self, other, Asset::obj_List_Object);
 
     trace.line = 22;
     for (int i = 0; QSL_Lt(i, QSL_Real(QSL_Call(self, other, g_FUNC_ds_list_size, QSL_Self(self, slot_object_list))));
@@ -76,10 +68,9 @@ void Show(CInstance* self, CInstance* other, SKZStackTrace& trace)
 void CopyCanvas(CInstance* self, CInstance* other)
 {
     const KZRValue maps = QSL_Self(self, slot_object_list);
-    auto entries = [&] { return QSL_Get(Asset::con_ObjectList, slot_object_list); };
-    for (int i = 0; QSL_Lt(i, QSL_Real(QSL_Call(self, other, g_FUNC_ds_list_size, entries()))); ++i)
+    for (int i = 0; QSL_Lt(i, QSL_ObjectListSize(self, other)); ++i)
         for (int j = 0; QSL_Lt(j, QSL_Real(QSL_Call(self, other, g_FUNC_ds_list_size, maps))); ++j) {
-            const KZRValue e = QSL_Call(self, other, g_FUNC_ds_list_find_value, entries(), (double)i);
+            const KZRValue e = QSL_ObjectListEntry(self, other, i);
             const KZRValue s = QSL_Get(e, slot_object);
             const KZRValue m = QSL_Call(self, other, g_FUNC_ds_list_find_value, maps, (double)j);
             const KZRValue n = QSL_Call(self, other, g_FUNC_ds_map_find_value, m, SHAPE_RECORD_ID_KEY);
@@ -100,9 +91,7 @@ void qsl_Object_obj_Frame_Step_0(CInstance* self, CInstance* other)
 
     trace.line = 2;
     if (!QSL_True(QSL_Self(self, slot_active))) {
-        const float mx = (float)QSL_Real(QSL_GetBuiltIn(self, g_VAR_mouse_x));
-        const float my = (float)QSL_Real(QSL_GetBuiltIn(self, g_VAR_mouse_y));
-        QSL_Self(self, slot_mouseCollision) = KZRValue((double)KZQSL_position_meeting(self, other, mx, my, self->i_id));
+        QSL_Self(self, slot_mouseCollision) = QSL_PointerOnSelf(self, other);
         if (QSL_True(QSL_Self(self, slot_mouseCollision))) {
             QSL_Self(self, slot_subImage) = KZRValue(1.0);
             QSL_Self(self, slot_buttonPressed) =

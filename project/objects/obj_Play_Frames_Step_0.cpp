@@ -2,9 +2,7 @@
 // the button holds animating of the frames controller at 1 every step, and the press that
 // switches it off clears animating once.
 #include "ProjectAssets.h"
-#include "QSLCode.h"
-
-#include "gameplay/GameFunctionsInstance.h"
+#include "QSLList.h"
 
 void qsl_Object_obj_Play_Frames_Step_0(CInstance* self, CInstance* other)
 {
@@ -12,9 +10,7 @@ void qsl_Object_obj_Play_Frames_Step_0(CInstance* self, CInstance* other)
     QSL_Self(self, slot_subImage) = KZRValue(0.0);
 
     trace.line = 2;
-    const float mx = (float)QSL_Real(QSL_GetBuiltIn(self, g_VAR_mouse_x));
-    const float my = (float)QSL_Real(QSL_GetBuiltIn(self, g_VAR_mouse_y));
-    QSL_Self(self, slot_mouseCollision) = KZRValue((double)KZQSL_position_meeting(self, other, mx, my, self->i_id));
+    QSL_Self(self, slot_mouseCollision) = QSL_PointerOnSelf(self, other);
 
     trace.line = 3;
     if (QSL_True(QSL_Self(self, slot_mouseCollision))) {
