@@ -86,6 +86,20 @@ void PlaceShapes()
     }
 }
 
+// True when the controller lists 8 frames of 33 maps each.
+bool FramesHoldEveryShape()
+{
+    const KZRValue frames = QSL_Get(Asset::con_Frames, slot_frames);
+    if (QSL_Real(QSL_Call(nullptr, nullptr, g_FUNC_ds_list_size, frames)) != FRAMES)
+        return false;
+    for (int i = 0; i < FRAMES; ++i) {
+        const KZRValue frame = QSL_Call(nullptr, nullptr, g_FUNC_ds_list_find_value, frames, (double)i);
+        if (QSL_Real(QSL_Call(nullptr, nullptr, g_FUNC_ds_list_size, QSL_Get(frame, slot_object_list))) != SHAPES)
+            return false;
+    }
+    return true;
+}
+
 void Playback(benchmark::State& state, bool drawn)
 {
     if (drawn && !BenchGL_OpenDisplay(1024, 768)) {
@@ -106,6 +120,11 @@ void Playback(benchmark::State& state, bool drawn)
         Click(127 + 116 * k, 47);
     Click(142, 432); // the play button
     StepWithPointer(20, 700, false);
+    if (!FramesHoldEveryShape()) {
+        state.SkipWithError("the frames do not hold the 33 shapes");
+        Unload();
+        return;
+    }
 
     for (auto _ : state) {
         if (drawn)

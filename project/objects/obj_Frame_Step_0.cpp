@@ -64,22 +64,23 @@ void Show(CInstance* self, CInstance* other, SKZStackTrace& trace)
 
 // The active frame follows the canvas: for each list entry, the map with its shape's ID
 // Number takes the shape's values and moves to the entry's index. Maps of shapes no longer on
-// the canvas keep their values and stay behind the matched ones.
+// the canvas keep their values and stay behind the matched ones. The entry, its shape and the
+// shape's ID Number are read once per entry: the walk over the maps changes none of them.
 void CopyCanvas(CInstance* self, CInstance* other)
 {
     const KZRValue maps = QSL_Self(self, slot_object_list);
-    for (int i = 0; QSL_Lt(i, QSL_ObjectListSize(self, other)); ++i)
+    for (int i = 0; QSL_Lt(i, QSL_ObjectListSize(self, other)); ++i) {
+        const KZRValue s = QSL_Get(QSL_ObjectListEntry(self, other, i), slot_object);
+        const KZRValue idNumber = QSL_Get(s, slot_id_number);
         for (int j = 0; QSL_Lt(j, QSL_Real(QSL_Call(self, other, g_FUNC_ds_list_size, maps))); ++j) {
-            const KZRValue e = QSL_ObjectListEntry(self, other, i);
-            const KZRValue s = QSL_Get(e, slot_object);
             const KZRValue m = QSL_Call(self, other, g_FUNC_ds_list_find_value, maps, (double)j);
-            const KZRValue n = QSL_Call(self, other, g_FUNC_ds_map_find_value, m, SHAPE_RECORD_ID_KEY);
-            if (QSL_Eq(QSL_Get(s, slot_id_number), n)) {
+            if (QSL_Eq(idNumber, QSL_Call(self, other, g_FUNC_ds_map_find_value, m, SHAPE_RECORD_ID_KEY))) {
                 ShapeRecord_Update(self, other, s, m);
                 QSL_Call(self, other, g_FUNC_ds_list_insert, maps, (double)i, m);
                 QSL_Call(self, other, g_FUNC_ds_list_delete, maps, (double)(j + 1));
             }
         }
+    }
 }
 
 } // namespace
