@@ -33,7 +33,8 @@ void qsl_Object_obj_textbox_Draw_0(CInstance* self, CInstance* other)
     if (QSL_True(QSL_Self(self, slot_selected)))
         QSL_Call(self, other, g_FUNC_draw_text, x, y, QSL_Self(self, slot_txt));
     else
-        QSL_Call(self, other, g_FUNC_draw_text, x, y, QSL_Call(self, other, g_FUNC_string, QSL_Self(self, slot_obj_value)));
+        QSL_Call(self, other, g_FUNC_draw_text, x, y,
+                 QSL_Call(self, other, g_FUNC_string, QSL_Self(self, slot_obj_value)));
     trace.line = 6;
     KZQSL_draw_set_halign(FA_LEFT);
     KZQSL_draw_set_valign(FA_TOP);

@@ -80,8 +80,10 @@ void qsl_Object_obj_textbox_Step_0(CInstance* self, CInstance* other)
     }
 
     trace.line = 3;
-    QSL_Self(self, slot_key_pressed) = QSL_Flag(QSL_True(QSL_Call(self, other, g_FUNC_keyboard_check_pressed, VK_ANYKEY)));
-    QSL_Self(self, slot_enter_pressed) = QSL_Flag(QSL_True(QSL_Call(self, other, g_FUNC_keyboard_check_pressed, VK_ENTER)));
+    QSL_Self(self, slot_key_pressed) =
+        QSL_Flag(QSL_True(QSL_Call(self, other, g_FUNC_keyboard_check_pressed, VK_ANYKEY)));
+    QSL_Self(self, slot_enter_pressed) =
+        QSL_Flag(QSL_True(QSL_Call(self, other, g_FUNC_keyboard_check_pressed, VK_ENTER)));
     QSL_Self(self, slot_subImage) = KZRValue(1.0);
 
     // The shown value; with several selected shapes the last in list order wins.
