@@ -8,6 +8,7 @@
 
 #include "core/Console.h"
 #include "core/MemoryManager.h"
+#include "gameloop/CommandLine.h"
 #include "gameloop/Run.h"
 #include "platform/AppDelegate.h"
 #include "platform/MessageBox.h"
@@ -85,9 +86,9 @@ DIALOG_REQ_CONTEXT* Showing()
     return nullptr;
 }
 
-// The text entry shows in the window while the game runs and has one; elsewhere no panel
-// exists.
-bool EntryInWindow() { return Run_Running && Platform_HasContext(); }
+// The text entry shows in the window while the game runs and has one that is shown (a headless
+// run's is not: nobody could type); elsewhere no panel exists.
+bool EntryInWindow() { return Run_Running && Platform_HasContext() && !g_fHeadless; }
 
 void AsyncInputDone(bool ok)
 {
@@ -120,11 +121,13 @@ void ShowEntry(const DIALOG_REQ_CONTEXT* dialog)
 // again afterwards; a quit or close request that ended the modal mode cancels it instead.
 template <typename F> void RunModal(F begin)
 {
-    DIALOG_REQ_CONTEXT* aside = Message_EntryActive() ? Showing() : nullptr;
+    const DIALOG_REQ_CONTEXT* showing = Message_EntryActive() ? Showing() : nullptr;
+    const int asideId = showing ? showing->m_ID : -1;
     Message_DropEntry();
     begin();
     runMessageWindowLoop();
-    if (!aside || aside->m_ID != g_idDialog)
+    const DIALOG_REQ_CONTEXT* aside = asideId >= 0 ? Showing() : nullptr;
+    if (!aside || aside->m_ID != asideId)
         return;
     if (Message_Abandoned())
         AnswerShowing(aside->m_Kind, std::nullopt);

@@ -36,8 +36,10 @@ constexpr uint32_t WHITE = 0xFFFFFF;
 constexpr int FIELD_HEIGHT = 20;
 constexpr int FIELD_INSET = 4;
 constexpr size_t FIELD_LIMIT = 1024;
-// The login's field labels sit this far above their fields.
+constexpr size_t FIELD_SHOWN_LIMIT = 256;
+// The login's field labels sit this far above their fields, which are this far apart.
 constexpr int LABEL_RISE = 22;
+constexpr int FIELD_GAP = 14;
 const char* const LOGIN_LABELS[2] = {"User name", "Password"};
 
 // The mode was left by a quit or close request; text input was on before the entry turned it on.
@@ -132,7 +134,11 @@ void DrawField(const _windowMessage& m, int field, const SMessageRect& r)
 
     const std::string shown = Message_EntryFieldText(m, field);
     const int room = (int)r.w - 2 * FIELD_INSET;
-    const char* text = shown.c_str();
+    // No field shows this many bytes: the text is measured from there on.
+    size_t start = shown.size() > FIELD_SHOWN_LIMIT ? shown.size() - FIELD_SHOWN_LIMIT : 0;
+    while (((uint8_t)shown[start] & 0xC0) == 0x80)
+        ++start;
+    const char* text = shown.c_str() + start;
     while (*text && GR_Text_Width(text, -1, -1) > room) {
         ++text;
         while (((uint8_t)*text & 0xC0) == 0x80)
@@ -159,7 +165,7 @@ void RenderEntry(_windowMessage& m, const SMessageRect& r)
     const bool down = (g_DoMouseButton[0] & BUTTON_LEFT) != 0;
     const float mx = (float)g_MouseX, my = (float)g_MouseY;
     SMessageRect fields[2];
-    const int n = Message_EntryFieldRects(m.messageMode, r, fields);
+    const int n = Message_EntryFieldRects(m, r, fields);
     for (int i = 0; i < n; ++i) {
         if (down && Inside(fields[i], mx, my))
             m.nEntryFocus = i;
@@ -392,14 +398,19 @@ std::string Message_EntryFieldText(const _windowMessage& m, int field)
     return mask;
 }
 
-int Message_EntryFieldRects(int mode, const SMessageRect& r, SMessageRect rects[2])
+int Message_EntryFieldRects(const _windowMessage& m, const SMessageRect& r, SMessageRect rects[2])
 {
-    const float x = r.x + 30, w = r.w - 60;
-    if (mode == MESSAGE_MODE_LOGIN) {
-        rects[0] = {x, (float)(int)(r.y + r.h * 0.35f), w, (float)FIELD_HEIGHT};
-        rects[1] = {x, (float)(int)(r.y + r.h * 0.6f), w, (float)FIELD_HEIGHT};
-        return 2;
-    }
-    rects[0] = {x, (float)(int)(r.y + r.h * 0.5f) - FIELD_HEIGHT / 2, w, (float)FIELD_HEIGHT};
-    return 1;
+    // The fields (the login's with their labels) sit in the middle of the space between the
+    // prompt and the buttons.
+    const SMessageRect text = Message_TextRect(r);
+    const bool login = m.messageMode == MESSAGE_MODE_LOGIN;
+    const int n = login ? 2 : 1;
+    const float top = text.y + (float)GR_Text_Height(m.message.c_str(), 20, (int)text.w);
+    const float bottom = r.y + r.h - (float)(2 * BUTTON_HEIGHT);
+    const float step = (float)(login ? LABEL_RISE + FIELD_HEIGHT + FIELD_GAP : 0);
+    const float block = step * (float)(n - 1) + (float)(login ? LABEL_RISE : 0) + (float)FIELD_HEIGHT;
+    const float first = (float)(int)(top + (bottom - top - block) * 0.5f) + (float)(login ? LABEL_RISE : 0);
+    for (int i = 0; i < n; ++i)
+        rects[i] = {text.x, first + step * (float)i, text.w, (float)FIELD_HEIGHT};
+    return n;
 }

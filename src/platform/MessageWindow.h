@@ -90,8 +90,8 @@ bool Message_EntryText(const char* utf8);
 bool Message_EntryKey(int key);
 // What the field shows: its text, or one '*' per character for the password.
 std::string Message_EntryFieldText(const _windowMessage& m, int field);
-// The field rectangles of a text entry's mode in the message rectangle r; their number.
-int Message_EntryFieldRects(int mode, const SMessageRect& r, SMessageRect rects[2]);
+// The field rectangles of the text entry m in the message rectangle r; their number.
+int Message_EntryFieldRects(const _windowMessage& m, const SMessageRect& r, SMessageRect rects[2]);
 // Shows the message: message mode until a button closes it (or a quit or close request comes),
 // a message frame of the delegate every 0.05 s with the window system's events pumped through
 // the shell before each; 0.

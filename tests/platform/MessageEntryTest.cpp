@@ -140,10 +140,17 @@ TEST_F(MessageEntry, KeysAndTextEditTheFieldUntilEnterOrEscape)
         exitMessageWindowMode();
         EXPECT_FALSE(Run_Paused) << c.what;
     }
-    // The keys the entry took never reach the game, not even their releases.
-    for (int key : {8, 13, 27})
-        EXPECT_EQ(g_mac_keysDownEdge[key] | g_mac_keysUpEdge[key], 0) << key;
-    EXPECT_EQ(g_mac_IO_String[0], 0) << "nor the typed text";
+    // The keys the entry took never reach the game, not even their releases, nor does the text.
+    Message_BeginEntry(MESSAGE_MODE_STRING, "Name?", "ab", nullptr, Done);
+    Type({{nullptr, SDL_SCANCODE_BACKSPACE}, {nullptr, SDL_SCANCODE_TAB}, {"q", {}}});
+    EXPECT_EQ(g_windowMessage.getStringText, "aq");
+    for (int key : {8, 9})
+        EXPECT_EQ(g_mac_keysDown[key] | g_mac_keysDownEdge[key] | g_mac_keysUpEdge[key], 0) << key;
+    EXPECT_EQ(g_mac_IO_String[0], 0);
+    // Once it is gone, they are the game's again.
+    exitMessageWindowMode();
+    Type({{nullptr, SDL_SCANCODE_TAB}});
+    EXPECT_EQ(g_mac_keysUpEdge[9], 1);
 }
 
 TEST_F(MessageEntry, TheOkAndCancelButtonsAnswerAndAQuitCancels)
@@ -175,18 +182,19 @@ TEST_F(MessageEntry, TheOkAndCancelButtonsAnswerAndAQuitCancels)
 TEST_F(MessageEntry, TheFrameShowsTheFieldOnTheMessageBackground)
 {
     Message_BeginEntry(MESSAGE_MODE_STRING, "Name?", "", nullptr, Done);
+    SMessageRect fields[2];
+    ASSERT_EQ(Message_EntryFieldRects(g_windowMessage, getMesageWindowRect(g_windowMessage, 1024, 768), fields), 1);
+    const SMessageRect& f = fields[0];
+    EXPECT_GT(f.y, 242 + 10) << "below the prompt";
+    EXPECT_LT(f.y + f.h, 536 - 10) << "above the buttons";
+    // The drawable shows the 64 x 64 render pixels around the field's middle, one to one.
+    const float left = f.x + f.w / 2 - 32, top = f.y + f.h / 2 - 32;
+    const float projection[16] = {2.0f / 64, 0, 0, 0, 0, -2.0f / 64, 0, 0, 0, 0, 1, 0,
+                                  -1 - 2 * left / 64, 1 + 2 * top / 64, 0, 1};
+    Graphics::SetMatrix(eMatrix_Projection, projection);
     Frame();
-    const struct {
-        const char* what;
-        int x, y; // render pixels
-        std::array<uint8_t, 4> rgba;
-    } cases[] = {
-        {"message background", 300, 210, {128, 128, 128, 255}},
-        {"the empty field", 600, 384, {255, 255, 255, 255}},
-        {"outside the message", 100, 100, {0, 0, 0, 255}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ReadPixel(c.x / 16, c.y / 12), c.rgba) << c.what;
+    EXPECT_EQ(ReadPixel(32, 32), (std::array<uint8_t, 4>{255, 255, 255, 255})) << "the empty field";
+    EXPECT_EQ(ReadPixel(32, 32 - (int)f.h), (std::array<uint8_t, 4>{128, 128, 128, 255})) << "the background above";
 }
 
 TEST_F(MessageEntry, AnAsynchronousInputIsAnsweredInTheWindow)
@@ -207,6 +215,12 @@ TEST_F(MessageEntry, AnAsynchronousInputIsAnsweredInTheWindow)
     EXPECT_EQ(g_idDialog, -1);
     EXPECT_FALSE(Message_EntryActive());
     EXPECT_FALSE(Run_Paused);
+
+    // The next one waits until this one's event has been raised.
+    const int waiting = InputQuery::InputAsync("Game", "Next?", "x");
+    EXPECT_FALSE(Message_EntryActive());
+    EXPECT_NE(g_idDialog, waiting);
+    HttpRequests_Free();
 
     // Escape answers the empty text with status 0; a scripted answer takes the entry down.
     const int cancelled = InputQuery::InputAsync("Game", "Again?", "x");
@@ -233,7 +247,7 @@ TEST_F(MessageEntry, ALoginShowsThePasswordMaskedAndAnswersBothFields)
     EXPECT_EQ(g_windowMessage.getPasswordText, "pwx\xC3\xA9");
     EXPECT_EQ(Message_EntryFieldText(g_windowMessage, 1), "****") << "one mark a character";
     SMessageRect fields[2];
-    ASSERT_EQ(Message_EntryFieldRects(MESSAGE_MODE_LOGIN, getMesageWindowRect(g_windowMessage, 1024, 768), fields), 2);
+    ASSERT_EQ(Message_EntryFieldRects(g_windowMessage, getMesageWindowRect(g_windowMessage, 1024, 768), fields), 2);
     Button(true, (int)fields[0].x + 10, (int)fields[0].y + 10);
     Frame();
     Button(false, (int)fields[0].x + 10, (int)fields[0].y + 10);

@@ -134,8 +134,9 @@ TEST_F(MessageShell, TheModalInputWaitsForItsTypedAnswerAndTheAsynchronousOneFol
                 fprintf(stderr, "| modal [%s] entry %d [%s] paused %d ", answer ? answer : "(null)",
                         Message_EntryActive(), g_windowMessage.message.c_str(), Run_Paused);
                 MemoryManager::Free(answer);
-            } else if (steps == 2) {
-                fprintf(stderr, "| step 2 dialogs %d %d ", g_pFirstDialog != nullptr, g_idDialog);
+            } else if (steps == 3) {
+                // The answer's event was raised at the step before.
+                fprintf(stderr, "| step 3 dialogs %d %d ", g_pFirstDialog != nullptr, g_idDialog);
                 SDL_Event quit{};
                 quit.type = SDL_QUIT;
                 SDL_PushEvent(&quit);
@@ -150,10 +151,10 @@ TEST_F(MessageShell, TheModalInputWaitsForItsTypedAnswerAndTheAsynchronousOneFol
         const bool ended = Tick(100);
         fprintf(stderr, "| ended %d steps %d", ended, steps);
     });
-    EXPECT_NE(r.err.find("| modal [Ane] entry 1 [First] paused 1 | steps 1 entry 1 | step 2 dialogs 0 -1 "),
+    EXPECT_NE(r.err.find("| modal [Ane] entry 1 [First] paused 1 | steps 1 entry 1 | step 3 dialogs 0 -1 "),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("| ended 1 steps 2"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("| ended 1 steps 3"), std::string::npos) << r.err;
 }
 
 } // namespace
