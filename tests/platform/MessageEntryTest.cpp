@@ -2,7 +2,7 @@
 // SDL events through the shell's pump, the fields change, Enter and OK answer with the text,
 // Escape, Cancel and a quit answer nothing; the asynchronous input and login complete their
 // request records through the dialogs' answer paths, the password shown masked. Frames are drawn
-// at a render size of 1024 x 768 projected onto the 64 x 64 drawable (16 x 12 to a pixel).
+// at a render size of 1024 x 768.
 #include "platform/Dialogs.h"
 #include "platform/MessageWindow.h"
 
@@ -13,10 +13,8 @@
 #include "platform/Platform.h"
 #include "render/Graphics.h"
 #include "support/GLTest.h"
+#include "support/InputEvents.h"
 
-#include <SDL.h>
-
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,35 +36,22 @@ struct SInput {
     SDL_Scancode key;
 };
 
-void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-
 void Type(const std::vector<SInput>& inputs)
 {
     for (const SInput& in : inputs) {
-        SDL_Event e{};
         if (in.text) {
-            e.type = SDL_TEXTINPUT;
-            strncpy(e.text.text, in.text, sizeof e.text.text - 1);
-            Push(e);
-            continue;
+            TestInputEvents::Text(in.text);
+        } else {
+            TestInputEvents::Key(in.key, true);
+            TestInputEvents::Key(in.key, false);
         }
-        e.key.keysym.scancode = in.key;
-        e.type = SDL_KEYDOWN;
-        Push(e);
-        e.type = SDL_KEYUP;
-        Push(e);
     }
     Platform_PumpEvents();
 }
 
 void Button(bool down, int x, int y)
 {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-    Push(e);
+    TestInputEvents::Button(SDL_BUTTON_LEFT, down, x, y);
     Platform_PumpEvents();
 }
 
@@ -92,8 +77,6 @@ protected:
     {
         GLTest::SetUp();
         StartPixelDrawing();
-        const float projection[16] = {2.0f / 1024, 0, 0, 0, 0, -2.0f / 768, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
-        Graphics::SetMatrix(eMatrix_Projection, projection);
         Run_Running = true;
         s_answer.reset();
         s_text.clear();

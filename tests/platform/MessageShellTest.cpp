@@ -11,11 +11,11 @@
 #include "platform/Dialogs.h"
 #include "platform/MessageWindow.h"
 #include "platform/OpenGLViewRender.h"
+#include "support/InputEvents.h"
 
 #include <SDL.h>
 
 #include <atomic>
-#include <cstring>
 #include <chrono>
 #include <thread>
 
@@ -25,20 +25,8 @@ class MessageShell : public ShellRun {};
 
 void PushKey(SDL_Scancode key)
 {
-    SDL_Event e{};
-    e.key.keysym.scancode = key;
-    e.type = SDL_KEYDOWN;
-    SDL_PushEvent(&e);
-    e.type = SDL_KEYUP;
-    SDL_PushEvent(&e);
-}
-
-void PushText(const char* text)
-{
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    strncpy(e.text.text, text, sizeof e.text.text - 1);
-    SDL_PushEvent(&e);
+    TestInputEvents::Key(key, true);
+    TestInputEvents::Key(key, false);
 }
 
 void PushButton(Uint32 type, int x, int y)
@@ -125,9 +113,9 @@ TEST_F(MessageShell, TheModalInputWaitsForItsTypedAnswerAndTheAsynchronousOneFol
                 InputQuery::InputAsync("Input", "First", "d");
                 // Queued before the modal input shows: its loop pumps them.
                 PushKey(SDL_SCANCODE_BACKSPACE);
-                PushText("Ann");
+                TestInputEvents::Text("Ann");
                 PushKey(SDL_SCANCODE_BACKSPACE);
-                PushText("e");
+                TestInputEvents::Text("e");
                 PushKey(SDL_SCANCODE_RETURN);
                 char* answer = nullptr;
                 InputQuery::Input("Input", "Name?", "x", &answer);
