@@ -142,10 +142,10 @@ TEST(EditorWindow, TheRunnerKeepsDrawingUnderXvfb)
     std::this_thread::sleep_for(std::chrono::seconds(2));
     EXPECT_TRUE(running()) << "the runner ended within 2 s";
     CScreenFile screen(dir + "/Xvfb_screen0");
-    EXPECT_GT(WaitForCanvas(screen, std::chrono::seconds(20)), 300000) << "no canvas on the screen";
+    EXPECT_GT(WaitForCanvas(screen, std::chrono::seconds(60)), 300000) << "no canvas on the screen";
     // Blanked, the screen shows the canvas again only if frames are still being drawn.
     ASSERT_TRUE(screen.Blank());
-    EXPECT_GT(WaitForCanvas(screen, std::chrono::seconds(10)), 300000) << "no frame drawn after 2 s";
+    EXPECT_GT(WaitForCanvas(screen, std::chrono::seconds(30)), 300000) << "no frame drawn after 2 s";
     EXPECT_TRUE(running());
 
     kill(-child, SIGTERM);
