@@ -9,20 +9,22 @@
 
 #include "gameplay/GameFunctionsInstance.h"
 
-class EditorSelection : public EditorInput {
+template <class Base>
+class EditorSelectionOn : public Base {
 protected:
     void SetUp() override
     {
-        EditorInput::SetUp();
-        Load();
+        Base::SetUp();
+        if (!this->m_loaded)
+            this->Load();
         StartRoom();
-        Frames(1);
+        this->Step();
     }
     // Starts the run; the room's instances exist from here on.
     void StartRoom()
     {
         Run_Start();
-        m_started = true;
+        this->m_started = true;
         // TODO(editor): the object list controller makes its list once it is on main.
         CInstance* list = One("con_ObjectList");
         if (list && (QSL_Self(list, slot_object_list).kind & KIND_MASK) != KIND_NUMBER)
@@ -34,7 +36,7 @@ protected:
     // The one live instance of the named object (null, with a failure, unless exactly one).
     CInstance* One(const char* object)
     {
-        const std::vector<CInstance*> all = Instances(object);
+        const std::vector<CInstance*> all = this->Instances(object);
         EXPECT_EQ(all.size(), 1u) << object;
         return all.size() == 1 ? all[0] : nullptr;
     }
@@ -83,3 +85,7 @@ protected:
         return shape;
     }
 };
+
+// The editor with input and a selected shape; the same with drawn frames read back.
+using EditorSelection = EditorSelectionOn<EditorInput>;
+using EditorSelectionPixels = EditorSelectionOn<EditorInputPixels>;
