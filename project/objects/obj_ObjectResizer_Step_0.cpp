@@ -78,7 +78,7 @@ void qsl_Object_obj_ObjectResizer_Step_0(CInstance* self, CInstance* other)
         trace.line = 20;
         QSL_Call(self, other, g_FUNC_window_set_cursor, kCursorDrag);
         trace.line = 21;
-        if (QSL_InCanvas(mouseX, mouseY)) {
+        if (Canvas_Contains(mouseX, mouseY)) {
             const KZRValue shape = QSL_Self(self, slot_obj_id);
             const double x = QSL_Real(QSL_GetBuiltIn(self, g_VAR_x));
             const double y = QSL_Real(QSL_GetBuiltIn(self, g_VAR_y));

@@ -54,7 +54,7 @@ void qsl_Object_obj_ObjectRotator_Step_0(CInstance* self, CInstance* other)
         trace.line = 16;
         QSL_Call(self, other, g_FUNC_window_set_cursor, kCursorDrag);
         trace.line = 17;
-        if (QSL_InCanvas(mouseX, mouseY)) {
+        if (Canvas_Contains(mouseX, mouseY)) {
             const KZRValue shape = QSL_Self(self, slot_obj_id);
             trace.line = 18;
             // The direction is single precision and so is the subtraction: a direction of
