@@ -67,7 +67,9 @@ TEST_F(EditorCheckbox, WithNoShapeSelectedTheBoxIsUntickedAndIgnoresPresses)
     CInstance* shape = PlaceSelected(400, 400);
     ASSERT_NE(shape, nullptr);
     QSL_Self(shape, slot_animate) = KZRValue(1.0);
-    QSL_Self(shape, slot_selected) = KZRValue(0.0);
+    Step();
+    ASSERT_EQ(Num(m_box, slot_active), 1);
+    ClickEntryOf(shape); // deselects
     MoveTo(300, 300);
     Step();
     EXPECT_EQ(Num(m_box, slot_has_active_object), 0);
@@ -86,23 +88,27 @@ TEST_F(EditorCheckbox, TheHoverOverlayKeepsItsLastStateAfterADeselection)
     MoveTo(kBoxX, kBoxY);
     Step();
     ASSERT_EQ(Num(m_box, slot_mouseCollision), 1);
-    QSL_Self(shape, slot_selected) = KZRValue(0.0);
+    // Deselected while the pointer is on the box: the box last looked in that step.
+    QSL_Self(Instance_Find((int)Num(shape, slot_list_id)), slot_active) = KZRValue(0.0);
+    Step();
     MoveTo(300, 300);
-    Step();
+    Step(2);
+    ASSERT_EQ(Num(shape, slot_selected), 0);
     EXPECT_EQ(Num(m_box, slot_mouseCollision), 1);
-    QSL_Self(shape, slot_selected) = KZRValue(1.0);
-    Step();
+    ClickEntryOf(shape); // selected again
     EXPECT_EQ(Num(m_box, slot_mouseCollision), 0);
 }
 
 TEST_F(EditorCheckbox, APressWritesTheFlippedFlagToEverySelectedShape)
 {
-    // The last selected shape in list order sets what the box shows.
+    // Two shapes selected at once (their entries' flags written), the last one in list order
+    // setting what the box shows.
     CInstance* first = PlaceSelected(300, 300);
     CInstance* second = PlaceSelected(500, 500);
-    CInstance* unselected = PlaceSelected(600, 600);
+    CInstance* unselected = PlaceSelected(650, 650);
     ASSERT_TRUE(first && second && unselected);
-    QSL_Self(unselected, slot_selected) = KZRValue(0.0);
+    for (CInstance* shape : {first, second, unselected})
+        QSL_Self(Instance_Find((int)Num(shape, slot_list_id)), slot_active) = QSL_Flag(shape != unselected);
     QSL_Self(first, slot_animate) = KZRValue(1.0);
     MoveTo(100, 700);
     Step();

@@ -4,6 +4,7 @@
 #include "EditorSelection.h"
 
 #include "containers/functions/VectorFunctions.h"
+#include "gameplay/GameFunctionsInstance.h"
 #include "platform/WindowServices.h"
 
 #include <cmath>

@@ -31,8 +31,9 @@ void RecordColouredText(RValue&, CInstance*, CInstance*, int, RValue* args)
     s_drawn.push_back(t);
 }
 
-// The preview's place in the room.
+// The preview's place in the room, and the red swatch.
 constexpr double kX = 846, kY = 538;
+constexpr int kRedSwatchX = 48, kRedSwatchY = 314;
 
 class EditorPreview : public EditorSelection {
 protected:
@@ -44,12 +45,17 @@ protected:
         Function_Replace("draw_text", RecordText);
         Function_Replace("draw_text_color", RecordColouredText);
     }
-    // The texts drawn in one step.
+    // The texts drawn in one step in the preview's area (below the object list, above the
+    // fields).
     std::vector<SDrawnText> DrawnInAStep()
     {
         s_drawn.clear();
         Step();
-        return s_drawn;
+        std::vector<SDrawnText> out;
+        for (const SDrawnText& t : s_drawn)
+            if (t.x >= kX && t.y >= kY && t.y <= kY + 60)
+                out.push_back(t);
+        return out;
     }
     // The preview's texts by label ("X: 512" and so on); a failure when a text is missing.
     static std::string TextAt(const std::vector<SDrawnText>& drawn, double x, double y)
@@ -71,10 +77,10 @@ TEST_F(EditorPreview, NothingIsDrawnWithoutAPreviewedShape)
 
 TEST_F(EditorPreview, TheSelectedShapesValuesAreShownAroundThePreview)
 {
+    Click(kRedSwatchX, kRedSwatchY);
     CInstance* shape = PlaceSelected(512, 448);
     ASSERT_NE(shape, nullptr);
-    QSL_Self(shape, slot_color) = KZRValue(597997.0);
-    QSL_Self(m_preview, slot_preview_id) = KZRValue((double)shape->i_id); // TODO(editor): the shape claims it
+    EXPECT_EQ(Num(m_preview, slot_preview_id), shape->i_id);
     const std::vector<SDrawnText> drawn = DrawnInAStep();
     ASSERT_EQ(drawn.size(), 7u);
     EXPECT_EQ(TextAt(drawn, kX, kY), "X: 512");
@@ -98,19 +104,38 @@ TEST_F(EditorPreview, TheSelectedShapesValuesAreShownAroundThePreview)
 
 TEST_F(EditorPreview, FractionsShowTwoDecimalsAndWholeNumbersNone)
 {
-    CInstance* shape = PlaceSelected(300.5, 200);
+    CInstance* shape = PlaceSelected(300, 200);
     ASSERT_NE(shape, nullptr);
+    shape->SetPosition(300.5f, 200);
     QSL_Self(shape, slot_xScale) = KZRValue(-0.333);
     QSL_Self(shape, slot_yScale) = KZRValue(5.0);
     QSL_Self(shape, slot_rot) = KZRValue(-90.0);
     QSL_Self(shape, slot_alpha) = KZRValue(0.75);
-    QSL_Self(m_preview, slot_preview_id) = KZRValue((double)shape->i_id);
     const std::vector<SDrawnText> drawn = DrawnInAStep();
     EXPECT_EQ(TextAt(drawn, kX, kY), "X: 300.50");
     EXPECT_EQ(TextAt(drawn, kX + 80, kY), "X Scale: -0.33");
     EXPECT_EQ(TextAt(drawn, kX + 80, kY + 20), "Y Scale: 5");
     EXPECT_EQ(TextAt(drawn, kX + 72, kY + 40), "Rotation: -90");
     EXPECT_EQ(TextAt(drawn, kX, kY + 40), "Alpha: 0.75");
+}
+
+TEST_F(EditorPreview, DeletingThePreviewedShapeRemovesTheTextsInTheSameFrame)
+{
+    ASSERT_NE(PlaceSelected(512, 448), nullptr);
+    ASSERT_EQ(DrawnInAStep().size(), 7u);
+    KeyPress(SDL_SCANCODE_DELETE);
+    EXPECT_TRUE(DrawnInAStep().empty());
+    EXPECT_TRUE(Instances("obj_Canvas_Object").empty());
+    EXPECT_EQ(Num(m_preview, slot_preview_id), QSL_NOONE);
+}
+
+TEST_F(EditorPreview, ClickingTheSelectedEntryClearsThePreview)
+{
+    CInstance* shape = PlaceSelected(512, 448);
+    ASSERT_NE(shape, nullptr);
+    ClickEntryOf(shape);
+    EXPECT_EQ(Num(shape, slot_selected), 0);
+    EXPECT_TRUE(DrawnInAStep().empty());
 }
 
 } // namespace

@@ -1,13 +1,14 @@
-// The editor run with injected input and one placed shape made the selected one, as the tests
-// of the selected shape's editors (handles, animate checkbox, property preview) need it; with
-// helpers to read instances' variables.
+// The editor run with injected input, with shapes placed and selected as the user does it (a
+// shape button, a click on the canvas, a click on the shape's list entry), for the tests of
+// the selected shape's editors (handles, animate checkbox, property preview); with helpers to
+// read instances' variables.
 #pragma once
 
 #include "EditorInput.h"
 #include "ProjectAssets.h"
 #include "QSLCode.h"
 
-#include "gameplay/GameFunctionsInstance.h"
+#include <algorithm>
 
 template <class Base>
 class EditorSelectionOn : public Base {
@@ -17,18 +18,8 @@ protected:
         Base::SetUp();
         if (!this->m_loaded)
             this->Load();
-        StartRoom();
+        this->MoveTo(0, 0);
         this->Step();
-    }
-    // Starts the run; the room's instances exist from here on.
-    void StartRoom()
-    {
-        Run_Start();
-        this->m_started = true;
-        // TODO(editor): the object list controller makes its list once it is on main.
-        CInstance* list = One("con_ObjectList");
-        if (list && (QSL_Self(list, slot_object_list).kind & KIND_MASK) != KIND_NUMBER)
-            QSL_Self(list, slot_object_list) = QSL_Call(list, list, g_FUNC_ds_list_create);
     }
 
     // Project variable slot of an instance, as a number.
@@ -40,50 +31,32 @@ protected:
         EXPECT_EQ(all.size(), 1u) << object;
         return all.size() == 1 ? all[0] : nullptr;
     }
-    // A new instance of object at (x, y) and depth, made as compiled code makes one.
-    static CInstance* Make(int object, double x, double y, double depth)
+    // A shape placed at (x, y) as the user places one: the circle button, then a click on the
+    // canvas; then selected by a click on its list entry. Null, with a failure, when none.
+    CInstance* PlaceSelected(int x, int y)
     {
-        RValue args[4] = {};
-        const double values[4] = {x, y, depth, (double)object};
-        for (int i = 0; i < 4; ++i)
-            args[i] = KZRValue(values[i]);
-        RValue id = KZRValue();
-        F_InstanceCreateDepth(id, nullptr, nullptr, 4, args);
-        return Instance_Find((int)REAL_RValue(&id));
-    }
-
-    // A shape placed at (x, y) and selected; its handles are made by its next step.
-    // TODO(editor): through the palette, the canvas and the list entry once they are on main.
-    CInstance* PlaceSelected(double x, double y)
-    {
-        CInstance* shape = Make(Asset::obj_Canvas_Object, x, y, 0);
-        if (!shape)
-            return nullptr;
-        QSL_Self(shape, slot_color) = KZRValue(QSL_WHITE);
-        QSL_Self(shape, slot_spriteIndex) = KZRValue((double)Asset::spr_circle);
-        QSL_Self(shape, slot_outlineIndex) = KZRValue((double)Asset::spr_circle_outline);
-        QSL_Self(shape, slot_xScale) = KZRValue(0.5);
-        QSL_Self(shape, slot_yScale) = KZRValue(0.5);
-        QSL_Self(shape, slot_rot) = KZRValue(0.0);
-        QSL_Self(shape, slot_alpha) = KZRValue(1.0);
-        QSL_Self(shape, slot_animate) = KZRValue(0.0);
-        QSL_Self(shape, slot_selected) = KZRValue(1.0);
-        const KZRValue id((double)shape->i_id);
-        CInstance* rotator = Make(Asset::obj_ObjectRotator, x, y, -1000);
-        QSL_Self(rotator, slot_obj_id) = id;
-        QSL_Self(rotator, slot_rot) = QSL_Self(shape, slot_rot);
-        CInstance* resizer = Make(Asset::obj_ObjectResizer, x, y, -1000);
-        QSL_Self(resizer, slot_obj_id) = id;
-        QSL_Self(shape, slot_rotator) = KZRValue((double)rotator->i_id);
-        QSL_Self(shape, slot_resizer) = KZRValue((double)resizer->i_id);
-        // Its list entry.
-        CInstance* list = One("con_ObjectList");
-        CInstance* entry = Make(Asset::obj_List_Object, 0, 0, 0);
-        QSL_Self(entry, slot_object) = id;
-        QSL_Call(list, list, g_FUNC_ds_list_add, QSL_Self(list, slot_object_list), KZRValue((double)entry->i_id));
-        QSL_Self(shape, slot_list_id) = KZRValue((double)entry->i_id);
+        const std::vector<CInstance*> before = this->Instances("obj_Canvas_Object");
+        this->Click(kCircleButtonX, kCircleButtonY);
+        this->Click(x, y);
+        CInstance* shape = nullptr;
+        for (CInstance* s : this->Instances("obj_Canvas_Object"))
+            if (std::find(before.begin(), before.end(), s) == before.end())
+                shape = s;
+        EXPECT_NE(shape, nullptr) << "no shape placed at " << x << "," << y;
+        if (shape)
+            ClickEntryOf(shape);
         return shape;
     }
+    // A click on the shape's list entry, which selects the shape or, when selected, deselects it.
+    void ClickEntryOf(CInstance* shape)
+    {
+        CInstance* entry = Instance_Find((int)Num(shape, slot_list_id));
+        ASSERT_NE(entry, nullptr);
+        this->Click((int)entry->i_x + 20, (int)entry->i_y);
+    }
+
+    // The circle's shape button.
+    static constexpr int kCircleButtonX = 48, kCircleButtonY = 146;
 };
 
 // The editor with input and a selected shape; the same with drawn frames read back.

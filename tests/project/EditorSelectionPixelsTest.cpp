@@ -28,18 +28,21 @@ TEST_F(EditorSelectionDrawn, TheRotationKnobIsLightWhenIdleAndAmberWhileDragged)
     EXPECT_EQ(AppPixel(x, y - 60), (RGBA{242, 184, 75, 255}));
 }
 
-TEST_F(EditorSelectionDrawn, TheTickedCheckboxShowsItsFill)
+TEST_F(EditorSelectionDrawn, APressOnTheCheckboxTicksItAndASecondUnticksIt)
 {
-    CInstance* shape = PlaceSelected(400, 400);
-    ASSERT_NE(shape, nullptr);
-    QSL_Self(shape, slot_animate) = KZRValue(1.0);
+    ASSERT_NE(PlaceSelected(400, 400), nullptr);
+    // Inside the box, clear of its border and of the tick; the pointer off the box (no hover
+    // overlay) when read.
+    const RGBA unticked{27, 30, 36, 255}, ticked{47, 127, 216, 255};
     MoveTo(300, 700);
-    Step(2);
-    // Inside the box, clear of its border and of the tick.
-    EXPECT_EQ(AppPixel(852 - 5, 728 + 5), (RGBA{47, 127, 216, 255}));
-    QSL_Self(shape, slot_animate) = KZRValue(0.0);
     Step();
-    EXPECT_EQ(AppPixel(852 - 5, 728 + 5), (RGBA{27, 30, 36, 255}));
+    EXPECT_EQ(AppPixel(852 - 5, 728 + 5), unticked);
+    for (const RGBA& expected : {ticked, unticked}) {
+        Click(852, 728);
+        MoveTo(300, 700);
+        Step();
+        EXPECT_EQ(AppPixel(852 - 5, 728 + 5), expected);
+    }
 }
 
 } // namespace
