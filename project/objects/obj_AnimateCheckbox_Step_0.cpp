@@ -2,26 +2,15 @@
 // (found through the object list's entries; the last selected one in list order wins); a press
 // on it while a shape is selected flips the flag and writes it to every selected shape. With no
 // shape selected it shows unticked and ignores presses.
-#include "ProjectAssets.h"
 #include "QSLCode.h"
-
-#include "gameplay/GameFunctionsInstance.h"
+#include "QSLList.h"
 
 namespace {
 
-// The object list, read through its controller at every use.
-KZRValue ObjectList() { return QSL_Get(Asset::con_ObjectList, slot_object_list); }
-
-// The number of entries in the object list.
-double EntryCount(CInstance* self, CInstance* other)
-{
-    return QSL_Real(QSL_Call(self, other, g_FUNC_ds_list_size, ObjectList()));
-}
-
-// The shape of entry i of the object list.
+// The shape of the entry at position i of the object list.
 KZRValue EntryShape(CInstance* self, CInstance* other, double i)
 {
-    return QSL_Get(QSL_Call(self, other, g_FUNC_ds_list_find_value, ObjectList(), i), slot_object);
+    return QSL_Get(QSL_ObjectListEntry(self, other, i), slot_object);
 }
 
 } // namespace
@@ -32,7 +21,7 @@ void qsl_Object_obj_AnimateCheckbox_Step_0(CInstance* self, CInstance* other)
     trace.line = 1;
     QSL_Self(self, slot_has_active_object) = KZRValue(0.0);
     trace.line = 2;
-    for (double i = 0; QSL_Lt(i, EntryCount(self, other)); i += 1) {
+    for (double i = 0; QSL_Lt(i, QSL_ObjectListSize(self, other)); i += 1) {
         trace.line = 3;
         const KZRValue shape = EntryShape(self, other, i);
         trace.line = 4;
@@ -48,10 +37,7 @@ void qsl_Object_obj_AnimateCheckbox_Step_0(CInstance* self, CInstance* other)
         trace.line = 10;
         QSL_Self(self, slot_subImage) = KZRValue(0.0);
         trace.line = 11;
-        const int selfId = (int)QSL_Real(QSL_GetBuiltIn(self, g_VAR_id));
-        QSL_Self(self, slot_mouseCollision) = QSL_Flag(
-            KZQSL_position_meeting(self, other, (float)QSL_Real(QSL_GetBuiltIn(self, g_VAR_mouse_x)),
-                                   (float)QSL_Real(QSL_GetBuiltIn(self, g_VAR_mouse_y)), selfId) != 0);
+        QSL_Self(self, slot_mouseCollision) = QSL_PointerOnSelf(self, other);
         trace.line = 12;
         if (QSL_True(QSL_Self(self, slot_mouseCollision))) {
             trace.line = 13;
@@ -62,7 +48,7 @@ void qsl_Object_obj_AnimateCheckbox_Step_0(CInstance* self, CInstance* other)
                 trace.line = 15;
                 QSL_Self(self, slot_active) = QSL_Flag(!QSL_True(QSL_Self(self, slot_active)));
                 trace.line = 16;
-                for (double i = 0; QSL_Lt(i, EntryCount(self, other)); i += 1) {
+                for (double i = 0; QSL_Lt(i, QSL_ObjectListSize(self, other)); i += 1) {
                     trace.line = 17;
                     const KZRValue shape = EntryShape(self, other, i);
                     trace.line = 18;
