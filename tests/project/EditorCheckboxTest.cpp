@@ -51,24 +51,16 @@ TEST_F(EditorCheckbox, APressFlipsTheSelectedShapesAnimateFlag)
     EXPECT_EQ(Num(m_box, slot_subImage), 0);
 }
 
-TEST_F(EditorCheckbox, TheBoxCopiesAFlagChangedElsewhereAtItsNextStep)
-{
-    CInstance* shape = PlaceSelected(400, 400);
-    ASSERT_NE(shape, nullptr);
-    QSL_Self(shape, slot_animate) = KZRValue(1.0);
-    Step();
-    EXPECT_EQ(Num(m_box, slot_active), 1);
-    EXPECT_EQ(Num(m_box, slot_subImage), 1);
-    EXPECT_EQ(Num(m_box, slot_has_active_object), 1);
-}
-
 TEST_F(EditorCheckbox, WithNoShapeSelectedTheBoxIsUntickedAndIgnoresPresses)
 {
     CInstance* shape = PlaceSelected(400, 400);
     ASSERT_NE(shape, nullptr);
+    // A flag changed elsewhere shows at the box's next step.
     QSL_Self(shape, slot_animate) = KZRValue(1.0);
     Step();
-    ASSERT_EQ(Num(m_box, slot_active), 1);
+    EXPECT_EQ(Num(m_box, slot_has_active_object), 1);
+    EXPECT_EQ(Num(m_box, slot_active), 1);
+    EXPECT_EQ(Num(m_box, slot_subImage), 1);
     ClickEntryOf(shape); // deselects
     MoveTo(300, 300);
     Step();

@@ -138,4 +138,13 @@ TEST_F(EditorPreview, ClickingTheSelectedEntryClearsThePreview)
     EXPECT_TRUE(DrawnInAStep().empty());
 }
 
+TEST_F(EditorPreview, AShapeDeselectedByAShapeButtonStaysPreviewed)
+{
+    CInstance* shape = PlaceSelected(512, 448);
+    ASSERT_NE(shape, nullptr);
+    Click(kCircleButtonX, kCircleButtonY);
+    EXPECT_EQ(Num(shape, slot_selected), 0);
+    EXPECT_EQ(TextAt(DrawnInAStep(), kX, kY), "X: 512");
+}
+
 } // namespace
