@@ -1,5 +1,6 @@
 // Pixels of the selected shape's editors drawn on the headless context: the rotation knob above
-// the shape in its idle and dragging colours, and the animate checkbox ticked.
+// the shape in its idle and dragging colours, the animate checkbox ticked and unticked, and the
+// properties panel.
 #include "EditorSelection.h"
 
 namespace {
@@ -43,6 +44,13 @@ TEST_F(EditorSelectionDrawn, APressOnTheCheckboxTicksItAndASecondUnticksIt)
         Step();
         EXPECT_EQ(AppPixel(852 - 5, 728 + 5), expected);
     }
+}
+
+TEST_F(EditorSelectionDrawn, ThePropertiesPanelIsDrawnAtItsPlace)
+{
+    // Panel fill (#262A32) inside its top right corner, and the room (#1F2229) just outside it.
+    EXPECT_EQ(AppPixel(836 + 170, 530 + 5), (RGBA{38, 42, 50, 255}));
+    EXPECT_EQ(AppPixel(836 + 170, 530 - 3), (RGBA{31, 34, 41, 255}));
 }
 
 } // namespace
