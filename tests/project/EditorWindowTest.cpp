@@ -145,7 +145,7 @@ TEST(EditorWindow, TheRunnerKeepsDrawingUnderXvfb)
     EXPECT_GT(WaitForCanvas(screen, std::chrono::seconds(60)), 300000) << "no canvas on the screen";
     // Blanked, the screen shows the canvas again only if frames are still being drawn.
     ASSERT_TRUE(screen.Blank());
-    EXPECT_GT(WaitForCanvas(screen, std::chrono::seconds(30)), 300000) << "no frame drawn after 2 s";
+    EXPECT_GT(WaitForCanvas(screen, std::chrono::seconds(30)), 300000) << "no frame drawn after the screen was blanked";
     EXPECT_TRUE(running());
 
     kill(-child, SIGTERM);
