@@ -1,7 +1,74 @@
-// obj_Frame_Delete: Step event (code 72).
-#include "QSLCode.h"
+// obj_Frame_Delete: Step event (code 72). A click removes the button's frame from
+// con_Frames.frames, hands the enabled state back to the slot one number lower, lowers
+// current_frame and destroys the frame and the button; the canvas stays as it is.
+#include "FrameButtons.h"
+#include "ProjectAssets.h"
+
+#include "core/WithIterator.h"
+#include "gameplay/GameFunctionsInstance.h"
 
 void qsl_Object_obj_Frame_Delete_Step_0(CInstance* self, CInstance* other)
 {
     SKZStackTrace trace("qsl_Object_obj_Frame_Delete_Step_0", -1);
+    trace.line = 1;
+    QSL_Self(self, slot_subImage) = KZRValue(0.0);
+    trace.line = 2;
+    if (!QSL_True(QSL_Self(self, slot_active)))
+        return;
+    trace.line = 3;
+    QSL_Self(self, slot_subImage) = KZRValue(1.0);
+    trace.line = 4;
+    QSL_Self(self, slot_mouseCollision) = FrameButton_MouseOver(self, other);
+    trace.line = 5;
+    if (!QSL_True(QSL_Self(self, slot_mouseCollision)))
+        return;
+    trace.line = 6;
+    QSL_Self(self, slot_subImage) = KZRValue(2.0);
+    trace.line = 7;
+    QSL_Self(self, slot_buttonPressed) = FrameButton_LeftPressed(self, other);
+    trace.line = 8;
+    if (!QSL_True(QSL_Self(self, slot_buttonPressed)))
+        return;
+
+    trace.line = 9;
+    QSL_Self(self, slot_id_pos) = QSL_Call(self, other, g_FUNC_ds_list_find_index,
+                                           QSL_Get(Asset::con_Frames, slot_frames), QSL_Self(self, slot_frame));
+    trace.line = 10;
+    if (QSL_Self(self, slot_id_pos) == -1) {
+        trace.line = 11;
+        QSL_Call(self, other, g_FUNC_show_message, "Could not find frame in controller frame list...");
+    } else {
+        trace.line = 12;
+        QSL_Call(self, other, g_FUNC_ds_list_delete, QSL_Get(Asset::con_Frames, slot_frames), QSL_Self(self, slot_id_pos));
+    }
+    // The slot of the deleted number gives up its enabled look to the one before it.
+    trace.line = 13;
+    for (int i = 0; i < KZQSL_instance_number(self, other, Asset::obj_FramePreview); ++i) {
+        trace.line = 14;
+        const KZRValue slot = QSL_Call(self, other, g_FUNC_instance_find, (double)Asset::obj_FramePreview, (double)i);
+        trace.line = 15;
+        if (QSL_Eq(QSL_Get(slot, slot_frame_number), QSL_Get(Asset::con_Frames, slot_current_frame))) {
+            trace.line = 16;
+            QSL_Set(slot, slot_active, KZRValue(0.0));
+        }
+        trace.line = 17;
+        if (QSL_Eq(QSL_Get(slot, slot_frame_number), QSL_Get(Asset::con_Frames, slot_current_frame) - 1)) {
+            trace.line = 18;
+            QSL_Set(slot, slot_active, KZRValue(1.0));
+        }
+    }
+    trace.line = 19;
+    QSL_Set(Asset::con_Frames, slot_current_frame, QSL_Get(Asset::con_Frames, slot_current_frame) - 1);
+    trace.line = 20;
+    {
+        SWithIterator it;
+        if (KZQSL_NewWithIterator(&it, &self, &other, (int)QSL_Real(QSL_Self(self, slot_frame))) > 0) {
+            do {
+                KZQSL_instance_destroy(self, other, 0, nullptr);
+            } while (KZQSL_WithIteratorNext(&it, &self, &other));
+        }
+        KZQSL_DeleteWithIterator(&it, &self, &other);
+    }
+    trace.line = 21;
+    KZQSL_instance_destroy(self, other, 0, nullptr);
 }

@@ -1,7 +1,8 @@
 // obj_Frame_R: Draw event (code 106).
-#include "QSLCode.h"
+#include "FrameButtons.h"
 
 void qsl_Object_obj_Frame_R_Draw_0(CInstance* self, CInstance* other)
 {
     SKZStackTrace trace("qsl_Object_obj_Frame_R_Draw_0", -1);
+    FrameArrow_Draw(self, other, trace);
 }
