@@ -27,14 +27,13 @@ protected:
         const KZRValue out = QSL_Get(Asset::obj_Export, slot_output_string);
         return RV_Text(&out) ? RV_Text(&out) : "<not a string>";
     }
+    // The circle of the shape palette, still, white, left of and below the cross-hair.
+    static KZRValue StillCircle()
+    {
+        return Record({{"ID Number", 1}, {"Sprite Index", Asset::spr_circle},
+                       {"Outline Index", Asset::spr_circle_outline}, {"X Dif", -12}, {"Y Dif", 40}});
+    }
 };
-
-// The circle of the shape palette, still, white, left of and below the cross-hair.
-KZRValue StillCircle()
-{
-    return EditorFrames::Record({{"ID Number", 1}, {"Sprite Index", Asset::spr_circle},
-                                 {"Outline Index", Asset::spr_circle_outline}, {"X Dif", -12}, {"Y Dif", 40}});
-}
 
 TEST_F(Export, NoFramesGiveAnEmptySwitch)
 {

@@ -115,7 +115,8 @@ protected:
     // the frame makes it, at (x + 45, y - 45).
     CInstance* DeleteButton(CInstance* frame)
     {
-        CInstance* button = Instance_Find((int)Var(frame, slot_delete_inst));
+        const KZRValue made = QSL_Get(frame->i_id, slot_delete_inst);
+        CInstance* button = (made.kind & KIND_MASK) == KIND_NUMBER ? Instance_Find((int)made.val) : nullptr;
         if (!button || button->i_objindex != Asset::obj_Frame_Delete) {
             button = Command_Create_Depth(Asset::obj_Frame_Delete, frame->i_x + 45, frame->i_y - 45, 0);
             QSL_Self(button, slot_frame) = Id(frame);
@@ -132,6 +133,7 @@ TEST_F(FrameDelete, RemovesItsFrameAndHandsTheEnabledLookBack)
     CInstance* middle = Instance_Find(ids[1]);
     CInstance* button = DeleteButton(middle);
     const int buttonId = button->i_id;
+    Step();
     EXPECT_EQ(Var(button, slot_active), 1);
     EXPECT_EQ(Var(button, slot_subImage), 1);
 

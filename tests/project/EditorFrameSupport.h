@@ -111,21 +111,23 @@ protected:
         return frame;
     }
 
-    // A click: the press in one step, the release in the next.
-    void Click(int x, int y)
-    {
-        MoveTo(x, y);
-        Press(x, y);
-        Step();
-        Release(x, y);
-        Step();
-    }
-    // What show_message printed while f ran (each message on a line of its own; no window
-    // system shows a box here).
+    // The messages show_message showed while f ran, one line each. Where no window system
+    // shows a box each goes to standard error behind the program's name and ": ".
     static std::string Shown(const std::function<void()>& f)
     {
         StderrTap tap;
         f();
-        return tap.Text();
+        return Messages(tap.Text());
+    }
+    static std::string Messages(const std::string& printed)
+    {
+        std::string out;
+        size_t at = 0;
+        for (size_t end; (end = printed.find('\n', at)) != std::string::npos; at = end + 1) {
+            const size_t colon = printed.find(": ", at);
+            if (colon < end)
+                out += printed.substr(colon + 2, end + 1 - (colon + 2));
+        }
+        return out;
     }
 };

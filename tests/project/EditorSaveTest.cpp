@@ -98,7 +98,7 @@ protected:
     // A saved map read back, or -1.
     KZRValue ReadBack(const std::string& name)
     {
-        return Call(g_FUNC_ds_map_secure_load, SaveArea() + name);
+        return Call(g_FUNC_ds_map_secure_load, (SaveArea() + name).c_str());
     }
     static std::string Text(const KZRValue& v) { return RV_Text(&v) ? RV_Text(&v) : "<not a string>"; }
 };
@@ -155,7 +155,9 @@ TEST_F(Save, TheMessageComesBeforeAnyWrite)
     }
     ASSERT_FALSE(witness.m_lines.empty());
     EXPECT_NE(witness.m_lines[0].text.find(FileName(0, records[0])), std::string::npos) << witness.m_lines[0].text;
-    EXPECT_EQ(witness.m_lines[0].stderrSoFar, "Frame 1 saved!\n");
+    // (The failed write adds the system's own reason after it.)
+    EXPECT_EQ(Messages(witness.m_lines[0].stderrSoFar).rfind("Frame 1 saved!\n", 0), 0u)
+        << witness.m_lines[0].stderrSoFar;
 }
 
 // A second save names only its own files; older shape files stay, and only the index is
