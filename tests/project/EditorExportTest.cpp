@@ -7,11 +7,11 @@ namespace {
 
 constexpr int kExportX = 96, kExportY = 542;
 
-class Export : public EditorFrames {
+class Export : public EditorFrameRow {
 protected:
     void SetUp() override
     {
-        EditorFrames::SetUp();
+        EditorFrameRow::SetUp();
         Load();
         Step();
         // TODO(editor frames): the controller's Create makes the list once it is on main.

@@ -9,11 +9,11 @@ namespace {
 // The arrows as the room places them.
 constexpr int kLeftX = 22, kRightX = 56, kArrowY = 47;
 
-class FrameOrder : public EditorFrames {
+class FrameOrder : public EditorFrameRow {
 protected:
     void SetUp() override
     {
-        EditorFrames::SetUp();
+        EditorFrameRow::SetUp();
         Load();
         Step();
         if ((Frames().kind & KIND_MASK) != KIND_NUMBER) {

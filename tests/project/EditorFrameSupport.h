@@ -52,7 +52,7 @@ private:
     int m_saved;
 };
 
-class EditorFrames : public EditorInput {
+class EditorFrameRow : public EditorInput {
 protected:
     template <class... Args>
     static KZRValue Call(const SKZFunc& f, const Args&... args)

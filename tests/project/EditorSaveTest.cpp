@@ -55,11 +55,11 @@ struct WriteWitness : tagIConsole {
     std::vector<Line> m_lines;
 };
 
-class Save : public EditorFrames {
+class Save : public EditorFrameRow {
 protected:
     void SetUp() override
     {
-        EditorFrames::SetUp();
+        EditorFrameRow::SetUp();
         Start();
     }
     // Loads the game (again, on the same save area) and runs its first step.
