@@ -4,8 +4,8 @@
 #include "FrameButtons.h"
 #include "ProjectAssets.h"
 
-#include "core/WithIterator.h"
-#include "gameplay/GameFunctionsInstance.h"
+#include "QSLEach.h"
+#include "QSLWith.h"
 
 void qsl_Object_obj_Frame_Delete_Step_0(CInstance* self, CInstance* other)
 {
@@ -43,32 +43,22 @@ void qsl_Object_obj_Frame_Delete_Step_0(CInstance* self, CInstance* other)
     }
     // The slot of the deleted number gives up its enabled look to the one before it.
     trace.line = 13;
-    for (int i = 0; i < KZQSL_instance_number(self, other, Asset::obj_FramePreview); ++i) {
+    QSL_EachInstance(self, other, Asset::obj_FramePreview, [&](const KZRValue& slot) {
         trace.line = 14;
-        const KZRValue slot = QSL_Call(self, other, g_FUNC_instance_find, (double)Asset::obj_FramePreview, (double)i);
-        trace.line = 15;
         if (QSL_Eq(QSL_Get(slot, slot_frame_number), QSL_Get(Asset::con_Frames, slot_current_frame))) {
-            trace.line = 16;
+            trace.line = 15;
             QSL_Set(slot, slot_active, KZRValue(0.0));
         }
-        trace.line = 17;
+        trace.line = 16;
         if (QSL_Eq(QSL_Get(slot, slot_frame_number), QSL_Get(Asset::con_Frames, slot_current_frame) - 1)) {
-            trace.line = 18;
+            trace.line = 17;
             QSL_Set(slot, slot_active, KZRValue(1.0));
         }
-    }
+    });
     trace.line = 19;
     QSL_Set(Asset::con_Frames, slot_current_frame, QSL_Get(Asset::con_Frames, slot_current_frame) - 1);
     trace.line = 20;
-    {
-        SWithIterator it;
-        if (KZQSL_NewWithIterator(&it, &self, &other, (int)QSL_Real(QSL_Self(self, slot_frame))) > 0) {
-            do {
-                KZQSL_instance_destroy(self, other, 0, nullptr);
-            } while (KZQSL_WithIteratorNext(&it, &self, &other));
-        }
-        KZQSL_DeleteWithIterator(&it, &self, &other);
-    }
+    QSL_WithDestroy(self, other, QSL_Self(self, slot_frame));
     trace.line = 21;
     KZQSL_instance_destroy(self, other, 0, nullptr);
 }

@@ -12,9 +12,10 @@
 #include "ProjectAssets.h"
 #include "SaveArea.h"
 
-#include "core/WithIterator.h"
+#include "QSLEach.h"
+#include "QSLWith.h"
+
 #include "gameplay/EventFunctions.h"
-#include "gameplay/GameFunctionsInstance.h"
 
 namespace {
 
@@ -105,29 +106,15 @@ void BuildShape(CInstance* self, CInstance* other, SKZStackTrace& trace, const K
     QSL_Set(shape, slot_list_id, entry);
 }
 
-// Destroys every instance of object, running its Destroy event: the one found at each place,
+// Leaves no instance of object, running their Destroy events: the one found at each place,
 // then, while any is left, all of them.
 void DestroyEvery(CInstance* self, CInstance* other, int object)
 {
-    for (int i = 0; i < KZQSL_instance_number(self, other, object); ++i) {
-        SWithIterator it;
-        const int found = (int)QSL_Real(QSL_Call(self, other, g_FUNC_instance_find, (double)object, (double)i));
-        if (KZQSL_NewWithIterator(&it, &self, &other, found) > 0) {
-            do {
-                KZQSL_instance_destroy(self, other, 0, nullptr);
-            } while (KZQSL_WithIteratorNext(&it, &self, &other));
-        }
-        KZQSL_DeleteWithIterator(&it, &self, &other);
-        while (KZQSL_instance_exists(self, other, object)) {
-            SWithIterator all;
-            if (KZQSL_NewWithIterator(&all, &self, &other, object) > 0) {
-                do {
-                    KZQSL_instance_destroy(self, other, 0, nullptr);
-                } while (KZQSL_WithIteratorNext(&all, &self, &other));
-            }
-            KZQSL_DeleteWithIterator(&all, &self, &other);
-        }
-    }
+    QSL_EachInstance(self, other, object, [&](const KZRValue& found) {
+        QSL_WithDestroy(self, other, found);
+        while (KZQSL_instance_exists(self, other, object))
+            QSL_WithDestroy(self, other, KZRValue((double)object));
+    });
 }
 
 } // namespace
@@ -182,9 +169,8 @@ KZRValue& qsl_Script_loadFrame(CInstance* self, CInstance* other, KZRValue& resu
     // The slot with the frame's number gives the frame its place; with several the last one.
     bool slotFound = false;
     KZRValue frameX, frameY;
-    for (int n = 0; n < KZQSL_instance_number(self, other, Asset::obj_FramePreview); ++n) {
-        trace.line = 40;
-        const KZRValue slot = QSL_Call(self, other, g_FUNC_instance_find, (double)Asset::obj_FramePreview, (double)n);
+    trace.line = 40;
+    QSL_EachInstance(self, other, Asset::obj_FramePreview, [&](const KZRValue& slot) {
         trace.line = 41;
         if (QSL_Eq(QSL_Get(slot, slot_frame_number), number)) {
             trace.line = 42;
@@ -193,7 +179,7 @@ KZRValue& qsl_Script_loadFrame(CInstance* self, CInstance* other, KZRValue& resu
             frameY = QSL_GetBuiltIn((int)QSL_Real(slot), g_VAR_y);
             slotFound = true;
         }
-    }
+    });
     if (!slotFound) {
         Report(name, "has no frame slot of its number: no frame is made");
     } else {

@@ -7,6 +7,8 @@ namespace {
 
 constexpr int kExportX = 96, kExportY = 542;
 
+std::string TextOf(const KZRValue& v) { return RV_Text(&v) ? RV_Text(&v) : "<not a string>"; }
+
 class Export : public EditorFrameRow {
 protected:
     void SetUp() override
@@ -24,8 +26,7 @@ protected:
         const std::string text = Shown([&] { Click(kExportX, kExportY); });
         if (shown)
             *shown = text;
-        const KZRValue out = QSL_Get(Asset::obj_Export, slot_output_string);
-        return RV_Text(&out) ? RV_Text(&out) : "<not a string>";
+        return TextOf(QSL_Get(Asset::obj_Export, slot_output_string));
     }
     // The circle of the shape palette, still, white, left of and below the cross-hair.
     static KZRValue StillCircle()

@@ -61,13 +61,13 @@ TEST_F(FrameOrder, ArrowsMoveTheActiveFrameOnePlacePerClick)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QSL_Set(Asset::con_Frames, slot_frames, List({}));
         const std::vector<int> ids = MakeFrames(c.frames, c.active);
         Click(c.arrowX, kArrowY);
         EXPECT_EQ(ListInts(Frames()), Order(ids, c.expected));
         // Frame numbers are not touched.
         for (size_t i = 0; i < ids.size(); ++i)
             EXPECT_EQ(Var(Instance_Find(ids[i]), slot_frame_num), (double)i + 1);
+        QSL_Set(Asset::con_Frames, slot_frames, List({}));
         for (int id : ids)
             Command_Destroy(Instance_Find(id));
         Step();

@@ -52,6 +52,27 @@ private:
     int m_saved;
 };
 
+// The messages in what show_message printed, one line each: where no window system shows a box
+// each goes to standard error behind the program's name and ": ".
+inline std::string Messages(const std::string& printed)
+{
+    std::string out;
+    size_t at = 0;
+    for (size_t end; (end = printed.find('\n', at)) != std::string::npos; at = end + 1) {
+        const size_t colon = printed.find(": ", at);
+        if (colon < end)
+            out += printed.substr(colon + 2, end + 1 - (colon + 2));
+    }
+    return out;
+}
+// The messages show_message showed while f ran.
+inline std::string Shown(const std::function<void()>& f)
+{
+    StderrTap tap;
+    f();
+    return Messages(tap.Text());
+}
+
 class EditorFrameRow : public EditorInput {
 protected:
     template <class... Args>
@@ -109,25 +130,5 @@ protected:
         QSL_Self(frame, slot_active) = QSL_Flag(active);
         Call(g_FUNC_ds_list_add, Frames(), Id(frame));
         return frame;
-    }
-
-    // The messages show_message showed while f ran, one line each. Where no window system
-    // shows a box each goes to standard error behind the program's name and ": ".
-    static std::string Shown(const std::function<void()>& f)
-    {
-        StderrTap tap;
-        f();
-        return Messages(tap.Text());
-    }
-    static std::string Messages(const std::string& printed)
-    {
-        std::string out;
-        size_t at = 0;
-        for (size_t end; (end = printed.find('\n', at)) != std::string::npos; at = end + 1) {
-            const size_t colon = printed.find(": ", at);
-            if (colon < end)
-                out += printed.substr(colon + 2, end + 1 - (colon + 2));
-        }
-        return out;
     }
 };
