@@ -22,6 +22,20 @@ KZRValue FrameButton_LeftPressed(CInstance* self, CInstance* other)
     return QSL_Flag(QSL_True(QSL_Call(self, other, g_FUNC_mouse_check_button_pressed, (double)QSL_MOUSE_LEFT)));
 }
 
+bool FrameButton_Clicked(CInstance* self, CInstance* other, SKZStackTrace& trace, double hoverImage)
+{
+    trace.line = 2;
+    QSL_Self(self, slot_mouseCollision) = FrameButton_MouseOver(self, other);
+    trace.line = 3;
+    if (!QSL_True(QSL_Self(self, slot_mouseCollision)))
+        return false;
+    trace.line = 4;
+    QSL_Self(self, slot_subImage) = KZRValue(hoverImage);
+    trace.line = 5;
+    QSL_Self(self, slot_buttonPressed) = FrameButton_LeftPressed(self, other);
+    return QSL_True(QSL_Self(self, slot_buttonPressed));
+}
+
 void FrameButton_Draw(CInstance* self, SKZStackTrace& trace)
 {
     trace.line = 1;
@@ -42,21 +56,23 @@ double FrameCount(CInstance* self, CInstance* other)
 
 } // namespace
 
+void FrameArrow_Create(CInstance* self, SKZStackTrace& trace, double rot)
+{
+    trace.line = 1;
+    QSL_Self(self, slot_rot) = KZRValue(rot);
+    trace.line = 2;
+    QSL_Self(self, slot_subImage) = KZRValue(0.0);
+    trace.line = 3;
+    QSL_Self(self, slot_mouseCollision) = KZRValue(0.0);
+    trace.line = 4;
+    QSL_Self(self, slot_buttonPressed) = KZRValue(0.0);
+}
+
 void FrameArrow_Step(CInstance* self, CInstance* other, SKZStackTrace& trace, int direction)
 {
     trace.line = 1;
     QSL_Self(self, slot_subImage) = KZRValue(0.0);
-    trace.line = 2;
-    QSL_Self(self, slot_mouseCollision) = FrameButton_MouseOver(self, other);
-    trace.line = 3;
-    if (!QSL_True(QSL_Self(self, slot_mouseCollision)))
-        return;
-    trace.line = 4;
-    QSL_Self(self, slot_subImage) = KZRValue(1.0);
-    trace.line = 5;
-    QSL_Self(self, slot_buttonPressed) = FrameButton_LeftPressed(self, other);
-    trace.line = 6;
-    if (!QSL_True(QSL_Self(self, slot_buttonPressed)))
+    if (!FrameButton_Clicked(self, other, trace, 1))
         return;
     trace.line = 7;
     QSL_Self(self, slot_subImage) = KZRValue(2.0);

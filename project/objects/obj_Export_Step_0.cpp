@@ -57,20 +57,10 @@ void AppendLine(KZStrBuilder& out, CInstance* self, CInstance* other, const KZRV
 void qsl_Object_obj_Export_Step_0(CInstance* self, CInstance* other)
 {
     SKZStackTrace trace("qsl_Object_obj_Export_Step_0", -1);
+    // Away from the pointer the button shows image 0.
     trace.line = 1;
-    QSL_Self(self, slot_mouseCollision) = FrameButton_MouseOver(self, other);
-    trace.line = 2;
-    if (!QSL_True(QSL_Self(self, slot_mouseCollision))) {
-        trace.line = 3;
-        QSL_Self(self, slot_subImage) = KZRValue(0.0);
-        return;
-    }
-    trace.line = 4;
-    QSL_Self(self, slot_subImage) = KZRValue(1.0);
-    trace.line = 5;
-    QSL_Self(self, slot_buttonPressed) = FrameButton_LeftPressed(self, other);
-    trace.line = 6;
-    if (!QSL_True(QSL_Self(self, slot_buttonPressed)))
+    QSL_Self(self, slot_subImage) = KZRValue(0.0);
+    if (!FrameButton_Clicked(self, other, trace, 1))
         return;
 
     // Every click builds the text anew; list sizes are read again before each pass.

@@ -3,7 +3,6 @@
 // current_frame and destroys the frame and the button; the canvas stays as it is.
 #include "FrameButtons.h"
 #include "ProjectAssets.h"
-
 #include "QSLEach.h"
 #include "QSLWith.h"
 
@@ -17,17 +16,7 @@ void qsl_Object_obj_Frame_Delete_Step_0(CInstance* self, CInstance* other)
         return;
     trace.line = 3;
     QSL_Self(self, slot_subImage) = KZRValue(1.0);
-    trace.line = 4;
-    QSL_Self(self, slot_mouseCollision) = FrameButton_MouseOver(self, other);
-    trace.line = 5;
-    if (!QSL_True(QSL_Self(self, slot_mouseCollision)))
-        return;
-    trace.line = 6;
-    QSL_Self(self, slot_subImage) = KZRValue(2.0);
-    trace.line = 7;
-    QSL_Self(self, slot_buttonPressed) = FrameButton_LeftPressed(self, other);
-    trace.line = 8;
-    if (!QSL_True(QSL_Self(self, slot_buttonPressed)))
+    if (!FrameButton_Clicked(self, other, trace, 2))
         return;
 
     trace.line = 9;

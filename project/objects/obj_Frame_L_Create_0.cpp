@@ -1,16 +1,9 @@
 // obj_Frame_L: Create event (code 107).
-#include "QSLCode.h"
+#include "FrameButtons.h"
 
 void qsl_Object_obj_Frame_L_Create_0(CInstance* self, CInstance* other)
 {
     SKZStackTrace trace("qsl_Object_obj_Frame_L_Create_0", -1);
     (void)other;
-    trace.line = 1;
-    QSL_Self(self, slot_rot) = KZRValue(90.0);
-    trace.line = 2;
-    QSL_Self(self, slot_subImage) = KZRValue(0.0);
-    trace.line = 3;
-    QSL_Self(self, slot_mouseCollision) = KZRValue(0.0);
-    trace.line = 4;
-    QSL_Self(self, slot_buttonPressed) = KZRValue(0.0);
+    FrameArrow_Create(self, trace, 90);
 }

@@ -26,17 +26,7 @@ void qsl_Object_obj_SaveData_Step_0(CInstance* self, CInstance* other)
     SKZStackTrace trace("qsl_Object_obj_SaveData_Step_0", -1);
     trace.line = 1;
     QSL_Self(self, slot_subImage) = KZRValue(0.0);
-    trace.line = 2;
-    QSL_Self(self, slot_mouseCollision) = FrameButton_MouseOver(self, other);
-    trace.line = 3;
-    if (!QSL_True(QSL_Self(self, slot_mouseCollision)))
-        return;
-    trace.line = 4;
-    QSL_Self(self, slot_subImage) = KZRValue(1.0);
-    trace.line = 5;
-    QSL_Self(self, slot_buttonPressed) = FrameButton_LeftPressed(self, other);
-    trace.line = 6;
-    if (!QSL_True(QSL_Self(self, slot_buttonPressed)))
+    if (!FrameButton_Clicked(self, other, trace, 1))
         return;
 
     trace.line = 7;

@@ -10,10 +10,9 @@
 // one debug line naming the file, and no file is deleted or rewritten.
 #include "CanvasIds.h"
 #include "ProjectAssets.h"
-#include "SaveArea.h"
-
 #include "QSLEach.h"
 #include "QSLWith.h"
+#include "SaveArea.h"
 
 #include "gameplay/EventFunctions.h"
 
