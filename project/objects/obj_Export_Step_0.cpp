@@ -9,6 +9,12 @@
 
 namespace {
 
+// The size of a ds_list, read anew before each pass of a loop over it.
+double Size(CInstance* self, CInstance* other, const KZRValue& list)
+{
+    return QSL_Real(QSL_Call(self, other, g_FUNC_ds_list_size, list));
+}
+
 // The record values a line reads, by key.
 KZRValue Value(CInstance* self, CInstance* other, const KZRValue& map, const char* key)
 {
@@ -27,7 +33,8 @@ void AppendLine(KZStrBuilder& out, CInstance* self, CInstance* other, const KZRV
 {
     const bool animated = QSL_True(Value(self, other, map, "Animating"));
     out << "\t\t draw_sprite_ext(";
-    out << QSL_Call(self, other, g_FUNC_sprite_get_name, Value(self, other, map, outline ? "Outline Index" : "Sprite Index"));
+    const KZRValue sprite = Value(self, other, map, outline ? "Outline Index" : "Sprite Index");
+    out << QSL_Call(self, other, g_FUNC_sprite_get_name, sprite);
     out << (animated ? ", subImage, x + (xScale * (" : ", 0, x + (xScale * (");
     AppendString(out, self, other, Value(self, other, map, "X Dif"));
     if (!animated)
@@ -67,16 +74,17 @@ void qsl_Object_obj_Export_Step_0(CInstance* self, CInstance* other)
     trace.line = 7;
     KZStrBuilder out;
     out << "switch floor(frame) { \n";
-    for (int i = 0; QSL_Lt(i, QSL_Real(QSL_Call(self, other, g_FUNC_ds_list_size, QSL_Get(Asset::con_Frames, slot_frames))));
-         ++i) {
+    auto frames = [] { return QSL_Get(Asset::con_Frames, slot_frames); };
+    for (int i = 0; QSL_Lt(i, Size(self, other, frames())); ++i) {
         trace.line = 8;
-        const KZRValue frame = QSL_Call(self, other, g_FUNC_ds_list_find_value, QSL_Get(Asset::con_Frames, slot_frames), (double)i);
+        const KZRValue frame = QSL_Call(self, other, g_FUNC_ds_list_find_value, frames(), (double)i);
         out << "\tcase ";
         AppendString(out, self, other, KZRValue((double)i));
         out << ":\n";
-        for (int j = 0; QSL_Lt(j, QSL_Real(QSL_Call(self, other, g_FUNC_ds_list_size, QSL_Get(frame, slot_object_list)))); ++j) {
+        for (int j = 0; QSL_Lt(j, Size(self, other, QSL_Get(frame, slot_object_list))); ++j) {
             trace.line = 9;
-            const KZRValue map = QSL_Call(self, other, g_FUNC_ds_list_find_value, QSL_Get(frame, slot_object_list), (double)j);
+            const KZRValue map =
+                QSL_Call(self, other, g_FUNC_ds_list_find_value, QSL_Get(frame, slot_object_list), (double)j);
             AppendLine(out, self, other, map, false);
             AppendLine(out, self, other, map, true);
         }

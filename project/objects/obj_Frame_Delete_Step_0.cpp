@@ -28,7 +28,8 @@ void qsl_Object_obj_Frame_Delete_Step_0(CInstance* self, CInstance* other)
         QSL_Call(self, other, g_FUNC_show_message, "Could not find frame in controller frame list...");
     } else {
         trace.line = 12;
-        QSL_Call(self, other, g_FUNC_ds_list_delete, QSL_Get(Asset::con_Frames, slot_frames), QSL_Self(self, slot_id_pos));
+        QSL_Call(self, other, g_FUNC_ds_list_delete, QSL_Get(Asset::con_Frames, slot_frames),
+                 QSL_Self(self, slot_id_pos));
     }
     // The slot of the deleted number gives up its enabled look to the one before it.
     trace.line = 13;

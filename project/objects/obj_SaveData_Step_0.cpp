@@ -53,13 +53,14 @@ void qsl_Object_obj_SaveData_Step_0(CInstance* self, CInstance* other)
         }
         trace.line = 13;
         ClearMap(QSL_Self(self, slot_map_to_save));
-        for (int j = 0; QSL_Lt(j, QSL_Real(QSL_Call(self, other, g_FUNC_ds_list_size, QSL_Get(frame, slot_object_list))));
-             ++j) {
+        auto maps = [&] { return QSL_Get(frame, slot_object_list); };
+        for (int j = 0; QSL_Lt(j, QSL_Real(QSL_Call(self, other, g_FUNC_ds_list_size, maps()))); ++j) {
             trace.line = 14;
-            const KZRValue map = QSL_Call(self, other, g_FUNC_ds_list_find_value, QSL_Get(frame, slot_object_list), (double)j);
+            const KZRValue map = QSL_Call(self, other, g_FUNC_ds_list_find_value, maps(), (double)j);
             trace.line = 15;
             KZStrBuilder nameText;
-            nameText << QSL_Call(self, other, g_FUNC_string, (double)j) << "_" << QSL_Call(self, other, g_FUNC_string, map);
+            nameText << QSL_Call(self, other, g_FUNC_string, (double)j) << "_";
+            nameText << QSL_Call(self, other, g_FUNC_string, map);
             KZRValue name;
             KZCreateString(&name, nameText.m_pText);
             trace.line = 16;

@@ -11,7 +11,7 @@
 #include "CanvasIds.h"
 #include "ProjectAssets.h"
 #include "QSLEach.h"
-#include "QSLWith.h"
+#include "QSLList.h"
 #include "SaveArea.h"
 
 #include "gameplay/EventFunctions.h"
@@ -105,17 +105,6 @@ void BuildShape(CInstance* self, CInstance* other, SKZStackTrace& trace, const K
     QSL_Set(shape, slot_list_id, entry);
 }
 
-// Leaves no instance of object, running their Destroy events: the one found at each place,
-// then, while any is left, all of them.
-void DestroyEvery(CInstance* self, CInstance* other, int object)
-{
-    QSL_EachInstance(self, other, object, [&](const KZRValue& found) {
-        QSL_WithDestroy(self, other, found);
-        while (KZQSL_instance_exists(self, other, object))
-            QSL_WithDestroy(self, other, KZRValue((double)object));
-    });
-}
-
 } // namespace
 
 KZRValue& qsl_Script_loadFrame(CInstance* self, CInstance* other, KZRValue& result, int argc, KZRValue** args)
@@ -196,8 +185,8 @@ KZRValue& qsl_Script_loadFrame(CInstance* self, CInstance* other, KZRValue& resu
     }
     // The loaded shapes now live in the frame only.
     trace.line = 48;
-    DestroyEvery(self, other, Asset::obj_Canvas_Object);
+    QSL_DestroyEvery(self, other, Asset::obj_Canvas_Object);
     trace.line = 49;
-    DestroyEvery(self, other, Asset::obj_List_Object);
+    QSL_DestroyEvery(self, other, Asset::obj_List_Object);
     return result;
 }

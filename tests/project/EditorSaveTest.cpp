@@ -71,11 +71,6 @@ protected:
         if ((Frames().kind & KIND_MASK) != KIND_NUMBER)
             QSL_Set(Asset::con_Frames, slot_frames, List({}));
     }
-    void Restart()
-    {
-        End();
-        Start();
-    }
     std::string ClickSave()
     {
         return Shown([&] { Click(kSaveX, kSaveY); });
