@@ -2,6 +2,7 @@
 // floor(frame), a case per list position and two draw_sprite_ext lines per shape record, kept in
 // the button's output_string; with os_type 1 nothing is shown or printed.
 #include "EditorFrameSupport.h"
+#include "EditorFrames.h"
 
 namespace {
 
@@ -16,9 +17,6 @@ protected:
         EditorFrameRow::SetUp();
         Load();
         Step();
-        // TODO(editor frames): the controller's Create makes the list once it is on main.
-        if ((Frames().kind & KIND_MASK) != KIND_NUMBER)
-            QSL_Set(Asset::con_Frames, slot_frames, List({}));
     }
     // The text of a click on the button; what was shown meanwhile goes to shown.
     std::string Run(std::string* shown = nullptr)
@@ -27,12 +25,6 @@ protected:
         if (shown)
             *shown = text;
         return TextOf(QSL_Get(Asset::obj_Export, slot_output_string));
-    }
-    // The circle of the shape palette, still, white, left of and below the cross-hair.
-    static KZRValue StillCircle()
-    {
-        return Record({{"ID Number", 1}, {"Sprite Index", Asset::spr_circle},
-                       {"Outline Index", Asset::spr_circle_outline}, {"X Dif", -12}, {"Y Dif", 40}});
     }
 };
 
@@ -43,20 +35,6 @@ TEST_F(Export, NoFramesGiveAnEmptySwitch)
     EXPECT_EQ(Run(&shown), "switch floor(frame) { \n}\n");
     // os_type is 1 here: no message.
     EXPECT_EQ(shown, "");
-}
-
-TEST_F(Export, OneStillCircle)
-{
-    Frame(127, 47, true, {StillCircle()});
-    EXPECT_EQ(Run(), "switch floor(frame) { \n"
-                     "\tcase 0:\n"
-                     "\t\t draw_sprite_ext(spr_circle, 0, x + (xScale * (-12)), y + (yScale *(40)), xScale * 0.50, "
-                     "yScale * 0.50, rot + (0), c_white, alpha * 1);\n"
-                     "\t\t draw_sprite_ext(spr_circle_outline, 0, x + (xScale * (-12)), y + (yScale *(40)), xScale * "
-                     "0.50, yScale * 0.50, rot + (0), 16777215, alpha * 1);\n"
-                     "\n"
-                     "\tbreak;\n"
-                     "}\n");
 }
 
 // Animated shapes take subImage and their own blanks; numbers that are not whole get two
@@ -100,6 +78,27 @@ TEST_F(Export, HoverShowsTheSecondImage)
     MoveTo(600, 20);
     Step();
     EXPECT_EQ(QSL_Real(QSL_Get(Asset::obj_Export, slot_subImage)), 0);
+}
+
+// Through the editor's own input: the circle placed on the canvas 12 pixels left of and 40
+// below the cross-hair, a frame made of it by the slot, and a press on the export button.
+class ExportClicks : public EditorFramesFixture {};
+
+TEST_F(ExportClicks, AFrameOfOneStillCircle)
+{
+    Click(kExportX, kExportY);
+    EXPECT_EQ(TextOf(QSL_Get(Asset::obj_Export, slot_output_string)), "switch floor(frame) { \n}\n");
+
+    ChooseCircle();
+    ASSERT_NE(PlaceShape(500, 488), nullptr);
+    NewFrame();
+    const std::string shown = Shown([&] { Click(kExportX, kExportY); });
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(TextOf(QSL_Get(Asset::obj_Export, slot_output_string)),
+              "switch floor(frame) { \n\tcase 0:\n\t\t draw_sprite_ext(spr_circle, 0, x + (xScale * (-12)), y + "
+              "(yScale *(40)), xScale * 0.50, yScale * 0.50, rot + (0), c_white, alpha * 1);\n\t\t "
+              "draw_sprite_ext(spr_circle_outline, 0, x + (xScale * (-12)), y + (yScale *(40)), xScale * 0.50, "
+              "yScale * 0.50, rot + (0), 16777215, alpha * 1);\n\n\tbreak;\n}\n");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // button removes that frame from the list, hands the enabled state to the slot one number lower
 // and lowers the frame count, leaving the canvas alone.
 #include "EditorFrameSupport.h"
+#include "EditorFrames.h"
 
 namespace {
 
@@ -16,11 +17,6 @@ protected:
         EditorFrameRow::SetUp();
         Load();
         Step();
-        if ((Frames().kind & KIND_MASK) != KIND_NUMBER) {
-            // TODO(editor frames): the controller's Create makes these once it is on main.
-            QSL_Set(Asset::con_Frames, slot_frames, List({}));
-            QSL_Set(Asset::con_Frames, slot_current_frame, KZRValue(0.0));
-        }
     }
     // n frames in the list, the one at index active (-1: none) active; their instances in order.
     std::vector<int> MakeFrames(int n, int active)
@@ -111,16 +107,11 @@ CInstance* Slot(int number, bool active)
 
 class FrameDelete : public FrameOrder {
 protected:
-    // The delete button of frame: the one the frame made for itself, or else one made here as
-    // the frame makes it, at (x + 45, y - 45).
+    // The delete button the frame made for itself.
     CInstance* DeleteButton(CInstance* frame)
     {
-        const KZRValue made = QSL_Get(frame->i_id, slot_delete_inst);
-        CInstance* button = (made.kind & KIND_MASK) == KIND_NUMBER ? Instance_Find((int)made.val) : nullptr;
-        if (!button || button->i_objindex != Asset::obj_Frame_Delete) {
-            button = Command_Create_Depth(Asset::obj_Frame_Delete, frame->i_x + 45, frame->i_y - 45, 0);
-            QSL_Self(button, slot_frame) = Id(frame);
-        }
+        CInstance* button = Instance_Find((int)Var(frame, slot_delete_inst));
+        EXPECT_NE(button, nullptr);
         return button;
     }
 };
@@ -179,6 +170,60 @@ TEST_F(FrameDelete, AFrameMissingFromTheListIsReportedAndStillDeleted)
     EXPECT_EQ(QSL_Real(QSL_Get(Asset::con_Frames, slot_current_frame)), 1);
     EXPECT_EQ(Instance_Find(strayId), nullptr);
     EXPECT_EQ(Instance_Find(buttonId), nullptr);
+}
+
+// The same through the editor's own input: frames made by the slot, chosen by a press on their
+// boxes, moved and deleted by the buttons where the room and the frames put them.
+class FrameRowClicks : public EditorFramesFixture {};
+
+TEST_F(FrameRowClicks, ArrowsMoveTheActiveFrameAndTheControllerPlacesIt)
+{
+    for (int k = 0; k < 3; ++k)
+        NewFrame();
+    const std::vector<CInstance*> made = FrameList();
+    ASSERT_EQ(made.size(), 3u);
+    CInstance* f1 = made[0];
+    CInstance* f2 = made[1];
+    CInstance* f3 = made[2];
+    Click(243, 47);
+    ASSERT_EQ(Var(f2, slot_active), 1);
+
+    Press(kRightX, kArrowY);
+    Step();
+    EXPECT_EQ(FrameList(), (std::vector<CInstance*>{f1, f3, f2}));
+    Release(kRightX, kArrowY);
+    Step();
+    EXPECT_EQ(f2->i_x, 359);
+    EXPECT_EQ(f2->i_y, 47);
+    EXPECT_EQ(f3->i_x, 243);
+
+    // Back with the left arrow, then once more: the active frame reaches the front.
+    Click(kLeftX, kArrowY);
+    EXPECT_EQ(FrameList(), (std::vector<CInstance*>{f1, f2, f3}));
+    Click(kLeftX, kArrowY);
+    EXPECT_EQ(FrameList(), (std::vector<CInstance*>{f2, f1, f3}));
+    EXPECT_EQ(f2->i_x, 127);
+    EXPECT_EQ(Var(f2, slot_frame_num), 2);
+}
+
+TEST_F(FrameRowClicks, DeletingTheMiddleFrameKeepsTheOthersInOrder)
+{
+    for (int k = 0; k < 3; ++k)
+        NewFrame();
+    const std::vector<CInstance*> made = FrameList();
+    ASSERT_EQ(made.size(), 3u);
+    const int middle = made[1]->i_id;
+    ASSERT_EQ(Var(Controller(), slot_current_frame), 3);
+
+    // The middle frame's button stands at (243 + 45, 47 - 45).
+    Click(288, 2);
+    EXPECT_EQ(FrameList(), (std::vector<CInstance*>{made[0], made[2]}));
+    EXPECT_EQ(Var(Controller(), slot_current_frame), 2);
+    EXPECT_EQ(Instance_Find(middle), nullptr);
+    EXPECT_EQ(Instances("obj_Frame_Delete").size(), 2u);
+    EXPECT_EQ(made[2]->i_x, 243);
+    EXPECT_EQ(Slot()->i_x, 359);
+    EXPECT_EQ(Var(Slot(), slot_frame_number), 3);
 }
 
 } // namespace
