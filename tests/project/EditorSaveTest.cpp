@@ -170,40 +170,6 @@ TEST_F(Save, ASecondSaveReplacesOnlyTheIndex)
     EXPECT_EQ(QSL_Real(Call(g_FUNC_ds_map_size, ReadBack("frame1_data.dat"))), 0);
 }
 
-// An index with one byte of its machine tag changed is refused: no frame, the game runs on, the
-// file stays as it was, and one debug line names it.
-TEST_F(Save, ARefusedIndexLoadsNothingAndIsLeftAlone)
-{
-    Frame(127, 47, true, ThreeRecords());
-    ClickSave();
-    End();
-    std::vector<uint8_t> index = Bytes(SaveArea() + "frame1_data.dat");
-    ASSERT_GT(index.size(), 10u);
-    index[5] ^= 0x01;
-    Write(SaveArea() + "frame1_data.dat", index);
-    const std::vector<std::string> files = Files(SaveArea());
-
-    Load();
-    std::string lines;
-    {
-        ErrorLines log;
-        Step();
-        lines = log.Text();
-    }
-    for (int i = 0; i < 5; ++i)
-        Step();
-    EXPECT_TRUE(Run_Running);
-    EXPECT_TRUE(Instances("obj_Frame").empty());
-    EXPECT_TRUE(Instances("obj_Canvas_Object").empty());
-    EXPECT_EQ(Bytes(SaveArea() + "frame1_data.dat"), index);
-    EXPECT_EQ(Files(SaveArea()), files);
-    std::istringstream in(lines);
-    int naming = 0;
-    for (std::string line; std::getline(in, line);)
-        naming += line.find("frame1_data.dat") != std::string::npos;
-    EXPECT_EQ(naming, 1) << lines;
-}
-
 // Through the editor's own input: shapes placed, a frame made by the slot, the save button
 // pressed; a restart is a second load of the game on the same save area.
 class SaveClicks : public EditorFramesFixture {
@@ -327,7 +293,11 @@ TEST_F(SaveClicks, AChangedTagByteLoadsNoFrameAndLeavesTheFile)
     EXPECT_EQ(Var(Slot(), slot_frame_number), 1);
     EXPECT_EQ(Bytes(SaveArea() + "frame1_data.dat"), index);
     EXPECT_EQ(Files(SaveArea()), files);
-    EXPECT_NE(lines.find("frame1_data.dat"), std::string::npos) << lines;
+    std::istringstream in(lines);
+    int naming = 0;
+    for (std::string line; std::getline(in, line);)
+        naming += line.find("frame1_data.dat") != std::string::npos;
+    EXPECT_EQ(naming, 1) << lines;
 }
 
 // Positions of two digits are told apart from one-digit ones by the underscore.
