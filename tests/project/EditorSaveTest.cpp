@@ -61,11 +61,6 @@ protected:
     void SetUp() override
     {
         EditorFrameRow::SetUp();
-        Start();
-    }
-    // Loads the game (again, on the same save area) and runs its first step.
-    void Start()
-    {
         Load();
         Step();
     }
