@@ -98,6 +98,17 @@ TEST_F(EditorCanvas, APressOnOrOutsideTheCanvasBoundsPlacesNothing)
     }
 }
 
+TEST_F(EditorCanvas, OneStepPlacesOneShapeHoweverManyClicksItHolds)
+{
+    Start();
+    Arm();
+    Press(300, 300);
+    Release(300, 300);
+    Press(500, 500);
+    Step();
+    EXPECT_EQ(Instances("obj_Canvas_Object").size(), 1u);
+}
+
 TEST_F(EditorCanvas, ShapesTakeFallingDepthsAndRisingIdNumbers)
 {
     Start();

@@ -3,6 +3,9 @@
 // the canvas, ended by a release anywhere), its handles, and deleting it with either key.
 #include "EditorCanvas.h"
 
+#include "ShapeRecord.h"
+
+#include "gameloop/Command.h"
 #include "platform/WindowServices.h"
 
 #include <cmath>
@@ -159,6 +162,52 @@ TEST_F(EditorShape, HandlesExistExactlyWhileSelected)
     EXPECT_TRUE(Instances("obj_ObjectResizer").empty());
     EXPECT_EQ(Var(shape, slot_rotator), QSL_NOONE);
     EXPECT_EQ(Var(shape, slot_resizer), QSL_NOONE);
+}
+
+TEST_F(EditorShape, ItsFirstStepAddsItsRecordToTheFrameBeingEditedOnly)
+{
+    Start();
+    // Two frames made directly: one being edited, one not, each with an empty record list.
+    CInstance* editing = Command_Create_Depth(Asset::obj_Frame, 0, 0, 0);
+    CInstance* idle = Command_Create_Depth(Asset::obj_Frame, 0, 0, 0);
+    const KZRValue editingList = QSL_Call(nullptr, nullptr, g_FUNC_ds_list_create);
+    const KZRValue idleList = QSL_Call(nullptr, nullptr, g_FUNC_ds_list_create);
+    SetVar(editing, slot_active, 1);
+    QSL_Self(editing, slot_object_list) = editingList;
+    SetVar(idle, slot_active, 0);
+    QSL_Self(idle, slot_object_list) = idleList;
+    auto size = [](const KZRValue& list) { return QSL_Real(QSL_Call(nullptr, nullptr, g_FUNC_ds_list_size, list)); };
+    auto value = [](const KZRValue& map, const char* key) {
+        return QSL_Real(QSL_Call(nullptr, nullptr, g_FUNC_ds_map_find_value, map, key));
+    };
+
+    Arm();
+    CInstance* first = Place(400, 300);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(size(editingList), 1);
+    EXPECT_EQ(size(idleList), 0);
+    const KZRValue record = ShapeRecord_Find(nullptr, nullptr, editingList, KZRValue(1.0));
+    ASSERT_FALSE(record == -1);
+    EXPECT_EQ(value(record, "Sprite Index"), 10);
+    EXPECT_EQ(value(record, "Outline Index"), 11);
+    EXPECT_EQ(value(record, "X Dif"), 400 - 512);
+    EXPECT_EQ(value(record, "Y Dif"), 300 - 448);
+    EXPECT_EQ(value(record, "X Scale"), 0.5);
+    EXPECT_EQ(Var(first, slot_create), 1);
+
+    // A frame that already holds a record with the next ID Number gets no second one.
+    const KZRValue kept = QSL_Call(nullptr, nullptr, g_FUNC_ds_map_create);
+    QSL_Call(nullptr, nullptr, g_FUNC_ds_map_add, kept, "ID Number", 2.0);
+    QSL_Call(nullptr, nullptr, g_FUNC_ds_list_add, editingList, kept);
+    CInstance* second = Place(440, 300);
+    ASSERT_NE(second, first);
+    EXPECT_EQ(Var(second, slot_id_number), 2);
+    EXPECT_EQ(size(editingList), 2);
+    EXPECT_EQ(Var(second, slot_create), 0);
+    // Later steps add nothing.
+    Step(2);
+    EXPECT_EQ(size(editingList), 2);
+    EXPECT_EQ(size(idleList), 0);
 }
 
 // Delete or Backspace takes the shape and its entry away, only while it is selected.
