@@ -13,17 +13,11 @@
 template <class Base>
 class EditorCanvasOn : public Base {
 protected:
-    // Loads the editor (unless the fixture has), starts room0 and runs its first step.
+    // Loads the editor (unless the fixture has) and runs its first step.
     void Start()
     {
         if (!this->m_loaded)
             this->Load();
-        this->Frames(0);
-        // TODO(editor palettes): until the swatches' Create event lands, their active starts
-        // unset; the canvas controller reads it every step.
-        for (CInstance* swatch : this->Instances("obj_ColorSelector"))
-            if ((QSL_Self(swatch, slot_active).kind & KIND_MASK) == KIND_UNSET)
-                SetVar(swatch, slot_active, 0);
         this->Step();
     }
     CInstance* Canvas() { return this->Instances("con_Canvas").at(0); }
