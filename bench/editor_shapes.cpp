@@ -1,12 +1,15 @@
 // The shape editor with a full canvas: 33 placed shapes, each with its list entry and all
-// animating, over the idle room. The shapes' compiled Step event alone, and whole frames of the
-// room with 0 and with 33 shapes, without graphics and drawn on the headless context: the
-// difference of the two frames is the shapes' share (66 sprites a drawn frame).
+// animating, over the idle room. The shapes' compiled Step event alone; their compiled Draw
+// event alone (two sprites each, then the batch's flush) with every OpenGL call a no-op, which
+// leaves the engine's own cost per sprite; and whole frames of the room with 0 and with 33
+// shapes, without graphics and drawn on the headless context: the difference of the two frames
+// is the shapes' share (66 sprites a drawn frame).
 #include "BenchEditor.h"
 #include "ProjectAssets.h"
 #include "QSLCode.h"
 
 #include "gameloop/Command.h"
+#include "render/Graphics.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,6 +60,26 @@ void BM_ShapeStep(benchmark::State& state)
     BenchEditor_End();
 }
 BENCHMARK(BM_ShapeStep)->Unit(benchmark::kMicrosecond);
+
+// The Draw event of 33 unselected shapes, called directly on the headless context with OpenGL
+// calls made no-ops, then the flush: the engine's cost of a shape's two sprites.
+void BM_ShapeDraw(benchmark::State& state)
+{
+    if (!BenchEditor_Start(state, true))
+        return;
+    BenchEditor_Frame(true);
+    const std::vector<CInstance*> shapes = PlaceShapes(kFullCanvas);
+    BenchEditor_Frame(true);
+    BenchGL_RunFrames(state, false, [&] {
+        for (CInstance* shape : shapes)
+            qsl_Object_obj_Canvas_Object_Draw_0(shape, shape);
+        Graphics::Flush();
+    });
+    state.counters["per_sprite"] = benchmark::Counter((double)state.iterations() * kFullCanvas * 2,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    BenchEditor_End();
+}
+BENCHMARK(BM_ShapeDraw)->Unit(benchmark::kMicrosecond);
 
 // Whole frames of the room with state.range(0) shapes; with drawn, on the headless context.
 void ShapeFrames(benchmark::State& state, bool drawn)
