@@ -7,7 +7,7 @@
 #include "ProjectAssets.h"
 #include "QSLCode.h"
 #include "QSLEach.h"
-#include "QSLList.h"
+#include "QSLWith.h"
 #include "ShapeRecord.h"
 
 #include "gameplay/GameFunctionsInstance.h"
@@ -89,7 +89,7 @@ void qsl_Object_obj_Canvas_Object_Step_0(CInstance* self, CInstance* other)
         trace.line = 23;
         if (QSL_True(QSL_Self(self, slot_deleteButton))) {
             trace.line = 24;
-            QSL_WithDestroy(self, other, (int)QSL_Real(QSL_Self(self, slot_list_id)));
+            QSL_WithDestroy(self, other, QSL_Self(self, slot_list_id));
             trace.line = 25;
             KZQSL_instance_destroy(self, other, 0, nullptr);
         }
@@ -121,14 +121,14 @@ void qsl_Object_obj_Canvas_Object_Step_0(CInstance* self, CInstance* other)
         trace.line = 34;
         if (KZQSL_instance_exists(self, other, (int)QSL_Real(QSL_Self(self, slot_rotator)))) {
             trace.line = 35;
-            QSL_WithDestroy(self, other, (int)QSL_Real(QSL_Self(self, slot_rotator)));
+            QSL_WithDestroy(self, other, QSL_Self(self, slot_rotator));
             trace.line = 36;
             QSL_Self(self, slot_rotator) = KZRValue((double)QSL_NOONE);
         }
         trace.line = 37;
         if (KZQSL_instance_exists(self, other, (int)QSL_Real(QSL_Self(self, slot_resizer)))) {
             trace.line = 38;
-            QSL_WithDestroy(self, other, (int)QSL_Real(QSL_Self(self, slot_resizer)));
+            QSL_WithDestroy(self, other, QSL_Self(self, slot_resizer));
             trace.line = 39;
             QSL_Self(self, slot_resizer) = KZRValue((double)QSL_NOONE);
         }
