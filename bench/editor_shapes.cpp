@@ -61,6 +61,25 @@ void BM_ShapeStep(benchmark::State& state)
 }
 BENCHMARK(BM_ShapeStep)->Unit(benchmark::kMicrosecond);
 
+// Whole frames of the room with state.range(0) shapes; with drawn, on the headless context.
+void ShapeFrames(benchmark::State& state, bool drawn)
+{
+    if (!BenchEditor_Start(state, drawn))
+        return;
+    BenchEditor_Frame(drawn);
+    PlaceShapes((int)state.range(0));
+    BenchEditor_Frame(drawn);
+    for (auto _ : state)
+        BenchEditor_Frame(drawn);
+    state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+    BenchEditor_End();
+}
+
+void BM_ShapeFrame(benchmark::State& state) { ShapeFrames(state, false); }
+BENCHMARK(BM_ShapeFrame)->Arg(0)->Arg(kFullCanvas)->Unit(benchmark::kMicrosecond);
+
+// NOTE: once the display is open, every later frame draws; the undrawn frames come first.
+
 // The Draw event of 33 unselected shapes, called directly on the headless context with OpenGL
 // calls made no-ops, then the flush: the engine's cost of a shape's two sprites.
 void BM_ShapeDraw(benchmark::State& state)
@@ -80,23 +99,6 @@ void BM_ShapeDraw(benchmark::State& state)
     BenchEditor_End();
 }
 BENCHMARK(BM_ShapeDraw)->Unit(benchmark::kMicrosecond);
-
-// Whole frames of the room with state.range(0) shapes; with drawn, on the headless context.
-void ShapeFrames(benchmark::State& state, bool drawn)
-{
-    if (!BenchEditor_Start(state, drawn))
-        return;
-    BenchEditor_Frame(drawn);
-    PlaceShapes((int)state.range(0));
-    BenchEditor_Frame(drawn);
-    for (auto _ : state)
-        BenchEditor_Frame(drawn);
-    state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
-    BenchEditor_End();
-}
-
-void BM_ShapeFrame(benchmark::State& state) { ShapeFrames(state, false); }
-BENCHMARK(BM_ShapeFrame)->Arg(0)->Arg(kFullCanvas)->Unit(benchmark::kMicrosecond);
 
 void BM_ShapeFrameDrawn(benchmark::State& state) { ShapeFrames(state, true); }
 // OpenGL works on its own threads: the frame is timed by the clock.
