@@ -4,6 +4,7 @@
 #include "CanvasArea.h"
 #include "ProjectAssets.h"
 #include "QSLCode.h"
+#include "QSLEach.h"
 
 #include "containers/functions/NumberFunctions.h"
 #include "drawing/functions/ColourFunctions.h"
@@ -18,73 +19,71 @@ void qsl_Object_con_Canvas_Step_0(CInstance* self, CInstance* other)
     trace.line = 2;
     QSL_Self(self, slot_has_color) = KZRValue(0.0);
     trace.line = 3;
-    for (double i = 0; QSL_Lt(i, KZQSL_instance_number(self, other, Asset::obj_ColorSelector)); i += 1) {
+    QSL_EachInstance(self, other, Asset::obj_ColorSelector, [&](const KZRValue& swatch) {
         trace.line = 4;
-        const KZRValue swatch = QSL_Call(self, other, g_FUNC_instance_find, Asset::obj_ColorSelector, i);
-        trace.line = 5;
         if (QSL_True(QSL_Get(swatch, slot_active))) {
-            trace.line = 6;
+            trace.line = 5;
             QSL_Self(self, slot_has_color) = KZRValue(1.0);
         }
-    }
-    trace.line = 7;
+    });
+    trace.line = 6;
     if (!QSL_True(QSL_Self(self, slot_has_color))) {
-        trace.line = 8;
+        trace.line = 7;
         QSL_Self(self, slot_color) = KZRValue((double)KZQSL_make_color_rgb(255, 255, 255));
     }
 
-    trace.line = 9;
+    trace.line = 8;
     if (QSL_True(QSL_Self(self, slot_active)) && Canvas_PointerInside(self) &&
         !(QSL_Self(self, slot_sprite_to_draw) == QSL_NOONE)) {
-        trace.line = 10;
+        trace.line = 9;
         QSL_Call(self, other, g_FUNC_window_set_cursor, QSL_CURSOR_NONE);
-        trace.line = 11;
+        trace.line = 10;
         QSL_Self(self, slot_buttonPressed) =
             QSL_Flag(QSL_True(QSL_Call(self, other, g_FUNC_mouse_check_button_pressed, QSL_MOUSE_LEFT)));
-        trace.line = 12;
+        trace.line = 11;
         if (QSL_True(QSL_Self(self, slot_buttonPressed))) {
             // The shape's Create event runs inside the call; what follows overrides it.
-            trace.line = 13;
+            trace.line = 12;
             const KZRValue shape = QSL_Call(self, other, g_FUNC_instance_create_depth,
                                             QSL_GetBuiltIn(self, g_VAR_mouse_x), QSL_GetBuiltIn(self, g_VAR_mouse_y),
                                             QSL_Self(self, slot_inst_depth), Asset::obj_Canvas_Object);
-            trace.line = 14;
+            trace.line = 13;
             QSL_Set(shape, slot_color, QSL_Self(self, slot_color));
-            trace.line = 15;
+            trace.line = 14;
             QSL_Set(shape, slot_spriteIndex, QSL_Self(self, slot_sprite_to_draw));
-            trace.line = 16;
+            trace.line = 15;
             QSL_Set(shape, slot_outlineIndex, QSL_Self(self, slot_outline_to_draw));
             // Depth 0 gives ID Number 1, depth -1 ID Number 2, and so on.
-            trace.line = 17;
+            trace.line = 16;
             QSL_Self(self, slot_inst_depth) = QSL_Self(self, slot_inst_depth) - 1;
-            trace.line = 18;
+            trace.line = 17;
             QSL_Set(shape, slot_id_number, KZRValue(KZQSL_abs(QSL_Real(QSL_Self(self, slot_inst_depth)))));
 
             // The entry's Create event appends it to the object list.
-            trace.line = 19;
+            trace.line = 18;
             const KZRValue entry =
                 QSL_Call(self, other, g_FUNC_instance_create_depth, 0.0, 0.0, 0.0, Asset::obj_List_Object);
-            trace.line = 20;
+            trace.line = 19;
             QSL_Set(entry, slot_spriteIndex, QSL_Self(self, slot_sprite_to_draw));
-            trace.line = 21;
+            trace.line = 20;
             QSL_Set(entry, slot_outlineIndex, QSL_Self(self, slot_outline_to_draw));
-            trace.line = 22;
+            trace.line = 21;
             QSL_Set(entry, slot_color, QSL_Self(self, slot_color));
-            trace.line = 23;
+            trace.line = 22;
             QSL_Set(entry, slot_object, shape);
-            trace.line = 24;
+            trace.line = 23;
             QSL_Set(shape, slot_list_id, entry);
         }
     }
 
     // After the placement, so a shape placed in this step already counts.
-    trace.line = 25;
+    trace.line = 24;
     if (QSL_Ge(KZQSL_instance_number(self, other, Asset::obj_Canvas_Object) - QSL_Real(QSL_Self(self, slot_max_objects)),
                0)) {
-        trace.line = 26;
+        trace.line = 25;
         QSL_Self(self, slot_active) = KZRValue(0.0);
     } else {
-        trace.line = 27;
+        trace.line = 26;
         QSL_Self(self, slot_active) = KZRValue(1.0);
     }
 }

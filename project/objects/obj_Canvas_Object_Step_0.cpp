@@ -151,29 +151,27 @@ void qsl_Object_obj_Canvas_Object_Step_0(CInstance* self, CInstance* other)
     trace.line = 42;
     if (!QSL_True(QSL_Self(self, slot_frame_inst_created))) {
         trace.line = 43;
-        for (double i = 0; QSL_Lt(i, KZQSL_instance_number(self, other, Asset::obj_Frame)); i += 1) {
+        QSL_EachInstance(self, other, Asset::obj_Frame, [&](const KZRValue& frame) {
             trace.line = 44;
-            const KZRValue frame = QSL_Call(self, other, g_FUNC_instance_find, Asset::obj_Frame, i);
-            trace.line = 45;
             if (QSL_True(QSL_Get(frame, slot_active))) {
-                trace.line = 46;
+                trace.line = 45;
                 const KZRValue list = QSL_Get(frame, slot_object_list);
                 if (!(ShapeRecord_Find(self, other, list, QSL_Self(self, slot_id_number)) == -1)) {
-                    trace.line = 47;
+                    trace.line = 46;
                     QSL_Self(self, slot_create) = KZRValue(0.0);
                 }
-                trace.line = 48;
+                trace.line = 47;
                 if (QSL_True(QSL_Self(self, slot_create))) {
-                    trace.line = 49;
+                    trace.line = 48;
                     ShapeRecord_Make(self, other, QSL_GetBuiltIn(self, g_VAR_id), list);
                 }
             }
-        }
-        trace.line = 50;
+        });
+        trace.line = 49;
         QSL_Self(self, slot_frame_inst_created) = KZRValue(1.0);
     }
 
     // The nearest whole number, halves to even.
-    trace.line = 51;
+    trace.line = 50;
     QSL_Self(self, slot_rot) = QSL_Call(self, other, g_FUNC_round, QSL_Self(self, slot_rot));
 }
