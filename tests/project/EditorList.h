@@ -1,0 +1,73 @@
+// The object list in the running editor: shapes placed with their entries, the list's order,
+// and the instances' variables read back by instance id.
+#pragma once
+
+#include "EditorInput.h"
+#include "ProjectAssets.h"
+#include "QSLCode.h"
+
+#include "containers/DsList.h"
+#include "containers/DsTables.h"
+#include "gameplay/GameFunctionsInstance.h"
+
+#include <vector>
+
+class EditorList : public EditorInput {
+protected:
+    // A project variable of an instance (or the first instance of an object).
+    static double Var(int inst, int slot) { return QSL_Real(QSL_Get(inst, slot)); }
+    static void SetVar(int inst, int slot, double value) { QSL_Set(inst, slot, KZRValue(value)); }
+    // A built-in variable of an instance.
+    static double BuiltIn(int inst, const SKZVar& var) { return QSL_Real(QSL_GetBuiltIn(inst, var)); }
+    // The entry ids of con_ObjectList's object_list, position 0 first.
+    static std::vector<int> ObjectList()
+    {
+        std::vector<int> out;
+        CDS_List* list = DS_GetList((int)Var(Asset::con_ObjectList, slot_object_list));
+        EXPECT_NE(list, nullptr);
+        for (int i = 0; list && i < list->Size(); ++i)
+            out.push_back((int)REAL_RValue(list->GetValue(i)));
+        return out;
+    }
+    // The ids of the live instances of an object.
+    std::vector<int> Ids(const char* object)
+    {
+        std::vector<int> out;
+        for (CInstance* inst : Instances(object))
+            out.push_back(inst->i_id);
+        return out;
+    }
+    // Places a circle in the colour at (x, y) with its entry, as the canvas controller does;
+    // the shape's id. TODO(editor list): through the circle button and a press on the canvas
+    // once the canvas is on main.
+    int Place(int x, int y, int color = QSL_WHITE)
+    {
+        const int shape = Create(x, y, Asset::obj_Canvas_Object);
+        SetVar(shape, slot_color, color);
+        SetVar(shape, slot_spriteIndex, Asset::spr_circle);
+        SetVar(shape, slot_outlineIndex, Asset::spr_circle_outline);
+        SetVar(shape, slot_id_number, ++m_placed);
+        const int entry = Create(0, 0, Asset::obj_List_Object);
+        SetVar(entry, slot_spriteIndex, Asset::spr_circle);
+        SetVar(entry, slot_outlineIndex, Asset::spr_circle_outline);
+        SetVar(entry, slot_color, color);
+        SetVar(entry, slot_object, shape);
+        SetVar(shape, slot_list_id, entry);
+        return shape;
+    }
+    static int Create(double x, double y, int object)
+    {
+        RValue args[4];
+        args[0] = KZRValue(x);
+        args[1] = KZRValue(y);
+        args[2] = KZRValue(0.0);
+        args[3] = KZRValue((double)object);
+        KZRValue result;
+        F_InstanceCreateDepth(result, nullptr, nullptr, 4, args);
+        return (int)REAL_RValue(&result);
+    }
+    int m_placed = 0;
+
+    // The entry of a shape.
+    static int EntryOf(int shape) { return (int)Var(shape, slot_list_id); }
+};

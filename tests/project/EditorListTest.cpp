@@ -1,0 +1,150 @@
+// The object list in the running editor: entries stacked under the controller with the newest
+// on top and the shapes' depths following the list; a press on an entry selecting its shape
+// alone (palettes and canvas following), a second press deselecting it; an entry's destruction
+// taking it out of the list with every handle and the preview.
+#include "EditorList.h"
+
+namespace {
+
+// The controller's anchor in the room and the rows' gap; an entry's mask spans 96 x 12 px
+// from 16 px left of it.
+constexpr int LIST_X = 868, LIST_Y = 110, GAP = 12;
+constexpr int RED = 597997;
+
+// The y of the entry at position i of a list of n.
+constexpr int RowY(int i, int n) { return LIST_Y + (n - i) * GAP; }
+
+} // namespace
+
+class EditorListTest : public EditorList {
+protected:
+    // Starts the editor with shapes A, B (red) and C placed, one step run after.
+    void PlaceThree()
+    {
+        Load();
+        Step();
+        m_a = Place(300, 300);
+        m_b = Place(400, 300, RED);
+        m_c = Place(500, 300);
+        Step();
+    }
+    // A press and release on the entry's row.
+    void ClickEntry(int shape)
+    {
+        const int y = (int)BuiltIn(EntryOf(shape), g_VAR_y);
+        Press(LIST_X + 30, y);
+        Step();
+        Release(LIST_X + 30, y);
+        Step();
+    }
+    int m_a = 0, m_b = 0, m_c = 0;
+};
+
+TEST_F(EditorListTest, EntriesStackUnderTheControllerNewestOnTopAndShapesTakeTheirDepths)
+{
+    PlaceThree();
+    const std::vector<int> entries = {EntryOf(m_a), EntryOf(m_b), EntryOf(m_c)};
+    EXPECT_EQ(ObjectList(), entries);
+    const int shapes[] = {m_a, m_b, m_c};
+    const int wantY[] = {146, 134, 122};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(BuiltIn(entries[(size_t)i], g_VAR_x), LIST_X) << i;
+        EXPECT_EQ(BuiltIn(entries[(size_t)i], g_VAR_y), wantY[i]) << i;
+        EXPECT_EQ(RowY(i, 3), wantY[i]);
+        EXPECT_EQ(BuiltIn(shapes[i], g_VAR_depth), -i) << i;
+        // The entry's colour follows its shape's, and nothing is selected yet.
+        EXPECT_EQ(Var(entries[(size_t)i], slot_color), Var(shapes[i], slot_color)) << i;
+        EXPECT_EQ(Var(entries[(size_t)i], slot_active), 0) << i;
+        EXPECT_EQ(Var(shapes[i], slot_selected), 0) << i;
+    }
+
+    // A fourth shape goes on top; the others move down a row and keep their depths.
+    const int d = Place(600, 300);
+    Step();
+    EXPECT_EQ(BuiltIn(EntryOf(d), g_VAR_y), LIST_Y + GAP);
+    EXPECT_EQ(BuiltIn(entries[0], g_VAR_y), 158);
+    EXPECT_EQ(BuiltIn(d, g_VAR_depth), -3);
+    EXPECT_EQ(BuiltIn(m_a, g_VAR_depth), 0);
+}
+
+TEST_F(EditorListTest, APressOnAnEntrySelectsItsShapeAloneAndASecondPressDeselectsIt)
+{
+    PlaceThree();
+    // The canvas armed with the circle and a shape button on, A's entry the selected one.
+    SetVar(Asset::con_Canvas, slot_sprite_to_draw, Asset::spr_circle);
+    SetVar(Asset::con_Canvas, slot_outline_to_draw, Asset::spr_circle_outline);
+    SetVar(Ids("obj_ShapeSelector").front(), slot_active, 1);
+    SetVar(EntryOf(m_a), slot_active, 1);
+    Step();
+    ASSERT_EQ(Var(m_a, slot_selected), 1);
+
+    ClickEntry(m_b);
+    EXPECT_EQ(Var(EntryOf(m_b), slot_active), 1);
+    EXPECT_EQ(Var(EntryOf(m_a), slot_active), 0);
+    EXPECT_EQ(Var(EntryOf(m_c), slot_active), 0);
+    EXPECT_EQ(Var(m_b, slot_selected), 1);
+    EXPECT_EQ(Var(m_a, slot_selected), 0);
+    EXPECT_EQ(Var(Asset::con_Canvas, slot_sprite_to_draw), QSL_NOONE);
+    EXPECT_EQ(Var(Asset::con_Canvas, slot_outline_to_draw), QSL_NOONE);
+    for (int button : Ids("obj_ShapeSelector"))
+        EXPECT_EQ(Var(button, slot_active), 0) << button;
+    int lit = 0;
+    for (int swatch : Ids("obj_ColorSelector")) {
+        const bool same = Var(swatch, slot_color) == RED;
+        EXPECT_EQ(Var(swatch, slot_active), same ? 1 : 0) << swatch;
+        lit += same;
+    }
+    EXPECT_EQ(lit, 1);
+    EXPECT_EQ(Var(Asset::con_Canvas, slot_color), RED);
+
+    // The preview showing B and the checkbox ticked; a second press clears both.
+    SetVar(Asset::con_ObjectPreview, slot_preview_id, m_b);
+    SetVar(Asset::obj_AnimateCheckbox, slot_active, 1);
+    ClickEntry(m_b);
+    EXPECT_EQ(Var(EntryOf(m_b), slot_active), 0);
+    EXPECT_EQ(Var(m_b, slot_selected), 0);
+    EXPECT_EQ(Var(Asset::con_ObjectPreview, slot_preview_id), QSL_NOONE);
+    EXPECT_EQ(Var(Asset::obj_AnimateCheckbox, slot_active), 0);
+}
+
+TEST_F(EditorListTest, PressesOffTheEntriesSelectNothing)
+{
+    PlaceThree();
+    // Left of the mask, below the last row, and between the list and the buttons.
+    const int points[][2] = {{LIST_X - 17, 134}, {LIST_X + 30, 153}, {LIST_X + 80, 134}};
+    for (const auto& p : points) {
+        Press(p[0], p[1]);
+        Step();
+        Release(p[0], p[1]);
+        Step();
+        for (int entry : ObjectList())
+            EXPECT_EQ(Var(entry, slot_active), 0) << p[0] << "," << p[1];
+    }
+}
+
+TEST_F(EditorListTest, DestroyingAnEntryTakesItOutOfTheListWithEveryHandleAndThePreview)
+{
+    PlaceThree();
+    const int rotator = Create(400, 300, Asset::obj_ObjectRotator);
+    const int resizer = Create(400, 300, Asset::obj_ObjectResizer);
+    SetVar(m_b, slot_rotator, rotator);
+    SetVar(m_b, slot_resizer, resizer);
+    SetVar(Asset::con_ObjectPreview, slot_preview_id, m_b);
+
+    KZRValue target((double)EntryOf(m_b));
+    KZRValue* argv[] = {&target};
+    KZQSL_instance_destroy(nullptr, nullptr, 1, argv);
+    EXPECT_EQ(ObjectList(), (std::vector<int>{EntryOf(m_a), EntryOf(m_c)}));
+    EXPECT_TRUE(Instances("obj_ObjectRotator").empty());
+    EXPECT_TRUE(Instances("obj_ObjectResizer").empty());
+    // The number 0, not noone, so that the dying shape's step makes no new handles.
+    EXPECT_EQ(Var(m_b, slot_rotator), 0);
+    EXPECT_EQ(Var(m_b, slot_resizer), 0);
+    EXPECT_EQ(Var(Asset::con_ObjectPreview, slot_preview_id), QSL_NOONE);
+
+    // The entries behind it move up a row at the controller's next step.
+    Step();
+    EXPECT_EQ(BuiltIn(EntryOf(m_a), g_VAR_y), RowY(0, 2));
+    EXPECT_EQ(BuiltIn(EntryOf(m_c), g_VAR_y), RowY(1, 2));
+    EXPECT_EQ(BuiltIn(m_c, g_VAR_depth), -1);
+}
