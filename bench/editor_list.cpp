@@ -6,6 +6,7 @@
 #include "QSLCode.h"
 
 #include "core/MemoryManager.h"
+#include "gameloop/ChunkDispatch.h"
 #include "gameloop/CodeBinding.h"
 #include "gameloop/MainLoop.h"
 #include "gameloop/PrepareGame.h"
