@@ -12,7 +12,8 @@
 
 #include <vector>
 
-class EditorList : public EditorInput {
+template <class Base>
+class EditorListOn : public Base {
 protected:
     // A project variable of an instance (or the first instance of an object).
     static double Var(int inst, int slot) { return QSL_Real(QSL_Get(inst, slot)); }
@@ -29,12 +30,14 @@ protected:
             out.push_back((int)REAL_RValue(list->GetValue(i)));
         return out;
     }
-    // The ids of the live instances of an object.
+    // The ids of the live instances of an object (destroyed ones wait in its list until the
+    // frame's end).
     std::vector<int> Ids(const char* object)
     {
         std::vector<int> out;
-        for (CInstance* inst : Instances(object))
-            out.push_back(inst->i_id);
+        for (CInstance* inst : this->Instances(object))
+            if (!inst->i_destroyed)
+                out.push_back(inst->i_id);
         return out;
     }
     // Places a circle in the colour at (x, y) with its entry, as the canvas controller does;
@@ -71,3 +74,7 @@ protected:
     // The entry of a shape.
     static int EntryOf(int shape) { return (int)Var(shape, slot_list_id); }
 };
+
+// The list with input; with input and drawn frames.
+using EditorList = EditorListOn<EditorInput>;
+using EditorListPixelsBase = EditorListOn<EditorInputPixels>;

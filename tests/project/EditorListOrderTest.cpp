@@ -35,7 +35,7 @@ protected:
         Step();
         return entries;
     }
-    void Click(const SButton& b)
+    void ClickButton(const SButton& b)
     {
         Press(b.x, b.y);
         Step();
@@ -70,7 +70,7 @@ TEST_F(EditorListOrderTest, EachButtonMovesTheSelectedEntryAndNothingElse)
         if (m.selected >= 0)
             SetVar(entries[(size_t)m.selected], slot_active, 1);
         Step();
-        Click(m.button);
+        ClickButton(m.button);
         std::vector<int> want;
         for (int old : m.want)
             want.push_back(entries[(size_t)old]);
@@ -118,17 +118,17 @@ TEST_F(EditorListOrderTest, DeleteAllLeavesNoShapeNoEntryAndAnEmptyList)
     MoveTo(DELETE_ALL.x, DELETE_ALL.y);
     Step();
     EXPECT_EQ(SubImage(DELETE_ALL), 1);
-    Click(DELETE_ALL);
-    EXPECT_TRUE(Instances("obj_Canvas_Object").empty());
-    EXPECT_TRUE(Instances("obj_List_Object").empty());
-    EXPECT_TRUE(Instances("obj_ObjectRotator").empty());
-    EXPECT_TRUE(Instances("obj_ObjectResizer").empty());
+    ClickButton(DELETE_ALL);
+    EXPECT_TRUE(Ids("obj_Canvas_Object").empty());
+    EXPECT_TRUE(Ids("obj_List_Object").empty());
+    EXPECT_TRUE(Ids("obj_ObjectRotator").empty());
+    EXPECT_TRUE(Ids("obj_ObjectResizer").empty());
     EXPECT_TRUE(ObjectList().empty());
     EXPECT_EQ(Var(Asset::con_ObjectPreview, slot_preview_id), QSL_NOONE);
 
     // A second click with nothing left destroys nothing; the pointer leaving clears the hover.
     Step();
-    Click(DELETE_ALL);
+    ClickButton(DELETE_ALL);
     Step();
     EXPECT_TRUE(ObjectList().empty());
     MoveTo(900, 400);

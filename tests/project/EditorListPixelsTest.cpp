@@ -4,63 +4,19 @@
 // one does).
 #include "EditorList.h"
 
-#include "assets/Background.h"
-#include "assets/Font.h"
-#include "assets/Sprite.h"
-#include "platform/GLHost.h"
-#include "render/DrawColour.h"
-#include "render/GraphicsText.h"
-#include "render/Surface.h"
-#include "support/HeadlessGraphics.h"
-#include "support/SurfacePixels.h"
-
-#include <array>
 #include <string>
 
 namespace {
-
-using RGBA = std::array<uint8_t, 4>;
 
 constexpr int RED = 597997;
 constexpr RGBA AMBER{242, 184, 75, 255};
 
 RGBA Colour(int c) { return {(uint8_t)(c & 0xFF), (uint8_t)((c >> 8) & 0xFF), (uint8_t)((c >> 16) & 0xFF), 255}; }
 
-bool Same(const RGBA& a, const RGBA& b)
-{
-    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
-}
-
 } // namespace
 
-class EditorListPixels : public EditorList {
+class EditorListPixels : public EditorListPixelsBase {
 protected:
-    void SetUp() override
-    {
-        EditorList::SetUp();
-        ASSERT_NO_FATAL_FAILURE(StartHeadlessGraphics());
-        Load();
-        Background_InitTextures();
-        Sprite_InitTextures();
-        Font_InitTextures();
-    }
-    void TearDown() override
-    {
-        ResetSurfaceTargets();
-        EditorList::TearDown();
-        StopHeadlessGraphics();
-    }
-    // One step drawn inside the host's part of a frame (the pages' upload lines dropped).
-    void DrawnStep()
-    {
-        GLHost_BeginFrame();
-        testing::internal::CaptureStdout();
-        Step();
-        testing::internal::GetCapturedStdout();
-        GLHost_EndFrame();
-    }
-    static RGBA AppPixel(int x, int y) { return ReadSurfacePixel(g_ApplicationSurface, x, y); }
-
     // Checks the label of the entry at (x, y): the entry's id in font 0, in the colour.
     void ExpectLabel(int entry, int color)
     {
@@ -85,10 +41,11 @@ protected:
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
                 const RGBA ref = ReadSurfacePixel(surface, x, y);
-                const bool full = ref[0] == 255, blank = ref[0] == 0;
+                // Glyph cores reach about 251 of 255: within 16 of the colour counts as it.
+                const bool full = ref[0] >= 240, blank = ref[0] == 0;
                 if (!full && !blank)
                     continue;
-                const bool coloured = Same(AppPixel(lx + x - OX, ly + y - OY), Colour(color));
+                const bool coloured = Near(AppPixel(lx + x - OX, ly + y - OY), Colour(color), 16);
                 inked += full;
                 if (full != coloured && ++wrong <= 5)
                     ADD_FAILURE() << text << " at " << x << "," << y << (full ? ": not coloured" : ": coloured");
@@ -101,12 +58,12 @@ protected:
 
 TEST_F(EditorListPixels, TheActiveEntryShowsTheAmberMarkerAndLabelsAreIdsInTheShapesColours)
 {
-    DrawnStep();
+    Step();
     const int a = Place(300, 300), b = Place(400, 300, RED), c = Place(500, 300);
-    DrawnStep();
+    Step();
     // B's row at 134 between A's (146) and C's (122); B selected.
     SetVar(EntryOf(b), slot_active, 1);
-    DrawnStep();
+    Step();
     EXPECT_EQ(AppPixel(844, 134), AMBER);
     EXPECT_NE(AppPixel(844, 146), AMBER);
     EXPECT_NE(AppPixel(844, 122), AMBER);

@@ -31,11 +31,7 @@ protected:
     // A press and release on the entry's row.
     void ClickEntry(int shape)
     {
-        const int y = (int)BuiltIn(EntryOf(shape), g_VAR_y);
-        Press(LIST_X + 30, y);
-        Step();
-        Release(LIST_X + 30, y);
-        Step();
+        Click(LIST_X + 30, (int)BuiltIn(EntryOf(shape), g_VAR_y));
     }
     int m_a = 0, m_b = 0, m_c = 0;
 };
@@ -113,10 +109,7 @@ TEST_F(EditorListTest, PressesOffTheEntriesSelectNothing)
     // Left of the mask, below the last row, and between the list and the buttons.
     const int points[][2] = {{LIST_X - 17, 134}, {LIST_X + 30, 153}, {LIST_X + 80, 134}};
     for (const auto& p : points) {
-        Press(p[0], p[1]);
-        Step();
-        Release(p[0], p[1]);
-        Step();
+        Click(p[0], p[1]);
         for (int entry : ObjectList())
             EXPECT_EQ(Var(entry, slot_active), 0) << p[0] << "," << p[1];
     }
@@ -135,8 +128,8 @@ TEST_F(EditorListTest, DestroyingAnEntryTakesItOutOfTheListWithEveryHandleAndThe
     KZRValue* argv[] = {&target};
     KZQSL_instance_destroy(nullptr, nullptr, 1, argv);
     EXPECT_EQ(ObjectList(), (std::vector<int>{EntryOf(m_a), EntryOf(m_c)}));
-    EXPECT_TRUE(Instances("obj_ObjectRotator").empty());
-    EXPECT_TRUE(Instances("obj_ObjectResizer").empty());
+    EXPECT_TRUE(Ids("obj_ObjectRotator").empty());
+    EXPECT_TRUE(Ids("obj_ObjectResizer").empty());
     // The number 0, not noone, so that the dying shape's step makes no new handles.
     EXPECT_EQ(Var(m_b, slot_rotator), 0);
     EXPECT_EQ(Var(m_b, slot_resizer), 0);
