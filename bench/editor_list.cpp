@@ -1,6 +1,7 @@
 // The shape editor with a full canvas: 33 shapes and their object-list entries, one of them
-// selected (so its handles exist and follow it), stepping frame after frame without graphics.
-// The figure per object and frame is the frame's time over the 33 shapes.
+// selected (so its handles exist and follow it). Timed: the step events of the room alone, and
+// whole frames without graphics (steps and draw events). The figure per object and frame is the
+// time over the 33 shapes.
 #include "Project.h"
 #include "ProjectAssets.h"
 #include "QSLCode.h"
@@ -12,6 +13,7 @@
 #include "gameloop/PrepareGame.h"
 #include "gameloop/Run.h"
 #include "gameloop/StartUp.h"
+#include "gameloop/StepEvents.h"
 #include "gameplay/GameFunctionsInstance.h"
 
 #include <benchmark/benchmark.h>
@@ -55,6 +57,7 @@ int Create(double x, double y, double depth, int object)
 int Place(int n)
 {
     const int shape = Create(220 + (n % 11) * 55, 200 + (n / 11) * 150, -n, Asset::obj_Canvas_Object);
+    QSL_Set(shape, slot_color, KZRValue((double)QSL_WHITE));
     QSL_Set(shape, slot_spriteIndex, KZRValue((double)Asset::spr_circle));
     QSL_Set(shape, slot_outlineIndex, KZRValue((double)Asset::spr_circle_outline));
     QSL_Set(shape, slot_id_number, KZRValue((double)(n + 1)));
@@ -66,7 +69,9 @@ int Place(int n)
     return entry;
 }
 
-void BM_ListStepFullCanvas(benchmark::State& state)
+// Runs the editor with the full canvas; steps only (the step events of every instance) or
+// whole frames.
+void FullCanvas(benchmark::State& state, bool wholeFrames)
 {
     if (!LoadEditor()) {
         state.SkipWithError("the editor's data file does not load");
@@ -79,8 +84,13 @@ void BM_ListStepFullCanvas(benchmark::State& state)
     for (int n = 0; n < SHAPES; ++n)
         entries.push_back(Place(n));
     QSL_Set(entries[SHAPES / 2], slot_active, KZRValue(1.0));
-    for (auto _ : state)
-        MainLoop_Process();
+    MainLoop_Process();
+    for (auto _ : state) {
+        if (wholeFrames)
+            MainLoop_Process();
+        else
+            HandleStep(0);
+    }
     // Seconds per shape and frame (shown with its SI prefix, n for nanoseconds).
     state.counters["per_object"] =
         benchmark::Counter((double)state.iterations() * SHAPES, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -92,6 +102,11 @@ void BM_ListStepFullCanvas(benchmark::State& state)
     g_bRoomSpeedSync = true;
     New_Room = -1;
 }
+
+void BM_ListStepFullCanvas(benchmark::State& state) { FullCanvas(state, false); }
 BENCHMARK(BM_ListStepFullCanvas)->Unit(benchmark::kMicrosecond);
+
+void BM_ListFrameFullCanvas(benchmark::State& state) { FullCanvas(state, true); }
+BENCHMARK(BM_ListFrameFullCanvas)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "containers/DsTables.h"
 #include "gameplay/GameFunctionsInstance.h"
 
+#include <algorithm>
 #include <vector>
 
 template <class Base>
@@ -58,6 +59,37 @@ protected:
         SetVar(shape, slot_list_id, entry);
         return shape;
     }
+    // Places a circle at (x, y) through the input, as the user does: the circle button arms the
+    // canvas (unless it is armed), a swatch press before and after gives the shape its colour,
+    // a press on the canvas places it. The new shape's id.
+    int PlaceByClicks(int x, int y, int swatch = -1)
+    {
+        const std::vector<int> before = Ids("obj_Canvas_Object");
+        if (swatch >= 0)
+            this->Click((int)BuiltIn(swatch, g_VAR_x), (int)BuiltIn(swatch, g_VAR_y));
+        if (Var(Asset::con_Canvas, slot_sprite_to_draw) == QSL_NOONE)
+            this->Click(CIRCLE_X, CIRCLE_Y);
+        this->Click(x, y);
+        if (swatch >= 0)
+            this->Click((int)BuiltIn(swatch, g_VAR_x), (int)BuiltIn(swatch, g_VAR_y));
+        for (int shape : Ids("obj_Canvas_Object"))
+            if (std::find(before.begin(), before.end(), shape) == before.end())
+                return shape;
+        ADD_FAILURE() << "no shape placed at " << x << "," << y;
+        return -1;
+    }
+    // The instance of the object placed at (x, y) in the room.
+    int At(const char* object, int x, int y)
+    {
+        for (int inst : Ids(object))
+            if (BuiltIn(inst, g_VAR_x) == x && BuiltIn(inst, g_VAR_y) == y)
+                return inst;
+        ADD_FAILURE() << "no " << object << " at " << x << "," << y;
+        return -1;
+    }
+    // The circle button (creation code 5) in the room.
+    static constexpr int CIRCLE_X = 48, CIRCLE_Y = 146;
+
     static int Create(double x, double y, int object)
     {
         RValue args[4];

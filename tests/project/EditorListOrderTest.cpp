@@ -24,17 +24,18 @@ struct SMove {
 
 class EditorListOrderTest : public EditorList {
 protected:
-    // Starts the editor with count shapes placed, their entries in the list in that order.
+    // Starts the editor and places count shapes; their entries in list order.
     std::vector<int> PlaceShapes(int count)
     {
         Load();
         Step();
         std::vector<int> entries;
         for (int i = 0; i < count; ++i)
-            entries.push_back(EntryOf(Place(250 + 50 * i, 400)));
-        Step();
+            entries.push_back(EntryOf(PlaceByClicks(250 + 50 * i, 400)));
         return entries;
     }
+    // Selects the entry by a press on its row.
+    void Select(int entry) { Click(868 + 30, (int)BuiltIn(entry, g_VAR_y)); }
     void ClickButton(const SButton& b)
     {
         Press(b.x, b.y);
@@ -68,8 +69,7 @@ TEST_F(EditorListOrderTest, EachButtonMovesTheSelectedEntryAndNothingElse)
                      std::to_string(m.selected));
         const std::vector<int> entries = PlaceShapes(m.count);
         if (m.selected >= 0)
-            SetVar(entries[(size_t)m.selected], slot_active, 1);
-        Step();
+            Select(entries[(size_t)m.selected]);
         ClickButton(m.button);
         std::vector<int> want;
         for (int old : m.want)
@@ -113,8 +113,8 @@ TEST_F(EditorListOrderTest, AClickShowsSubImageTwoForOneStepEvenWhenNothingMoves
 TEST_F(EditorListOrderTest, DeleteAllLeavesNoShapeNoEntryAndAnEmptyList)
 {
     const std::vector<int> entries = PlaceShapes(5);
-    SetVar(entries[2], slot_active, 1);
-    Step();
+    Select(entries[2]);
+    ASSERT_EQ(Ids("obj_ObjectRotator").size(), 1u);
     MoveTo(DELETE_ALL.x, DELETE_ALL.y);
     Step();
     EXPECT_EQ(SubImage(DELETE_ALL), 1);

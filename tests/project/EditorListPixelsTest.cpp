@@ -1,73 +1,90 @@
-// The object list drawn on the headless context: the active entry's amber marker left of its
-// row, and each entry's label, its own instance id, in its shape's colour (every fully inked
-// pixel of the id drawn alone in font 0 shows the colour at the label's place, and no blank
-// one does).
+// The object list drawn on the headless context: the selected entry's amber marker left of
+// its row and its shape's selection marker, each entry's label (its own instance id in its
+// shape's colour), and the shape counter after delete-all, drawn with the alignment the
+// entries leave set.
 #include "EditorList.h"
+
+#include "drawing/functions/SpriteTextFunctions.h"
 
 #include <string>
 
 namespace {
 
-constexpr int RED = 597997;
 constexpr RGBA AMBER{242, 184, 75, 255};
-
-RGBA Colour(int c) { return {(uint8_t)(c & 0xFF), (uint8_t)((c >> 8) & 0xFF), (uint8_t)((c >> 16) & 0xFF), 255}; }
-
-} // namespace
+constexpr int LIST_X = 868;
 
 class EditorListPixels : public EditorListPixelsBase {
 protected:
-    // Checks the label of the entry at (x, y): the entry's id in font 0, in the colour.
-    void ExpectLabel(int entry, int color)
+    // The rectangle (left, top, width, height) of the application surface against the room's
+    // background art with the text drawn at (x, y) in font 0 in the colour, on a surface of its
+    // own, with the alignment the frame left set.
+    void ExpectText(int x, int y, const std::string& text, int color, int left, int top, int width, int height)
     {
-        const std::string text = std::to_string(entry);
-        // The id alone, white on black, with the label's alignment (left, vertically centred).
-        constexpr int W = 80, H = 16, OX = 2, OY = 8;
-        const int surface = GR_Surface_Create(W, H, -1);
+        const int surface = GR_Surface_Create(width, height, -1);
         testing::internal::CaptureStdout();
         GLHost_BeginFrame();
         ASSERT_TRUE(GR_D3D_Start_Frame());
         ASSERT_TRUE(KZQSL_surface_set_target_ext(0, surface));
         Graphics::Clear(0xFF000000u, 1.0f, 0, 7);
+        KZQSL_draw_sprite(nullptr, Asset::spr_editor_bg, 0, (float)-left, (float)-top);
+        std::vector<RGBA> background;
+        for (int i = 0; i < width * height; ++i)
+            background.push_back(ReadSurfacePixel(surface, i % width, i / width));
         GR_Text_Set_Font(Asset::fnt_main);
-        Draw_Color = 0xFFFFFF;
-        GR_Text_Draw(OX, OY, text.c_str(), -1, -1);
+        Draw_Color = (uint32_t)color;
+        GR_Text_Draw((float)(x - left), (float)(y - top), text.c_str(), -1, -1);
         KZQSL_surface_reset_target();
         GR_D3D_Finish_Frame(false);
         GLHost_EndFrame();
         testing::internal::GetCapturedStdout();
-        const int lx = (int)BuiltIn(entry, g_VAR_x) + 20, ly = (int)BuiltIn(entry, g_VAR_y);
-        int inked = 0, wrong = 0;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                const RGBA ref = ReadSurfacePixel(surface, x, y);
-                // Glyph cores reach about 251 of 255: within 16 of the colour counts as it.
-                const bool full = ref[0] >= 240, blank = ref[0] == 0;
-                if (!full && !blank)
-                    continue;
-                const bool coloured = Near(AppPixel(lx + x - OX, ly + y - OY), Colour(color), 16);
-                inked += full;
-                if (full != coloured && ++wrong <= 5)
-                    ADD_FAILURE() << text << " at " << x << "," << y << (full ? ": not coloured" : ": coloured");
-            }
-        EXPECT_GT(inked, 20) << text;
-        EXPECT_EQ(wrong, 0) << text;
+        int ink = 0, differing = 0;
+        for (int i = 0; i < width * height; ++i) {
+            const RGBA want = ReadSurfacePixel(surface, i % width, i / width);
+            const RGBA seen = AppPixel(left + i % width, top + i / width);
+            ink += !Near(want, background[(size_t)i], 8);
+            if (!Near(seen, want, 2) && ++differing <= 5)
+                ADD_FAILURE() << text << " at " << left + i % width << "," << top + i / width;
+        }
+        EXPECT_GT(ink, 20) << text << " leaves ink";
+        EXPECT_EQ(differing, 0) << text;
         GR_Surface_Free(surface, true);
+    }
+    // The entry's label: its id 20 px right of it, compared over its own 12-px row.
+    void ExpectLabel(int entry, int color)
+    {
+        const int x = (int)BuiltIn(entry, g_VAR_x) + 20, y = (int)BuiltIn(entry, g_VAR_y);
+        ExpectText(x, y, std::to_string(entry), color, x - 2, y - 6, 80, 12);
     }
 };
 
-TEST_F(EditorListPixels, TheActiveEntryShowsTheAmberMarkerAndLabelsAreIdsInTheShapesColours)
+TEST_F(EditorListPixels, TheSelectedEntryShowsTheAmberMarkerAndLabelsAreIdsInTheShapesColours)
 {
     Step();
-    const int a = Place(300, 300), b = Place(400, 300, RED), c = Place(500, 300);
-    Step();
-    // B's row at 134 between A's (146) and C's (122); B selected.
-    SetVar(EntryOf(b), slot_active, 1);
+    const int red = At("obj_ColorSelector", 48, 314);
+    const int a = PlaceByClicks(300, 300), b = PlaceByClicks(400, 300, red), c = PlaceByClicks(500, 300);
+    // B's row at 134 between A's (146) and C's (122).
+    Click(LIST_X + 30, 134);
     Step();
     EXPECT_EQ(AppPixel(844, 134), AMBER);
     EXPECT_NE(AppPixel(844, 146), AMBER);
     EXPECT_NE(AppPixel(844, 122), AMBER);
+    // Marker 9 over B's origin.
+    EXPECT_EQ(AppPixel(400, 300), AMBER);
     ExpectLabel(EntryOf(a), QSL_WHITE);
-    ExpectLabel(EntryOf(b), RED);
+    ExpectLabel(EntryOf(b), (int)Var(red, slot_color));
     ExpectLabel(EntryOf(c), QSL_WHITE);
 }
+
+TEST_F(EditorListPixels, DeleteAllLeavesTheCounterAtZero)
+{
+    Step();
+    PlaceByClicks(300, 300);
+    PlaceByClicks(400, 300);
+    Click(996, 290);
+    MoveTo(600, 700);
+    Step();
+    // The counter's text is drawn after the entries left the vertical alignment centred.
+    ExpectText(994, 753, "0/33", QSL_WHITE, 990, 738, 34, 30);
+}
+
+} // namespace

@@ -9,7 +9,6 @@ namespace {
 // The controller's anchor in the room and the rows' gap; an entry's mask spans 96 x 12 px
 // from 16 px left of it.
 constexpr int LIST_X = 868, LIST_Y = 110, GAP = 12;
-constexpr int RED = 597997;
 
 // The y of the entry at position i of a list of n.
 constexpr int RowY(int i, int n) { return LIST_Y + (n - i) * GAP; }
@@ -18,22 +17,22 @@ constexpr int RowY(int i, int n) { return LIST_Y + (n - i) * GAP; }
 
 class EditorListTest : public EditorList {
 protected:
-    // Starts the editor with shapes A, B (red) and C placed, one step run after.
+    // Starts the editor and places shapes A, B (in the red swatch's colour) and C.
     void PlaceThree()
     {
         Load();
         Step();
-        m_a = Place(300, 300);
-        m_b = Place(400, 300, RED);
-        m_c = Place(500, 300);
-        Step();
+        m_red = At("obj_ColorSelector", 48, 314);
+        m_a = PlaceByClicks(300, 300);
+        m_b = PlaceByClicks(400, 300, m_red);
+        m_c = PlaceByClicks(500, 300);
     }
     // A press and release on the entry's row.
     void ClickEntry(int shape)
     {
         Click(LIST_X + 30, (int)BuiltIn(EntryOf(shape), g_VAR_y));
     }
-    int m_a = 0, m_b = 0, m_c = 0;
+    int m_a = 0, m_b = 0, m_c = 0, m_red = 0;
 };
 
 TEST_F(EditorListTest, EntriesStackUnderTheControllerNewestOnTopAndShapesTakeTheirDepths)
@@ -55,8 +54,7 @@ TEST_F(EditorListTest, EntriesStackUnderTheControllerNewestOnTopAndShapesTakeThe
     }
 
     // A fourth shape goes on top; the others move down a row and keep their depths.
-    const int d = Place(600, 300);
-    Step();
+    const int d = PlaceByClicks(600, 300);
     EXPECT_EQ(BuiltIn(EntryOf(d), g_VAR_y), LIST_Y + GAP);
     EXPECT_EQ(BuiltIn(entries[0], g_VAR_y), 158);
     EXPECT_EQ(BuiltIn(d, g_VAR_depth), -3);
@@ -66,13 +64,14 @@ TEST_F(EditorListTest, EntriesStackUnderTheControllerNewestOnTopAndShapesTakeThe
 TEST_F(EditorListTest, APressOnAnEntrySelectsItsShapeAloneAndASecondPressDeselectsIt)
 {
     PlaceThree();
-    // The canvas armed with the circle and a shape button on, A's entry the selected one.
-    SetVar(Asset::con_Canvas, slot_sprite_to_draw, Asset::spr_circle);
-    SetVar(Asset::con_Canvas, slot_outline_to_draw, Asset::spr_circle_outline);
-    SetVar(Ids("obj_ShapeSelector").front(), slot_active, 1);
-    SetVar(EntryOf(m_a), slot_active, 1);
-    Step();
+    const double red = Var(m_red, slot_color);
+    ASSERT_NE(red, QSL_WHITE);
+    // A selected first, then the canvas armed again with the circle button.
+    ClickEntry(m_a);
     ASSERT_EQ(Var(m_a, slot_selected), 1);
+    Click(CIRCLE_X, CIRCLE_Y);
+    ASSERT_NE(Var(Asset::con_Canvas, slot_sprite_to_draw), QSL_NOONE);
+    ASSERT_EQ(Var(At("obj_ShapeSelector", CIRCLE_X, CIRCLE_Y), slot_active), 1);
 
     ClickEntry(m_b);
     EXPECT_EQ(Var(EntryOf(m_b), slot_active), 1);
@@ -80,27 +79,37 @@ TEST_F(EditorListTest, APressOnAnEntrySelectsItsShapeAloneAndASecondPressDeselec
     EXPECT_EQ(Var(EntryOf(m_c), slot_active), 0);
     EXPECT_EQ(Var(m_b, slot_selected), 1);
     EXPECT_EQ(Var(m_a, slot_selected), 0);
+    // One rotator and one resizer, B's, over everything.
+    const std::vector<int> rotators = Ids("obj_ObjectRotator"), resizers = Ids("obj_ObjectResizer");
+    ASSERT_EQ(rotators.size(), 1u);
+    ASSERT_EQ(resizers.size(), 1u);
+    EXPECT_EQ(BuiltIn(rotators[0], g_VAR_depth), -1000);
+    EXPECT_EQ(BuiltIn(resizers[0], g_VAR_depth), -1000);
+    EXPECT_EQ(Var(m_b, slot_rotator), rotators[0]);
+    // The canvas disarmed, every shape button off, exactly the swatches of B's colour on.
     EXPECT_EQ(Var(Asset::con_Canvas, slot_sprite_to_draw), QSL_NOONE);
     EXPECT_EQ(Var(Asset::con_Canvas, slot_outline_to_draw), QSL_NOONE);
     for (int button : Ids("obj_ShapeSelector"))
         EXPECT_EQ(Var(button, slot_active), 0) << button;
-    int lit = 0;
-    for (int swatch : Ids("obj_ColorSelector")) {
-        const bool same = Var(swatch, slot_color) == RED;
-        EXPECT_EQ(Var(swatch, slot_active), same ? 1 : 0) << swatch;
-        lit += same;
-    }
-    EXPECT_EQ(lit, 1);
-    EXPECT_EQ(Var(Asset::con_Canvas, slot_color), RED);
+    for (int swatch : Ids("obj_ColorSelector"))
+        EXPECT_EQ(Var(swatch, slot_active), swatch == m_red ? 1 : 0) << swatch;
+    EXPECT_EQ(Var(Asset::con_Canvas, slot_color), red);
 
-    // The preview showing B and the checkbox ticked; a second press clears both.
-    SetVar(Asset::con_ObjectPreview, slot_preview_id, m_b);
-    SetVar(Asset::obj_AnimateCheckbox, slot_active, 1);
-    ClickEntry(m_b);
+    // A second press: the preview empties and the checkbox goes off in that step; B's handles
+    // go at B's next step.
+    Click(852, 728);
+    ASSERT_EQ(Var(Asset::obj_AnimateCheckbox, slot_active), 1);
+    const int y = (int)BuiltIn(EntryOf(m_b), g_VAR_y);
+    Press(LIST_X + 30, y);
+    Step();
     EXPECT_EQ(Var(EntryOf(m_b), slot_active), 0);
-    EXPECT_EQ(Var(m_b, slot_selected), 0);
     EXPECT_EQ(Var(Asset::con_ObjectPreview, slot_preview_id), QSL_NOONE);
     EXPECT_EQ(Var(Asset::obj_AnimateCheckbox, slot_active), 0);
+    Release(LIST_X + 30, y);
+    Step();
+    EXPECT_EQ(Var(m_b, slot_selected), 0);
+    EXPECT_TRUE(Ids("obj_ObjectRotator").empty());
+    EXPECT_TRUE(Ids("obj_ObjectResizer").empty());
 }
 
 TEST_F(EditorListTest, PressesOffTheEntriesSelectNothing)
@@ -118,11 +127,9 @@ TEST_F(EditorListTest, PressesOffTheEntriesSelectNothing)
 TEST_F(EditorListTest, DestroyingAnEntryTakesItOutOfTheListWithEveryHandleAndThePreview)
 {
     PlaceThree();
-    const int rotator = Create(400, 300, Asset::obj_ObjectRotator);
-    const int resizer = Create(400, 300, Asset::obj_ObjectResizer);
-    SetVar(m_b, slot_rotator, rotator);
-    SetVar(m_b, slot_resizer, resizer);
-    SetVar(Asset::con_ObjectPreview, slot_preview_id, m_b);
+    ClickEntry(m_b);
+    ASSERT_EQ(Ids("obj_ObjectRotator").size(), 1u);
+    ASSERT_EQ(Var(Asset::con_ObjectPreview, slot_preview_id), m_b);
 
     KZRValue target((double)EntryOf(m_b));
     KZRValue* argv[] = {&target};
@@ -135,8 +142,10 @@ TEST_F(EditorListTest, DestroyingAnEntryTakesItOutOfTheListWithEveryHandleAndThe
     EXPECT_EQ(Var(m_b, slot_resizer), 0);
     EXPECT_EQ(Var(Asset::con_ObjectPreview, slot_preview_id), QSL_NOONE);
 
-    // The entries behind it move up a row at the controller's next step.
+    // The entries behind it move up a row at the controller's next step; B, still selected
+    // with no entry to clear it, makes no new handles.
     Step();
+    EXPECT_TRUE(Ids("obj_ObjectRotator").empty());
     EXPECT_EQ(BuiltIn(EntryOf(m_a), g_VAR_y), RowY(0, 2));
     EXPECT_EQ(BuiltIn(EntryOf(m_c), g_VAR_y), RowY(1, 2));
     EXPECT_EQ(BuiltIn(m_c, g_VAR_depth), -1);
