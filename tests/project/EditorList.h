@@ -16,6 +16,15 @@
 template <class Base>
 class EditorListOn : public Base {
 protected:
+    // Loads the editor (unless the fixture has), starts room0 before any input arrives and
+    // runs its first step.
+    void Start()
+    {
+        if (!this->m_loaded)
+            this->Load();
+        this->Frames(0);
+        this->Step();
+    }
     // A project variable of an instance (or the first instance of an object).
     static double Var(int inst, int slot) { return QSL_Real(QSL_Get(inst, slot)); }
     static void SetVar(int inst, int slot, double value) { QSL_Set(inst, slot, KZRValue(value)); }
@@ -41,9 +50,8 @@ protected:
                 out.push_back(inst->i_id);
         return out;
     }
-    // Places a circle in the colour at (x, y) with its entry, as the canvas controller does;
-    // the shape's id. TODO(editor list): through the circle button and a press on the canvas
-    // once the canvas is on main.
+    // Makes a circle in the colour at (x, y) with its entry, as the canvas controller does (for
+    // fixtures whose pointer does not reach the room); the shape's id.
     int Place(int x, int y, int color = QSL_WHITE)
     {
         const int shape = Create(x, y, Asset::obj_Canvas_Object);

@@ -27,8 +27,7 @@ protected:
     // Starts the editor and places count shapes; their entries in list order.
     std::vector<int> PlaceShapes(int count)
     {
-        Load();
-        Step();
+        Start();
         std::vector<int> entries;
         for (int i = 0; i < count; ++i)
             entries.push_back(EntryOf(PlaceByClicks(250 + 50 * i, 400)));

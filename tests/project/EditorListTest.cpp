@@ -20,8 +20,7 @@ protected:
     // Starts the editor and places shapes A, B (in the red swatch's colour) and C.
     void PlaceThree()
     {
-        Load();
-        Step();
+        Start();
         m_red = At("obj_ColorSelector", 48, 314);
         m_a = PlaceByClicks(300, 300);
         m_b = PlaceByClicks(400, 300, m_red);
