@@ -28,8 +28,6 @@ bool QSL_OrderButtonClicked(CInstance* self, CInstance* other);
 // Moves the selected entry from position a to position b of object_list; the entry that stood
 // at b goes to a, kept in self's swap_inst.
 void QSL_ObjectListSwap(CInstance* self, CInstance* other, double a, double b);
-// with (target) instance_destroy(): every instance the target names, with its Destroy event.
-void QSL_WithDestroy(CInstance* self, CInstance* other, int target);
 // Destroys, with their Destroy events, every instance of the object: one instance_find walk
 // counted anew each pass, then a with-statement over whatever remains.
 void QSL_DestroyEvery(CInstance* self, CInstance* other, int object);
