@@ -1,4 +1,4 @@
-// The object list buttons' shared steps (see QSLList.h). Statements keep the buttons' order:
+// The object list's shared steps (see QSLList.h). Statements keep the buttons' order:
 // the list and its size are read afresh at every use, since a swap or a destroy in between
 // may have changed them.
 #include "QSLList.h"
