@@ -96,6 +96,7 @@ TEST_F(EditorListTest, APressOnAnEntrySelectsItsShapeAloneAndASecondPressDeselec
 
     // A second press: the preview empties and the checkbox goes off in that step; B's handles
     // go at B's next step.
+    ASSERT_EQ(Var(Asset::con_ObjectPreview, slot_preview_id), m_b);
     SetVar(Asset::obj_AnimateCheckbox, slot_active, 1);
     const int y = (int)BuiltIn(EntryOf(m_b), g_VAR_y);
     Press(LIST_X + 30, y);
