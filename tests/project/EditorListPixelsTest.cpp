@@ -49,9 +49,12 @@ protected:
         EXPECT_EQ(differing, 0) << text;
         GR_Surface_Free(surface, true);
     }
-    // The entry's label: its id 20 px right of it, compared over its own 12-px row.
+    // The entry's label: its id 20 px right of it, compared over its own 12-px row; the entry
+    // centres it vertically, left-aligned as the other widgets leave the text.
     void ExpectLabel(int entry, int color)
     {
+        KZQSL_draw_set_halign(0);
+        KZQSL_draw_set_valign(1);
         const int x = (int)BuiltIn(entry, g_VAR_x) + 20, y = (int)BuiltIn(entry, g_VAR_y);
         ExpectText(x, y, std::to_string(entry), color, x - 2, y - 6, 80, 12);
     }
