@@ -1,11 +1,12 @@
-// The object list buttons' shared steps (see QSLList.h). Statements keep the buttons' order:
+// The object list's shared steps (see QSLList.h). Statements keep the buttons' order:
 // the list and its size are read afresh at every use, since a swap or a destroy in between
 // may have changed them.
 #include "QSLList.h"
 
 #include "ProjectAssets.h"
+#include "QSLEach.h"
+#include "QSLWith.h"
 
-#include "core/WithIterator.h"
 #include "drawing/functions/SpriteTextFunctions.h"
 #include "gameplay/GameFunctionsInstance.h"
 
@@ -78,21 +79,9 @@ void QSL_ObjectListSwap(CInstance* self, CInstance* other, double a, double b)
              QSL_GetBuiltIn((int)QSL_Real(QSL_Self(self, slot_swap_inst)), g_VAR_id));
 }
 
-void QSL_WithDestroy(CInstance* self, CInstance* other, int target)
-{
-    SWithIterator it;
-    if (KZQSL_NewWithIterator(&it, &self, &other, target) > 0) {
-        do {
-            KZQSL_instance_destroy(self, other, 0, nullptr);
-        } while (KZQSL_WithIteratorNext(&it, &self, &other));
-    }
-    KZQSL_DeleteWithIterator(&it, &self, &other);
-}
-
 void QSL_DestroyEvery(CInstance* self, CInstance* other, int object)
 {
-    for (double i = 0; QSL_Lt(i, KZQSL_instance_number(self, other, object)); i += 1)
-        QSL_WithDestroy(self, other, (int)QSL_Real(QSL_Call(self, other, g_FUNC_instance_find, object, i)));
+    QSL_EachInstance(self, other, object, [&](const KZRValue& inst) { QSL_WithDestroy(self, other, inst); });
     if (KZQSL_instance_exists(self, other, object))
-        QSL_WithDestroy(self, other, object);
+        QSL_WithDestroy(self, other, KZRValue((double)object));
 }

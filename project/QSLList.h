@@ -1,7 +1,7 @@
-// Shared steps of the object list's entries and buttons: the pointer test, the hover-and-click pattern of an order button, the
-// swap of two positions of con_ObjectList's object_list, and the destroy walk of delete-all.
-// Each follows the compiled code's conventions (QSLCode.h); the caller's stack-trace record
-// holds the line.
+// Shared steps of the object list's entries and buttons: the pointer test, an order button's
+// Create, Draw and hover-and-click pattern, the swap of two positions of con_ObjectList's
+// object_list, and the destroy walk of delete-all. Each follows the compiled code's
+// conventions (QSLCode.h); the caller's stack-trace record holds the line.
 #pragma once
 
 #include "QSLCode.h"
@@ -28,8 +28,6 @@ bool QSL_OrderButtonClicked(CInstance* self, CInstance* other);
 // Moves the selected entry from position a to position b of object_list; the entry that stood
 // at b goes to a, kept in self's swap_inst.
 void QSL_ObjectListSwap(CInstance* self, CInstance* other, double a, double b);
-// with (target) instance_destroy(): every instance the target names, with its Destroy event.
-void QSL_WithDestroy(CInstance* self, CInstance* other, int target);
 // Destroys, with their Destroy events, every instance of the object: one instance_find walk
 // counted anew each pass, then a with-statement over whatever remains.
 void QSL_DestroyEvery(CInstance* self, CInstance* other, int object);

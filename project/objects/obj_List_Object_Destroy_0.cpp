@@ -4,6 +4,7 @@
 #include "QSLList.h"
 
 #include "ProjectAssets.h"
+#include "QSLWith.h"
 
 #include "gameplay/GameFunctionsInstance.h"
 
@@ -12,12 +13,12 @@ void qsl_Object_obj_List_Object_Destroy_0(CInstance* self, CInstance* other)
     SKZStackTrace trace("qsl_Object_obj_List_Object_Destroy_0", 1);
     if (KZQSL_instance_exists(self, other, Asset::obj_ObjectRotator)) {
         trace.line = 2;
-        QSL_WithDestroy(self, other, Asset::obj_ObjectRotator);
+        QSL_WithDestroy(self, other, KZRValue((double)Asset::obj_ObjectRotator));
     }
     trace.line = 3;
     if (KZQSL_instance_exists(self, other, Asset::obj_ObjectResizer)) {
         trace.line = 4;
-        QSL_WithDestroy(self, other, Asset::obj_ObjectResizer);
+        QSL_WithDestroy(self, other, KZRValue((double)Asset::obj_ObjectResizer));
     }
     trace.line = 5;
     const int shape = (int)QSL_Real(QSL_Self(self, slot_object));

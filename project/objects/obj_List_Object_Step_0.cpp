@@ -5,6 +5,7 @@
 #include "QSLList.h"
 
 #include "ProjectAssets.h"
+#include "QSLEach.h"
 
 #include "gameplay/GameFunctionsInstance.h"
 
@@ -38,9 +39,7 @@ void qsl_Object_obj_List_Object_Step_0(CInstance* self, CInstance* other)
                 trace.line = 12;
                 QSL_Set(Asset::con_Canvas, slot_outline_to_draw, KZRValue((double)QSL_NOONE));
                 trace.line = 13;
-                for (double n = 0; QSL_Lt(n, KZQSL_instance_number(self, other, Asset::obj_ColorSelector)); n += 1) {
-                    trace.line = 14;
-                    const KZRValue swatch = QSL_Call(self, other, g_FUNC_instance_find, Asset::obj_ColorSelector, n);
+                QSL_EachInstance(self, other, Asset::obj_ColorSelector, [&](const KZRValue& swatch) {
                     trace.line = 15;
                     if (QSL_Eq(QSL_Get(swatch, slot_color), QSL_Get(QSL_Self(self, slot_object), slot_color))) {
                         trace.line = 16;
@@ -51,23 +50,21 @@ void qsl_Object_obj_List_Object_Step_0(CInstance* self, CInstance* other)
                         trace.line = 18;
                         QSL_Set(swatch, slot_active, KZRValue(0.0));
                     }
-                }
+                });
             }
             trace.line = 19;
-            for (double n = 0; QSL_Lt(n, KZQSL_instance_number(self, other, Asset::obj_List_Object)); n += 1) {
-                trace.line = 20;
-                const KZRValue entry = QSL_Call(self, other, g_FUNC_instance_find, Asset::obj_List_Object, n);
+            QSL_EachInstance(self, other, Asset::obj_List_Object, [&](const KZRValue& entry) {
                 trace.line = 21;
                 if (!QSL_Eq(entry, QSL_GetBuiltIn(self, g_VAR_id))) {
                     trace.line = 22;
                     QSL_Set(entry, slot_active, KZRValue(0.0));
                 }
-            }
+            });
             trace.line = 23;
-            for (double n = 0; QSL_Lt(n, KZQSL_instance_number(self, other, Asset::obj_ShapeSelector)); n += 1) {
+            QSL_EachInstance(self, other, Asset::obj_ShapeSelector, [&](const KZRValue& button) {
                 trace.line = 24;
-                QSL_Set(QSL_Call(self, other, g_FUNC_instance_find, Asset::obj_ShapeSelector, n), slot_active, KZRValue(0.0));
-            }
+                QSL_Set(button, slot_active, KZRValue(0.0));
+            });
         }
     }
     trace.line = 25;

@@ -1,0 +1,102 @@
+// The object list drawn on the headless context: the active entry's amber marker left of its
+// row and its shape's selection marker, each entry's label (its own instance id in its
+// shape's colour), and the shape counter once the list is emptied, drawn with the alignment
+// the entries leave set.
+#include "EditorList.h"
+
+#include "drawing/functions/SpriteTextFunctions.h"
+
+#include <string>
+
+namespace {
+
+constexpr RGBA AMBER{242, 184, 75, 255};
+constexpr int LIST_X = 868;
+
+class EditorListPixels : public EditorListPixelsBase {
+protected:
+    // The rectangle (left, top, width, height) of the application surface against the room's
+    // background art with the text drawn at (x, y) in font 0 in the colour, on a surface of its
+    // own, with the alignment the frame left set.
+    void ExpectText(int x, int y, const std::string& text, int color, int left, int top, int width, int height)
+    {
+        const int surface = GR_Surface_Create(width, height, -1);
+        testing::internal::CaptureStdout();
+        GLHost_BeginFrame();
+        ASSERT_TRUE(GR_D3D_Start_Frame());
+        ASSERT_TRUE(KZQSL_surface_set_target_ext(0, surface));
+        Graphics::Clear(0xFF000000u, 1.0f, 0, 7);
+        KZQSL_draw_sprite(nullptr, Asset::spr_editor_bg, 0, (float)-left, (float)-top);
+        std::vector<RGBA> background;
+        for (int i = 0; i < width * height; ++i)
+            background.push_back(ReadSurfacePixel(surface, i % width, i / width));
+        GR_Text_Set_Font(Asset::fnt_main);
+        Draw_Color = (uint32_t)color;
+        GR_Text_Draw((float)(x - left), (float)(y - top), text.c_str(), -1, -1);
+        KZQSL_surface_reset_target();
+        GR_D3D_Finish_Frame(false);
+        GLHost_EndFrame();
+        testing::internal::GetCapturedStdout();
+        int ink = 0, differing = 0;
+        for (int i = 0; i < width * height; ++i) {
+            const RGBA want = ReadSurfacePixel(surface, i % width, i / width);
+            const RGBA seen = AppPixel(left + i % width, top + i / width);
+            ink += !Near(want, background[(size_t)i], 8);
+            if (!Near(seen, want, 2) && ++differing <= 5)
+                ADD_FAILURE() << text << " at " << left + i % width << "," << top + i / width;
+        }
+        EXPECT_GT(ink, 20) << text << " leaves ink";
+        EXPECT_EQ(differing, 0) << text;
+        GR_Surface_Free(surface, true);
+    }
+    // The entry's label: its id 20 px right of it, compared over its own 12-px row; the entry
+    // centres it vertically, left-aligned as the other widgets leave the text.
+    void ExpectLabel(int entry, int color)
+    {
+        KZQSL_draw_set_halign(0);
+        KZQSL_draw_set_valign(1);
+        const int x = (int)BuiltIn(entry, g_VAR_x) + 20, y = (int)BuiltIn(entry, g_VAR_y);
+        ExpectText(x, y, std::to_string(entry), color, x - 2, y - 6, 80, 12);
+    }
+};
+
+// NOTE: the pixel fixture's headless context is smaller than the room, so pointer positions
+// do not arrive as room coordinates there; these tests set the selection and destroy the
+// instances directly (the list tests do both through the input).
+TEST_F(EditorListPixels, TheActiveEntryShowsTheAmberMarkerAndLabelsAreIdsInTheShapesColours)
+{
+    Start();
+    const int red = At("obj_ColorSelector", 48, 314);
+    const int a = Place(300, 300), b = Place(400, 300, (int)Var(red, slot_color)), c = Place(500, 300);
+    Step();
+    // B's row at 134 between A's (146) and C's (122).
+    SetVar(EntryOf(b), slot_active, 1);
+    Step(2);
+    EXPECT_EQ(AppPixel(844, 134), AMBER);
+    EXPECT_NE(AppPixel(844, 146), AMBER);
+    EXPECT_NE(AppPixel(844, 122), AMBER);
+    // Marker 9 over B's origin.
+    EXPECT_EQ(AppPixel(400, 300), AMBER);
+    ExpectLabel(EntryOf(a), QSL_WHITE);
+    ExpectLabel(EntryOf(b), (int)Var(red, slot_color));
+    ExpectLabel(EntryOf(c), QSL_WHITE);
+}
+
+TEST_F(EditorListPixels, WithTheListEmptiedTheCounterReadsZero)
+{
+    Start();
+    Place(300, 300);
+    Place(400, 300);
+    Step();
+    for (const char* object : {"obj_Canvas_Object", "obj_List_Object"}) {
+        KZRValue target((double)Object_Find(object));
+        KZRValue* argv[] = {&target};
+        KZQSL_instance_destroy(nullptr, nullptr, 1, argv);
+    }
+    Step();
+    ASSERT_TRUE(ObjectList().empty());
+    // The counter's text is drawn after the entries left the vertical alignment centred.
+    ExpectText(994, 753, "0/33", QSL_WHITE, 990, 744, 34, 24);
+}
+
+} // namespace
