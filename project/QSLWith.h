@@ -1,12 +1,20 @@
 // The with-statement whose body is only `instance_destroy()`, for a target held in a value (an
-// instance id or an object index): every instance it names destroys itself.
+// instance id or an object index): every instance it names destroys itself, with the
+// destroying code's self as other.
 #pragma once
 
 #include "QSLCode.h"
-#include "QSLList.h"
+
+#include "core/WithIterator.h"
+#include "gameplay/GameFunctionsInstance.h"
 
 // with (target) instance_destroy();
 inline void QSL_WithDestroy(CInstance* self, CInstance* other, const RValue& target)
 {
-    QSL_WithDestroy(self, other, (int)QSL_Real(target));
+    SWithIterator it;
+    if (KZQSL_NewWithIterator(&it, &self, &other, (int)QSL_Real(target)) > 0)
+        do {
+            KZQSL_instance_destroy(self, other, 0, nullptr);
+        } while (KZQSL_WithIteratorNext(&it, &self, &other));
+    KZQSL_DeleteWithIterator(&it, &self, &other);
 }
