@@ -47,7 +47,7 @@ void qsl_Object_con_Frames_Step_0(CInstance* self, CInstance* other)
             QSL_Set(QSL_Call(self, other, g_FUNC_ds_list_find_value, frames, (double)i), slot_animate, KZRValue(0.0));
     }
 
-    // 4.
+    // 4. Another object (the frame delete button) may have taken it below 0.
     trace.line = 4;
     if (QSL_Lt(QSL_Real(QSL_Self(self, slot_current_frame)), 0))
         QSL_Self(self, slot_current_frame) = KZRValue(0.0);

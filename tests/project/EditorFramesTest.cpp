@@ -2,7 +2,7 @@
 // frame a press makes, the hidden slot at eight frames), the controller's layout limit, and
 // the frame being edited (its maps follow drags, new and deleted shapes; a press on another
 // frame rebuilds the canvas from that frame's maps, and the next new shape's ID Number stays
-// clear of the rebuilt ones).
+// clear of the rebuilt ones), and the frame's thumbnail.
 #include "EditorFrames.h"
 
 namespace {
@@ -203,6 +203,40 @@ TEST_F(EditorFrames, AfterARebuildANewShapeGetsAnIdNumberAboveEveryRebuiltOne)
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(Var(placed, slot_id_number), 8);
     EXPECT_EQ(MapValues(first, "ID Number"), (std::vector<double>{7, 8}));
+}
+
+// The frame drawn on the headless context.
+class EditorFramesPixels : public EditorFramesOn<EditorInputPixels> {
+protected:
+    // Appends to the frame a map of a white circle at (xDif, yDif) from the centre marker.
+    static void AddCircleMap(CInstance* frame, double xDif, double yDif)
+    {
+        const KZRValue map = Call(g_FUNC_ds_map_create);
+        const std::pair<const char*, double> pairs[] = {
+            {"ID Number", 50 + xDif}, {"Color", QSL_WHITE}, {"Sprite Index", Asset::spr_circle},
+            {"Outline Index", Asset::spr_circle_outline}, {"X Dif", xDif}, {"Y Dif", yDif}, {"X Scale", 0.5},
+            {"Y Scale", 0.5}, {"Rotation", 0}, {"Animating", 0}, {"Alpha", 1}};
+        for (const auto& [key, value] : pairs)
+            Call(g_FUNC_ds_map_add, map, key, value);
+        Call(g_FUNC_ds_list_add, QSL_Self(frame, slot_object_list), map);
+    }
+};
+
+TEST_F(EditorFramesPixels, TheThumbnailDrawsShapesWithinItsBoundsAtThreeTenths)
+{
+    // The headless window is smaller than the room: its device pixel (8, 4) is the room's
+    // (128, 48), on the slot.
+    Click(8, 4);
+    ASSERT_EQ(FrameList().size(), 1u);
+    CInstance* frame = FrameList()[0];
+    AddCircleMap(frame, -115, 20); // at (127 - 34.5, 47 + 6): drawn
+    AddCircleMap(frame, 116, 20);  // at (127 + 34.8, 53): past the bound, left out
+    Step();
+    const RGBA drawn = AppPixel(92, 53);
+    EXPECT_GT(drawn[0], 200);
+    EXPECT_GT(drawn[2], 200);
+    EXPECT_EQ(AppPixel(162, 53), (RGBA{43, 47, 56, 255})) << "the well behind the frame";
+    EXPECT_EQ(AppPixel(100, 53), (RGBA{43, 47, 56, 255})) << "the circle is scaled to 0.15";
 }
 
 } // namespace
