@@ -78,6 +78,8 @@ protected:
             MainLoop_Process();
         return run;
     }
+    // One frame (the input fixture's tick; the pixel fixture draws it).
+    void RunFrame() { ASSERT_EQ(Frames(1), 1); }
     // The live instances of the named object, in the room's order.
     std::vector<CInstance*> Instances(const char* object)
     {

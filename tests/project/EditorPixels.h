@@ -1,0 +1,103 @@
+// The shape editor drawn on the headless context as the runner draws it: its graphics started,
+// its textures made, frames run inside the host's part of a frame and the 1024 x 768
+// application surface read back; the art the build rendered read for comparison.
+#pragma once
+
+#include "EditorGame.h"
+
+#include "assets/Background.h"
+#include "assets/Font.h"
+#include "assets/FontWZ.h"
+#include "assets/Sprite.h"
+#include "platform/GLHost.h"
+#include "render/DrawColour.h"
+#include "render/GraphicsText.h"
+#include "render/ImageCodec.h"
+#include "render/Surface.h"
+#include "support/HeadlessGraphics.h"
+#include "support/SurfacePixels.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+using RGBA = std::array<uint8_t, 4>;
+
+// A PNG the build rendered into the art folder, as RGBA rows.
+struct SArtPicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    RGBA At(int x, int y) const
+    {
+        const uint8_t* p = &rgba[((size_t)y * (size_t)width + (size_t)x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+inline SArtPicture ReadArt(const std::string& file)
+{
+    std::ifstream in(std::string(PROJECT_ART_DIR) + "/" + file, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SArtPicture out;
+    const uint8_t* pixels = ReadPNGFile(bytes.data(), bytes.size(), &out.width, &out.height, false);
+    EXPECT_NE(pixels, nullptr) << file;
+    if (pixels)
+        out.rgba.assign(pixels, pixels + (size_t)out.width * (size_t)out.height * 4);
+    FreePNGFile();
+    return out;
+}
+
+// src over an opaque dst, per channel.
+inline RGBA Over(const RGBA& src, const RGBA& dst)
+{
+    RGBA out{0, 0, 0, 255};
+    for (int c = 0; c < 3; ++c)
+        out[(size_t)c] = (uint8_t)std::lround((src[(size_t)c] * src[3] + dst[(size_t)c] * (255 - src[3])) / 255.0);
+    return out;
+}
+
+// Red, green and blue within the tolerance (the surface's alpha is blended too, and the
+// window ignores it).
+inline bool Near(const RGBA& a, const RGBA& b, int tolerance)
+{
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(a[(size_t)c] - b[(size_t)c]) > tolerance)
+            return false;
+    return true;
+}
+
+// The editor with its graphics started on the headless context as the runner starts them; its
+// application surface takes the window size of the file (1024 x 768), larger than the context.
+class EditorPixels : public EditorGame {
+protected:
+    void SetUp() override
+    {
+        EditorGame::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartHeadlessGraphics());
+        Load();
+        Background_InitTextures();
+        Sprite_InitTextures();
+        Font_InitTextures();
+    }
+    void TearDown() override
+    {
+        ResetSurfaceTargets();
+        EditorGame::TearDown();
+        StopHeadlessGraphics();
+    }
+    // Runs frames, each inside the host's part of a frame (the texture pages' upload lines
+    // are dropped).
+    void DrawFrames(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            GLHost_BeginFrame();
+            testing::internal::CaptureStdout();
+            const int run = Frames(1);
+            testing::internal::GetCapturedStdout();
+            ASSERT_EQ(run, 1);
+            GLHost_EndFrame();
+        }
+    }
+    void RunFrame() { DrawFrames(1); }
+    static RGBA AppPixel(int x, int y) { return ReadSurfacePixel(g_ApplicationSurface, x, y); }
+};
