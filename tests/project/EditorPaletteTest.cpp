@@ -1,33 +1,36 @@
 // The shape and colour palettes of the built editor: what each of the room's creation codes
 // gives its instance, and the buttons and swatches driven through the input path (arming and
 // disarming the canvas, hover frames, recolouring the selected shape).
-#include "EditorGame.h"
+#include "EditorInput.h"
+#include "EditorRoomCodes.h"
 
 #include "ProjectAssets.h"
 #include "QSLCode.h"
 
-#include "core/Code.h"
-#include "gameloop/Run.h"
+#include "gameplay/GameFunctionsInstance.h"
 
 #include <variant>
 
 namespace {
 
-// The code index of the room's creation code n.
-constexpr int kFirstRoomCode = 113;
-
-// The instance of the running room whose creation code is room code n; null when none is.
-CInstance* WithCreationCode(int n)
-{
-    for (CInstance* inst = Run_Room ? Run_Room->m_Active.m_pFirst : nullptr; inst; inst = inst->i_next)
-        if (inst->i_creationcode && inst->i_creationcode->m_CodeIndex == kFirstRoomCode + n)
-            return inst;
-    return nullptr;
-}
-
 double Number(CInstance* inst, int slot) { return QSL_Real(QSL_Self(inst, slot)); }
 
-class EditorPalette : public EditorGame {};
+// The palettes driven through the input path: a press on a button or swatch is seen in the
+// step after it.
+class EditorPalette : public EditorInput {
+protected:
+    // A click (press, step, release, step) on the centre of the instance.
+    void ClickOn(const CInstance* inst) { Click((int)inst->i_x, (int)inst->i_y); }
+    // A project variable of the canvas controller.
+    static double Canvas(int slot) { return QSL_Real(QSL_Get(Asset::con_Canvas, slot)); }
+    // A placed shape made through the engine, as the canvas controller makes one.
+    static int MakeShape(float x, float y, bool selected)
+    {
+        const int id = KZQSL_instance_create(x, y, Asset::obj_Canvas_Object);
+        QSL_Set(id, slot_selected, QSL_Flag(selected));
+        return id;
+    }
+};
 
 // What each creation code sets, after the first frame.
 struct SCreationCase {
@@ -63,7 +66,7 @@ const SCreationCase kCreationCodes[] = {
 TEST_F(EditorPalette, EveryCreationCodeSetsItsInstance)
 {
     Load();
-    ASSERT_EQ(Frames(1), 1);
+    Step();
     for (const SCreationCase& c : kCreationCodes) {
         SCOPED_TRACE(c.code);
         CInstance* inst = WithCreationCode(c.code);
@@ -86,6 +89,111 @@ TEST_F(EditorPalette, EveryCreationCodeSetsItsInstance)
     }
     EXPECT_EQ(Instances("obj_ColorSelector").size(), 6u);
     EXPECT_EQ(Instances("obj_ShapeSelector").size(), 9u);
+}
+
+// The active flags of the instances of an object, in the room's order.
+std::vector<double> ActiveFlags(const std::vector<CInstance*>& instances)
+{
+    std::vector<double> out;
+    for (CInstance* inst : instances)
+        out.push_back(Number(inst, slot_active));
+    return out;
+}
+
+TEST_F(EditorPalette, AShapeButtonArmsTheCanvasAndASecondPressDisarmsIt)
+{
+    Load();
+    Step();
+    CInstance* drop = WithCreationCode(4);
+    CInstance* circle = WithCreationCode(5);
+    ASSERT_TRUE(drop && circle);
+    const std::vector<CInstance*> buttons = Instances("obj_ShapeSelector");
+
+    ClickOn(drop);
+    EXPECT_EQ(Number(drop, slot_active), 1);
+    EXPECT_EQ(Canvas(slot_sprite_to_draw), 12);
+    EXPECT_EQ(Canvas(slot_outline_to_draw), 13);
+
+    // Another button takes the choice in one press, and every other button is off.
+    ClickOn(circle);
+    for (CInstance* button : buttons)
+        EXPECT_EQ(Number(button, slot_active), button == circle ? 1 : 0) << button->i_id;
+    EXPECT_EQ(Canvas(slot_sprite_to_draw), 10);
+    EXPECT_EQ(Canvas(slot_outline_to_draw), 11);
+
+    // A button held down acts once: only the step it went down in counts.
+    Press((int)circle->i_x, (int)circle->i_y);
+    Step(3);
+    EXPECT_EQ(Number(circle, slot_active), 0);
+    EXPECT_EQ(Canvas(slot_sprite_to_draw), QSL_NOONE);
+    EXPECT_EQ(Canvas(slot_outline_to_draw), QSL_NOONE);
+    Release((int)circle->i_x, (int)circle->i_y);
+    Step();
+    EXPECT_EQ(ActiveFlags(buttons), std::vector<double>(buttons.size(), 0.0));
+    EXPECT_EQ(Canvas(slot_sprite_to_draw), QSL_NOONE);
+}
+
+TEST_F(EditorPalette, AButtonIsPressedOnlyInsideItsFillAtLayoutScale)
+{
+    Load();
+    Step();
+    CInstance* circle = WithCreationCode(5);
+    ASSERT_NE(circle, nullptr);
+    // The fill's 64-px box at the layout's half scale: 32 px around the centre.
+    EXPECT_EQ(QSL_Real(QSL_GetBuiltIn(circle->i_id, g_VAR_mask_index)), Asset::spr_circle);
+    Click((int)circle->i_x + 17, (int)circle->i_y);
+    EXPECT_EQ(Number(circle, slot_active), 0);
+    Click((int)circle->i_x + 15, (int)circle->i_y - 15);
+    EXPECT_EQ(Number(circle, slot_active), 1);
+}
+
+TEST_F(EditorPalette, HoveringASwatchShowsItsSecondFrameWithoutChoosingIt)
+{
+    Load();
+    Step();
+    CInstance* red = WithCreationCode(0);
+    CInstance* orange = WithCreationCode(7);
+    ASSERT_TRUE(red && orange);
+    MoveTo((int)red->i_x, (int)red->i_y);
+    Step();
+    EXPECT_EQ(Number(red, slot_subImage), 1);
+    EXPECT_EQ(Number(orange, slot_subImage), 0);
+    EXPECT_EQ(Number(red, slot_active), 0);
+    MoveTo(300, 600);
+    Step();
+    EXPECT_EQ(Number(red, slot_subImage), 0);
+}
+
+TEST_F(EditorPalette, ASwatchColoursTheSelectedShapeAndTheCanvas)
+{
+    Load();
+    Step();
+    CInstance* red = WithCreationCode(0);
+    CInstance* orange = WithCreationCode(7);
+    ASSERT_TRUE(red && orange);
+    const int shape = MakeShape(400, 300, true);
+    const int unselected = MakeShape(600, 500, false);
+    Step();
+    auto colorOf = [](int inst) { return QSL_Real(QSL_Get(inst, slot_color)); };
+
+    ClickOn(red);
+    EXPECT_EQ(Number(red, slot_active), 1);
+    EXPECT_EQ(colorOf(shape), 597997);
+    EXPECT_EQ(Canvas(slot_color), 597997);
+    EXPECT_EQ(colorOf(unselected), QSL_WHITE);
+
+    // Another swatch takes the choice and turns the first off.
+    ClickOn(orange);
+    EXPECT_EQ(Number(orange, slot_active), 1);
+    EXPECT_EQ(Number(red, slot_active), 0);
+    EXPECT_EQ(colorOf(shape), 1533439);
+
+    // A second press on the active swatch makes the shape and the canvas white.
+    ClickOn(orange);
+    EXPECT_EQ(ActiveFlags(Instances("obj_ColorSelector")), std::vector<double>(6, 0.0));
+    EXPECT_EQ(colorOf(shape), QSL_WHITE);
+    EXPECT_EQ(Canvas(slot_color), QSL_WHITE);
+    EXPECT_EQ(colorOf(unselected), QSL_WHITE);
 }
 
 } // namespace
