@@ -23,10 +23,11 @@ protected:
     void ClickOn(const CInstance* inst) { Click((int)inst->i_x, (int)inst->i_y); }
     // A project variable of the canvas controller.
     static double Canvas(int slot) { return QSL_Real(QSL_Get(Asset::con_Canvas, slot)); }
-    // A placed shape made through the engine, as the canvas controller makes one.
+    // A white placed shape made through the engine, as the canvas controller makes one.
     static int MakeShape(float x, float y, bool selected)
     {
         const int id = KZQSL_instance_create(x, y, Asset::obj_Canvas_Object);
+        QSL_Set(id, slot_color, KZRValue(QSL_WHITE));
         QSL_Set(id, slot_selected, QSL_Flag(selected));
         return id;
     }
