@@ -1,4 +1,5 @@
-// con_ObjectList: Draw event (code 18).
+// con_ObjectList: Draw event (code 18). The controller itself draws nothing; the entries draw
+// themselves.
 #include "QSLCode.h"
 
 void qsl_Object_con_ObjectList_Draw_0(CInstance* self, CInstance* other)

@@ -3,5 +3,6 @@
 
 void qsl_Object_obj_DeleteAll_Create_0(CInstance* self, CInstance* other)
 {
-    SKZStackTrace trace("qsl_Object_obj_DeleteAll_Create_0", -1);
+    SKZStackTrace trace("qsl_Object_obj_DeleteAll_Create_0", 1);
+    QSL_Self(self, slot_subImage) = KZRValue(0.0);
 }

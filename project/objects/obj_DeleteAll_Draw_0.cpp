@@ -1,7 +1,12 @@
 // obj_DeleteAll: Draw event (code 53).
 #include "QSLCode.h"
 
+#include "drawing/functions/SpriteTextFunctions.h"
+
 void qsl_Object_obj_DeleteAll_Draw_0(CInstance* self, CInstance* other)
 {
-    SKZStackTrace trace("qsl_Object_obj_DeleteAll_Draw_0", -1);
+    SKZStackTrace trace("qsl_Object_obj_DeleteAll_Draw_0", 1);
+    KZQSL_draw_sprite(self, (int)QSL_Real(QSL_GetBuiltIn(self, g_VAR_sprite_index)),
+                      (int)QSL_Real(QSL_Self(self, slot_subImage)), (float)QSL_Real(QSL_GetBuiltIn(self, g_VAR_x)),
+                      (float)QSL_Real(QSL_GetBuiltIn(self, g_VAR_y)));
 }

@@ -1,7 +1,19 @@
-// obj_List_Bottom: Step event (code 46).
-#include "QSLCode.h"
+// obj_List_Bottom: Step event (code 46). A click moves the selected entry to position 0 of the
+// object list (the back): after each swap the walk goes on at the place the entry now stands,
+// so it is swapped again at every lower position.
+#include "QSLList.h"
 
 void qsl_Object_obj_List_Bottom_Step_0(CInstance* self, CInstance* other)
 {
-    SKZStackTrace trace("qsl_Object_obj_List_Bottom_Step_0", -1);
+    SKZStackTrace trace("qsl_Object_obj_List_Bottom_Step_0", 1);
+    if (!QSL_OrderButtonClicked(self, other))
+        return;
+    trace.line = 2;
+    for (double i = QSL_ObjectListSize(self, other) - 1; QSL_Ge(i, 0); i -= 1) {
+        trace.line = 3;
+        if (!QSL_Eq(KZRValue(i), KZRValue(0.0)) && QSL_ObjectListActive(self, other, i)) {
+            trace.line = 4;
+            QSL_ObjectListSwap(self, other, i, i - 1);
+        }
+    }
 }

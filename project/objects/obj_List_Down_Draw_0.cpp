@@ -1,7 +1,8 @@
 // obj_List_Down: Draw event (code 44).
-#include "QSLCode.h"
+#include "QSLList.h"
 
 void qsl_Object_obj_List_Down_Draw_0(CInstance* self, CInstance* other)
 {
-    SKZStackTrace trace("qsl_Object_obj_List_Down_Draw_0", -1);
+    SKZStackTrace trace("qsl_Object_obj_List_Down_Draw_0", 1);
+    QSL_OrderButtonDraw(self);
 }

@@ -1,7 +1,8 @@
 // obj_List_Top: Draw event (code 50).
-#include "QSLCode.h"
+#include "QSLList.h"
 
 void qsl_Object_obj_List_Top_Draw_0(CInstance* self, CInstance* other)
 {
-    SKZStackTrace trace("qsl_Object_obj_List_Top_Draw_0", -1);
+    SKZStackTrace trace("qsl_Object_obj_List_Top_Draw_0", 1);
+    QSL_OrderButtonDraw(self);
 }

@@ -157,8 +157,9 @@ TEST(ProjectBinding, StackTraceHeadIsRestoredWhateverEndsTheFunction)
         EXPECT_NE(std::string(errors.Text()).find("unknown built-in function index"), std::string::npos);
     }
     EXPECT_EQ(SKZStackTrace::s_pStart, &outer);
-    // The editor's own events link and unlink their records too.
-    qsl_Object_con_Canvas_Step_0(nullptr, nullptr);
+    // The editor's own code links and unlinks its records too (script_2 has an empty body).
+    KZRValue result;
+    qsl_Script_script_2(nullptr, nullptr, result, 0, nullptr);
     EXPECT_EQ(SKZStackTrace::s_pStart, &outer);
 }
 

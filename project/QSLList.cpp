@@ -1,0 +1,98 @@
+// The object list buttons' shared steps (see QSLList.h). Statements keep the buttons' order:
+// the list and its size are read afresh at every use, since a swap or a destroy in between
+// may have changed them.
+#include "QSLList.h"
+
+#include "ProjectAssets.h"
+
+#include "core/WithIterator.h"
+#include "drawing/functions/SpriteTextFunctions.h"
+#include "gameplay/GameFunctionsInstance.h"
+
+KZRValue QSL_ObjectList()
+{
+    return QSL_Get(Asset::con_ObjectList, slot_object_list);
+}
+
+double QSL_ObjectListSize(CInstance* self, CInstance* other)
+{
+    return QSL_Real(QSL_Call(self, other, g_FUNC_ds_list_size, QSL_ObjectList()));
+}
+
+KZRValue QSL_ObjectListEntry(CInstance* self, CInstance* other, double i)
+{
+    return QSL_Call(self, other, g_FUNC_ds_list_find_value, QSL_ObjectList(), i);
+}
+
+bool QSL_ObjectListActive(CInstance* self, CInstance* other, double i)
+{
+    return QSL_True(QSL_Get(QSL_ObjectListEntry(self, other, i), slot_active));
+}
+
+KZRValue QSL_PointerOnSelf(CInstance* self, CInstance* other)
+{
+    const float mx = (float)QSL_Real(QSL_GetBuiltIn(self, g_VAR_mouse_x));
+    const float my = (float)QSL_Real(QSL_GetBuiltIn(self, g_VAR_mouse_y));
+    const int id = (int)QSL_Real(QSL_GetBuiltIn(self, g_VAR_id));
+    return QSL_Flag(KZQSL_position_meeting(self, other, mx, my, id) != 0);
+}
+
+void QSL_OrderButtonCreate(CInstance* self, double rot)
+{
+    QSL_Self(self, slot_rot) = KZRValue(rot);
+    QSL_Self(self, slot_subImage) = KZRValue(0.0);
+    QSL_Self(self, slot_mouseCollision) = KZRValue(0.0);
+    QSL_Self(self, slot_buttonPressed) = KZRValue(0.0);
+}
+
+void QSL_OrderButtonDraw(CInstance* self)
+{
+    KZQSL_draw_sprite_ext(self, (int)QSL_Real(QSL_GetBuiltIn(self, g_VAR_sprite_index)),
+                          (int)QSL_Real(QSL_Self(self, slot_subImage)), (float)QSL_Real(QSL_GetBuiltIn(self, g_VAR_x)),
+                          (float)QSL_Real(QSL_GetBuiltIn(self, g_VAR_y)), 1, 1, (float)QSL_Real(QSL_Self(self, slot_rot)),
+                          QSL_WHITE, 1);
+}
+
+bool QSL_OrderButtonClicked(CInstance* self, CInstance* other)
+{
+    QSL_Self(self, slot_subImage) = KZRValue(0.0);
+    QSL_Self(self, slot_mouseCollision) = QSL_PointerOnSelf(self, other);
+    if (!QSL_True(QSL_Self(self, slot_mouseCollision)))
+        return false;
+    QSL_Self(self, slot_subImage) = KZRValue(1.0);
+    QSL_Self(self, slot_buttonPressed) =
+        QSL_Flag(QSL_True(QSL_Call(self, other, g_FUNC_mouse_check_button_pressed, QSL_MOUSE_LEFT)));
+    if (!QSL_True(QSL_Self(self, slot_buttonPressed)))
+        return false;
+    QSL_Self(self, slot_subImage) = KZRValue(2.0);
+    return true;
+}
+
+void QSL_ObjectListSwap(CInstance* self, CInstance* other, double a, double b)
+{
+    QSL_Self(self, slot_swap_inst) = QSL_ObjectListEntry(self, other, b);
+    const KZRValue moved = QSL_ObjectListEntry(self, other, a);
+    QSL_Call(self, other, g_FUNC_ds_list_replace, QSL_ObjectList(), b,
+             QSL_GetBuiltIn((int)QSL_Real(moved), g_VAR_id));
+    QSL_Call(self, other, g_FUNC_ds_list_replace, QSL_ObjectList(), a,
+             QSL_GetBuiltIn((int)QSL_Real(QSL_Self(self, slot_swap_inst)), g_VAR_id));
+}
+
+void QSL_WithDestroy(CInstance* self, CInstance* other, int target)
+{
+    SWithIterator it;
+    if (KZQSL_NewWithIterator(&it, &self, &other, target) > 0) {
+        do {
+            KZQSL_instance_destroy(self, other, 0, nullptr);
+        } while (KZQSL_WithIteratorNext(&it, &self, &other));
+    }
+    KZQSL_DeleteWithIterator(&it, &self, &other);
+}
+
+void QSL_DestroyEvery(CInstance* self, CInstance* other, int object)
+{
+    for (double i = 0; QSL_Lt(i, KZQSL_instance_number(self, other, object)); i += 1)
+        QSL_WithDestroy(self, other, (int)QSL_Real(QSL_Call(self, other, g_FUNC_instance_find, object, i)));
+    if (KZQSL_instance_exists(self, other, object))
+        QSL_WithDestroy(self, other, object);
+}
