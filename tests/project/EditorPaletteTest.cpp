@@ -7,8 +7,7 @@
 #include "ProjectAssets.h"
 #include "QSLCode.h"
 
-#include "gameplay/GameFunctionsInstance.h"
-
+#include <algorithm>
 #include <variant>
 
 namespace {
@@ -23,13 +22,36 @@ protected:
     void ClickOn(const CInstance* inst) { Click((int)inst->i_x, (int)inst->i_y); }
     // A project variable of the canvas controller.
     static double Canvas(int slot) { return QSL_Real(QSL_Get(Asset::con_Canvas, slot)); }
-    // A white placed shape made through the engine, as the canvas controller makes one.
-    static int MakeShape(float x, float y, bool selected)
+    // A circle placed by a click on the canvas (arming the circle button first when needed);
+    // the new shape's id, or -1.
+    int Place(int x, int y)
     {
-        const int id = KZQSL_instance_create(x, y, Asset::obj_Canvas_Object);
-        QSL_Set(id, slot_color, KZRValue(QSL_WHITE));
-        QSL_Set(id, slot_selected, QSL_Flag(selected));
-        return id;
+        CInstance* circle = WithCreationCode(5);
+        if (!circle)
+            return -1;
+        if (!QSL_True(QSL_Self(circle, slot_active)))
+            ClickOn(circle);
+        const std::vector<CInstance*> before = Instances("obj_Canvas_Object");
+        Click(x, y);
+        const std::vector<CInstance*> after = Instances("obj_Canvas_Object");
+        if (after.size() != before.size() + 1)
+            return -1;
+        for (CInstance* inst : after)
+            if (std::find(before.begin(), before.end(), inst) == before.end())
+                return inst->i_id;
+        return -1;
+    }
+    // A circle placed at (x, y) and selected by a click on its object-list entry.
+    int PlaceAndSelect(int x, int y)
+    {
+        const int shape = Place(x, y);
+        if (shape < 0)
+            return -1;
+        CInstance* entry = Instance_Find((int)QSL_Real(QSL_Get(shape, slot_list_id)));
+        if (!entry)
+            return -1;
+        ClickOn(entry);
+        return QSL_True(QSL_Get(shape, slot_selected)) ? shape : -1;
     }
 };
 
@@ -172,14 +194,17 @@ TEST_F(EditorPalette, ASwatchColoursTheSelectedShapeAndTheCanvas)
     CInstance* red = WithCreationCode(0);
     CInstance* orange = WithCreationCode(7);
     ASSERT_TRUE(red && orange);
-    const int shape = MakeShape(400, 300, true);
-    const int unselected = MakeShape(600, 500, false);
-    Step();
+    // Arming a shape button releases the selection, so the shape that stays unselected
+    // comes first.
+    const int unselected = Place(600, 500);
+    const int selected = PlaceAndSelect(400, 300);
+    ASSERT_GT(unselected, 0);
+    ASSERT_GT(selected, 0);
     auto colorOf = [](int inst) { return QSL_Real(QSL_Get(inst, slot_color)); };
 
     ClickOn(red);
     EXPECT_EQ(Number(red, slot_active), 1);
-    EXPECT_EQ(colorOf(shape), 597997);
+    EXPECT_EQ(colorOf(selected), 597997);
     EXPECT_EQ(Canvas(slot_color), 597997);
     EXPECT_EQ(colorOf(unselected), QSL_WHITE);
 
@@ -187,14 +212,52 @@ TEST_F(EditorPalette, ASwatchColoursTheSelectedShapeAndTheCanvas)
     ClickOn(orange);
     EXPECT_EQ(Number(orange, slot_active), 1);
     EXPECT_EQ(Number(red, slot_active), 0);
-    EXPECT_EQ(colorOf(shape), 1533439);
+    EXPECT_EQ(colorOf(selected), 1533439);
+    EXPECT_EQ(Canvas(slot_color), 1533439);
 
     // A second press on the active swatch makes the shape and the canvas white.
     ClickOn(orange);
     EXPECT_EQ(ActiveFlags(Instances("obj_ColorSelector")), std::vector<double>(6, 0.0));
-    EXPECT_EQ(colorOf(shape), QSL_WHITE);
+    EXPECT_EQ(colorOf(selected), QSL_WHITE);
     EXPECT_EQ(Canvas(slot_color), QSL_WHITE);
     EXPECT_EQ(colorOf(unselected), QSL_WHITE);
+}
+
+TEST_F(EditorPalette, WithNoSwatchActiveTheCanvasIsWhiteAgainAtItsNextStep)
+{
+    Load();
+    Step();
+    CInstance* red = WithCreationCode(0);
+    ASSERT_NE(red, nullptr);
+    // A colour set from elsewhere (as a list entry sets its shape's) lasts only while a
+    // swatch is active.
+    QSL_Set(Asset::con_Canvas, slot_color, KZRValue(1533439.0));
+    Step();
+    EXPECT_EQ(Canvas(slot_color), QSL_WHITE);
+    ClickOn(red);
+    EXPECT_EQ(Canvas(slot_color), 597997);
+    QSL_Set(Asset::con_Canvas, slot_color, KZRValue(1533439.0));
+    Step();
+    EXPECT_EQ(Canvas(slot_color), 1533439);
+}
+
+TEST_F(EditorPalette, AShapeButtonReleasesTheSelectedShapeFromTheSwatches)
+{
+    Load();
+    Step();
+    CInstance* drop = WithCreationCode(4);
+    CInstance* red = WithCreationCode(0);
+    ASSERT_TRUE(drop && red);
+    const int shape = PlaceAndSelect(400, 300);
+    ASSERT_GT(shape, 0);
+    const KZRValue entry = QSL_Get(shape, slot_list_id);
+    ClickOn(drop);
+    EXPECT_EQ(QSL_Real(QSL_Get(entry, slot_active)), 0);
+    EXPECT_EQ(QSL_Real(QSL_Get(shape, slot_selected)), 0);
+    EXPECT_EQ(Number(drop, slot_active), 1);
+    ClickOn(red);
+    EXPECT_EQ(QSL_Real(QSL_Get(shape, slot_color)), QSL_WHITE);
+    EXPECT_EQ(Canvas(slot_color), 597997);
 }
 
 } // namespace
