@@ -111,7 +111,8 @@ TEST_F(EditorGame, InstancesKeepTheirObjectsDepths)
     Load();
     ASSERT_EQ(Frames(1), 1);
     ASSERT_NE(Run_Room, nullptr);
-    EXPECT_EQ(Run_Room->m_Active.m_Count, kRoomInstances);
+    // The room's instances and the frame slot that the frames controller makes in its Create.
+    EXPECT_EQ(Run_Room->m_Active.m_Count, kRoomInstances + 1);
     const std::vector<CInstance*> canvas = Instances("con_Canvas");
     ASSERT_EQ(canvas.size(), 1u);
     EXPECT_EQ(canvas[0]->i_depth, -1000.0f);

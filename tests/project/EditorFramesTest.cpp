@@ -1,0 +1,208 @@
+// The editor's frames through real input: the frame slot (its place, number and image, the
+// frame a press makes, the hidden slot at eight frames), the controller's layout limit, and
+// the frame being edited (its maps follow drags, new and deleted shapes; a press on another
+// frame rebuilds the canvas from that frame's maps, and the next new shape's ID Number stays
+// clear of the rebuilt ones).
+#include "EditorFrames.h"
+
+namespace {
+
+using EditorFrames = EditorFramesFixture;
+
+TEST_F(EditorFrames, AFreshStartHasOneEnabledSlotAndNoFrame)
+{
+    CInstance* slot = Slot();
+    EXPECT_EQ(slot->i_x, 127);
+    EXPECT_EQ(slot->i_y, 47);
+    EXPECT_EQ(Var(slot, slot_frame_number), 1);
+    EXPECT_EQ(Var(slot, slot_subImage), 2);
+    EXPECT_TRUE(slot->i_visible);
+    EXPECT_TRUE(Instances("obj_Frame").empty());
+    EXPECT_TRUE(FrameList().empty());
+    EXPECT_EQ(Var(Controller(), slot_current_frame), 0);
+}
+
+TEST_F(EditorFrames, APressMakesFrameOneAndMovesTheSlotOn)
+{
+    MoveTo(127, 47);
+    Step();
+    EXPECT_EQ(Var(Slot(), slot_subImage), 3) << "the pointer over the enabled slot";
+
+    Press(127, 47);
+    Step();
+    ASSERT_EQ(Instances("obj_Frame").size(), 1u);
+    CInstance* frame = Instances("obj_Frame")[0];
+    EXPECT_EQ(frame->i_x, 127);
+    EXPECT_EQ(frame->i_y, 47);
+    EXPECT_EQ(Var(frame, slot_active), 1);
+    EXPECT_EQ(Var(frame, slot_frame_num), 1);
+    EXPECT_EQ(Var(frame, slot_preview_id), Slot()->i_id);
+    EXPECT_EQ(Var(Controller(), slot_current_frame), 1);
+    EXPECT_EQ(FrameList(), std::vector<CInstance*>{frame});
+
+    // Holding the button down makes no second frame.
+    Step();
+    Release(127, 47);
+    Step();
+    EXPECT_EQ(Instances("obj_Frame").size(), 1u);
+    CInstance* slot = Slot();
+    EXPECT_EQ(slot->i_x, 243);
+    EXPECT_EQ(slot->i_y, 47);
+    EXPECT_EQ(Var(slot, slot_frame_number), 2);
+    EXPECT_EQ(Var(slot, slot_subImage), 1);
+    EXPECT_EQ(Var(frame, slot_subImage), 2) << "the active frame's box";
+
+    const std::vector<CInstance*> buttons = Instances("obj_Frame_Delete");
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons[0]->i_x, 172);
+    EXPECT_EQ(buttons[0]->i_y, 2);
+    EXPECT_EQ(Var(frame, slot_delete_inst), buttons[0]->i_id);
+}
+
+TEST_F(EditorFrames, EightFramesHideTheSlotWhichMakesNoNinth)
+{
+    for (int k = 0; k < 8; ++k)
+        NewFrame();
+    const std::vector<CInstance*> frames = FrameList();
+    ASSERT_EQ(frames.size(), 8u);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(frames[(size_t)i]->i_x, 127 + 116 * i) << i;
+        EXPECT_EQ(frames[(size_t)i]->i_y, 47) << i;
+        EXPECT_EQ(Var(frames[(size_t)i], slot_frame_num), i + 1) << i;
+        EXPECT_EQ(Var(frames[(size_t)i], slot_active), i == 7) << i;
+    }
+    CInstance* slot = Slot();
+    EXPECT_EQ(slot->i_x, 1055);
+    EXPECT_EQ(slot->i_y, 47);
+    EXPECT_EQ(Var(slot, slot_frame_number), 9);
+    EXPECT_FALSE(slot->i_visible);
+    EXPECT_EQ(Var(Controller(), slot_current_frame), 8);
+
+    Click(1055, 47);
+    EXPECT_EQ(Instances("obj_Frame").size(), 8u);
+}
+
+TEST_F(EditorFrames, TheControllerDropsFramesPastTheEighthAndKeepsCurrentFrameAtZeroOrMore)
+{
+    for (int k = 0; k < 8; ++k)
+        NewFrame();
+    // A ninth frame appended behind the controller's back is destroyed at its next step;
+    // current_frame keeps its value.
+    const int extra = MakeFrameDirectly()->i_id;
+    Step();
+    EXPECT_EQ(FrameList().size(), 8u);
+    EXPECT_EQ(Instance_Find(extra), nullptr);
+    EXPECT_EQ(Instances("obj_Frame").size(), 8u);
+    EXPECT_EQ(Var(Controller(), slot_current_frame), 8);
+
+    QSL_Self(Controller(), slot_current_frame) = KZRValue(-3.0);
+    Step();
+    EXPECT_EQ(Var(Controller(), slot_current_frame), 0);
+}
+
+TEST_F(EditorFrames, TheActiveFramesMapFollowsADragByTheNextStep)
+{
+    ChooseCircle();
+    CInstance* shape = PlaceShape(400, 300);
+    NewFrame();
+    CInstance* frame = FrameList().at(0);
+    EXPECT_EQ(MapValues(frame, "X Dif"), std::vector<double>{400 - 512});
+
+    SelectEntry(0, 1);
+    Press(400, 300);
+    Step();
+    MoveTo(450, 350);
+    Step();
+    Release(450, 350);
+    Step();
+    EXPECT_EQ(shape->i_x, 450);
+    EXPECT_EQ(MapValues(frame, "X Dif"), std::vector<double>{450 - 512});
+    EXPECT_EQ(MapValues(frame, "Y Dif"), std::vector<double>{350 - 448});
+}
+
+TEST_F(EditorFrames, ANewShapeAppendsItsMapAndADeletedShapesMapStays)
+{
+    ChooseCircle();
+    PlaceShape(400, 300);
+    NewFrame();
+    CInstance* frame = FrameList().at(0);
+    PlaceShape(600, 500);
+    EXPECT_EQ(MapValues(frame, "ID Number"), (std::vector<double>{1, 2}));
+    EXPECT_EQ(MapValues(frame, "X Dif"), (std::vector<double>{400 - 512, 600 - 512}));
+
+    // The backmost shape (ID Number 1) goes: its map stays, behind the live one.
+    SelectEntry(0, 2);
+    KeyPress(SDL_SCANCODE_DELETE);
+    Step();
+    EXPECT_EQ(Instances("obj_Canvas_Object").size(), 1u);
+    EXPECT_EQ(MapValues(frame, "ID Number"), (std::vector<double>{2, 1}));
+    EXPECT_EQ(MapValues(frame, "X Dif"), (std::vector<double>{600 - 512, 400 - 512}));
+}
+
+TEST_F(EditorFrames, APressOnAnInactiveFrameRebuildsItsShapesInMapOrder)
+{
+    ChooseCircle();
+    PlaceShape(300, 300);
+    PlaceShape(500, 400);
+    PlaceShape(700, 600);
+    NewFrame();
+    CInstance* first = FrameList().at(0);
+    // A different canvas for frame 2: the middle shape is deleted there.
+    NewFrame();
+    CInstance* second = FrameList().at(1);
+    SelectEntry(1, 3);
+    KeyPress(SDL_SCANCODE_DELETE);
+    Step();
+    ASSERT_EQ(Instances("obj_Canvas_Object").size(), 2u);
+
+    std::vector<int> oldIds;
+    for (CInstance* s : Instances("obj_Canvas_Object"))
+        oldIds.push_back(s->i_id);
+    for (CInstance* e : Instances("obj_List_Object"))
+        oldIds.push_back(e->i_id);
+
+    Click(127, 47);
+    EXPECT_EQ(Var(first, slot_active), 1);
+    EXPECT_EQ(Var(second, slot_active), 0);
+    const std::vector<CInstance*> entries = ListedEntries();
+    ASSERT_EQ(entries.size(), 3u);
+    const double xs[] = {300, 500, 700}, ys[] = {300, 400, 600};
+    for (size_t i = 0; i < 3; ++i) {
+        CInstance* shape = Instance_Find((int)Var(entries[i], slot_object));
+        ASSERT_NE(shape, nullptr) << i;
+        EXPECT_EQ(Var(shape, slot_id_number), (double)i + 1) << i;
+        EXPECT_EQ(shape->i_x, xs[i]) << i;
+        EXPECT_EQ(shape->i_y, ys[i]) << i;
+        EXPECT_EQ(Var(shape, slot_list_id), entries[i]->i_id) << i;
+        EXPECT_EQ(std::count(oldIds.begin(), oldIds.end(), shape->i_id), 0) << i;
+        EXPECT_EQ(std::count(oldIds.begin(), oldIds.end(), entries[i]->i_id), 0) << i;
+    }
+    EXPECT_EQ(Instances("obj_Canvas_Object").size(), 3u);
+    EXPECT_EQ(MapValues(first, "ID Number"), (std::vector<double>{1, 2, 3}));
+    // Frame 2 still holds the deleted shape's map.
+    EXPECT_EQ(MapValues(second, "ID Number").size(), 3u);
+}
+
+TEST_F(EditorFrames, AfterARebuildANewShapeGetsAnIdNumberAboveEveryRebuiltOne)
+{
+    ChooseCircle();
+    PlaceShape(300, 300);
+    NewFrame();
+    NewFrame();
+    // Frame 1's shape carries an ID Number the canvas has not handed out yet, as loaded
+    // shapes do.
+    CInstance* first = FrameList().at(0);
+    Call(g_FUNC_ds_map_replace, Call(g_FUNC_ds_list_find_value, QSL_Self(first, slot_object_list), 0.0), "ID Number",
+         7.0);
+    Click(127, 47);
+    ASSERT_EQ(Instances("obj_Canvas_Object").size(), 1u);
+    EXPECT_EQ(Var(Instances("obj_Canvas_Object")[0], slot_id_number), 7);
+
+    ChooseCircle();
+    CInstance* placed = PlaceShape(600, 500);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(Var(placed, slot_id_number), 8);
+    EXPECT_EQ(MapValues(first, "ID Number"), (std::vector<double>{7, 8}));
+}
+
+} // namespace
