@@ -18,6 +18,12 @@ double Number(CInstance* inst, int slot) { return QSL_Real(QSL_Self(inst, slot))
 // step after it.
 class EditorPalette : public EditorInput {
 protected:
+    // Loads the editor and runs its first step.
+    void Start()
+    {
+        Load();
+        Step();
+    }
     // A click (press, step, release, step) on the centre of the instance.
     void ClickOn(const CInstance* inst) { Click((int)inst->i_x, (int)inst->i_y); }
     // A project variable of the canvas controller.
@@ -88,8 +94,7 @@ const SCreationCase kCreationCodes[] = {
 
 TEST_F(EditorPalette, EveryCreationCodeSetsItsInstance)
 {
-    Load();
-    Step();
+    Start();
     for (const SCreationCase& c : kCreationCodes) {
         SCOPED_TRACE(c.code);
         CInstance* inst = WithCreationCode(c.code);
@@ -125,8 +130,7 @@ std::vector<double> ActiveFlags(const std::vector<CInstance*>& instances)
 
 TEST_F(EditorPalette, AShapeButtonArmsTheCanvasAndASecondPressDisarmsIt)
 {
-    Load();
-    Step();
+    Start();
     CInstance* drop = WithCreationCode(4);
     CInstance* circle = WithCreationCode(5);
     ASSERT_TRUE(drop && circle);
@@ -158,8 +162,7 @@ TEST_F(EditorPalette, AShapeButtonArmsTheCanvasAndASecondPressDisarmsIt)
 
 TEST_F(EditorPalette, AButtonIsPressedOnlyInsideItsFillAtLayoutScale)
 {
-    Load();
-    Step();
+    Start();
     CInstance* circle = WithCreationCode(5);
     ASSERT_NE(circle, nullptr);
     // The fill's 64-px box at the layout's half scale: 32 px around the centre.
@@ -172,8 +175,7 @@ TEST_F(EditorPalette, AButtonIsPressedOnlyInsideItsFillAtLayoutScale)
 
 TEST_F(EditorPalette, HoveringASwatchShowsItsSecondFrameWithoutChoosingIt)
 {
-    Load();
-    Step();
+    Start();
     CInstance* red = WithCreationCode(0);
     CInstance* orange = WithCreationCode(7);
     ASSERT_TRUE(red && orange);
@@ -189,8 +191,7 @@ TEST_F(EditorPalette, HoveringASwatchShowsItsSecondFrameWithoutChoosingIt)
 
 TEST_F(EditorPalette, ASwatchColoursTheSelectedShapeAndTheCanvas)
 {
-    Load();
-    Step();
+    Start();
     CInstance* red = WithCreationCode(0);
     CInstance* orange = WithCreationCode(7);
     ASSERT_TRUE(red && orange);
@@ -225,8 +226,7 @@ TEST_F(EditorPalette, ASwatchColoursTheSelectedShapeAndTheCanvas)
 
 TEST_F(EditorPalette, WithNoSwatchActiveTheCanvasIsWhiteAgainAtItsNextStep)
 {
-    Load();
-    Step();
+    Start();
     CInstance* red = WithCreationCode(0);
     ASSERT_NE(red, nullptr);
     // A colour set from elsewhere (as a list entry sets its shape's) lasts only while a
@@ -243,8 +243,7 @@ TEST_F(EditorPalette, WithNoSwatchActiveTheCanvasIsWhiteAgainAtItsNextStep)
 
 TEST_F(EditorPalette, AShapeButtonReleasesTheSelectedShapeFromTheSwatches)
 {
-    Load();
-    Step();
+    Start();
     CInstance* drop = WithCreationCode(4);
     CInstance* red = WithCreationCode(0);
     ASSERT_TRUE(drop && red);
