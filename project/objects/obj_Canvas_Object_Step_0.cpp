@@ -6,6 +6,7 @@
 #include "CanvasArea.h"
 #include "ProjectAssets.h"
 #include "QSLCode.h"
+#include "QSLEach.h"
 #include "QSLWith.h"
 #include "ShapeRecord.h"
 
@@ -83,6 +84,13 @@ void qsl_Object_obj_Canvas_Object_Step_0(CInstance* self, CInstance* other)
         const bool backspacePressed =
             !deletePressed && QSL_True(QSL_Call(self, other, g_FUNC_keyboard_check_pressed, QSL_KEY_BACKSPACE));
         QSL_Self(self, slot_deleteButton) = QSL_Flag(deletePressed || backspacePressed);
+        // While a numeric field has the focus both keys edit its text: no shape is deleted.
+        if (QSL_True(QSL_Self(self, slot_deleteButton))) {
+            QSL_EachInstance(self, other, Asset::obj_textbox, [&](const KZRValue& field) {
+                if (QSL_True(QSL_Get(field, slot_selected)))
+                    QSL_Self(self, slot_deleteButton) = KZRValue(0.0);
+            });
+        }
         // The entry's Destroy event removes the handles and sets rotator and resizer to 0, so
         // the rest of this step, which still runs, makes no new ones.
         trace.line = 23;
