@@ -305,7 +305,7 @@ bool DeferDuringMessage(bool* request)
     if (!g_windowMessage.bIsInMessageMode)
         return false;
     *request = true;
-    exitMessageWindowMode();
+    abandonMessageWindowMode();
     return true;
 }
 

@@ -99,6 +99,9 @@ public:
     void updateRoomSize();
     void hideMouseCursor();
     void showMouseCursor();
+    // The view's pointer position from where the pointer is now (after the window moved under
+    // it, with no event to tell).
+    void updateMousePos();
     void mouseEntered();
     void mouseExited();
     // The client size last set or accepted by the shell.

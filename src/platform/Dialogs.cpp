@@ -1,15 +1,14 @@
-// The dialogs' panels: the window system's message boxes for messages and questions, scripted
-// answers for headless runs and tests, and what happens where no panel exists. The modal calls
-// return when the box is closed (the box runs the window system's events meanwhile).
-//
-// TODO(in-window string entry): string input and login are to be drawn in the window in the
-// message-mode loop; until then they have no panel (a modal input answers its default, the
-// asynchronous ones wait for a scripted answer).
+// The dialogs' panels: the window system's message boxes for messages and questions, the text
+// entry of the in-window message mode for string input and login, scripted answers for headless
+// runs and tests, and what happens where no panel exists. The modal calls return when the box
+// is closed (the box runs the window system's events meanwhile) or when the entry is answered
+// (its loop pumps them).
 
 #include "platform/Dialogs.h"
 
 #include "core/Console.h"
 #include "core/MemoryManager.h"
+#include "gameloop/CommandLine.h"
 #include "gameloop/Run.h"
 #include "platform/AppDelegate.h"
 #include "platform/MessageBox.h"
@@ -30,6 +29,9 @@ std::string s_lastCaption;
 std::string s_lastText;
 bool s_questionReturn = false;
 
+// The answer of the modal text entry; nothing for Cancel.
+std::optional<std::string> s_modalAnswer;
+
 const char* const kOk[] = {"OK"};
 const char* const kOkNo[] = {"OK", "No"};
 
@@ -49,9 +51,11 @@ bool NextAnswer(std::optional<std::string>* answer)
     return true;
 }
 
-// Answers the dialog showing with a scripted answer.
+// Answers the dialog showing (a scripted answer, or the text entry's); an entry showing for it
+// goes away.
 void AnswerShowing(int kind, const std::optional<std::string>& answer)
 {
+    Message_DropEntry();
     switch (kind) {
     case DIALOG_INPUT:
         InputQueryHandleReturn(answer ? answer->c_str() : "");
@@ -82,6 +86,55 @@ DIALOG_REQ_CONTEXT* Showing()
     return nullptr;
 }
 
+// The text entry shows in the window while the game runs and has one that is shown (a headless
+// run's is not: nobody could type); elsewhere no panel exists.
+bool EntryInWindow() { return Run_Running && Platform_HasContext() && !g_fHeadless; }
+
+void AsyncInputDone(bool ok)
+{
+    AnswerShowing(DIALOG_INPUT, ok ? std::optional<std::string>(g_windowMessage.getStringText) : std::nullopt);
+}
+
+void AsyncLoginDone(bool ok)
+{
+    const _windowMessage& m = g_windowMessage;
+    AnswerShowing(DIALOG_LOGIN, ok ? std::optional<std::string>(m.getStringText + "\n" + m.getPasswordText)
+                                   : std::nullopt);
+}
+
+void ModalInputDone(bool ok)
+{
+    s_modalAnswer = ok ? std::optional<std::string>(g_windowMessage.getStringText) : std::nullopt;
+}
+
+// Shows an input or login dialog in the window's text entry.
+void ShowEntry(const DIALOG_REQ_CONTEXT* dialog)
+{
+    if (dialog->m_Kind == DIALOG_INPUT)
+        Message_BeginEntry(MESSAGE_MODE_STRING, dialog->m_pText, dialog->m_pDefault, nullptr, AsyncInputDone);
+    else
+        Message_BeginEntry(MESSAGE_MODE_LOGIN, nullptr, dialog->m_pCaption, dialog->m_pText, AsyncLoginDone);
+}
+
+// Runs a modal in-window mode that begin enters. An asynchronous dialog's entry showing (it
+// was shown in this same step, as the game is paused while one shows) steps aside and shows
+// again afterwards; a quit or close request that ended the modal mode cancels it instead.
+template <typename F> void RunModal(F begin)
+{
+    const DIALOG_REQ_CONTEXT* showing = Message_EntryActive() ? Showing() : nullptr;
+    const int asideId = showing ? showing->m_ID : -1;
+    Message_DropEntry();
+    begin();
+    runMessageWindowLoop();
+    const DIALOG_REQ_CONTEXT* aside = asideId >= 0 ? Showing() : nullptr;
+    if (!aside || aside->m_ID != asideId)
+        return;
+    if (Message_Abandoned())
+        AnswerShowing(aside->m_Kind, std::nullopt);
+    else
+        ShowEntry(aside);
+}
+
 } // namespace
 
 void Dialog_Present(DIALOG_REQ_CONTEXT* dialog)
@@ -101,6 +154,8 @@ void Dialog_Present(DIALOG_REQ_CONTEXT* dialog)
         const int pressed = Platform_ShowButtonBox(dialog->m_pCaption, dialog->m_pText, kOkNo, 2);
         if (pressed >= 0)
             InputQueryQuestionHandleReturn(pressed == 0);
+    } else if (EntryInWindow()) {
+        ShowEntry(dialog);
     }
 }
 
@@ -108,7 +163,11 @@ bool InputQuery::Input(const char* caption, const char* prompt, const char* defa
 {
     Shown(caption, prompt);
     std::optional<std::string> queued = std::string(defaultText ? defaultText : "");
-    NextAnswer(&queued);
+    if (!NextAnswer(&queued) && EntryInWindow()) {
+        s_modalAnswer.reset();
+        RunModal([&] { Message_BeginEntry(MESSAGE_MODE_STRING, prompt, defaultText, nullptr, ModalInputDone); });
+        queued = s_modalAnswer;
+    }
     *answer = queued ? KZStrDup(queued->c_str()) : nullptr;
     return true;
 }
@@ -138,11 +197,14 @@ int Message_ShowMessage(const char* message, const char* button1, const char* bu
     std::optional<std::string> answer;
     if (NextAnswer(&answer) || !Platform_HasContext())
         return 0;
-    g_windowMessage.message = message ? message : "";
-    const char* texts[3] = {button1, button2, button3};
-    for (int i = 0; i < 3; ++i)
-        g_windowMessage.button[i].text = texts[i] ? texts[i] : "";
-    return showMessageWindow();
+    RunModal([&] {
+        g_windowMessage.message = message ? message : "";
+        const char* texts[3] = {button1, button2, button3};
+        for (int i = 0; i < 3; ++i)
+            g_windowMessage.button[i].text = texts[i] ? texts[i] : "";
+        enterMessageWindowMode(MESSAGE_MODE_BUTTONS);
+    });
+    return 0;
 }
 
 void Message_SetBackground(CBackground* background) { g_windowMessage.backgroundTexture = background; }

@@ -5,10 +5,11 @@
 // Asynchronous dialogs are records of the request list (DIALOG_REQ_CONTEXT), queued in a dialog
 // list and shown one at a time, oldest first; the answer completes the record, which raises the
 // dialog async event (63) and shows the next one. Messages and questions are the window
-// system's message boxes ("OK"; "OK" and "No"). Where no box can be shown (headless), no panel
-// exists: a modal input answers its default, a question the last answer, and asynchronous
-// dialogs wait. Tests (and headless runs) answer dialogs from a script instead, one answer per
-// dialog in the order they show.
+// system's message boxes ("OK"; "OK" and "No"); string input and login are a text entry drawn
+// in the game window in message mode while the game runs (Enter is OK, Escape cancels). Where
+// neither can be shown (no box, no window), no panel exists: a modal input answers its default,
+// a question the last answer, and asynchronous dialogs wait. Tests (and headless runs) answer
+// dialogs from a script instead, one answer per dialog in the order they show.
 #pragma once
 
 #include "platform/HttpRequest.h"

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/HttpClient.h"
 #include "platform/LoadSave.h"
+#include "platform/MessageWindow.h"
 
 #include <cstring>
 #include <string>
@@ -166,7 +167,8 @@ void HttpRequests_Free()
         list = g_pHttpHead;
         g_pHttpHead = nullptr;
     }
-    // The dialog list threads through the same records.
+    // The dialog list threads through the same records; a text entry showing for one goes.
+    Message_DropEntry();
     g_pFirstDialog = nullptr;
     g_idDialog = -1;
     while (HTTP_REQ_CONTEXT* r = list) {

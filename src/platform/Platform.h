@@ -116,6 +116,9 @@ bool Platform_IsMinimised();
 
 // Moves the pointer to (x, y) of the window's client area.
 void Platform_WarpMouse(int x, int y);
+// Where the pointer is now (not where the last event put it), in points of the window's client
+// area; false (nothing written) without a window.
+bool Platform_GetPointerInWindow(float* x, float* y);
 // Shows or hides the system cursor over the window.
 void Platform_ShowCursor(bool show);
 
@@ -192,6 +195,8 @@ void Platform_HttpPoll();
 
 // The main window is visible; the mouse and gesture passes run only while it is.
 extern bool g_Visible;
+// Turns the window system's text input (typed text events) on or off; whether it was on.
+bool Platform_SetTextInput(bool on);
 
 // The gamepad backend, bound in process by the gamepad layer (GamepadInitM and its siblings).
 // Starts the game-controller subsystem and opens the controllers present; false when it cannot

@@ -8,6 +8,7 @@
 #include "core/Console.h"
 #include "gameloop/CommandLine.h"
 #include "gameloop/Header.h"
+#include "platform/OpenGLView.h"
 #include "platform/OpenGLViewRender.h"
 #include "platform/Platform.h"
 #include "platform/WindowServices.h"
@@ -236,6 +237,18 @@ void Mac_RunnerAppDelegate::showMouseCursor()
         return;
     Platform_ShowCursor(true);
     g_CursorHidden = false;
+}
+
+void Mac_RunnerAppDelegate::updateMousePos()
+{
+    float x, y;
+    if (!Platform_GetPointerInWindow(&x, &y))
+        return;
+    int w = 0, h = 0, dw = 0, dh = 0;
+    Platform_GetWindowSize(&w, &h);
+    Platform_GetDrawableSize(&dw, &dh);
+    g_GLView.setPointerSpace((float)w, (float)h, dw, dh);
+    g_GLView.updateMousePos(x, y);
 }
 
 void Mac_RunnerAppDelegate::fitCursor()

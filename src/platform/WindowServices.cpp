@@ -152,8 +152,7 @@ void SetWindowPosition(int x, int y)
     if (wind_fullscreen)
         return;
     Platform_SetWindowPosition(x, y);
-    // TODO(in-window message): the delegate's updateMousePos follows the pointer into the moved
-    // window.
+    macRunnerDelegate->updateMousePos();
 }
 
 void Window_Center()

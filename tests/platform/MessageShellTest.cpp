@@ -1,12 +1,17 @@
 // The in-window message inside a real shell run: the message loop takes the window system's
 // events through the shell's pump (a press and a release on the button close it), and a quit
 // request while a message shows ends the message, the run ending at the next tick, after the
-// script call has returned.
+// script call has returned. The modal string input waits in the same loop for its typed answer,
+// while an asynchronous input shown in the same step steps aside and is answered afterwards
+// between the shell's ticks.
 #include "ShellRun.h"
 
+#include "core/MemoryManager.h"
 #include "gameloop/Run.h"
 #include "platform/Dialogs.h"
+#include "platform/MessageWindow.h"
 #include "platform/OpenGLViewRender.h"
+#include "support/InputEvents.h"
 
 #include <SDL.h>
 
@@ -17,6 +22,12 @@
 namespace {
 
 class MessageShell : public ShellRun {};
+
+void PushKey(SDL_Scancode key)
+{
+    TestInputEvents::Key(key, true);
+    TestInputEvents::Key(key, false);
+}
 
 void PushButton(Uint32 type, int x, int y)
 {
@@ -90,6 +101,48 @@ TEST_F(MessageShell, TheLoopTakesTheWindowsEventsAndAQuitIsAnsweredAtTheNextTick
     at = atoll(r.err.c_str() + closed + 24);
     EXPECT_EQ(r.err, "5@0 6@0 7@200 8@400 9@3400 11@3402 | clicked 0 paused 0 | closed 0 running 1 at " +
                          std::to_string(at) + " 13@" + std::to_string(at + 2) + " | ended 1 steps 2");
+}
+
+TEST_F(MessageShell, TheModalInputWaitsForItsTypedAnswerAndTheAsynchronousOneFollows)
+{
+    const std::string game = WriteGame("input.ios", StepGame("Input"));
+    ChildResult r = RunInChild([&] {
+        static int steps = 0;
+        g_FileProjectStep = [](CInstance*) {
+            if (++steps == 1) {
+                InputQuery::InputAsync("Input", "First", "d");
+                // Queued before the modal input shows: its loop pumps them.
+                PushKey(SDL_SCANCODE_BACKSPACE);
+                TestInputEvents::Text("Ann");
+                PushKey(SDL_SCANCODE_BACKSPACE);
+                TestInputEvents::Text("e");
+                PushKey(SDL_SCANCODE_RETURN);
+                char* answer = nullptr;
+                InputQuery::Input("Input", "Name?", "x", &answer);
+                fprintf(stderr, "| modal [%s] entry %d [%s] paused %d ", answer ? answer : "(null)",
+                        Message_EntryActive(), g_windowMessage.message.c_str(), Run_Paused);
+                MemoryManager::Free(answer);
+            } else if (steps == 3) {
+                // The answer's event was raised at the step before.
+                fprintf(stderr, "| step 3 dialogs %d %d ", g_pFirstDialog != nullptr, g_idDialog);
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            }
+        };
+        Launch({"-game", game});
+        TickUntil(eEngineState_Running);
+        for (int i = 0; i < 20; ++i)
+            Tick();
+        fprintf(stderr, "| steps %d entry %d ", steps, Message_EntryActive());
+        PushKey(SDL_SCANCODE_ESCAPE);
+        const bool ended = Tick(100);
+        fprintf(stderr, "| ended %d steps %d", ended, steps);
+    });
+    EXPECT_NE(r.err.find("| modal [Ane] entry 1 [First] paused 1 | steps 1 entry 1 | step 3 dialogs 0 -1 "),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("| ended 1 steps 3"), std::string::npos) << r.err;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "gameloop/Header.h"
 #include "platform/GLHost.h"
 #include "platform/GLRenderTarget.h"
+#include "platform/IO.h"
 #include "platform/LoadSave.h"
 #include "platform/OpenGLViewRender.h"
 #include "platform/SplashImage.h"
@@ -152,6 +153,19 @@ TEST(ShellWindow, TheWindowServices)
     const size_t fit = r.out.find("Setting content size to");
     EXPECT_NE(fit, std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Setting content size to", fit + 1), std::string::npos) << r.out;
+}
+
+TEST(ShellWindow, MovingTheWindowTakesThePointerWhereItIsNow)
+{
+    ChildResult r = RunInChild([] {
+        OpenView();
+        // The pointer is put at (30, 40) of the window; no event tells the view.
+        Platform_WarpMouse(30, 40);
+        g_MouseX = g_MouseY = -1;
+        SetWindowPosition(100, 50);
+        fprintf(stderr, "%d %d", g_MouseX, g_MouseY);
+    });
+    EXPECT_EQ(r.err, "30 40");
 }
 
 TEST(ShellWindow, AnIncompleteRenderTargetSaysSoAndKeepsTheBindings)

@@ -3,11 +3,13 @@
 // taken as device pixels. The sided modifier keys held are tracked here from their own key
 // events, so the view gets the modifier groups as the window system would report them, and a
 // left click with control held counts as the right button. Text is credited to the key that
-// went down just before it, once per press.
+// went down just before it, once per press. While the in-window text entry shows, typed text
+// and the keys that go down go to it instead (and so do those keys' releases).
 
 #include "platform/sdl2/SDLInput.h"
 
 #include "containers/Utf8.h"
+#include "platform/MessageWindow.h"
 #include "platform/OpenGLView.h"
 #include "platform/Platform.h"
 
@@ -17,6 +19,8 @@ constexpr uint16_t CHAR_DELETE = 0x7F;
 
 // Modifier keys held, by key value (160 to 165, 91, 92).
 bool s_modifierHeld[256];
+// Keys that went down into the text entry: their releases are the entry's too.
+bool s_entryKey[256];
 
 bool IsModifier(int key) { return (key >= 160 && key <= 165) || key == 91 || key == 92; }
 
@@ -56,6 +60,16 @@ void OnKey(const SDL_KeyboardEvent& e)
     if (!key)
         return;
     const bool down = e.type == SDL_KEYDOWN;
+    if (!IsModifier(key)) {
+        if (down && Message_EntryKey(key)) {
+            s_entryKey[key] = true;
+            return;
+        }
+        if (!down && s_entryKey[key]) {
+            s_entryKey[key] = false;
+            return;
+        }
+    }
     if (IsModifier(key)) {
         // The window system reports modifier changes, never repeats.
         if (e.repeat)
@@ -71,6 +85,8 @@ void OnKey(const SDL_KeyboardEvent& e)
 
 void OnText(const SDL_TextInputEvent& e)
 {
+    if (Message_EntryText(e.text))
+        return;
     // The view keeps units 32 to 255 only; a character beyond 16 bits is no such unit.
     const uint32_t c = utf8_get_char(e.text);
     if (c)
@@ -158,4 +174,16 @@ bool SDLInput_HandleEvent(const SDL_Event& e)
     default:
         return false;
     }
+}
+
+bool Platform_SetTextInput(bool on)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return true;
+    const bool was = SDL_IsTextInputActive() == SDL_TRUE;
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+    return was;
 }

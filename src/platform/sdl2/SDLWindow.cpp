@@ -164,6 +164,28 @@ void Platform_WarpMouse(int x, int y)
         SDL_WarpMouseInWindow(w, x, y);
 }
 
+bool Platform_GetPointerInWindow(float* x, float* y)
+{
+    SDL_Window* w = Window();
+    if (!w)
+        return false;
+    int px = 0, py = 0;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && SDL_strcmp(driver, "offscreen") == 0) {
+        // No desktop to ask: SDL's own pointer, already in the window's points.
+        SDL_GetMouseState(&px, &py);
+    } else {
+        int wx = 0, wy = 0;
+        SDL_GetGlobalMouseState(&px, &py);
+        SDL_GetWindowPosition(w, &wx, &wy);
+        px -= wx;
+        py -= wy;
+    }
+    *x = (float)px;
+    *y = (float)py;
+    return true;
+}
+
 void Platform_ShowCursor(bool show)
 {
     HeadlessWindow_RecordCursor(show);
