@@ -4,14 +4,13 @@
 #include "ProjectAssets.h"
 #include "QSLCode.h"
 #include "QSLEach.h"
+#include "QSLList.h"
 
 void qsl_Object_obj_ColorSelector_Step_0(CInstance* self, CInstance* other)
 {
     SKZStackTrace trace("qsl_Object_obj_ColorSelector_Step_0", 1);
     const KZRValue id = QSL_GetBuiltIn(self, g_VAR_id);
-    QSL_Self(self, slot_mouseCollision) = QSL_Flag(KZQSL_position_meeting(
-        self, other, (float)QSL_Real(QSL_GetBuiltIn(self, g_VAR_mouse_x)),
-        (float)QSL_Real(QSL_GetBuiltIn(self, g_VAR_mouse_y)), (int)QSL_Real(id)));
+    QSL_Self(self, slot_mouseCollision) = QSL_PointerOnSelf(self, other);
     trace.line = 2;
     if (!QSL_True(QSL_Self(self, slot_mouseCollision))) {
         trace.line = 3;
