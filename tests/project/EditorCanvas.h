@@ -7,7 +7,6 @@
 #include "QSLCode.h"
 
 #include <algorithm>
-#include <type_traits>
 #include <vector>
 
 template <class Base>
@@ -38,28 +37,11 @@ protected:
         SetVar(Canvas(), slot_outline_to_draw, outline);
     }
     void Disarm() { Arm(QSL_NOONE, QSL_NOONE); }
-    // The pointer at room position (x, y). NOTE: with drawn frames the pointer arrives in
-    // pixels of the 64 x 64 headless drawable, one for every 16 x 12 room pixels, so room
-    // positions there must lie on that grid; without a window they are the room's own.
-    void PointTo(int x, int y) { this->MoveTo(WindowX(x), WindowY(y)); }
-    void PressAt(int x, int y) { this->Press(WindowX(x), WindowY(y)); }
-    void ReleaseAt(int x, int y) { this->Release(WindowX(x), WindowY(y)); }
-    void ClickAt(int x, int y) { this->Click(WindowX(x), WindowY(y)); }
     // A click at room position (x, y) (two steps); the shape made last afterwards.
     CInstance* Place(int x, int y)
     {
-        ClickAt(x, y);
+        this->Click(x, y);
         return Newest("obj_Canvas_Object");
-    }
-    static constexpr bool kDrawn = std::is_base_of_v<EditorPixels, Base>;
-    static int WindowX(int x) { return ToWindow(x, 1024 / kHeadlessWidth); }
-    static int WindowY(int y) { return ToWindow(y, 768 / kHeadlessHeight); }
-    static int ToWindow(int v, int roomPixels)
-    {
-        if (!kDrawn)
-            return v;
-        EXPECT_EQ(v % roomPixels, 0) << v << " is off the drawable's grid";
-        return v / roomPixels;
     }
 
     // Selects the shape as its object-list entry does: the entry active, the shape selected.

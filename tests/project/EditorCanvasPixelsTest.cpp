@@ -68,7 +68,7 @@ TEST_F(EditorCanvasDrawn, TheCounterStartsAtZeroAndEndsAtThirtyThree)
     Arm();
     for (int n = 0; n < 33; ++n)
         Place(208 + 16 * n, 300);
-    ClickAt(400, 600);
+    Click(400, 600);
     ASSERT_EQ(Instances("obj_Canvas_Object").size(), 33u);
     ASSERT_NO_FATAL_FAILURE(ExpectCounter("33/33"));
 }
@@ -76,7 +76,7 @@ TEST_F(EditorCanvasDrawn, TheCounterStartsAtZeroAndEndsAtThirtyThree)
 TEST_F(EditorCanvasDrawn, TheArmedCanvasShowsTheShapeUnderThePointer)
 {
     Start();
-    PointTo(400, 300);
+    MoveTo(400, 300);
     Step();
     EXPECT_EQ(AppPixel(400, 300), kCanvas);
     Arm();
@@ -87,7 +87,7 @@ TEST_F(EditorCanvasDrawn, TheArmedCanvasShowsTheShapeUnderThePointer)
     EXPECT_TRUE(Near(AppPixel(400, 300), fill.At(32, 32), 3));
     EXPECT_TRUE(Near(AppPixel(413, 300), RGBA{255, 255, 255, 255}, 2));
     // Off the canvas there is no preview.
-    PointTo(96, 696);
+    MoveTo(96, 696);
     Step();
     EXPECT_EQ(AppPixel(400, 300), kCanvas);
 }
@@ -99,7 +99,7 @@ TEST_F(EditorCanvasDrawn, APlacedShapeShowsItsFillItsOutlineAndWhenSelectedItsMa
     CInstance* shape = Place(400, 300);
     ASSERT_NE(shape, nullptr);
     SetVar(shape, slot_color, 597997);
-    PointTo(96, 696);
+    MoveTo(96, 696);
     Step();
     const RGBA origin = AppPixel(400, 300), ring = AppPixel(413, 300);
     EXPECT_TRUE(Near(ring, RGBA{237, 31, 9, 255}, 2)) << (int)ring[0] << " " << (int)ring[1] << " " << (int)ring[2];

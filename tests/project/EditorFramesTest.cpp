@@ -224,9 +224,7 @@ protected:
 
 TEST_F(EditorFramesPixels, TheThumbnailDrawsShapesWithinItsBoundsAtThreeTenths)
 {
-    // The headless window is smaller than the room: its device pixel (8, 4) is the room's
-    // (128, 48), on the slot.
-    Click(8, 4);
+    Click(128, 48); // on the slot
     ASSERT_EQ(FrameList().size(), 1u);
     CInstance* frame = FrameList()[0];
     AddCircleMap(frame, -115, 20); // at (127 - 34.5, 47 + 6): drawn

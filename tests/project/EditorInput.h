@@ -1,7 +1,7 @@
 // The shape editor run tick by tick with input as the window system delivers it: SDL events
 // pushed between ticks, pumped into the view at the next Step, which then runs one frame (a
-// drawn one on the pixel fixture). Without a window the pointer arrives as device pixels,
-// which are the room's coordinates: mouse_x and mouse_y read what MoveTo gave.
+// drawn one on the pixel fixture). The pointer arrives as pixels of a client area the size of
+// the room (none without graphics), so mouse_x and mouse_y read what MoveTo gave.
 //
 // A press and its release are seen in the steps whose Step comes after them: Press then
 // Step() is one step in which the button went down and is held; Release then Step() ends it.

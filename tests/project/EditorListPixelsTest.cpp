@@ -60,18 +60,15 @@ protected:
     }
 };
 
-// NOTE: the pixel fixture's headless context is smaller than the room, so pointer positions
-// do not arrive as room coordinates there; these tests set the selection and destroy the
-// instances directly (the list tests do both through the input).
 TEST_F(EditorListPixels, TheActiveEntryShowsTheAmberMarkerAndLabelsAreIdsInTheShapesColours)
 {
     Start();
     const int red = At("obj_ColorSelector", 48, 314);
-    const int a = Place(300, 300), b = Place(400, 300, (int)Var(red, slot_color)), c = Place(500, 300);
-    Step();
+    const int a = PlaceByClicks(300, 300), b = PlaceByClicks(400, 300, red), c = PlaceByClicks(500, 300);
     // B's row at 134 between A's (146) and C's (122).
-    SetVar(EntryOf(b), slot_active, 1);
-    Step(2);
+    Click(LIST_X + 30, (int)BuiltIn(EntryOf(b), g_VAR_y));
+    MoveTo(300, 700); // off the entries: no hover overlay over the labels
+    Step();
     EXPECT_EQ(AppPixel(844, 134), AMBER);
     EXPECT_NE(AppPixel(844, 146), AMBER);
     EXPECT_NE(AppPixel(844, 122), AMBER);
@@ -85,14 +82,9 @@ TEST_F(EditorListPixels, TheActiveEntryShowsTheAmberMarkerAndLabelsAreIdsInTheSh
 TEST_F(EditorListPixels, WithTheListEmptiedTheCounterReadsZero)
 {
     Start();
-    Place(300, 300);
-    Place(400, 300);
-    Step();
-    for (const char* object : {"obj_Canvas_Object", "obj_List_Object"}) {
-        KZRValue target((double)Object_Find(object));
-        KZRValue* argv[] = {&target};
-        KZQSL_instance_destroy(nullptr, nullptr, 1, argv);
-    }
+    PlaceByClicks(300, 300);
+    PlaceByClicks(400, 300);
+    Click(996, 290); // delete-all
     Step();
     ASSERT_TRUE(ObjectList().empty());
     // The counter's text is drawn after the entries left the vertical alignment centred.

@@ -12,12 +12,7 @@ namespace {
 // Red, green and blue of a pixel of the application surface.
 std::array<int, 3> Rgb(const RGBA& p) { return {p[0], p[1], p[2]}; }
 
-class EditorPalettePixels : public EditorInputPixels {
-protected:
-    // A click at the window pixel nearest room point (x, y). NOTE: the headless window is
-    // smaller than the room, so the pointer reaches the room scaled by room size / window size.
-    void ClickRoom(int x, int y) { Click(x * kHeadlessWidth / 1024, y * kHeadlessHeight / 768); }
-};
+using EditorPalettePixels = EditorInputPixels;
 
 TEST_F(EditorPalettePixels, TheActiveShapeButtonIsRingedInRed)
 {
@@ -29,12 +24,12 @@ TEST_F(EditorPalettePixels, TheActiveShapeButtonIsRingedInRed)
     // 16 px right of the centre lies outside the half-size button and on the 0.6-scale outline
     // (the circle's 4-px stroke at radius 24..28 becomes 14.4..16.8).
     EXPECT_EQ(Rgb(AppPixel(x + 16, y)), panel);
-    ClickRoom(x, y);
+    Click(x, y);
     ASSERT_EQ(QSL_Real(QSL_Self(circle, slot_active)), 1);
     EXPECT_EQ(Rgb(AppPixel(x + 16, y)), red);
     EXPECT_EQ(Rgb(AppPixel(x - 16, y)), red);
     EXPECT_EQ(Rgb(AppPixel(x, y - 16)), red);
-    ClickRoom(x, y);
+    Click(x, y);
     ASSERT_EQ(QSL_Real(QSL_Self(circle, slot_active)), 0);
     EXPECT_EQ(Rgb(AppPixel(x + 16, y)), panel);
 }

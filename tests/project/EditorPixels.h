@@ -75,6 +75,10 @@ protected:
         EditorGame::SetUp();
         ASSERT_NO_FATAL_FAILURE(StartHeadlessGraphics());
         Load();
+        // The runner's window has the file's size: the pointer then maps one to one onto the
+        // room, whatever the size of the headless drawable.
+        g_ClientWidth = 1024;
+        g_ClientHeight = 768;
         Background_InitTextures();
         Sprite_InitTextures();
         Font_InitTextures();

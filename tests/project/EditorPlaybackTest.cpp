@@ -106,13 +106,11 @@ using EditorPlaybackPixels = EditorFramesOn<EditorInputPixels>;
 TEST_F(EditorPlaybackPixels, ThePlayButtonShowsItsOnFillWhilePlaying)
 {
     EXPECT_EQ(AppPixel(PLAY_X, PLAY_Y), (RGBA{58, 65, 80, 255})) << "the normal fill";
-    // The headless context's window is smaller than the room: its device pixel (9, 36) is the
-    // room's (144, 432), on the play button.
-    Press(9, 36);
+    Press(PLAY_X, PLAY_Y);
     Step();
-    ASSERT_EQ(GR_Window_Views_Mouse_Get_X(0), 144);
+    ASSERT_EQ(GR_Window_Views_Mouse_Get_X(0), PLAY_X);
     ASSERT_EQ(GR_Window_Views_Mouse_Get_Y(0), PLAY_Y);
-    Release(9, 36);
+    Release(PLAY_X, PLAY_Y);
     Step();
     MoveTo(1, 58);
     Step();

@@ -5,17 +5,7 @@
 
 namespace {
 
-// NOTE: the headless drawable is smaller than the room, and the pointer maps from the client
-// area to the room; a client area the room's size keeps MoveTo's points room points.
-class EditorSelectionDrawn : public EditorSelectionPixels {
-protected:
-    void SetUp() override
-    {
-        EditorSelectionPixels::SetUp();
-        g_ClientWidth = 1024;
-        g_ClientHeight = 768;
-    }
-};
+using EditorSelectionDrawn = EditorSelectionPixels;
 
 TEST_F(EditorSelectionDrawn, TheRotationKnobIsLightWhenIdleAndAmberWhileDragged)
 {
