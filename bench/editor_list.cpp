@@ -2,43 +2,20 @@
 // selected (so its handles exist and follow it). Timed: the step events of the room alone, and
 // whole frames without graphics (steps and draw events). The figure per object and frame is the
 // time over the 33 shapes.
-#include "Project.h"
+#include "BenchEditor.h"
 #include "ProjectAssets.h"
 #include "QSLCode.h"
 
-#include "core/MemoryManager.h"
-#include "gameloop/ChunkDispatch.h"
-#include "gameloop/CodeBinding.h"
-#include "gameloop/MainLoop.h"
-#include "gameloop/PrepareGame.h"
-#include "gameloop/Run.h"
-#include "gameloop/StartUp.h"
 #include "gameloop/StepEvents.h"
 #include "gameplay/GameFunctionsInstance.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
 
 constexpr int SHAPES = 33;
-
-bool LoadEditor()
-{
-    std::ifstream in(EDITOR_GAME_FILE, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Init();
-    CodeBinding_SetProject(InitLLVM);
-    CodeBinding_Create();
-    auto* buffer = (uint8_t*)MemoryManager::Alloc(bytes.size(), __FILE__, __LINE__, false);
-    memcpy(buffer, bytes.data(), bytes.size());
-    const bool first = GetResolution(buffer, (int)bytes.size());
-    return LoadGameData(buffer, (int)bytes.size()) && first && PrepareGame();
-}
 
 // instance_create_depth of the object at (x, y); its id.
 int Create(double x, double y, double depth, int object)
@@ -73,12 +50,8 @@ int Place(int n)
 // whole frames.
 void FullCanvas(benchmark::State& state, bool wholeFrames)
 {
-    if (!LoadEditor()) {
-        state.SkipWithError("the editor's data file does not load");
+    if (!BenchEditor_Start(state, false))
         return;
-    }
-    g_bRoomSpeedSync = false;
-    Run_Start();
     MainLoop_Process();
     std::vector<int> entries;
     for (int n = 0; n < SHAPES; ++n)
@@ -94,13 +67,7 @@ void FullCanvas(benchmark::State& state, bool wholeFrames)
     // Seconds per shape and frame (shown with its SI prefix, n for nanoseconds).
     state.counters["per_object"] =
         benchmark::Counter((double)state.iterations() * SHAPES, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    Run_EndGame();
-    Run_Running = false;
-    Quit();
-    FINALIZE_Run_Global();
-    CodeBinding_SetProject(nullptr);
-    g_bRoomSpeedSync = true;
-    New_Room = -1;
+    BenchEditor_End();
 }
 
 void BM_ListStepFullCanvas(benchmark::State& state) { FullCanvas(state, false); }

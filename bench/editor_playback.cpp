@@ -2,58 +2,20 @@
 // through the play button, so every step (but the wrap step) destroys and remakes the 33 shapes
 // and their 33 list entries from the shown frame's maps. Timed as the game's step alone and
 // drawn on a headless 1024 x 768 context; the counters give the step time per remade instance.
-#include "BenchGL.h"
-#include "Project.h"
+#include "BenchEditor.h"
 #include "ProjectAssets.h"
 #include "QSLCode.h"
 
-#include "core/MemoryManager.h"
-#include "gameloop/ChunkDispatch.h"
-#include "gameloop/CodeBinding.h"
 #include "gameloop/Command.h"
-#include "gameloop/MainLoop.h"
-#include "gameloop/PrepareGame.h"
-#include "gameloop/Run.h"
-#include "gameloop/StartUp.h"
-#include "platform/GLHost.h"
 #include "platform/IO.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <vector>
 
 namespace {
 
 constexpr int SHAPES = 33, FRAMES = 8;
 // Shapes and list entries remade in each step that shows a frame.
 constexpr int REMADE = 2 * SHAPES;
-
-bool Load()
-{
-    std::ifstream in(EDITOR_GAME_FILE, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Init();
-    CodeBinding_SetProject(InitLLVM);
-    CodeBinding_Create();
-    auto* buffer = (uint8_t*)MemoryManager::Alloc(bytes.size(), __FILE__, __LINE__, false);
-    memcpy(buffer, bytes.data(), bytes.size());
-    const bool first = GetResolution(buffer, (int)bytes.size());
-    return LoadGameData(buffer, (int)bytes.size()) && first && PrepareGame();
-}
-
-void Unload()
-{
-    Run_EndGame();
-    Run_Running = false;
-    Quit();
-    FINALIZE_Run_Global();
-    CodeBinding_SetProject(nullptr);
-    g_bRoomSpeedSync = true;
-    New_Room = -1;
-}
 
 // One step with the pointer at (x, y) and the left button down or up.
 void StepWithPointer(int x, int y, bool down)
@@ -102,17 +64,8 @@ bool FramesHoldEveryShape()
 
 void Playback(benchmark::State& state, bool drawn)
 {
-    if (drawn && !BenchGL_OpenDisplay(1024, 768)) {
-        state.SkipWithError("no OpenGL context");
+    if (!BenchEditor_Start(state, drawn))
         return;
-    }
-    if (!Load()) {
-        state.SkipWithError("the editor's data file does not load");
-        Unload();
-        return;
-    }
-    g_bRoomSpeedSync = false;
-    Run_Start();
     MainLoop_Process();
     PlaceShapes();
     MainLoop_Process();
@@ -122,23 +75,16 @@ void Playback(benchmark::State& state, bool drawn)
     StepWithPointer(20, 700, false);
     if (!FramesHoldEveryShape()) {
         state.SkipWithError("the frames do not hold the 33 shapes");
-        Unload();
+        BenchEditor_End();
         return;
     }
 
-    for (auto _ : state) {
-        if (drawn)
-            GLHost_BeginFrame();
-        MainLoop_Process();
-        if (drawn) {
-            GLHost_EndFrame();
-            g_GL.Finish();
-        }
-    }
+    for (auto _ : state)
+        BenchEditor_Frame(drawn);
     state.counters["ns_per_remade_instance"] = benchmark::Counter(
         (double)state.iterations() * REMADE * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["steps_per_s"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
-    Unload();
+    BenchEditor_End();
 }
 
 void BM_PlaybackStep(benchmark::State& state) { Playback(state, false); }

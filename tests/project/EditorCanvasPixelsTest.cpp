@@ -13,52 +13,8 @@ constexpr RGBA kCanvas{43, 47, 56, 255};
 class EditorCanvasDrawn : public EditorCanvasPixels {
 protected:
     // The counter's corner of the application surface against the text drawn there in font 0,
-    // white, over the room's background art, on a surface of its own.
-    void ExpectCounter(const char* text)
-    {
-        constexpr int left = 990, top = 745, width = 34, height = 23;
-        std::vector<RGBA> seen;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                seen.push_back(AppPixel(left + x, top + y));
-
-        const int surface = GR_Surface_Create(width, height, -1);
-        testing::internal::CaptureStdout();
-        GLHost_BeginFrame();
-        ASSERT_TRUE(GR_D3D_Start_Frame());
-        ASSERT_TRUE(KZQSL_surface_set_target_ext(0, surface));
-        Graphics::Clear(0xFF000000u, 1.0f, 0, 7);
-        KZQSL_draw_sprite(nullptr, Asset::spr_editor_bg, 0, -left, -top);
-        const std::vector<RGBA> background = Read(surface, width, height);
-        GR_Text_Set_Font(Asset::fnt_main);
-        Draw_Color = 0xFFFFFF;
-        GR_Text_Draw(994 - left, 753 - top, text, -1, -1);
-        KZQSL_surface_reset_target();
-        GR_D3D_Finish_Frame(false);
-        GLHost_EndFrame();
-        testing::internal::GetCapturedStdout();
-        const std::vector<RGBA> expected = Read(surface, width, height);
-        GR_Surface_Free(surface, true);
-
-        int ink = 0, differing = 0;
-        for (size_t i = 0; i < seen.size(); ++i) {
-            ink += !Near(expected[i], background[i], 8);
-            if (!Near(seen[i], expected[i], 2) && ++differing <= 5)
-                ADD_FAILURE() << text << " at " << left + (int)(i % width) << "," << top + (int)(i / width);
-        }
-        EXPECT_GT(ink, 20) << text << " leaves ink";
-        EXPECT_EQ(differing, 0) << text;
-    }
-
-private:
-    static std::vector<RGBA> Read(int surface, int width, int height)
-    {
-        std::vector<RGBA> out;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                out.push_back(ReadSurfacePixel(surface, x, y));
-        return out;
-    }
+    // white, over the room's background art.
+    void ExpectCounter(const char* text) { ExpectText(994, 753, text, QSL_WHITE, 990, 745, 34, 23); }
 };
 
 TEST_F(EditorCanvasDrawn, TheCounterStartsAtZeroAndEndsAtThirtyThree)

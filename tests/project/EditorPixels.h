@@ -4,11 +4,13 @@
 #pragma once
 
 #include "EditorGame.h"
+#include "ProjectAssets.h"
 
 #include "assets/Background.h"
 #include "assets/Font.h"
 #include "assets/FontWZ.h"
 #include "assets/Sprite.h"
+#include "drawing/functions/SpriteTextFunctions.h"
 #include "platform/GLHost.h"
 #include "render/DrawColour.h"
 #include "render/GraphicsText.h"
@@ -20,6 +22,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 using RGBA = std::array<uint8_t, 4>;
 
@@ -103,5 +106,39 @@ protected:
         }
     }
     void RunFrame() { DrawFrames(1); }
+    // The rectangle (left, top, width, height) of the application surface against the room's
+    // background art with the text drawn at (x, y) in font 0 in the colour, on a surface of its
+    // own, with the alignment the frame left set.
+    void ExpectText(int x, int y, const std::string& text, int color, int left, int top, int width, int height)
+    {
+        const int surface = GR_Surface_Create(width, height, -1);
+        testing::internal::CaptureStdout();
+        GLHost_BeginFrame();
+        ASSERT_TRUE(GR_D3D_Start_Frame());
+        ASSERT_TRUE(KZQSL_surface_set_target_ext(0, surface));
+        Graphics::Clear(0xFF000000u, 1.0f, 0, 7);
+        KZQSL_draw_sprite(nullptr, Asset::spr_editor_bg, 0, (float)-left, (float)-top);
+        std::vector<RGBA> background;
+        for (int i = 0; i < width * height; ++i)
+            background.push_back(ReadSurfacePixel(surface, i % width, i / width));
+        GR_Text_Set_Font(Asset::fnt_main);
+        Draw_Color = (uint32_t)color;
+        GR_Text_Draw((float)(x - left), (float)(y - top), text.c_str(), -1, -1);
+        KZQSL_surface_reset_target();
+        GR_D3D_Finish_Frame(false);
+        GLHost_EndFrame();
+        testing::internal::GetCapturedStdout();
+        int ink = 0, differing = 0;
+        for (int i = 0; i < width * height; ++i) {
+            const RGBA want = ReadSurfacePixel(surface, i % width, i / width);
+            const RGBA seen = AppPixel(left + i % width, top + i / width);
+            ink += !Near(want, background[(size_t)i], 8);
+            if (!Near(seen, want, 2) && ++differing <= 5)
+                ADD_FAILURE() << text << " at " << left + i % width << "," << top + i / width;
+        }
+        EXPECT_GT(ink, 20) << text << " leaves ink";
+        EXPECT_EQ(differing, 0) << text;
+        GR_Surface_Free(surface, true);
+    }
     static RGBA AppPixel(int x, int y) { return ReadSurfacePixel(g_ApplicationSurface, x, y); }
 };
