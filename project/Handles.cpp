@@ -25,14 +25,7 @@ bool Handle_FollowShape(CInstance* self)
 
 bool Handle_Grabbed(CInstance* self, CInstance* other, int dragSlot)
 {
-    QSL_Self(self, slot_subImage) = KZRValue(0.0);
-    QSL_Self(self, slot_mouseCollision) = QSL_PointerOnSelf(self, other);
-    if (!QSL_True(QSL_Self(self, slot_mouseCollision)))
-        return false;
-    QSL_Self(self, slot_subImage) = KZRValue(1.0);
-    QSL_Self(self, slot_buttonPressed) =
-        QSL_Flag(QSL_True(QSL_Call(self, other, g_FUNC_mouse_check_button_pressed, QSL_MOUSE_LEFT)));
-    if (!QSL_True(QSL_Self(self, slot_buttonPressed)))
+    if (!QSL_HoverPressed(self, other))
         return false;
     QSL_Self(self, dragSlot) = KZRValue(1.0);
     return true;

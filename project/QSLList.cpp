@@ -54,7 +54,7 @@ void QSL_OrderButtonDraw(CInstance* self)
                           QSL_WHITE, 1);
 }
 
-bool QSL_OrderButtonClicked(CInstance* self, CInstance* other)
+bool QSL_HoverPressed(CInstance* self, CInstance* other)
 {
     QSL_Self(self, slot_subImage) = KZRValue(0.0);
     QSL_Self(self, slot_mouseCollision) = QSL_PointerOnSelf(self, other);
@@ -63,7 +63,12 @@ bool QSL_OrderButtonClicked(CInstance* self, CInstance* other)
     QSL_Self(self, slot_subImage) = KZRValue(1.0);
     QSL_Self(self, slot_buttonPressed) =
         QSL_Flag(QSL_True(QSL_Call(self, other, g_FUNC_mouse_check_button_pressed, QSL_MOUSE_LEFT)));
-    if (!QSL_True(QSL_Self(self, slot_buttonPressed)))
+    return QSL_True(QSL_Self(self, slot_buttonPressed));
+}
+
+bool QSL_OrderButtonClicked(CInstance* self, CInstance* other)
+{
+    if (!QSL_HoverPressed(self, other))
         return false;
     QSL_Self(self, slot_subImage) = KZRValue(2.0);
     return true;

@@ -17,6 +17,10 @@ bool QSL_ObjectListActive(CInstance* self, CInstance* other, double i);
 // position_meeting(mouse_x, mouse_y, id): the pointer lies on self's mask; stored by the
 // caller as its mouseCollision.
 KZRValue QSL_PointerOnSelf(CInstance* self, CInstance* other);
+// A button's hover and press: subImage 0, then 1 while the pointer is over self (its
+// mouseCollision), then buttonPressed takes the left button's press there; true only when it
+// went down over self.
+bool QSL_HoverPressed(CInstance* self, CInstance* other);
 // An order button's Create: rot (the angle its sprite is drawn at), then subImage,
 // mouseCollision and buttonPressed 0.
 void QSL_OrderButtonCreate(CInstance* self, double rot);

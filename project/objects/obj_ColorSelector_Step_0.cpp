@@ -10,20 +10,7 @@ void qsl_Object_obj_ColorSelector_Step_0(CInstance* self, CInstance* other)
 {
     SKZStackTrace trace("qsl_Object_obj_ColorSelector_Step_0", 1);
     const KZRValue id = QSL_GetBuiltIn(self, g_VAR_id);
-    QSL_Self(self, slot_mouseCollision) = QSL_PointerOnSelf(self, other);
-    trace.line = 2;
-    if (!QSL_True(QSL_Self(self, slot_mouseCollision))) {
-        trace.line = 3;
-        QSL_Self(self, slot_subImage) = KZRValue(0.0);
-        return;
-    }
-    trace.line = 5;
-    QSL_Self(self, slot_subImage) = KZRValue(1.0);
-    trace.line = 6;
-    QSL_Self(self, slot_buttonPressed) =
-        QSL_Flag(QSL_True(QSL_Call(self, other, g_FUNC_mouse_check_button_pressed, (double)QSL_MOUSE_LEFT)));
-    trace.line = 7;
-    if (!QSL_True(QSL_Self(self, slot_buttonPressed)))
+    if (!QSL_HoverPressed(self, other))
         return;
     // The colour the canvas and the selected shape take: this swatch's, or white when the press
     // turns it off.
