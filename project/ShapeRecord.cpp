@@ -5,6 +5,9 @@
 
 #include "ShapeRecord.h"
 
+#include "CanvasIds.h"
+#include "ProjectAssets.h"
+
 const SShapeRecordKey g_ShapeRecordKeys[SHAPE_RECORD_KEYS] = {
     {"ID Number", slot_id_number, 0},
     {"Color", slot_color, QSL_WHITE},
@@ -47,4 +50,25 @@ KZRValue ShapeRecord_Find(CInstance* self, CInstance* other, const KZRValue& lis
             return map;
     }
     return KZRValue(-1.0);
+}
+
+KZRValue ShapeRecord_Rebuild(CInstance* self, CInstance* other, const KZRValue& xDif, const KZRValue& yDif,
+                             const SShapeSetting* settings, int count, const KZRValue& idNumber)
+{
+    const KZRValue shape = QSL_Call(self, other, g_FUNC_instance_create_depth,
+                                    QSL_GetBuiltIn(Asset::obj_MiddleCrossHair, g_VAR_x) + xDif,
+                                    QSL_GetBuiltIn(Asset::obj_MiddleCrossHair, g_VAR_y) + yDif, 0.0,
+                                    (double)Asset::obj_Canvas_Object);
+    for (int k = 0; k < count; ++k)
+        QSL_Set(shape, settings[k].slot, settings[k].value);
+    Canvas_KeepIdClear(idNumber);
+    const KZRValue entry = QSL_Call(self, other, g_FUNC_instance_create_depth,
+                                    QSL_GetBuiltIn(self, g_VAR_room_width) + 30, 0.0, 0.0,
+                                    (double)Asset::obj_List_Object);
+    QSL_Set(entry, slot_spriteIndex, QSL_Get(shape, slot_spriteIndex));
+    QSL_Set(entry, slot_outlineIndex, QSL_Get(shape, slot_outlineIndex));
+    QSL_Set(entry, slot_color, QSL_Get(shape, slot_color));
+    QSL_Set(entry, slot_object, shape);
+    QSL_Set(shape, slot_list_id, entry);
+    return shape;
 }

@@ -28,3 +28,16 @@ void ShapeRecord_Update(CInstance* self, CInstance* other, const KZRValue& shape
 // The first record of list whose "ID Number" equals idNumber within the comparison tolerance;
 // -1 when there is none.
 KZRValue ShapeRecord_Find(CInstance* self, CInstance* other, const KZRValue& list, const KZRValue& idNumber);
+
+// One variable a rebuilt shape takes, with its value.
+struct SShapeSetting {
+    int slot;
+    KZRValue value;
+};
+// Builds a shape again from a record's values: a placed shape at the centre marker plus
+// (xDif, yDif), whose Create event runs first, then the settings in their order; the canvas
+// keeps its next ID Number above idNumber; then its list entry (at room_width + 30, 0, which
+// appends itself to the object list) with the shape's sprites and colour, linked both ways.
+// The shape's id.
+KZRValue ShapeRecord_Rebuild(CInstance* self, CInstance* other, const KZRValue& xDif, const KZRValue& yDif,
+                             const SShapeSetting* settings, int count, const KZRValue& idNumber);

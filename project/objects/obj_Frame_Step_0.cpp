@@ -1,7 +1,6 @@
 // obj_Frame: Step event (code 64). An inactive frame shows itself on the canvas when pressed;
 // the active frame copies the canvas back into its maps every step, in the object list's
 // order; a frame marked by playback shows itself every step; the delete button follows.
-#include "CanvasIds.h"
 #include "FrameActive.h"
 #include "QSLList.h"
 #include "ShapeRecord.h"
@@ -21,7 +20,7 @@ const struct {
     {"ID Number", slot_id_number}, {"Alpha", slot_alpha},
 };
 constexpr int REBUILD_KEYS = (int)std::size(s_rebuild);
-constexpr int COLOR = 0, SPRITE = 1, OUTLINE = 2, X_DIF = 3, Y_DIF = 4, ID_NUMBER = 9;
+constexpr int X_DIF = 3, Y_DIF = 4, ID_NUMBER = 9;
 
 // Shows this frame on the canvas: it becomes the only active frame, every shape and list
 // entry is destroyed, and one shape with its entry is made again from each map, in map order.
@@ -39,26 +38,11 @@ void Show(CInstance* self, CInstance* other, SKZStackTrace& trace)
     for (int i = 0; QSL_Lt(i, QSL_Real(QSL_Call(self, other, g_FUNC_ds_list_size, QSL_Self(self, slot_object_list))));
          ++i) {
         const KZRValue m = QSL_Call(self, other, g_FUNC_ds_list_find_value, QSL_Self(self, slot_object_list), (double)i);
-        KZRValue value[REBUILD_KEYS];
+        SShapeSetting settings[REBUILD_KEYS];
         for (int k = 0; k < REBUILD_KEYS; ++k)
-            value[k] = QSL_Call(self, other, g_FUNC_ds_map_find_value, m, s_rebuild[k].key);
-        const KZRValue s = QSL_Call(self, other, g_FUNC_instance_create_depth,
-                                    QSL_GetBuiltIn(Asset::obj_MiddleCrossHair, g_VAR_x) + value[X_DIF],
-                                    QSL_GetBuiltIn(Asset::obj_MiddleCrossHair, g_VAR_y) + value[Y_DIF], 0.0,
-                                    (double)Asset::obj_Canvas_Object);
-        for (int k = 0; k < REBUILD_KEYS; ++k)
-            QSL_Set(s, s_rebuild[k].slot, value[k]);
-        // The canvas hands out ID Numbers above the rebuilt ones from now on.
-        Canvas_KeepIdClear(value[ID_NUMBER]);
-
-        trace.line = 23;
-        const KZRValue e = QSL_Call(self, other, g_FUNC_instance_create_depth,
-                                    QSL_GetBuiltIn(self, g_VAR_room_width) + 30, 0.0, 0.0, (double)Asset::obj_List_Object);
-        QSL_Set(e, slot_spriteIndex, value[SPRITE]);
-        QSL_Set(e, slot_outlineIndex, value[OUTLINE]);
-        QSL_Set(e, slot_color, value[COLOR]);
-        QSL_Set(e, slot_object, s);
-        QSL_Set(s, slot_list_id, e);
+            settings[k] = {s_rebuild[k].slot, QSL_Call(self, other, g_FUNC_ds_map_find_value, m, s_rebuild[k].key)};
+        ShapeRecord_Rebuild(self, other, settings[X_DIF].value, settings[Y_DIF].value, settings, REBUILD_KEYS,
+                            settings[ID_NUMBER].value);
     }
 }
 

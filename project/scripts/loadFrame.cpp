@@ -8,11 +8,11 @@
 // shape file that is refused, missing or without its eleven number values, and a position no
 // key of the index names, build no shape; no slot with the number makes no frame. Each writes
 // one debug line naming the file, and no file is deleted or rewritten.
-#include "CanvasIds.h"
 #include "ProjectAssets.h"
 #include "QSLEach.h"
 #include "QSLList.h"
 #include "SaveArea.h"
+#include "ShapeRecord.h"
 
 #include "gameplay/EventFunctions.h"
 
@@ -74,35 +74,15 @@ bool ReadShape(CInstance* self, CInstance* other, const KZRValue& file, KZRValue
     return true;
 }
 
-// A shape from the loaded values at the cross-hair's position plus its offsets, and its list
-// entry, which appends itself to the object list.
-void BuildShape(CInstance* self, CInstance* other, SKZStackTrace& trace, const KZRValue (&values)[LOADED_KEYS])
+// A shape from the loaded values at the cross-hair's position plus its offsets, set in the
+// loader's order, and its list entry, which appends itself to the object list.
+void BuildShape(CInstance* self, CInstance* other, const KZRValue (&values)[LOADED_KEYS])
 {
-    trace.line = 20;
-    const KZRValue shape = QSL_Call(self, other, g_FUNC_instance_create_depth,
-                                    QSL_GetBuiltIn(Asset::obj_MiddleCrossHair, g_VAR_x) + values[X_DIF],
-                                    QSL_GetBuiltIn(Asset::obj_MiddleCrossHair, g_VAR_y) + values[Y_DIF], 0.0,
-                                    (double)Asset::obj_Canvas_Object);
-    for (int k : kSetOrder) {
-        trace.line = 21 + k;
-        QSL_Set(shape, kLoadedKeys[k].slot, values[k]);
-    }
-    trace.line = 32;
-    Canvas_KeepIdClear(values[ID_NUMBER]);
-    trace.line = 33;
-    const KZRValue entry = QSL_Call(self, other, g_FUNC_instance_create_depth,
-                                    QSL_GetBuiltIn(self, g_VAR_room_width) + 30, 0.0, 0.0,
-                                    (double)Asset::obj_List_Object);
-    trace.line = 34;
-    QSL_Set(entry, slot_spriteIndex, QSL_Get(shape, slot_spriteIndex));
-    trace.line = 35;
-    QSL_Set(entry, slot_outlineIndex, QSL_Get(shape, slot_outlineIndex));
-    trace.line = 36;
-    QSL_Set(entry, slot_color, QSL_Get(shape, slot_color));
-    trace.line = 37;
-    QSL_Set(entry, slot_object, shape);
-    trace.line = 38;
-    QSL_Set(shape, slot_list_id, entry);
+    SShapeSetting settings[LOADED_KEYS];
+    int n = 0;
+    for (int k : kSetOrder)
+        settings[n++] = {kLoadedKeys[k].slot, values[k]};
+    ShapeRecord_Rebuild(self, other, values[X_DIF], values[Y_DIF], settings, LOADED_KEYS, values[ID_NUMBER]);
 }
 
 } // namespace
@@ -150,8 +130,10 @@ KZRValue& qsl_Script_loadFrame(CInstance* self, CInstance* other, KZRValue& resu
             what << "names no shape at position " << i << ": none is built there";
             Report(name, what.m_pText);
         }
-        if (read)
-            BuildShape(self, other, trace, values);
+        if (read) {
+            trace.line = 20;
+            BuildShape(self, other, values);
+        }
     }
 
     // The slot with the frame's number gives the frame its place; with several the last one.
