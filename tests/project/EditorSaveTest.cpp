@@ -175,6 +175,15 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Load());
         Step();
     }
+    // Loads the game again and runs its first step (the save's load); lines takes the console
+    // lines the step wrote.
+    void LoadAndStep(std::string& lines)
+    {
+        ASSERT_NO_FATAL_FAILURE(Load());
+        ErrorLines log;
+        Step();
+        lines = log.Text();
+    }
     std::string ClickSave()
     {
         return Shown([&] { Click(kSaveX, kSaveY); });
@@ -273,13 +282,8 @@ TEST_F(SaveClicks, AChangedTagByteLoadsNoFrameAndLeavesTheFile)
     Write(SaveArea() + "frame1_data.dat", index);
     const std::vector<std::string> files = Files(SaveArea());
 
-    ASSERT_NO_FATAL_FAILURE(Load());
     std::string lines;
-    {
-        ErrorLines log;
-        Step();
-        lines = log.Text();
-    }
+    ASSERT_NO_FATAL_FAILURE(LoadAndStep(lines));
     Step(5);
     EXPECT_TRUE(Run_Running);
     EXPECT_TRUE(Instances("obj_Frame").empty());
@@ -326,13 +330,8 @@ TEST_F(SaveClicks, AMissingShapeFileOrSlotLeavesItsPartOut)
     std::filesystem::remove(SaveArea() + second);
     const std::vector<std::string> files = Files(SaveArea());
 
-    ASSERT_NO_FATAL_FAILURE(Load());
     std::string lines;
-    {
-        ErrorLines log;
-        Step();
-        lines = log.Text();
-    }
+    ASSERT_NO_FATAL_FAILURE(LoadAndStep(lines));
     ASSERT_EQ(Instances("obj_Frame").size(), 1u);
     EXPECT_EQ(MapValues(Instances("obj_Frame")[0], "ID Number"), (std::vector<double>{1, 3}));
     EXPECT_NE(lines.find(second), std::string::npos) << lines;
@@ -381,13 +380,8 @@ TEST_F(SaveClicks, AGapInTheIndexOrAShapeWithoutItsValuesBuildsNoShape)
     Call(g_FUNC_ds_map_secure_save, lacking, (SaveArea() + name(2)).c_str());
     End();
 
-    ASSERT_NO_FATAL_FAILURE(Load());
     std::string lines;
-    {
-        ErrorLines log;
-        Step();
-        lines = log.Text();
-    }
+    ASSERT_NO_FATAL_FAILURE(LoadAndStep(lines));
     ASSERT_EQ(Instances("obj_Frame").size(), 1u);
     // Three keys are left, so positions 0 to 2 are read: 1 has no key, 2 lacks a value.
     EXPECT_EQ(MapValues(Instances("obj_Frame")[0], "ID Number"), std::vector<double>{1});
