@@ -27,8 +27,6 @@ protected:
         auto it = std::max_element(all.begin(), all.end(), [](CInstance* a, CInstance* b) { return a->i_id < b->i_id; });
         return it == all.end() ? nullptr : *it;
     }
-    static double Var(CInstance* inst, int slot) { return QSL_Real(QSL_Self(inst, slot)); }
-    static void SetVar(CInstance* inst, int slot, double value) { QSL_Self(inst, slot) = KZRValue(value); }
 
     // Chooses the pair (fill, outline) for placing, as a shape button does; noone disarms.
     void Arm(int fill = Asset::spr_circle, int outline = Asset::spr_circle_outline)

@@ -103,7 +103,6 @@ protected:
         this->KeyPress(SDL_SCANCODE_RETURN);
         Step();
     }
-    static double Var(CInstance* inst, int slot) { return QSL_Real(QSL_Self(inst, slot)); }
     static std::string Typed() { return IO_String_Get(); }
 };
 

@@ -75,18 +75,11 @@ inline std::string Shown(const std::function<void()>& f)
 
 class EditorFrameRow : public EditorInput {
 protected:
-    template <class... Args>
-    static KZRValue Call(const SKZFunc& f, const Args&... args)
-    {
-        return QSL_Call(nullptr, nullptr, f, args...);
-    }
     static KZRValue Id(const CInstance* inst) { return KZRValue((double)inst->i_id); }
     static CInstance* First(int object)
     {
         return Instance_Find((int)QSL_Real(Call(g_FUNC_instance_find, (double)object, 0.0)));
     }
-    // A number held by a project variable of an instance.
-    static double Var(const CInstance* inst, int slot) { return QSL_Real(QSL_Get(inst->i_id, slot)); }
 
     // A new list holding the values.
     static KZRValue List(const std::vector<KZRValue>& values)

@@ -24,12 +24,6 @@ protected:
         this->Step();
     }
 
-    static double Var(CInstance* inst, int slot) { return QSL_Real(QSL_Self(inst, slot)); }
-    template <class... Args>
-    static KZRValue Call(const SKZFunc& f, const Args&... args)
-    {
-        return QSL_Call(nullptr, nullptr, f, args...);
-    }
     CInstance* Controller() { return this->Instances("con_Frames").at(0); }
     CInstance* Slot() { return this->Instances("obj_FramePreview").at(0); }
     // The instances whose ids a ds_list holds, in list order.

@@ -9,6 +9,7 @@
 
 #include "EditorGame.h"
 #include "EditorPixels.h"
+#include "EditorVars.h"
 
 #include "support/InputEvents.h"
 

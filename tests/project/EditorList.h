@@ -25,9 +25,6 @@ protected:
         this->Frames(0);
         this->Step();
     }
-    // A project variable of an instance (or the first instance of an object).
-    static double Var(int inst, int slot) { return QSL_Real(QSL_Get(inst, slot)); }
-    static void SetVar(int inst, int slot, double value) { QSL_Set(inst, slot, KZRValue(value)); }
     // A built-in variable of an instance.
     static double BuiltIn(int inst, const SKZVar& var) { return QSL_Real(QSL_GetBuiltIn(inst, var)); }
     // The entry ids of con_ObjectList's object_list, position 0 first.

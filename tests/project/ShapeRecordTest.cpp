@@ -2,6 +2,7 @@
 // record made from a placed shape, its update (which never rewrites "ID Number") and the
 // search of a frame's list by ID Number within the comparison tolerance.
 #include "EditorGame.h"
+#include "EditorVars.h"
 
 #include "ProjectAssets.h"
 #include "ShapeRecord.h"
@@ -48,11 +49,6 @@ protected:
         return shape;
     }
     static KZRValue Id(CInstance* shape) { return KZRValue((double)shape->i_id); }
-    template <class... Args>
-    KZRValue Call(const SKZFunc& f, const Args&... args)
-    {
-        return QSL_Call(nullptr, nullptr, f, args...);
-    }
     double Value(const KZRValue& map, const char* key) { return QSL_Real(Call(g_FUNC_ds_map_find_value, map, key)); }
 
     KZRValue m_list;
