@@ -101,7 +101,7 @@ TEST_F(Fonts, SpriteFontCharactersComeFromTheCodePage)
     // A character 0 in the table takes its frame; the frames after it keep their characters.
     table[2 * 66] = table[2 * 66 + 1] = 0;
     const CFontWZ& zero = *Font_Data(Font_AddSprite(sprite, 65, false, 0));
-    EXPECT_EQ(Codes(zero), std::u16string(u"\0 ACDEFGHIJ", 11));
+    ASSERT_EQ(Codes(zero), std::u16string(u"\0 ACDEFGHIJ", 11));
     EXPECT_EQ(zero.Glyph(0)->w, 1);
     EXPECT_EQ(zero.Glyph(3)->w, 2) << "C is frame 2";
 }

@@ -42,8 +42,8 @@ TEST(Support, NewFormatTextsKeepTheirHashes)
     char text[] = "a#\xC3\xA9";
     EXPECT_EQ(String_Replace_Hash(text), 3);
     EXPECT_STREQ(text, "a#\xC3\xA9");
-    char four[] = "a\xF0\x9F\x98\x80";
-    EXPECT_EQ(String_Replace_Hash(four), 2);
+    char four[] = "\xF0\x9F\x98\x80\xF0\x9F\x98\x80";
+    EXPECT_EQ(String_Replace_Hash(four), 2) << "two four-byte characters";
     EXPECT_EQ(String_Replace_Hash(nullptr), 0);
     g_isTolvar = false;
 }
