@@ -91,10 +91,13 @@ bool CBackground::LoadFromChunk(const KZBackground* record, const uint8_t*)
         // NOTE: the table is copied: where it lies in the file it need not be word-aligned. The
         // loader has checked that all of it lies inside the file.
         const size_t bytes = 4 * (size_t)std::max(m_tileCount, 0) * (size_t)std::max(m_framesPerTile, 0);
-        if (bytes > 0 && (m_pTileTable = (uint32_t*)MemoryManager::Alloc(bytes, __FILE__, __LINE__, false)))
-            memcpy(m_pTileTable, r + sizeof(KZBackground), bytes);
-        else
-            m_tileCount = m_framesPerTile = 0;
+        if (bytes > 0) {
+            m_pTileTable = (uint32_t*)MemoryManager::Alloc(bytes, __FILE__, __LINE__, false);
+            if (m_pTileTable)
+                memcpy(m_pTileTable, r + sizeof(KZBackground), bytes);
+            else
+                m_tileCount = 0; // no memory for the table: a tile set without tiles
+        }
     }
     return true;
 }
