@@ -38,6 +38,17 @@ const GLSLUniform* UniformOf(const Shader* shader, int handle)
     return &program->m_pUniforms[handle];
 }
 
+// count vectors of components ints or floats into a uniform location.
+void SetVectors(int location, int components, int count, const int* values)
+{
+    Shader_Set_Uniform_I(location, components, count, values);
+}
+
+void SetVectors(int location, int components, int count, const float* values)
+{
+    Shader_Set_Uniform_F(location, components, count, values);
+}
+
 // Truncation toward zero, limited to the int range (NaN gives 0).
 int TruncateToInt(double d)
 {
@@ -97,6 +108,28 @@ bool SetOne(int handle, int n, const double (&xyzw)[4], bool asInt)
         for (int i = 0; i < n; ++i)
             v[i] = (float)xyzw[i];
         Shader_Set_Uniform_F(u->m_Location, n, 1, v);
+    }
+    return true;
+}
+
+// count values into the uniform of the shader in effect: elements of its columns, or whole
+// matrices of a matrix uniform (sent as floats).
+template <class T>
+bool SetArray(int handle, int count, const T* values)
+{
+    const GLSLUniform* u = UniformOf(g_ActiveUserShader, handle);
+    if (!u)
+        return false;
+    if (u->m_Rows < 2) {
+        const int elements = count / u->m_Columns;
+        if (elements > 0)
+            SetVectors(u->m_Location, u->m_Columns, elements, values);
+        return true;
+    }
+    const int matrices = count / u->m_Size;
+    if (matrices > 0) {
+        const std::vector<float> floats(values, values + (size_t)matrices * u->m_Size);
+        Shader_Set_Uniform_Matrix(u->m_Location, u->m_Rows, matrices, floats.data());
     }
     return true;
 }
@@ -195,41 +228,9 @@ bool Shader_Set_Uniform_F(int handle, int n, double x, double y, double z, doubl
     return SetOne(handle, n, {x, y, z, w}, false);
 }
 
-bool Shader_Set_Uniform_IA(int handle, int count, const int* values)
-{
-    const GLSLUniform* u = UniformOf(g_ActiveUserShader, handle);
-    if (!u)
-        return false;
-    if (u->m_Rows < 2) {
-        const int elements = count / u->m_Columns;
-        if (elements > 0)
-            Shader_Set_Uniform_I(u->m_Location, u->m_Columns, elements, values);
-        return true;
-    }
-    const int matrices = count / u->m_Size;
-    if (matrices > 0) {
-        std::vector<float> floats(values, values + (size_t)matrices * u->m_Size);
-        Shader_Set_Uniform_Matrix(u->m_Location, u->m_Rows, matrices, floats.data());
-    }
-    return true;
-}
+bool Shader_Set_Uniform_IA(int handle, int count, const int* values) { return SetArray(handle, count, values); }
 
-bool Shader_Set_Uniform_FA(int handle, int count, const float* values)
-{
-    const GLSLUniform* u = UniformOf(g_ActiveUserShader, handle);
-    if (!u)
-        return false;
-    if (u->m_Rows < 2) {
-        const int elements = count / u->m_Columns;
-        if (elements > 0)
-            Shader_Set_Uniform_F(u->m_Location, u->m_Columns, elements, values);
-        return true;
-    }
-    const int matrices = count / u->m_Size;
-    if (matrices > 0)
-        Shader_Set_Uniform_Matrix(u->m_Location, u->m_Rows, matrices, values);
-    return true;
-}
+bool Shader_Set_Uniform_FA(int handle, int count, const float* values) { return SetArray(handle, count, values); }
 
 bool Shader_Set_Uniform_Matrix_N(int handle, int count, const float* values)
 {
