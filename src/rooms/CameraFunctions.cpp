@@ -172,15 +172,23 @@ void F_CameraGet(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 
 using C = CCamera;
 
-constexpr TRoutine F_CameraSetViewTarget = F_CameraSet<"camera_set_view_target", int, &C::SetTargetInstance, KZGetInt32, false>;
-constexpr TRoutine F_CameraSetUpdateScript = F_CameraSet<"camera_set_update_script", int, &C::SetUpdateScript, KZGetInt32, false>;
-constexpr TRoutine F_CameraSetBeginScript = F_CameraSet<"camera_set_begin_script", int, &C::SetBeginScript, KZGetInt32, false>;
-constexpr TRoutine F_CameraSetEndScript = F_CameraSet<"camera_set_end_script", int, &C::SetEndScript, KZGetInt32, false>;
-constexpr TRoutine F_CameraSetViewAngle = F_CameraSet<"camera_set_view_angle", float, &C::SetViewAngle, KZGetFloat, true>;
+constexpr TRoutine F_CameraSetViewTarget =
+    F_CameraSet<"camera_set_view_target", int, &C::SetTargetInstance, KZGetInt32, false>;
+constexpr TRoutine F_CameraSetUpdateScript =
+    F_CameraSet<"camera_set_update_script", int, &C::SetUpdateScript, KZGetInt32, false>;
+constexpr TRoutine F_CameraSetBeginScript =
+    F_CameraSet<"camera_set_begin_script", int, &C::SetBeginScript, KZGetInt32, false>;
+constexpr TRoutine F_CameraSetEndScript =
+    F_CameraSet<"camera_set_end_script", int, &C::SetEndScript, KZGetInt32, false>;
+constexpr TRoutine F_CameraSetViewAngle =
+    F_CameraSet<"camera_set_view_angle", float, &C::SetViewAngle, KZGetFloat, true>;
 constexpr TRoutine F_CameraSetViewPos = F_CameraSetPair<"camera_set_view_pos", &C::SetViewX, &C::SetViewY, true>;
-constexpr TRoutine F_CameraSetViewSize = F_CameraSetPair<"camera_set_view_size", &C::SetViewWidth, &C::SetViewHeight, true>;
-constexpr TRoutine F_CameraSetViewSpeed = F_CameraSetPair<"camera_set_view_speed", &C::SetViewSpeedX, &C::SetViewSpeedY, false>;
-constexpr TRoutine F_CameraSetViewBorder = F_CameraSetPair<"camera_set_view_border", &C::SetViewBorderX, &C::SetViewBorderY, false>;
+constexpr TRoutine F_CameraSetViewSize =
+    F_CameraSetPair<"camera_set_view_size", &C::SetViewWidth, &C::SetViewHeight, true>;
+constexpr TRoutine F_CameraSetViewSpeed =
+    F_CameraSetPair<"camera_set_view_speed", &C::SetViewSpeedX, &C::SetViewSpeedY, false>;
+constexpr TRoutine F_CameraSetViewBorder =
+    F_CameraSetPair<"camera_set_view_border", &C::SetViewBorderX, &C::SetViewBorderY, false>;
 constexpr TRoutine F_CameraGetViewMat = F_CameraGetMatrix<"camera_get_view_mat", &C::GetViewMat>;
 constexpr TRoutine F_CameraGetProjMat = F_CameraGetMatrix<"camera_get_proj_mat", &C::GetProjMat>;
 constexpr TRoutine F_CameraGetViewTarget = F_CameraGet<"camera_get_view_target", &C::GetTargetInstance>;

@@ -50,14 +50,14 @@ TEST_F(CameraFunctions, CreateViewTakesItsOptionalSettingsOnlyWhenGiven)
     EXPECT_FLOAT_EQ(eye.y, 240);
     EXPECT_FALSE(g_CM.GetCamera((int)id)->IsViewDirty());
 
-    const double full = N(Call("camera_create_view", {Num(1), Num(2), Num(3), Num(4), Num(5), Num(100001), Num(6),
-                                                       Num(7), Num(8), Num(9)}));
+    const double full = N(Call("camera_create_view",
+                               {Num(1), Num(2), Num(3), Num(4), Num(5), Num(100001), Num(6), Num(7), Num(8), Num(9)}));
     const struct {
         const char* getter;
         double value;
     } given[] = {
-        {"camera_get_view_x", 1},      {"camera_get_view_angle", 5},    {"camera_get_view_target", 100001},
-        {"camera_get_view_speed_x", 6}, {"camera_get_view_speed_y", 7}, {"camera_get_view_border_x", 8},
+        {"camera_get_view_x", 1},        {"camera_get_view_angle", 5},   {"camera_get_view_target", 100001},
+        {"camera_get_view_speed_x", 6},  {"camera_get_view_speed_y", 7}, {"camera_get_view_border_x", 8},
         {"camera_get_view_border_y", 9},
     };
     for (const auto& c : given)
@@ -156,10 +156,8 @@ TEST_F(CameraFunctions, ViewsOutsideZeroToSevenReadViewZeroAndSettersRoundHalves
         int32_t CViewWZ::*field;
         int32_t stored;
     } cases[] = {
-        {"view_set_xport", 0, 2.5, &CViewWZ::m_xport, 2},
-        {"view_set_yport", 1, 3.5, &CViewWZ::m_yport, 4},
-        {"view_set_wport", 8, 100.4, &CViewWZ::m_wport, 100},
-        {"view_set_camera", 3, 5, &CViewWZ::m_cameraId, 5},
+        {"view_set_xport", 0, 2.5, &CViewWZ::m_xport, 2},          {"view_set_yport", 1, 3.5, &CViewWZ::m_yport, 4},
+        {"view_set_wport", 8, 100.4, &CViewWZ::m_wport, 100},      {"view_set_camera", 3, 5, &CViewWZ::m_cameraId, 5},
         {"view_set_surface_id", 7, -1, &CViewWZ::m_surfaceId, -1},
     };
     for (const auto& c : cases) {

@@ -30,10 +30,13 @@ inline std::string TileSetImage()
 inline std::string LayerScriptGame()
 {
     return R"({"header": {"projectName": "LayerScript"},
-    "sprites": [{"name": "red", "frames": [)" + SolidImage(8, 8, "ff0000ff") + R"(]}],
-    "backgrounds": [{"name": "tiles", "image": )" + TileSetImage() + R"(,
+    "sprites": [{"name": "red", "frames": [)"
+           + SolidImage(8, 8, "ff0000ff") + R"(]}],
+    "backgrounds": [{"name": "tiles", "image": )"
+           + TileSetImage() + R"(,
         "tileSet": {"tileWidth": 8, "tileHeight": 8, "columns": 2, "count": 2, "tiles": [0, 1]}}],
-    "objects": [)" + LoggingObject("actor", {{"step", 0}, {"draw", 0}}) + R"(],
+    "objects": [)"
+           + LoggingObject("actor", {{"step", 0}, {"draw", 0}}) + R"(],
     "rooms": [{"name": "r", "width": 64, "height": 64, "colour": 0,
         "instances": [{"x": 0, "y": 0, "object": 0}],
         "layers": [{"name": "actors", "kind": "instances", "depth": -10, "instances": [0]},

@@ -11,13 +11,6 @@ namespace {
 
 using LayerFunctions = LayerScript;
 
-int IndexOfName(const char* name)
-{
-    int index = -1;
-    EXPECT_TRUE(Code_Function_Find(name, &index)) << name;
-    return index;
-}
-
 TEST_F(LayerFunctions, BothTablesRegisterTheirNamesInOrderWithTheirCounts)
 {
     ASSERT_EQ(the_numb, 148 + 47);
@@ -53,7 +46,7 @@ TEST_F(LayerFunctions, BothTablesRegisterTheirNamesInOrderWithTheirCounts)
         {"view_set_surface_id", 148 + 46, 2},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(IndexOfName(c.name), c.index) << c.name;
+        EXPECT_EQ(IndexOf(c.name), c.index) << c.name;
         EXPECT_EQ(Function_GetArguments(c.index), c.count) << c.name;
     }
     for (int i = 0; i < the_numb; ++i)
@@ -91,7 +84,10 @@ TEST_F(LayerFunctions, MissingLayersGiveEachFunctionsPresetWithItsOwnMessageOrNo
         double result;
         const char* console;
     } cases[] = {
-        {"layer_get_visible", {Str("none")}, 0, "layer_get_visible() - could not find specified layer in current room\n"},
+        {"layer_get_visible",
+         {Str("none")},
+         0,
+         "layer_get_visible() - could not find specified layer in current room\n"},
         {"layer_get_script_begin", {Str("none")}, -1, ""},
         {"layer_get_x", {Num(99)}, 0, ""},
         {"layer_exists", {Num(99)}, 0, ""},
@@ -241,10 +237,14 @@ TEST_F(LayerFunctions, LayerFieldsAreSetAndReadByNameOrId)
         const char *set, *get;
         double value;
     } cases[] = {
-        {"layer_x", "layer_get_x", 2.5},        {"layer_y", "layer_get_y", -3},
-        {"layer_hspeed", "layer_get_hspeed", 1}, {"layer_vspeed", "layer_get_vspeed", 0.25},
-        {"layer_script_begin", "layer_get_script_begin", 4}, {"layer_script_end", "layer_get_script_end", 5},
-        {"layer_shader", "layer_get_shader", 6}, {"layer_set_visible", "layer_get_visible", 0},
+        {"layer_x", "layer_get_x", 2.5},
+        {"layer_y", "layer_get_y", -3},
+        {"layer_hspeed", "layer_get_hspeed", 1},
+        {"layer_vspeed", "layer_get_vspeed", 0.25},
+        {"layer_script_begin", "layer_get_script_begin", 4},
+        {"layer_script_end", "layer_get_script_end", 5},
+        {"layer_shader", "layer_get_shader", 6},
+        {"layer_set_visible", "layer_get_visible", 0},
     };
     for (const auto& c : cases) {
         Call(c.set, {Str("L"), Num(c.value)});
@@ -283,6 +283,7 @@ TEST_F(LayerFunctions, CreatedElementsReadBackTheirDefaultsAndMissingOnesTheGett
     };
     for (const auto& c : cases)
         EXPECT_EQ(N(Call(c.name, {Num(c.element)})), c.result) << c.name << " of " << c.element;
+    EXPECT_EQ(N(Call("layer_instance_get_instance", {Num(sp)})), -4) << "not an instance element";
     EXPECT_EQ(N(Call("layer_get_element_type", {Num(bg)})), 1);
     EXPECT_EQ(N(Call("layer_get_element_type", {Num(sp)})), 4);
     EXPECT_EQ(Row(Call("layer_get_all_elements", {Str("l")})), (std::vector<double>{sp, bg}));

@@ -46,7 +46,8 @@ TEST_F(TileFunctions, TileWordsAreBuiltAndReadBitByBit)
 TEST_F(TileFunctions, TileElementsKeepTheirFieldsAndAreFoundWithOrWithoutTheirLayer)
 {
     CLayerManager::AddLayer(&m_room, 0, "l");
-    const double tile = N(Call("layer_tile_create", {Str("l"), Num(1), Num(2), Num(0), Num(3), Num(4), Num(5), Num(6)}));
+    const double tile =
+        N(Call("layer_tile_create", {Str("l"), Num(1), Num(2), Num(0), Num(3), Num(4), Num(5), Num(6)}));
     const double sprite = N(Call("layer_sprite_create", {Str("l"), Num(0), Num(0), Num(0)}));
     EXPECT_EQ(Row(Call("layer_tile_get_region", {Num(tile)})), (std::vector<double>{3, 4, 5, 6}));
     EXPECT_EQ(N(Call("layer_tile_get_visible", {Num(tile)})), 1);
@@ -106,7 +107,7 @@ TEST_F(TilemapScript, CellsAreWrittenInsideTheGridAndTheTileSetOnly)
         {1, 0, -1, 0x7FFFFFFF, false, ""},
         {2, 0, 0, 0x7FFFFFFF, false, "tilemap_set() - tile index outside tile set size\n"},
         {0x80000, 0, 0, 0x7FFFFFFF, true, ""}, // the index bits end at bit 18
-        {4294967295.0, 1, 0, 0, true, ""},     // with global mask 0 any word goes in unchanged
+        {4294967295.0, 1, 0, 0, true, ""}, // with global mask 0 any word goes in unchanged
         {0x10000001, 0, 1, 0x7FFFFFFF, true, ""},
     };
     for (const auto& c : cases) {
@@ -116,7 +117,8 @@ TEST_F(TilemapScript, CellsAreWrittenInsideTheGridAndTheTileSetOnly)
         EXPECT_EQ(Truth(seen.result), c.written) << c.data;
         EXPECT_EQ(seen.console, c.console) << c.data;
         if (c.written)
-            EXPECT_EQ(N(Call("tilemap_get", {Num(m_map), Num(c.column), Num(c.row)})), (double)(uint32_t)(int64_t)c.data);
+            EXPECT_EQ(N(Call("tilemap_get", {Num(m_map), Num(c.column), Num(c.row)})),
+                      (double)(uint32_t)(int64_t)c.data);
     }
     EXPECT_EQ(N(Call("tilemap_get_global_mask", {})), 0x7FFFFFFF);
 
@@ -135,8 +137,8 @@ TEST_F(TilemapScript, PointsFindTheirCellFromTheMapsLeftAndTopEdges)
     const struct {
         double x, y, column, row, word;
     } cases[] = {
-        {15.9, 8, -1, -1, -1}, {16, 8, 0, 0, 1}, {31.9, 23.9, 1, 1, 1},
-        {24, 16, 1, 1, 1},      {32, 8, -1, -1, -1}, {20, 16, 0, 1, 0},
+        {15.9, 8, -1, -1, -1}, {16, 8, 0, 0, 1},    {31.9, 23.9, 1, 1, 1},
+        {24, 16, 1, 1, 1},     {32, 8, -1, -1, -1}, {20, 16, 0, 1, 0},
     };
     for (const auto& c : cases) {
         const std::vector<KZRValue> at{Num(m_map), Num(c.x), Num(c.y)};
@@ -169,7 +171,8 @@ TEST_F(TilemapScript, TilemapsOfImpossibleSizesAreNotMade)
         {4, 3, true, ""},
     };
     for (const auto& c : cases) {
-        const SCallSeen seen = Seen("layer_tilemap_create", {Str("map"), Num(0), Num(0), Num(0), Num(c.width), Num(c.height)});
+        const SCallSeen seen =
+            Seen("layer_tilemap_create", {Str("map"), Num(0), Num(0), Num(0), Num(c.width), Num(c.height)});
         EXPECT_EQ(N(seen.result) >= 0, c.made) << c.width;
         EXPECT_EQ(seen.console, c.console) << c.width;
     }

@@ -49,11 +49,10 @@ void F_LayerBackgroundCreate(RValue& result, CInstance*, CInstance*, int argc, R
     if (!LayerFn_Begin(result, -1.0, argc, 2, "layer_background_create"))
         return;
     CRoom* room = LayerFn_Room();
-    CLayer* layer = LayerFn_Layer(room, args, 0);
-    if (!layer) {
-        LayerFn_Message("layer_background_create() - could not find specified layer in current room");
+    CLayer* layer =
+        LayerFn_LayerOrSay(room, args, 0, "layer_background_create() - could not find specified layer in current room");
+    if (!layer)
         return;
-    }
     CBackWZ2* b = CBackWZ2::Create();
     CLayerBackgroundElement* e = b ? CLayerManager::GetNewBackgroundElement() : nullptr;
     if (!e) {
@@ -147,11 +146,10 @@ void F_LayerSpriteCreate(RValue& result, CInstance*, CInstance*, int argc, RValu
     if (!LayerFn_Begin(result, -1.0, argc, 4, "layer_sprite_create"))
         return;
     CRoom* room = LayerFn_Room();
-    CLayer* layer = LayerFn_Layer(room, args, 0);
-    if (!layer) {
-        LayerFn_Message("layer_sprite_create() - could not find specified layer in current room\n");
+    CLayer* layer =
+        LayerFn_LayerOrSay(room, args, 0, "layer_sprite_create() - could not find specified layer in current room\n");
+    if (!layer)
         return;
-    }
     CLayerSpriteElement* e = CLayerManager::GetNewSpriteElement();
     if (!e)
         return;
@@ -164,9 +162,12 @@ void F_LayerSpriteCreate(RValue& result, CInstance*, CInstance*, int argc, RValu
 using Sprite = CLayerSpriteElement;
 
 constexpr TRoutine F_LayerSpriteDestroy = F_ElementDestroy<"layer_sprite_destroy">;
-constexpr TRoutine F_LayerSpriteChange = F_ElementSet<"layer_sprite_change", SpriteArg, &Sprite::m_spriteIndex, KZGetInt32>;
-constexpr TRoutine F_LayerSpriteIndex = F_ElementSet<"layer_sprite_index", SpriteArg, &Sprite::m_imageIndex, KZGetFloat>;
-constexpr TRoutine F_LayerSpriteSpeed = F_ElementSet<"layer_sprite_speed", SpriteArg, &Sprite::m_imageSpeed, KZGetFloat>;
+constexpr TRoutine F_LayerSpriteChange =
+    F_ElementSet<"layer_sprite_change", SpriteArg, &Sprite::m_spriteIndex, KZGetInt32>;
+constexpr TRoutine F_LayerSpriteIndex =
+    F_ElementSet<"layer_sprite_index", SpriteArg, &Sprite::m_imageIndex, KZGetFloat>;
+constexpr TRoutine F_LayerSpriteSpeed =
+    F_ElementSet<"layer_sprite_speed", SpriteArg, &Sprite::m_imageSpeed, KZGetFloat>;
 constexpr TRoutine F_LayerSpriteXScale = F_ElementSet<"layer_sprite_xscale", SpriteArg, &Sprite::m_xscale, KZGetFloat>;
 constexpr TRoutine F_LayerSpriteYScale = F_ElementSet<"layer_sprite_yscale", SpriteArg, &Sprite::m_yscale, KZGetFloat>;
 constexpr TRoutine F_LayerSpriteAngle = F_ElementSet<"layer_sprite_angle", SpriteArg, &Sprite::m_angle, KZGetFloat>;
@@ -174,9 +175,12 @@ constexpr TRoutine F_LayerSpriteBlend = F_ElementSet<"layer_sprite_blend", Sprit
 constexpr TRoutine F_LayerSpriteAlpha = F_ElementSet<"layer_sprite_alpha", SpriteArg, &Sprite::m_alpha, KZGetFloat>;
 constexpr TRoutine F_LayerSpriteX = F_ElementSet<"layer_sprite_x", SpriteArg, &Sprite::m_x, KZGetFloat>;
 constexpr TRoutine F_LayerSpriteY = F_ElementSet<"layer_sprite_y", SpriteArg, &Sprite::m_y, KZGetFloat>;
-constexpr TRoutine F_LayerSpriteGetSprite = F_ElementGet<"layer_sprite_get_sprite", SpriteArg, &Sprite::m_spriteIndex, -1.0>;
-constexpr TRoutine F_LayerSpriteGetIndex = F_ElementGet<"layer_sprite_get_index", SpriteArg, &Sprite::m_imageIndex, -1.0>;
-constexpr TRoutine F_LayerSpriteGetSpeed = F_ElementGet<"layer_sprite_get_speed", SpriteArg, &Sprite::m_imageSpeed, 0.0>;
+constexpr TRoutine F_LayerSpriteGetSprite =
+    F_ElementGet<"layer_sprite_get_sprite", SpriteArg, &Sprite::m_spriteIndex, -1.0>;
+constexpr TRoutine F_LayerSpriteGetIndex =
+    F_ElementGet<"layer_sprite_get_index", SpriteArg, &Sprite::m_imageIndex, -1.0>;
+constexpr TRoutine F_LayerSpriteGetSpeed =
+    F_ElementGet<"layer_sprite_get_speed", SpriteArg, &Sprite::m_imageSpeed, 0.0>;
 constexpr TRoutine F_LayerSpriteGetXScale = F_ElementGet<"layer_sprite_get_xscale", SpriteArg, &Sprite::m_xscale, 1.0>;
 constexpr TRoutine F_LayerSpriteGetYScale = F_ElementGet<"layer_sprite_get_yscale", SpriteArg, &Sprite::m_yscale, 1.0>;
 constexpr TRoutine F_LayerSpriteGetAngle = F_ElementGet<"layer_sprite_get_angle", SpriteArg, &Sprite::m_angle, 0.0>;

@@ -43,6 +43,14 @@ CLayer* LayerFn_Layer(CRoom* room, const RValue* args, int i)
     return CLayerManager::GetLayerFromID(room, id);
 }
 
+CLayer* LayerFn_LayerOrSay(CRoom* room, const RValue* args, int i, const char* notFound)
+{
+    CLayer* layer = LayerFn_Layer(room, args, i);
+    if (!layer)
+        LayerFn_Message(notFound);
+    return layer;
+}
+
 CLayerElementBase* LayerFn_Element(CRoom* room, const RValue* args, int i)
 {
     const int id = KZGetInt32(args, i);

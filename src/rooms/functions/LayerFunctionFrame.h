@@ -47,6 +47,8 @@ bool LayerFn_BeginWith(RValue& result, double preset, int argc, int count, const
 CRoom* LayerFn_Room();
 // The layer argument i names: by name (ignoring case) for a string, else by id; null when none.
 CLayer* LayerFn_Layer(CRoom* room, const RValue* args, int i);
+// The same, printing notFound on the debug console when there is no such layer.
+CLayer* LayerFn_LayerOrSay(CRoom* room, const RValue* args, int i, const char* notFound);
 // The element of the id argument i holds (through the room's last-lookup cache), or null.
 CLayerElementBase* LayerFn_Element(CRoom* room, const RValue* args, int i);
 // The same when the element has T's kind, else null.

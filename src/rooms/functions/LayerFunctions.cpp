@@ -61,10 +61,9 @@ void F_LayerGetDepth(RValue& result, CInstance*, CInstance*, int argc, RValue* a
 {
     if (!LayerFn_Begin(result, -1.0, argc, 1, "layer_get_depth"))
         return;
-    if (const CLayer* layer = LayerFn_Layer(LayerFn_Room(), args, 0))
+    if (const CLayer* layer =
+            LayerFn_LayerOrSay(LayerFn_Room(), args, 0, "layer_get_depth() - layer not found in current room\n"))
         Result_SetReal(result, layer->m_depth);
-    else
-        LayerFn_Message("layer_get_depth() - layer not found in current room\n");
 }
 
 void F_LayerCreate(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
@@ -90,10 +89,8 @@ void F_LayerDestroy(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
     if (!LayerFn_Begin(result, -1.0, argc, 1, "layer_destroy"))
         return;
     CRoom* room = LayerFn_Room();
-    if (const CLayer* layer = LayerFn_Layer(room, args, 0))
+    if (const CLayer* layer = LayerFn_LayerOrSay(room, args, 0, "layer_destroy() - layer not found in current room\n"))
         CLayerManager::RemoveLayer(room, layer->m_id, false);
-    else
-        LayerFn_Message("layer_destroy() - layer not found in current room\n");
 }
 
 void F_LayerDestroyInstances(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
@@ -101,11 +98,9 @@ void F_LayerDestroyInstances(RValue& result, CInstance*, CInstance*, int argc, R
     if (!LayerFn_BeginWith(result, -1.0, argc, 1, "layer_destroy_instances() - takes one argument"))
         return;
     CRoom* room = LayerFn_Room();
-    const CLayer* layer = LayerFn_Layer(room, args, 0);
-    if (!layer) {
-        LayerFn_Message("layer_destroy_instances() - can't find specified layer\n");
+    const CLayer* layer = LayerFn_LayerOrSay(room, args, 0, "layer_destroy_instances() - can't find specified layer\n");
+    if (!layer)
         return;
-    }
     // NOTE: each removal runs destroy events, which may change this layer, remove other
     // elements or the layer itself: the ids are taken first and each is looked up again.
     const int layerID = layer->m_id;
@@ -194,11 +189,10 @@ void F_LayerHasInstance(RValue& result, CInstance*, CInstance*, int argc, RValue
 {
     if (!LayerFn_Begin(result, -1.0, argc, 2, "layer_has_instance"))
         return;
-    const CLayer* layer = LayerFn_Layer(LayerFn_Room(), args, 0);
-    if (!layer) {
-        LayerFn_Message("layer_has_instance() - could not find specified layer in current room\n");
+    const CLayer* layer = LayerFn_LayerOrSay(LayerFn_Room(), args, 0,
+                                             "layer_has_instance() - could not find specified layer in current room\n");
+    if (!layer)
         return;
-    }
     const int target = KZGetInt32(args, 1);
     if (target > 99999) {
         const CInstance* inst = Instance_Find(target);
@@ -252,20 +246,18 @@ void F_LayerSetVisible(RValue& result, CInstance*, CInstance*, int argc, RValue*
 {
     if (!LayerFn_Begin(result, -1.0, argc, 2, "layer_set_visible"))
         return;
-    if (CLayer* layer = LayerFn_Layer(LayerFn_Room(), args, 0))
+    if (CLayer* layer = LayerFn_LayerOrSay(LayerFn_Room(), args, 0,
+                                           "layer_set_visible() - could not find specified layer in current room\n"))
         layer->m_visible = KZGetBool(args, 1);
-    else
-        LayerFn_Message("layer_set_visible() - could not find specified layer in current room\n");
 }
 
 void F_LayerGetVisible(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
     if (!LayerFn_Begin(result, 0.0, argc, 1, "layer_get_visible"))
         return;
-    if (const CLayer* layer = LayerFn_Layer(LayerFn_Room(), args, 0))
+    if (const CLayer* layer = LayerFn_LayerOrSay(
+            LayerFn_Room(), args, 0, "layer_get_visible() - could not find specified layer in current room\n"))
         Result_SetReal(result, layer->m_visible ? 1.0 : 0.0);
-    else
-        LayerFn_Message("layer_get_visible() - could not find specified layer in current room\n");
 }
 
 void F_LayerExists(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
@@ -349,11 +341,10 @@ void F_LayerGetAllElements(RValue& result, CInstance*, CInstance*, int argc, RVa
 {
     if (!LayerFn_BeginWith(result, -1.0, argc, 1, "layer_get_all_elements() - takes one argument"))
         return;
-    const CLayer* layer = LayerFn_Layer(LayerFn_Room(), args, 0);
-    if (!layer) {
-        LayerFn_Message("layer_get_all_elements() - can't find specified layer\n");
+    const CLayer* layer =
+        LayerFn_LayerOrSay(LayerFn_Room(), args, 0, "layer_get_all_elements() - can't find specified layer\n");
+    if (!layer)
         return;
-    }
     std::vector<double> ids;
     for (const CLayerElementBase* e = layer->m_elements.m_pFirst; e && (int)ids.size() < layer->m_elements.m_Count;
          e = e->m_pNext)
@@ -365,11 +356,10 @@ void F_LayerGetName(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
 {
     if (!LayerFn_BeginWith(result, -1.0, argc, 1, "layer_get_name() - takes a layer name or ID"))
         return;
-    const CLayer* layer = LayerFn_Layer(LayerFn_Room(), args, 0);
-    if (!layer) {
-        LayerFn_Message("layer_get_name() - can't find specified layer\n");
+    const CLayer* layer =
+        LayerFn_LayerOrSay(LayerFn_Room(), args, 0, "layer_get_name() - can't find specified layer\n");
+    if (!layer)
         return;
-    }
     KZCreateString(&result, layer->m_pName ? layer->m_pName : "");
 }
 
@@ -378,11 +368,9 @@ void F_LayerDepth(RValue& result, CInstance*, CInstance*, int argc, RValue* args
     if (!LayerFn_BeginWith(result, -1.0, argc, 2, "layer_depth() - wrong number of parameters"))
         return;
     CRoom* room = LayerFn_Room();
-    CLayer* layer = LayerFn_Layer(room, args, 0);
-    if (!layer) {
-        LayerFn_Message("layer_depth() - can't find specified layer\n");
+    CLayer* layer = LayerFn_LayerOrSay(room, args, 0, "layer_depth() - can't find specified layer\n");
+    if (!layer)
         return;
-    }
     const int depth = KZGetInt32(args, 1);
     if (depth == layer->m_depth)
         return;

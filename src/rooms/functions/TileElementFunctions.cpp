@@ -42,11 +42,10 @@ void F_LayerTileCreate(RValue& result, CInstance*, CInstance*, int argc, RValue*
     if (!LayerFn_Begin(result, -1.0, argc, 8, "layer_tile_create"))
         return;
     CRoom* room = LayerFn_Room();
-    CLayer* layer = LayerFn_Layer(room, args, 0);
-    if (!layer) {
-        LayerFn_Message("layer_tile_create() - could not find specified layer in current room\n");
+    CLayer* layer =
+        LayerFn_LayerOrSay(room, args, 0, "layer_tile_create() - could not find specified layer in current room\n");
+    if (!layer)
         return;
-    }
     CLayerTileElement* tile = CLayerManager::GetNewTileElement();
     if (!tile)
         return;
@@ -93,7 +92,8 @@ constexpr TRoutine F_LayerTileBlend = F_ElementSet<"\"layer_tile_blend\"", TileA
 constexpr TRoutine F_LayerTileAlpha = F_ElementSet<"\"layer_tile_alpha\"", TileArg, &Tile::m_alpha, KZGetFloat>;
 constexpr TRoutine F_LayerTileX = F_ElementSet<"\"layer_tile_x\"", TileArg, &Tile::m_x, KZGetFloat>;
 constexpr TRoutine F_LayerTileY = F_ElementSet<"\"layer_tile_y\"", TileArg, &Tile::m_y, KZGetFloat>;
-constexpr TRoutine F_LayerTileVisible = F_ElementSet<"\"layer_tile_visible\"", TileArg, &Tile::m_visible, ReadTileVisible>;
+constexpr TRoutine F_LayerTileVisible =
+    F_ElementSet<"\"layer_tile_visible\"", TileArg, &Tile::m_visible, ReadTileVisible>;
 constexpr TRoutine F_LayerTileGetSprite = F_ElementGet<"\"layer_tile_get_sprite\"", TileArg, &Tile::m_index, -1.0>;
 constexpr TRoutine F_LayerTileGetXScale = F_ElementGet<"\"layer_tile_get_xscale\"", TileArg, &Tile::m_xscale, 1.0>;
 constexpr TRoutine F_LayerTileGetYScale = F_ElementGet<"\"layer_tile_get_yscale\"", TileArg, &Tile::m_yscale, 1.0>;

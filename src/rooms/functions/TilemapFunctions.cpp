@@ -68,20 +68,18 @@ void F_LayerTilemapGetID(RValue& result, CInstance*, CInstance*, int argc, RValu
 {
     if (!LayerFn_Begin(result, -1.0, argc, 1, "layer_tilemap_get_id"))
         return;
-    if (CLayer* layer = LayerFn_Layer(LayerFn_Room(), args, 0))
+    if (CLayer* layer =
+            LayerFn_LayerOrSay(LayerFn_Room(), args, 0, "layer_tilemap_get_id() - specified tilemap not found\n"))
         Result_SetReal(result, LayerFn_NamedElementID<CLayerTilemapElement>(layer, layer->m_pName));
-    else
-        LayerFn_Message("layer_tilemap_get_id() - specified tilemap not found\n");
 }
 
 void F_LayerTilemapExists(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
     if (!LayerFn_Begin(result, 0.0, argc, 2, "layer_tilemap_exists"))
         return;
-    if (CLayer* layer = LayerFn_Layer(LayerFn_Room(), args, 0))
+    if (CLayer* layer =
+            LayerFn_LayerOrSay(LayerFn_Room(), args, 0, "layer_tilemap_exists() - specified tilemap not found\n"))
         Result_SetReal(result, LayerFn_HasElement<CLayerTilemapElement>(layer, KZGetInt32(args, 1)));
-    else
-        LayerFn_Message("layer_tilemap_exists() - specified tilemap not found\n");
 }
 
 void F_LayerTilemapCreate(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
@@ -89,11 +87,10 @@ void F_LayerTilemapCreate(RValue& result, CInstance*, CInstance*, int argc, RVal
     if (!LayerFn_Begin(result, -1.0, argc, 6, "layer_tilemap_create"))
         return;
     CRoom* room = LayerFn_Room();
-    CLayer* layer = LayerFn_Layer(room, args, 0);
-    if (!layer) {
-        LayerFn_Message("layer_tilemap_create() - could not find specified layer in current room\n");
+    CLayer* layer =
+        LayerFn_LayerOrSay(room, args, 0, "layer_tilemap_create() - could not find specified layer in current room\n");
+    if (!layer)
         return;
-    }
     const int width = KZGetInt32(args, 4), height = KZGetInt32(args, 5);
     if (width < 0 || height < 0) {
         LayerFn_Message("layer_tilemap_create() - width and height can't be negative\n");
@@ -128,7 +125,8 @@ constexpr TRoutine F_LayerTilemapDestroy = F_ElementDestroy<"layer_tilemap_destr
 constexpr TRoutine F_TilemapTileset = F_ElementSet<"tilemap_tileset", TilemapArg, &Tilemap::m_tilesetIndex, KZGetInt32>;
 constexpr TRoutine F_TilemapX = F_ElementSet<"tilemap_x", TilemapArg, &Tilemap::m_x, KZGetFloat>;
 constexpr TRoutine F_TilemapY = F_ElementSet<"tilemap_y", TilemapArg, &Tilemap::m_y, KZGetFloat>;
-constexpr TRoutine F_TilemapGetTileset = F_ElementGet<"tilemap_get_tileset", TilemapArg, &Tilemap::m_tilesetIndex, -1.0>;
+constexpr TRoutine F_TilemapGetTileset =
+    F_ElementGet<"tilemap_get_tileset", TilemapArg, &Tilemap::m_tilesetIndex, -1.0>;
 constexpr TRoutine F_TilemapGetWidth = F_ElementGet<"tilemap_get_width", TilemapArg, &Tilemap::m_width, -1.0>;
 constexpr TRoutine F_TilemapGetHeight = F_ElementGet<"tilemap_get_height", TilemapArg, &Tilemap::m_height, -1.0>;
 constexpr TRoutine F_TilemapGetX = F_ElementGet<"tilemap_get_x", TilemapArg, &Tilemap::m_x, -1.0>;
@@ -241,8 +239,10 @@ bool CellAtPixel(const RValue* args, int xArg, const char* name, const char* err
     }
     const CBackground* ts = Background_Data(map->m_tilesetIndex);
     if (!map->m_pTiles || !ts) {
-        ShowError(name, (std::string(map->m_pTiles ? "could not find tileset for this map" : "tilemap element corrupted")
-                         + errorEnd).c_str());
+        ShowError(name,
+                  (std::string(map->m_pTiles ? "could not find tileset for this map" : "tilemap element corrupted")
+                   + errorEnd)
+                      .c_str());
         return false;
     }
     const float px = KZGetFloat(args, xArg) - map->m_x - map->m_pLayer->m_xoffset;
