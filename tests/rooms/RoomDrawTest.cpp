@@ -18,6 +18,7 @@
 #include "render/TextureTable.h"
 #include "render/VertexBatcher.h"
 #include "core/KZRValue.h"
+#include "core/ValueArray.h"
 #include "core/Variables.h"
 #include "gameloop/Object.h"
 #include "rooms/AppSurfaceDirect.h"
@@ -289,15 +290,25 @@ TEST_F(RoomDrawPixels, LegacyInstancesFarFromDepthZeroAreDrawn)
         EXPECT_EQ(AppPixel(8 * i + 4, 4), (RGBA{255, 0, 0, 255})) << "instance depth " << kFarDepths[i];
 }
 
-// A 64 x 64 room (red) with a green sprite at (16, 8): drawn straight into the window, then,
-// once game code has read application_surface, through the surface: the window shows the same.
-TEST_F(RoomDrawPixels, TheRoomDrawnStraightIntoTheWindowLooksAsThroughTheSurface)
+// A 64 x 64 room (red) with a green sprite at (16, 8), drawn once, with no game code holding
+// the application surface's id.
+class DirectDraw : public RoomDrawPixels {
+protected:
+    void StartDirectGame()
+    {
+        LoadDrawn(SpriteGame(R"({"name": "r", "width": 64, "height": 64, "colour": 255,
+            "instances": [{"x": 16, "y": 8, "object": 1}], "layers": [{"name": "l", "kind": "instances", "instances": [0]}]})"));
+        g_ApplicationSurfaceSeen = false;
+        Begin();
+        DrawFrames(1);
+    }
+};
+
+// Drawn straight into the window, then, once game code has read application_surface, through
+// the surface: the window shows the same.
+TEST_F(DirectDraw, TheRoomDrawnStraightIntoTheWindowLooksAsThroughTheSurface)
 {
-    LoadDrawn(SpriteGame(R"({"name": "r", "width": 64, "height": 64, "colour": 255,
-        "instances": [{"x": 16, "y": 8, "object": 1}], "layers": [{"name": "l", "kind": "instances", "instances": [0]}]})"));
-    g_ApplicationSurfaceSeen = false;
-    Begin();
-    DrawFrames(1);
+    ASSERT_NO_FATAL_FAILURE(StartDirectGame());
     ASSERT_TRUE(AppSurface_DrawDirect(Run_Room));
     const RGBA red{255, 0, 0, 255}, green{0, 255, 0, 255};
     const struct {
@@ -308,8 +319,8 @@ TEST_F(RoomDrawPixels, TheRoomDrawnStraightIntoTheWindowLooksAsThroughTheSurface
         EXPECT_EQ(WindowPixel(p.x, p.y), p.colour) << "direct, at " << p.x << "," << p.y;
 
     KZRValue read;
-    ASSERT_TRUE(Variable_GetValue_Direct(nullptr, Variable_BuiltIn_Find("application_surface"), ARRAY_INDEX_NONE,
-                                         &read));
+    ASSERT_TRUE(Variable_GetValue_Direct(Run_Room->m_Active.m_pFirst, Variable_BuiltIn_Find("application_surface"),
+                                         ARRAY_INDEX_NONE, &read));
     EXPECT_TRUE(g_ApplicationSurfaceSeen);
     EXPECT_FALSE(AppSurface_DrawDirect(Run_Room));
     DrawFrames(1);
@@ -319,13 +330,9 @@ TEST_F(RoomDrawPixels, TheRoomDrawnStraightIntoTheWindowLooksAsThroughTheSurface
     }
 }
 
-TEST_F(RoomDrawPixels, TheRoomGoesThroughTheSurfaceWhereItCouldBeSeen)
+TEST_F(DirectDraw, TheRoomGoesThroughTheSurfaceWhereItCouldBeSeen)
 {
-    LoadDrawn(SpriteGame(R"({"name": "r", "width": 64, "height": 64, "colour": 255,
-        "instances": [{"x": 16, "y": 8, "object": 1}], "layers": [{"name": "l", "kind": "instances", "instances": [0]}]})"));
-    g_ApplicationSurfaceSeen = false;
-    Begin();
-    DrawFrames(1);
+    ASSERT_NO_FATAL_FAILURE(StartDirectGame());
     CRoom* room = Run_Room;
     CObjectWZ* obj = Object_Data(1);
     CLayer* layer = room->m_Layers.m_pFirst;
