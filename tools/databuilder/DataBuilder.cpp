@@ -8,6 +8,7 @@
 #include "ChunkWriters.h"
 #include "JsonReader.h"
 #include "Layout.h"
+#include "chunks/VectorSprite.h"
 
 #include <json-c/json.h>
 
@@ -150,7 +151,14 @@ bool DataBuilder_Build(const char* jsonText, const char* baseDir, std::vector<ui
     return ok;
 }
 
-bool DataBuilder_BuildFile(const char* jsonPath, const char* outPath, std::string& error)
+namespace
+{
+// A builder of bytes from a description text and its folder.
+typedef bool (*FBuildText)(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out,
+                           std::string& error);
+
+// Reads the description at jsonPath, builds it with build and writes outPath.
+bool BuildFile(FBuildText build, const char* jsonPath, const char* outPath, std::string& error)
 {
     std::FILE* in = std::fopen(jsonPath, "rb");
     if (in == nullptr)
@@ -180,7 +188,7 @@ bool DataBuilder_BuildFile(const char* jsonPath, const char* outPath, std::strin
     size_t slash = path.find_last_of('/');
     std::string baseDir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
     std::vector<uint8_t> bytes;
-    if (!DataBuilder_Build(text.c_str(), baseDir.c_str(), bytes, error))
+    if (!build(text.c_str(), baseDir.c_str(), bytes, error))
     {
         error = std::string(jsonPath) + ": " + error;
         return false;
@@ -203,6 +211,48 @@ bool DataBuilder_BuildFile(const char* jsonPath, const char* outPath, std::strin
         return false;
     }
     return true;
+}
+
+bool BuildGame(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out, std::string& error)
+{
+    return DataBuilder_Build(jsonText, baseDir, out, error);
+}
+} // namespace
+
+bool DataBuilder_BuildFile(const char* jsonPath, const char* outPath, std::string& error)
+{
+    return BuildFile(BuildGame, jsonPath, outPath, error);
+}
+
+bool DataBuilder_BuildVectorSprite(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out,
+                                   std::string& error)
+{
+    out.clear();
+    error.clear();
+    if (jsonText == nullptr)
+    {
+        error = "no description given";
+        return false;
+    }
+    json_object* root = ParseJson(jsonText, error);
+    if (root == nullptr)
+        return false;
+    CBuildContext ctx(root, baseDir != nullptr ? baseDir : ".");
+    CJsonObject o(ctx, root, "");
+    SVectorFacts facts;
+    const bool ok = DataBuilder_ReadVector(ctx, o, out, facts) && !ctx.Failed();
+    json_object_put(root);
+    if (!ok)
+    {
+        out.clear();
+        error = ctx.Error();
+    }
+    return ok;
+}
+
+bool DataBuilder_BuildVectorFile(const char* jsonPath, const char* outPath, std::string& error)
+{
+    return BuildFile(DataBuilder_BuildVectorSprite, jsonPath, outPath, error);
 }
 
 const SDataBuilderField* DataBuilder_FindField(const SDataBuilderLayout& layout, const std::string& name)
