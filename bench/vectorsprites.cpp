@@ -92,6 +92,7 @@ void BM_VectorFrame(benchmark::State& state)
     g_GL.Enable(GL_SCISSOR_TEST);
     g_GL.Scissor(0, 0, 1, 1);
     float x = 0.0f;
+    g_numVertexBatches = 0;
     BenchGL_RunFrames(state, withGL, [&] {
         sprite->DrawSWF(0, 0.0f, 0.0f, x, 0.0f, 1.0f, 1.0f, 0.0f, 0xFFFFFF, 1.0f);
         Graphics::Flush();
@@ -101,6 +102,7 @@ void BM_VectorFrame(benchmark::State& state)
     g_SWF_AA = false;
     StopRenderCore();
     state.SetItemsProcessed(state.iterations() * (kFillTriangles + (fringes ? kFringeTriangles : 0)));
+    state.counters["batches"] = benchmark::Counter((double)g_numVertexBatches / (double)state.iterations());
     state.SetLabel(std::string(withGL ? "GL" : "engine") + (fringes ? ", fringes" : ""));
 }
 

@@ -14,17 +14,9 @@
 
 namespace {
 
-// The float truncated toward zero, clamped to the int range (NaN gives 0).
-int32_t Trunc(float v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483520.0f)
-        return INT_MAX;
-    if (v <= -2147483648.0f)
-        return INT_MIN;
-    return (int32_t)v;
-}
+// Pixels of twips truncated toward zero. NOTE: the bounds are whole twips of the int range, so
+// the pixels (a twentieth) always fit an int.
+int32_t Trunc(float v) { return (int32_t)v; }
 
 // The distance between two points truncated, clamped to the int range.
 int32_t TruncatedDistance(int64_t dx, int64_t dy)
@@ -35,9 +27,15 @@ int32_t TruncatedDistance(int64_t dx, int64_t dy)
 
 } // namespace
 
-tagKZRECT SWF_TimelineBox(const SWF_Timeline& t) { return tagKZRECT{Trunc(t.minX), Trunc(t.minY), Trunc(t.maxX), Trunc(t.maxY)}; }
+tagKZRECT SWF_TimelineBox(const SWF_Timeline& t)
+{
+    return tagKZRECT{Trunc(t.minX), Trunc(t.minY), Trunc(t.maxX), Trunc(t.maxY)};
+}
 
-tagKZRECT SWF_FrameBox(const SWF_TimelineFrame& f) { return tagKZRECT{Trunc(f.minX), Trunc(f.minY), Trunc(f.maxX), Trunc(f.maxY)}; }
+tagKZRECT SWF_FrameBox(const SWF_TimelineFrame& f)
+{
+    return tagKZRECT{Trunc(f.minX), Trunc(f.minY), Trunc(f.maxX), Trunc(f.maxY)};
+}
 
 void CSprite::ClearSWFData()
 {

@@ -104,17 +104,25 @@ private:
     char m_where[96] = "";
 };
 
-bool ReadMatrix(CSWFReader& r, SWF_Matrix2D& m, const char* what)
+// Six matrix words (a, c, tx, b, d, ty) and three not read; the caller checked the bytes.
+SWF_Matrix2D TakeMatrix(CSWFReader& r)
 {
-    if (!r.Need(9 * 4, what))
-        return false;
+    SWF_Matrix2D m;
     m.a = r.F32();
     m.c = r.F32();
     m.tx = r.F32();
     m.b = r.F32();
     m.d = r.F32();
     m.ty = r.F32();
-    r.Skip(3 * 4); // not read
+    r.Skip(3 * 4);
+    return m;
+}
+
+bool ReadMatrix(CSWFReader& r, SWF_Matrix2D& m, const char* what)
+{
+    if (!r.Need(9 * 4, what))
+        return false;
+    m = TakeMatrix(r);
     return true;
 }
 
@@ -352,14 +360,7 @@ bool ReadObject(CSWFReader& r, size_t itemCount, SWF_TimelineObject& o)
         o.fringeAdd[c] = o.add[c];
     o.fringeAdd[3] = 0;
     ReadBounds(r, o.minX, o.maxX, o.minY, o.maxY);
-    SWF_Matrix2D m;
-    m.a = r.F32();
-    m.c = r.F32();
-    m.tx = r.F32();
-    m.b = r.F32();
-    m.d = r.F32();
-    m.ty = r.F32();
-    r.Skip(3 * 4); // not read
+    const SWF_Matrix2D m = TakeMatrix(r);
     o.matrix = kzMatrix{{m.a, m.b, 0, 0, m.c, m.d, 0, 0, 0, 0, 1, 0, m.tx, m.ty, 0, 1}};
     if (o.kind != 0 && (o.item < 0 || (size_t)o.item >= itemCount))
         return r.Fail("item %d is past the %zu items", o.item, itemCount);

@@ -129,7 +129,10 @@ inline std::string SquareShape(int id, int x, int y, int side, const std::string
     return RectShape(id, x, y, side, side, fill, fringes);
 }
 
-inline std::string Solid(const char* colour) { return R"({"kind": "solid", "colour": ")" + std::string(colour) + "\"}"; }
+inline std::string Solid(const char* colour)
+{
+    return R"({"kind": "solid", "colour": ")" + std::string(colour) + "\"}";
+}
 
 // A timeline object showing item at depth, with a clip depth.
 inline std::string Placed(int item, int depth, int clipDepth = 0)

@@ -181,16 +181,16 @@ TEST_F(VectorSprite, ARecordKeepsItsBoxAndOriginUnlessPrecise)
     const std::string json = R"({"header": {"projectName": "p"}, "sprites": [
         {"name": "loose", "vector": )" + vector + R"(, "originX": 2, "originY": 1, "bboxMode": "manual",
          "bbox": {"left": 1, "top": 1, "right": 2, "bottom": 1}},
-        {"name": "tight", "vector": )" + vector + R"(, "originX": 2, "originY": 1, "precise": true, "bboxMode": "manual",
-         "bbox": {"left": 1, "top": 1, "right": 2, "bottom": 1}}]})";
+        {"name": "tight", "vector": )" + vector + R"(, "originX": 2, "originY": 1, "precise": true,
+         "bboxMode": "manual", "bbox": {"left": 1, "top": 1, "right": 2, "bottom": 1}}]})";
     SDataBuilderLayout layout;
     const std::vector<uint8_t> bytes = BuildGame(json, &layout);
     std::string out;
     ASSERT_TRUE(LoadGameQuietly(bytes, out)) << out;
     const CSprite* loose = Sprite_Data(Sprite_Find("loose"));
-    const CSprite* tight = Sprite_Data(Sprite_Find("tight"));
+    CSprite* tight = Sprite_Data(Sprite_Find("tight"));
     ASSERT_TRUE(loose && tight);
-    for (const CSprite* s : {loose, tight}) {
+    for (const CSprite* s : {loose, static_cast<const CSprite*>(tight)}) {
         EXPECT_EQ(s->m_kind, SPRITE_KIND_VECTOR);
         EXPECT_EQ(s->m_numb, 1);
         EXPECT_EQ(s->m_width, 3) << "the masks' size";
@@ -203,6 +203,16 @@ TEST_F(VectorSprite, ARecordKeepsItsBoxAndOriginUnlessPrecise)
     EXPECT_EQ(tight->m_bbox.left, 0);
     EXPECT_EQ(tight->m_bbox.right, 10) << "the timeline's box";
     EXPECT_TRUE(tight->m_maskCreated);
+    // The record's 10 x 10 red square, its origin (2, 1) at (10, 10).
+    ProjectPixels();
+    Graphics::Clear(0xFF000000, 1.0f, 0, eClear_Colour);
+    CSprite::ms_ignoreCull = true;
+    tight->Draw(0, 10, 10, 1.0f, 1.0f, 0.0f, 0xFFFFFF, 1.0f);
+    CSprite::ms_ignoreCull = false;
+    Graphics::Flush();
+    EXPECT_GT(ReadPixel(8, 9)[0], 250);
+    EXPECT_EQ(ReadPixel(19, 9)[0], 0);
+    EXPECT_EQ(ReadPixel(8, 19)[0], 0);
     UnloadGame();
 
     // A record whose vector data claims more items than there are stops the load.
