@@ -121,15 +121,14 @@ bool Build(CBuildContext& ctx, json_object* root, std::vector<uint8_t>& out, SDa
             fileOrder.push_back(built[i].get());
     return DataBuilder_Layout(ctx, fileOrder, extras, out, layout);
 }
-} // namespace
 
-bool DataBuilder_Build(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out, std::string& error,
-                       SDataBuilderLayout* layout)
+// Parses the description and runs build(ctx, root) on it; on failure out is emptied and error
+// holds the first error.
+template <class F>
+bool BuildFromText(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out, std::string& error, F build)
 {
     out.clear();
     error.clear();
-    if (layout != nullptr)
-        *layout = SDataBuilderLayout();
     if (jsonText == nullptr)
     {
         error = "no description given";
@@ -139,15 +138,26 @@ bool DataBuilder_Build(const char* jsonText, const char* baseDir, std::vector<ui
     if (root == nullptr)
         return false;
     CBuildContext ctx(root, baseDir != nullptr ? baseDir : ".");
-    bool ok = Build(ctx, root, out, layout);
+    const bool ok = build(ctx, root) && !ctx.Failed();
     json_object_put(root);
     if (!ok)
     {
         out.clear();
-        if (layout != nullptr)
-            *layout = SDataBuilderLayout();
         error = ctx.Error();
     }
+    return ok;
+}
+} // namespace
+
+bool DataBuilder_Build(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out, std::string& error,
+                       SDataBuilderLayout* layout)
+{
+    if (layout != nullptr)
+        *layout = SDataBuilderLayout();
+    const bool ok = BuildFromText(jsonText, baseDir, out, error,
+                                  [&](CBuildContext& ctx, json_object* root) { return Build(ctx, root, out, layout); });
+    if (!ok && layout != nullptr)
+        *layout = SDataBuilderLayout();
     return ok;
 }
 
@@ -227,27 +237,11 @@ bool DataBuilder_BuildFile(const char* jsonPath, const char* outPath, std::strin
 bool DataBuilder_BuildVectorSprite(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out,
                                    std::string& error)
 {
-    out.clear();
-    error.clear();
-    if (jsonText == nullptr)
-    {
-        error = "no description given";
-        return false;
-    }
-    json_object* root = ParseJson(jsonText, error);
-    if (root == nullptr)
-        return false;
-    CBuildContext ctx(root, baseDir != nullptr ? baseDir : ".");
-    CJsonObject o(ctx, root, "");
-    SVectorFacts facts;
-    const bool ok = DataBuilder_ReadVector(ctx, o, out, facts) && !ctx.Failed();
-    json_object_put(root);
-    if (!ok)
-    {
-        out.clear();
-        error = ctx.Error();
-    }
-    return ok;
+    return BuildFromText(jsonText, baseDir, out, error, [&](CBuildContext& ctx, json_object* root) {
+        CJsonObject o(ctx, root, "");
+        SVectorFacts facts;
+        return DataBuilder_ReadVector(ctx, o, out, facts);
+    });
 }
 
 bool DataBuilder_BuildVectorFile(const char* jsonPath, const char* outPath, std::string& error)

@@ -78,34 +78,32 @@ private:
     std::vector<uint8_t>& m_out;
 };
 
-// A JSON array of n numbers (or of arrays of n numbers, per element).
-std::vector<float> Floats(CBuildContext& ctx, json_object* value, const std::string& path, int n)
+// A JSON array of exactly n values, each read with at(array, i).
+template <class T, class F>
+std::vector<T> Values(CBuildContext& ctx, json_object* value, const std::string& path, int n, const char* what, F at)
 {
     CJsonArray a(ctx, value, path);
-    std::vector<float> out;
+    std::vector<T> out;
     if (a.Size() != n && !ctx.Failed())
     {
-        ctx.Fail(path, "expected " + std::to_string(n) + " numbers");
+        ctx.Fail(path, "expected " + std::to_string(n) + what);
         return out;
     }
     for (int i = 0; i < a.Size() && !ctx.Failed(); ++i)
-        out.push_back(a.FloatAt(i));
+        out.push_back(at(a, i));
     return out;
+}
+
+std::vector<float> Floats(CBuildContext& ctx, json_object* value, const std::string& path, int n)
+{
+    return Values<float>(ctx, value, path, n, " numbers", [](CJsonArray& a, int i) { return a.FloatAt(i); });
 }
 
 std::vector<int32_t> Ints(CBuildContext& ctx, json_object* value, const std::string& path, int n, int32_t min,
                           int32_t max)
 {
-    CJsonArray a(ctx, value, path);
-    std::vector<int32_t> out;
-    if (a.Size() != n && !ctx.Failed())
-    {
-        ctx.Fail(path, "expected " + std::to_string(n) + " integers");
-        return out;
-    }
-    for (int i = 0; i < a.Size() && !ctx.Failed(); ++i)
-        out.push_back(a.IntAt(i, min, max));
-    return out;
+    return Values<int32_t>(ctx, value, path, n, " integers",
+                           [=](CJsonArray& a, int i) { return a.IntAt(i, min, max); });
 }
 
 // An optional matrix field, identity when absent.
