@@ -11,6 +11,7 @@
 #include "gameloop/Run.h"
 #include "render/Display.h"
 #include "render/RenderStateManager.h"
+#include "render/Shader.h"
 #include "render/VertexBatcher.h"
 #include "render/VertexFormat.h"
 #include "rooms/Layer.h"
@@ -18,7 +19,6 @@
 #include "rooms/ParticleDepthPending.h"
 #include "rooms/Room.h"
 #include "rooms/RoomDraw.h"
-#include "rooms/ShaderPending.h"
 #include "rooms/TilemapDraw.h"
 
 #include <algorithm>
@@ -127,7 +127,7 @@ void DrawRoomLayers(tagKZRECT* area)
     for (CLayer* layer = room->m_Layers.m_pLast; layer; layer = layer->m_pPrev) {
         if (!layer->m_visible)
             continue;
-        GR_Depth = CLayerManager::m_ForceDepth ? (float)CLayerManager::m_ForcedDepth : (float)layer->m_depth;
+        GR_3D_Set_Depth(CLayerManager::m_ForceDepth ? (float)CLayerManager::m_ForcedDepth : (float)layer->m_depth);
         const bool shader = layer->m_shader != -1;
         if (shader)
             F_Shader_Set(layer->m_shader);
