@@ -1,0 +1,200 @@
+// The enemy gallery (the editor's data file with the one room of sample enemies) run headless,
+// a recorder of the draw calls the enemies' draw events make, and the golden lists those calls
+// are compared with.
+#pragma once
+
+#include "EditorGame.h"
+#include "EditorVars.h"
+#include "EnemyDraw.h"
+#include "ProjectAssets.h"
+
+#include "core/MemoryManager.h"
+#include "core/StackTrace.h"
+#include "drawing/functions/SpriteTextFunctions.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// One call of the drawing entry, with the stack-trace record that heads the chain meanwhile.
+struct SEnemyCall {
+    int sprite = 0, subimg = 0;
+    float x = 0, y = 0, xscale = 0, yscale = 0, angle = 0;
+    int colour = 0;
+    float alpha = 0;
+    std::string name;
+    int line = 0;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const SEnemyCall& c)
+{
+    return os << c.name << " line " << c.line << ": sprite " << c.sprite << " sub " << c.subimg << " at (" << c.x
+              << ", " << c.y << ") scale " << c.xscale << " x " << c.yscale << " angle " << c.angle << " colour "
+              << c.colour << " alpha " << c.alpha;
+}
+
+inline bool SameCall(const SEnemyCall& a, const SEnemyCall& b)
+{
+    return a.sprite == b.sprite && a.subimg == b.subimg && a.x == b.x && a.y == b.y && a.xscale == b.xscale &&
+           a.yscale == b.yscale && a.angle == b.angle && a.colour == b.colour && a.alpha == b.alpha &&
+           a.name == b.name && a.line == b.line;
+}
+
+// While alive, the draw events' calls are recorded (and, with draw, also made).
+class EnemyRecorder {
+public:
+    explicit EnemyRecorder(bool draw = false) : m_old(g_pEnemyDrawSprite)
+    {
+        s_draw = draw;
+        s_calls = &m_calls;
+        g_pEnemyDrawSprite = Record;
+    }
+    ~EnemyRecorder()
+    {
+        g_pEnemyDrawSprite = m_old;
+        s_calls = nullptr;
+    }
+    EnemyRecorder(const EnemyRecorder&) = delete;
+    EnemyRecorder& operator=(const EnemyRecorder&) = delete;
+
+    std::vector<SEnemyCall>& Calls() { return m_calls; }
+
+private:
+    static void Record(CInstance* self, int sprite, int subimg, float x, float y, float xscale, float yscale,
+                       float angle, int colour, float alpha)
+    {
+        const SKZStackTrace* head = SKZStackTrace::s_pStart;
+        s_calls->push_back({sprite, subimg, x, y, xscale, yscale, angle, colour, alpha, head ? head->name : "",
+                            head ? head->line : -1});
+        if (s_draw)
+            KZQSL_draw_sprite_ext(self, sprite, subimg, x, y, xscale, yscale, angle, colour, alpha);
+    }
+
+    PFN_EnemyDrawSprite m_old;
+    std::vector<SEnemyCall> m_calls;
+    static inline std::vector<SEnemyCall>* s_calls = nullptr;
+    static inline bool s_draw = false;
+};
+
+// A drawing state of an enemy instance and what its draw event makes of it.
+struct SEnemyState {
+    std::string label;
+    double frame = 0, subImage = 0, x = 0, y = 0, xScale = 1, yScale = 1, rot = 0, alpha = 1;
+    std::vector<SEnemyCall> calls;
+    int closing = 0;
+};
+
+// The golden lists of one enemy (tests/project/golden/<key>.txt, written by make_golden.py).
+inline std::vector<SEnemyState> ReadGolden(const std::string& key)
+{
+    std::ifstream in(std::string(ENEMY_GOLDEN_DIR) + "/" + key + ".txt");
+    EXPECT_TRUE(in.good()) << "no golden list " << key;
+    std::vector<SEnemyState> states;
+    std::string name, row;
+    while (std::getline(in, row)) {
+        std::istringstream words(row);
+        std::string what;
+        words >> what;
+        if (what == "name") {
+            words >> name;
+        } else if (what == "state") {
+            SEnemyState s;
+            s.label = row.substr(6, row.find(" | ") - 6);
+            std::istringstream values(row.substr(row.find(" | ") + 3));
+            std::string pair;
+            while (values >> pair) {
+                const std::string key = pair.substr(0, pair.find('='));
+                const double v = std::strtod(pair.c_str() + key.size() + 1, nullptr);
+                for (auto [field, target] : {std::pair{"frame", &s.frame}, {"subImage", &s.subImage}, {"x", &s.x},
+                                             {"y", &s.y}, {"xScale", &s.xScale}, {"yScale", &s.yScale},
+                                             {"rot", &s.rot}, {"alpha", &s.alpha}})
+                    if (key == field)
+                        *target = v;
+            }
+            states.push_back(s);
+        } else if (what == "call" && !states.empty()) {
+            SEnemyCall c;
+            std::string x, y, xs, ys, angle, alpha;
+            words >> c.sprite >> c.subimg >> x >> y >> xs >> ys >> angle >> c.colour >> alpha >> c.line;
+            c.x = std::strtof(x.c_str(), nullptr);
+            c.y = std::strtof(y.c_str(), nullptr);
+            c.xscale = std::strtof(xs.c_str(), nullptr);
+            c.yscale = std::strtof(ys.c_str(), nullptr);
+            c.angle = std::strtof(angle.c_str(), nullptr);
+            c.alpha = std::strtof(alpha.c_str(), nullptr);
+            c.name = name;
+            states.back().calls.push_back(c);
+        } else if (what == "closing" && !states.empty()) {
+            words >> states.back().closing;
+        }
+    }
+    return states;
+}
+
+// Puts an instance in a golden state.
+inline void SetEnemyState(CInstance* inst, const SEnemyState& s)
+{
+    SetVar(inst, slot_frame, s.frame);
+    SetVar(inst, slot_subImage, s.subImage);
+    SetVar(inst, slot_xScale, s.xScale);
+    SetVar(inst, slot_yScale, s.yScale);
+    SetVar(inst, slot_rot, s.rot);
+    SetVar(inst, slot_alpha, s.alpha);
+    inst->SetPosition((float)s.x, (float)s.y);
+}
+
+// An instance of an object outside the room whose project variables live in a slot array
+// (the gallery's own instances keep theirs by id).
+inline CInstance* NewSlotInstance(int object)
+{
+    auto* inst = new CInstance(0, 0, 0, object, false);
+    inst->m_slots = (RValue*)MemoryManager::Alloc(sizeof(RValue) * inst->m_slotCapacity, __FILE__, __LINE__, true);
+    for (uint32_t i = 0; i < inst->m_slotCapacity; ++i) {
+        RV_Clear(&inst->m_slots[i]);
+        inst->m_slots[i].kind = KIND_UNSET;
+    }
+    return inst;
+}
+
+// The gallery loaded and prepared, its room started (its instances made, no step run).
+class EnemyGallery : public EditorGame {
+protected:
+    const char* GameFile() const override { return EDITOR_GALLERY_FILE; }
+    void SetUp() override
+    {
+        EditorGame::SetUp();
+        Load();
+        Frames(0);
+    }
+    // The gallery's one instance of the named object.
+    CInstance* Enemy(const char* object)
+    {
+        std::vector<CInstance*> all = Instances(object);
+        EXPECT_EQ(all.size(), 1u) << object;
+        return all.empty() ? nullptr : all[0];
+    }
+    // The calls each golden state gives on the instance through the event (and the closing line
+    // through the machine), compared with the list, the chain's head restored after each.
+    void ExpectGolden(const std::string& key, CInstance* inst, void (*event)(CInstance*, CInstance*),
+                      const SEnemyDrawEvent& ev, KZRValue& holder)
+    {
+        const std::vector<SEnemyState> states = ReadGolden(key);
+        ASSERT_FALSE(states.empty());
+        SKZStackTrace* const head = SKZStackTrace::s_pStart;
+        for (const SEnemyState& s : states) {
+            SetEnemyState(inst, s);
+            EnemyRecorder recorder;
+            event(inst, inst);
+            EXPECT_EQ(SKZStackTrace::s_pStart, head) << s.label;
+            const std::vector<SEnemyCall> seen = recorder.Calls();
+            EXPECT_EQ(EnemyDraw_Run(ev, holder, inst, inst), s.closing) << s.label;
+            ASSERT_EQ(seen.size(), s.calls.size()) << key << ": " << s.label;
+            for (size_t i = 0; i < seen.size(); ++i)
+                EXPECT_TRUE(SameCall(seen[i], s.calls[i]))
+                    << key << ": " << s.label << ", call " << i << "\n  seen " << seen[i] << "\n  want " << s.calls[i];
+        }
+    }
+};
