@@ -61,8 +61,9 @@ std::vector<SDrawCall> RecordCalls(const std::vector<CInstance*>& instances, voi
     return s_recorded;
 }
 
-// state.range(0): 0 with OpenGL calls made no-ops, 1 on the headless context's OpenGL; with
-// direct, the recorded calls straight to the drawing entry instead of the draw events.
+// state.range(0): 0 with OpenGL calls made no-ops (timed by the CPU), 1 on the headless context's
+// OpenGL (which works on threads of its own: timed by the clock); with direct, the recorded calls
+// straight to the drawing entry instead of the draw events.
 void EnemyDraws(benchmark::State& state, int object, int cases, void (*event)(CInstance*, CInstance*), bool direct)
 {
     if (!BenchEditor_Start(state, true, EDITOR_GALLERY_FILE))
@@ -90,7 +91,16 @@ void EnemyDraws(benchmark::State& state, int object, int cases, void (*event)(CI
 
 void BM_CrushDrawEvents(benchmark::State& state) { EnemyDraws(state, Asset::obj_Crush, 8, qsl_Object_obj_Crush_Draw_0, false); }
 void BM_CrushDirectCalls(benchmark::State& state) { EnemyDraws(state, Asset::obj_Crush, 8, qsl_Object_obj_Crush_Draw_0, true); }
-BENCHMARK(BM_CrushDrawEvents)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_CrushDirectCalls)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_CrushDrawEvents)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrushDrawEvents)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_CrushDirectCalls)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrushDirectCalls)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_Crush1DrawEvents(benchmark::State& state) { EnemyDraws(state, Asset::obj_Crush_1, 8, qsl_Object_obj_Crush_1_Draw_0, false); }
+void BM_Crush1DirectCalls(benchmark::State& state) { EnemyDraws(state, Asset::obj_Crush_1, 8, qsl_Object_obj_Crush_1_Draw_0, true); }
+BENCHMARK(BM_Crush1DrawEvents)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Crush1DrawEvents)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Crush1DirectCalls)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Crush1DirectCalls)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

@@ -5,32 +5,10 @@
 #include "enemies/CrushShapes.h"
 
 #include "assets/Sprite.h"
-#include "support/ChildProcess.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
-
-namespace {
-
-// The records of every case of an event, case by case.
-std::vector<SEnemyShape> Expanded(const SEnemyDrawEvent& ev)
-{
-    std::vector<SEnemyShape> out;
-    for (int k = 0; k < ev.cases; ++k)
-        for (int i = 0; i < ev.shapes; ++i)
-            out.push_back(EnemyDraw_Shape(ev, k, i));
-    return out;
-}
-
-bool SameShape(const SEnemyShape& a, const SEnemyShape& b)
-{
-    return a.fill == b.fill && a.animating == b.animating && a.dx == b.dx && a.dy == b.dy &&
-           a.sx.value == b.sx.value && a.sx.whole == b.sx.whole && a.sy.value == b.sy.value &&
-           a.sy.whole == b.sy.whole && a.r == b.r && a.colour == b.colour && a.a == b.a;
-}
-
-} // namespace
 
 // 8 frames of 29 records, 232 in all, with the counts and bounds the exported drawing states.
 TEST(EnemyTables, CrushHasTheCountsOfItsDrawing)
@@ -95,22 +73,15 @@ TEST_F(EnemyGallery, CrushKeepsItsFloorResult)
     }
 }
 
-// An unset subImage ends the program at the first animating statement, line 2, with its report.
-TEST_F(EnemyGallery, CrushStopsOnAnUnsetSubImageAtLine2)
+// An unset subImage ends the program at the first animating statement, line 2, with its report;
+// an unset frame in the floor call, on line 0.
+TEST_F(EnemyGallery, CrushStopsOnAnUnsetVariableWithItsLine)
 {
     CInstance* crush = Enemy("obj_Crush");
     SetVar(crush, slot_frame, 0);
-    RV_Clear(&QSL_Self(crush, slot_subImage));
-    QSL_Self(crush, slot_subImage).kind = KIND_UNSET;
-    const ChildResult r = RunInChild([&] {
-        EnemyRecorder recorder;
-        qsl_Object_obj_Crush_Draw_0(crush, crush);
-        printf("drawn %zu\n", recorder.Calls().size());
-    });
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.out.find("REAL argument is unset"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("called from - qsl_Object_obj_Crush_Draw_0 (line 2)\n"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("drawn"), std::string::npos);
+    ExpectStopsAt(qsl_Object_obj_Crush_Draw_0, kCrushDraw, crush, slot_subImage, "REAL argument is unset", 2);
+    ExpectStopsAt(qsl_Object_obj_Crush_Draw_0, kCrushDraw, crush, slot_frame,
+                  "floor argument 1 incorrect type (unknown) expecting a Number (KZGR)", 0);
 }
 
 // A record naming a sprite that is gone draws nothing and is reported once; the others draw.

@@ -11,6 +11,7 @@
 #include "core/MemoryManager.h"
 #include "core/StackTrace.h"
 #include "drawing/functions/SpriteTextFunctions.h"
+#include "support/ChildProcess.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -78,6 +79,23 @@ private:
     static inline std::vector<SEnemyCall>* s_calls = nullptr;
     static inline bool s_draw = false;
 };
+
+// The records of every case of an event, case by case.
+inline std::vector<SEnemyShape> Expanded(const SEnemyDrawEvent& ev)
+{
+    std::vector<SEnemyShape> out;
+    for (int k = 0; k < ev.cases; ++k)
+        for (int i = 0; i < ev.shapes; ++i)
+            out.push_back(EnemyDraw_Shape(ev, k, i));
+    return out;
+}
+
+inline bool SameShape(const SEnemyShape& a, const SEnemyShape& b)
+{
+    return a.fill == b.fill && a.animating == b.animating && a.dx == b.dx && a.dy == b.dy &&
+           a.sx.value == b.sx.value && a.sx.whole == b.sx.whole && a.sy.value == b.sy.value &&
+           a.sy.whole == b.sy.whole && a.r == b.r && a.colour == b.colour && a.a == b.a;
+}
 
 // A drawing state of an enemy instance and what its draw event makes of it.
 struct SEnemyState {
@@ -157,6 +175,25 @@ inline CInstance* NewSlotInstance(int object)
         inst->m_slots[i].kind = KIND_UNSET;
     }
     return inst;
+}
+
+// With the variable at slot unset, the event (draw event ev) ends the program, in a child
+// process, with the message and its record on the line, before that statement draws.
+inline void ExpectStopsAt(void (*event)(CInstance*, CInstance*), const SEnemyDrawEvent& ev, CInstance* inst, int slot,
+                          const std::string& message, int line)
+{
+    const ChildResult r = RunInChild([&] {
+        RV_Clear(&QSL_Self(inst, slot));
+        QSL_Self(inst, slot).kind = KIND_UNSET;
+        EnemyRecorder recorder;
+        event(inst, inst);
+        printf("went on after %zu draws\n", recorder.Calls().size());
+    });
+    const std::string calledFrom = "called from - " + std::string(ev.name) + " (line " + std::to_string(line) + ")\n";
+    EXPECT_EQ(r.exitCode, 1) << message;
+    EXPECT_NE(r.out.find(message), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(calledFrom), std::string::npos) << calledFrom << r.out;
+    EXPECT_EQ(r.out.find("went on"), std::string::npos) << r.out;
 }
 
 // The gallery loaded and prepared, its room started (its instances made, no step run).

@@ -41,3 +41,23 @@ TEST_F(EnemyGalleryPixels, MusicAndObject30ShowNothingEvenWithASprite)
         for (int x = 938; x < 1024; x += 2)
             ExpectPixel(x, y, kGalleryRoom, "object_30");
 }
+
+// obj_Crush_1 at (470, 110) in pose 5 at step 17; obj_Buzzer at (170, 400) in its frame 0 at
+// step 2 and frame 1 at step 5.
+TEST_F(EnemyGalleryPixels, Crush1AndBuzzerPosesShowInTheWindow)
+{
+    for (int step = 1; step <= 17; ++step) {
+        const std::vector<SEnemyCall> calls = DrawRecordedFrame();
+        const std::string label = "step " + std::to_string(step);
+        if (step == 2)
+            ExpectPixel(170, 395, {133, 255, 39, 255}, label);
+        if (step == 5)
+            ExpectPixel(163, 381, {232, 51, 192, 255}, label);
+        if (step == 17) {
+            ExpectPixel(587, 102, {225, 230, 237, 255}, label);
+            ExpectPixel(437, 152, kGalleryRoom, label);
+        }
+        if (step == 2 || step == 5 || step == 17)
+            ExpectRedrawn(calls, label);
+    }
+}

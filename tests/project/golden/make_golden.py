@@ -116,6 +116,85 @@ def crush_frames():
     return frames
 
 
+# ---- obj_Crush_1: eight poses of 27 shapes out of 46 records -------------------------------
+
+CRUSH1_RECORDS = [  # fill, animating, dx, dy, sx, sy, r, outline colour (records 0 to 45)
+    (39, False, 160, 42, '1', '0.13', 192, 14757031),  # 0
+    (10, True, 230, 6, '0.87', '0.71', -30, 14757031),  # 1
+    (10, True, 223, 48, '1', '1', 54, 14757031),  # 2
+    (10, True, 246, -30, '0.75', '1', -46, 14757031),  # 3
+    (16, True, 216, -1, '0.51', '1', -27, 14757031),  # 4
+    (39, False, 123, -11, '0.89', '0.21', -10, 14757031),  # 5
+    (39, False, 42, 83, '0.97', '0.31', 190, 12596200),  # 6
+    (16, False, -92, 14, '1', '1', 16, 597997),  # 7
+    (16, True, -76, -50, '0.57', '1', -30, 597997),  # 8
+    (16, False, -63, -10, '0.61', '1', 233, 597997),  # 9
+    (39, False, -169, 45, '-0.48', '0.84', 99, 1533439),  # 10
+    (35, False, -212, -8, '1', '1', 102, 1533439),  # 11
+    (20, False, -254, -4, '0.84', '0.97', 8, 1533439),  # 12
+    (10, False, -216, 24, '0.78', '1', 72, 1533439),  # 13
+    (10, False, -131, -29, '1', '1', -83, 1533439),  # 14
+    (16, False, -154, 22, '1', '1', 196, 1533439),  # 15
+    (16, False, -35, 30, '1', '1', 18, 597997),  # 16
+    (10, False, -120, 60, '0.72', '-1', 263, 597997),  # 17
+    (16, False, -26, -2, '1', '1', 46, 597997),  # 18
+    (10, True, -90, 87, '1', '0.9', 56, 597997),  # 19
+    (16, False, 24, 52, '1', '0.5', 15, 12596200),  # 20
+    (16, False, 35, 17, '-1', '0.84', 190, 12596200),  # 21
+    (10, False, 88, 8, '1', '1', -86, 12596200),  # 22
+    (10, False, 37, 54, '1', '-1', 268, 12596200),  # 23
+    (10, False, 98, 32, '1', '-0.89', -90, 12596200),  # 24
+    (10, False, 129, 24, '-1', '1', 262, 14757031),  # 25
+    (10, False, 153, 18, '0.77', '1', -86, 14757031),  # 26
+    (10, True, 219, 17, '0.87', '0.71', -30, 14757031),  # 27
+    (10, True, 220, 63, '1', '1', 49, 14757031),  # 28
+    (10, True, 238, -28, '0.85', '1', -36, 14757031),  # 29
+    (16, True, 207, 3, '0.51', '1', -27, 14757031),  # 30
+    (39, False, 125, -11, '1', '0.26', -10, 14757031),  # 31
+    (39, False, 39, 78, '0.97', '0.31', 190, 12596200),  # 32
+    (16, False, -39, 34, '1', '1', 18, 597997),  # 33
+    (10, True, -90, 87, '1', '0.9', 60, 597997),  # 34
+    (10, True, 215, 7, '0.87', '0.71', -30, 14757031),  # 35
+    (10, True, 213, 58, '1', '0.93', 31, 14757031),  # 36
+    (10, True, 223, -39, '0.7', '1', -25, 14757031),  # 37
+    (16, True, 203, 4, '0.48', '0.99', -10, 14757031),  # 38
+    (39, False, -169, 45, '-0.48', '0.84', 105, 1533439),  # 39
+    (16, False, -31, 0, '1', '1', 42, 597997),  # 40
+    (10, True, -90, 87, '1', '0.9', 64, 597997),  # 41
+    (16, False, 31, 22, '-1', '0.84', 190, 12596200),  # 42
+    (10, False, -118, 59, '0.72', '-1', 263, 597997),  # 43
+    (16, False, -155, 18, '1', '1', 196, 1533439),  # 44
+    (10, True, -97, 86, '1', '0.9', 54, 597997),  # 45
+]
+CRUSH1_POSES = [  # records in drawing order, poses 0 to 7
+    [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26],
+    [0, 27, 28, 29, 30, 31, 32, 7, 8, 9, 10, 11, 12, 13, 14, 15, 33, 17, 18, 34, 20, 21, 22, 23, 24, 25, 26],
+    [0, 35, 36, 37, 38, 31, 32, 7, 8, 9, 39, 11, 12, 13, 14, 15, 33, 17, 40, 41, 20, 42, 22, 23, 24, 25, 26],
+    [0, 27, 28, 29, 30, 31, 32, 7, 8, 9, 10, 11, 12, 13, 14, 15, 33, 17, 18, 34, 20, 21, 22, 23, 24, 25, 26],
+    [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 33, 43, 18, 19, 20, 21, 22, 23, 24, 25, 26],
+    [25, 0, 27, 28, 29, 31, 32, 7, 8, 9, 10, 11, 12, 13, 14, 44, 33, 17, 18, 45, 20, 21, 22, 23, 24, 26, 30],
+    [0, 35, 36, 37, 31, 32, 7, 8, 9, 39, 11, 12, 13, 14, 15, 33, 17, 18, 41, 20, 21, 22, 23, 24, 25, 26, 38],
+    [25, 0, 27, 28, 29, 31, 32, 7, 8, 9, 10, 11, 12, 13, 14, 44, 33, 17, 18, 45, 20, 21, 22, 23, 24, 26, 30],
+]
+
+# ---- obj_Buzzer: eight frames of six shapes out of A to L ---------------------------------
+
+BUZZER_SHAPES = {  # fill, dx, dy, sx, sy, r, outline colour; every shape animates
+    'A': (20, -17, -13, '0.5', '0.5', 0, 12596200),
+    'B': (20, -17, 15, '0.5', '0.5', 0, 12596200),
+    'C': (39, 25, 3, '0.24', '0.53', 270, 14757031),
+    'D': (39, 16, 19, '0.24', '0.53', 231, 14757031),
+    'E': (39, 16, -15, '0.24', '0.43', -49, 14757031),
+    'F': (22, 2, 1, '0.5', '0.5', 0, 2621317),
+    'G': (39, 12, 11, '0.24', '0.53', 250, 14757031),
+    'H': (39, 15, -8, '0.24', '0.43', -72, 14757031),
+    'I': (39, 7, 14, '0.24', '0.53', 231, 14757031),
+    'J': (39, 12, -11, '0.24', '0.43', -49, 14757031),
+    'K': (39, 15, -4, '0.24', '0.43', -83, 14757031),
+    'L': (39, 15, 10, '0.24', '0.53', 264, 14757031),
+}
+BUZZER_FRAMES = ['ABCDEF', 'ABCGHF', 'ABCIJF', 'KCLABF', 'ABCGHF', 'ABCDEF', 'ABCDEF', 'ABCDEF']
+
 # ---- The events ----------------------------------------------------------------------------
 
 class Event:
@@ -125,12 +204,41 @@ class Event:
 
 EVENTS = {
     'crush': Event('qsl_Object_obj_Crush_Draw_0', crush_frames(), 89, 712),
+    'crush_1': Event('qsl_Object_obj_Crush_1_Draw_0', [[CRUSH1_RECORDS[n] for n in pose] for pose in CRUSH1_POSES], 83, 664),
+    'buzzer': Event('qsl_Object_obj_Buzzer_Draw_0',
+                    [[(fill, True, dx, dy, sx, sy, r, c) for fill, dx, dy, sx, sy, r, c in (BUZZER_SHAPES[n] for n in frame)]
+                     for frame in BUZZER_FRAMES], 20, 160),
 }
 
-# The states of each enemy: label and frame, subImage, x, y, xScale, yScale, rot, alpha.
-BASE = dict(frame=0.0, subImage=1.32, x=180.0, y=170.0, xScale=0.5, yScale=0.5, rot=0.0, alpha=1.0)
+# The states of each enemy: its base state (frame, subImage, x, y, xScale, yScale, rot, alpha),
+# then each state as a label and what it changes.
+FIELDS = ('frame', 'subImage', 'x', 'y', 'xScale', 'yScale', 'rot', 'alpha')
+
+
+def base(x, y, scale, sub):
+    return dict(frame=0.0, subImage=sub, x=x, y=y, xScale=scale, yScale=scale, rot=0.0, alpha=1.0)
+
+
+# Past the last case, below the first, NaN, -0 and out of the 32-bit range.
+OUTSIDE = [('frame -0.5', dict(frame=-0.5)), ('frame NaN', dict(frame=float('nan'))),
+           ('frame -0', dict(frame=-0.0)), ('frame 1e10', dict(frame=1e10))]
+# Scales, angle, alpha and sub-images, each in a frame of its own (of an enemy of that many).
+def varied(cases):
+    changes = [
+        ('xScale -1', dict(xScale=-1.0)),
+        ('both scales -1', dict(xScale=-1.0, yScale=-1.0)),
+        ('scales 0.5', dict(xScale=0.5, yScale=0.5)),
+        ('rot 100', dict(rot=100.0)),
+        ('alpha 0.5', dict(alpha=0.5)),
+        ('subImage 2.7', dict(subImage=2.7)),
+        ('subImage -0.5', dict(subImage=-0.5)),
+        ('subImage -1.5', dict(subImage=-1.5)),
+    ]
+    return [(label, dict(change, frame=float((i + 1) % cases))) for i, (label, change) in enumerate(changes)]
+
+
 STATES = {
-    'crush': [('frame %d' % k, dict(frame=float(k))) for k in range(8)] + [
+    'crush': (base(180.0, 170.0, 0.5, 1.32), [('frame %d' % k, dict(frame=float(k))) for k in range(8)] + [
         ('xScale -1', dict(xScale=-1.0)),
         ('both scales -1', dict(frame=1.0, xScale=-1.0, yScale=-1.0)),
         ('rot 100', dict(frame=2.0, rot=100.0)),
@@ -142,7 +250,11 @@ STATES = {
         ('frame 8', dict(frame=8.0)),
         ('frame -0.5', dict(frame=-0.5)),
         ('frame NaN', dict(frame=float('nan'))),
-    ],
+    ]),
+    'crush_1': (base(100.0, 50.0, 1.0, 1.32),
+                [('pose %d' % k, dict(frame=k + 0.5)) for k in range(8)] + varied(8) + [('frame 8', dict(frame=8.0))] + OUTSIDE),
+    'buzzer': (base(100.0, 200.0, 1.0, 2.97),
+               [('frame %d' % k, dict(frame=k + 0.7)) for k in range(8)] + varied(8) + [('frame 8', dict(frame=8.0))] + OUTSIDE),
 }
 
 
@@ -177,10 +289,11 @@ def calls(event, s):
 def write(key):
     event = EVENTS[key]
     rows = ['name ' + event.name]
-    for label, change in STATES[key]:
-        s = dict(BASE)
+    start, states = STATES[key]
+    for label, change in states:
+        s = dict(start)
         s.update(change)
-        rows.append('state %s | %s' % (label, ' '.join('%s=%s' % (n, text(s[n])) for n in BASE)))
+        rows.append('state %s | %s' % (label, ' '.join('%s=%s' % (n, text(s[n])) for n in FIELDS)))
         drawn, closing = calls(event, s)
         for sprite, sub, args, colour, alpha, line in drawn:
             rows.append('call %d %d %s %d %s %d' % (sprite, sub, ' '.join(text(a) for a in args), colour, text(alpha), line))
