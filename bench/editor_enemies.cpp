@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -61,10 +62,11 @@ std::vector<SDrawCall> RecordCalls(const std::vector<CInstance*>& instances, voi
     return s_recorded;
 }
 
-// state.range(0): 0 with OpenGL calls made no-ops (timed by the CPU), 1 on the headless context's
-// OpenGL (which works on threads of its own: timed by the clock); with direct, the recorded calls
-// straight to the drawing entry instead of the draw events.
-void EnemyDraws(benchmark::State& state, int object, int cases, void (*event)(CInstance*, CInstance*), bool direct)
+// With direct, the recorded calls straight to the drawing entry instead of the draw events; with
+// withGL on the headless context's OpenGL (which works on threads of its own, so the benchmark
+// is timed by the clock), else with OpenGL calls made no-ops (timed by the CPU).
+void EnemyDraws(benchmark::State& state, int object, int cases, void (*event)(CInstance*, CInstance*), bool direct,
+                bool withGL)
 {
     if (!BenchEditor_Start(state, true, EDITOR_GALLERY_FILE))
         return;
@@ -72,7 +74,7 @@ void EnemyDraws(benchmark::State& state, int object, int cases, void (*event)(CI
     const std::vector<CInstance*> instances = PlaceEnemies(object, cases);
     const std::vector<SDrawCall> calls = RecordCalls(instances, event);
     BenchEditor_Frame(true);
-    BenchGL_RunFrames(state, state.range(0) != 0, [&] {
+    BenchGL_RunFrames(state, withGL, [&] {
         if (direct) {
             for (const SDrawCall& c : calls)
                 KZQSL_draw_sprite_ext(c.self, c.sprite, c.subimg, c.x, c.y, c.xscale, c.yscale, c.angle, c.colour,
@@ -89,18 +91,34 @@ void EnemyDraws(benchmark::State& state, int object, int cases, void (*event)(CI
     BenchEditor_End();
 }
 
-void BM_CrushDrawEvents(benchmark::State& state) { EnemyDraws(state, Asset::obj_Crush, 8, qsl_Object_obj_Crush_Draw_0, false); }
-void BM_CrushDirectCalls(benchmark::State& state) { EnemyDraws(state, Asset::obj_Crush, 8, qsl_Object_obj_Crush_Draw_0, true); }
-BENCHMARK(BM_CrushDrawEvents)->Arg(0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CrushDrawEvents)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_CrushDirectCalls)->Arg(0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CrushDirectCalls)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// The enemies measured: name, object, cases, draw event.
+struct SEnemyBench {
+    const char* name;
+    int object;
+    int cases;
+    void (*event)(CInstance*, CInstance*);
+};
+const SEnemyBench kEnemies[] = {
+    {"Crush", Asset::obj_Crush, 8, qsl_Object_obj_Crush_Draw_0},
+    {"Crush1", Asset::obj_Crush_1, 8, qsl_Object_obj_Crush_1_Draw_0},
+    {"SeaDaddy", Asset::obj_SeaDaddy, 1, qsl_Object_obj_SeaDaddy_Draw_0},
+};
 
-void BM_Crush1DrawEvents(benchmark::State& state) { EnemyDraws(state, Asset::obj_Crush_1, 8, qsl_Object_obj_Crush_1_Draw_0, false); }
-void BM_Crush1DirectCalls(benchmark::State& state) { EnemyDraws(state, Asset::obj_Crush_1, 8, qsl_Object_obj_Crush_1_Draw_0, true); }
-BENCHMARK(BM_Crush1DrawEvents)->Arg(0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Crush1DrawEvents)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_Crush1DirectCalls)->Arg(0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Crush1DirectCalls)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// BM_<enemy>DrawEvents and BM_<enemy>DirectCalls, each without and with OpenGL.
+const bool s_registered = [] {
+    for (const SEnemyBench& e : kEnemies)
+        for (bool direct : {false, true})
+            for (bool withGL : {false, true}) {
+                const std::string name = std::string("BM_") + e.name + (direct ? "DirectCalls" : "DrawEvents") +
+                                         (withGL ? "/gl" : "/nogl");
+                auto* b = benchmark::RegisterBenchmark(name.c_str(), [e, direct, withGL](benchmark::State& state) {
+                    EnemyDraws(state, e.object, e.cases, e.event, direct, withGL);
+                });
+                b->Unit(benchmark::kMicrosecond);
+                if (withGL)
+                    b->UseRealTime();
+            }
+    return true;
+}();
 
 } // namespace

@@ -7,6 +7,7 @@
 // text.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 class CInstance;
@@ -16,8 +17,9 @@ struct KZRValue;
 // constant (the value's integer product), anything else the double nearest to its two-decimal
 // text (the double product). The two differ only for int32 and int64 scales.
 struct SEnemyFactor {
-    double value;
-    bool whole;
+    double value = 0;
+    bool whole = true;
+    constexpr SEnemyFactor() = default;
     constexpr SEnemyFactor(int i) : value(i), whole(true) {}
     constexpr SEnemyFactor(double d) : value(d), whole(false) {}
 };
@@ -27,14 +29,46 @@ struct SEnemyFactor {
 // xScale and yScale, the angle added to rot, the outline colour (0x00BBGGRR) and the factor of
 // alpha.
 struct SEnemyShape {
-    int fill;
-    bool animating;
-    int dx, dy;
+    int fill = 0;
+    bool animating = false;
+    int dx = 0, dy = 0;
     SEnemyFactor sx, sy;
-    int r;
-    int colour;
+    int r = 0;
+    int colour = 0;
     int a = 1;
 };
+
+// Where a shape stands in one frame, for drawings whose shapes keep all else from frame to frame.
+struct SEnemyPlacement {
+    int dx, dy, r;
+};
+
+// The records, frame by frame, of a drawing of N shapes over Cases frames: each shape's fixed
+// fields with its placement in that frame.
+template <int Cases, int N>
+constexpr std::array<SEnemyShape, Cases * N> EnemyDraw_Place(const SEnemyShape (&shapes)[N],
+                                                             const SEnemyPlacement (&placed)[N][Cases])
+{
+    std::array<SEnemyShape, Cases * N> out{};
+    for (int k = 0; k < Cases; ++k)
+        for (int i = 0; i < N; ++i) {
+            out[k * N + i] = shapes[i];
+            out[k * N + i].dx = placed[i][k].dx;
+            out[k * N + i].dy = placed[i][k].dy;
+            out[k * N + i].r = placed[i][k].r;
+        }
+    return out;
+}
+
+// Record numbers 0 .. N - 1 in order: the poses of a drawing whose records are listed case by case.
+template <int N>
+constexpr std::array<uint8_t, N> EnemyDraw_InOrder()
+{
+    std::array<uint8_t, N> out{};
+    for (int i = 0; i < N; ++i)
+        out[i] = (uint8_t)i;
+    return out;
+}
 
 // One generated draw event.
 struct SEnemyDrawEvent {

@@ -10,8 +10,6 @@
 //   g_QSLMathEpsilon (QSL_Gt, QSL_Lt, QSL_Ge, QSL_Eq).
 // The sample enemies' generated draw events run on one machine (EnemyDraw.h), their create and
 // step events share EnemyStep.h.
-// TODO(sample enemies): the draw events of obj_Honey, obj_SeaDaddy and the two test-export objects
-// only link their stack-trace record.
 #pragma once
 
 #include "ProjectNames.h"

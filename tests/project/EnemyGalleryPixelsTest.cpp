@@ -61,3 +61,21 @@ TEST_F(EnemyGalleryPixels, Crush1AndBuzzerPosesShowInTheWindow)
             ExpectRedrawn(calls, label);
     }
 }
+
+// obj_SeaDaddy at (870, 320) through a whole sub-image cycle; obj_test_export_1_1_1_1 at
+// (370, 400) at step 3; obj_Honey at (200, 620) at step 2.
+TEST_F(EnemyGalleryPixels, SeaDaddyTestExportAndHoneyShowInTheWindow)
+{
+    for (int step = 1; step <= 12; ++step) {
+        const std::vector<SEnemyCall> calls = DrawRecordedFrame();
+        const std::string label = "step " + std::to_string(step);
+        ExpectPixel(782, 66, {232, 51, 192, 255}, label);
+        ExpectPixel(754, 74, {167, 44, 225, 255}, label);
+        if (step == 2)
+            ExpectPixel(202, 575, {225, 229, 236, 255}, label);
+        if (step == 3)
+            ExpectPixel(360, 386, {238, 241, 245, 255}, label);
+        if (step == 2 || step == 3 || step == 10)
+            ExpectRedrawn(calls, label);
+    }
+}
