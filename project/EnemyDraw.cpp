@@ -81,7 +81,8 @@ int EnemyDraw_Run(const SEnemyDrawEvent& ev, KZRValue& holder, CInstance* self, 
     KZRValue xHolder;
     KZRValue yHolder;
     KZRValue* args[] = {&QSL_Self(self, slot_frame)};
-    const int k = EnemyDraw_Int32(REAL_RValue(&KZQSL_CallLegacyFunction(self, other, holder, 1, g_FUNC_floor.index, args)));
+    const KZRValue& floor = KZQSL_CallLegacyFunction(self, other, holder, 1, g_FUNC_floor.index, args);
+    const int k = EnemyDraw_Int32(REAL_RValue(&floor));
     if ((uint32_t)k >= (uint32_t)ev.cases)
         return trace.line;
     for (int i = 0; i < ev.shapes; ++i) {

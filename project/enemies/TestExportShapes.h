@@ -54,13 +54,15 @@ inline constexpr SEnemyPlacement kTestExportPlacements[20][5] = {
     {{5, 8, 0}, {5, 8, 0}, {5, 8, 0}, {5, 8, 0}, {5, 8, 0}}, // 19
 };
 
-inline constexpr std::array<SEnemyShape, 100> kTestExportShapes = EnemyDraw_Place(kTestExportPositions, kTestExportPlacements);
+inline constexpr std::array<SEnemyShape, 100> kTestExportShapes =
+    EnemyDraw_Place(kTestExportPositions, kTestExportPlacements);
 inline constexpr std::array<uint8_t, 100> kTestExportFrames = EnemyDraw_InOrder<100>();
 
 // Lines per case 62 (frame k's statements from line 2 + 62k, closed on 62(k + 1)), but the last
 // case closes on 309, the line after its last outline.
-inline constexpr SEnemyDrawEvent kTestExportDraw = {"qsl_Object_obj_test_export_1_1_1_1_Draw_0",
-                                                    5, 20, 62, 309, kTestExportShapes.data(), 100, kTestExportFrames.data(), false};
+inline constexpr SEnemyDrawEvent kTestExportDraw = {
+    "qsl_Object_obj_test_export_1_1_1_1_Draw_0", 5, 20, 62, 309, kTestExportShapes.data(), 100, kTestExportFrames.data(),
+    false};
 static_assert(EnemyDraw_Valid(kTestExportDraw));
 
 // The event's floor result, kept between runs.

@@ -21,10 +21,7 @@ TEST(EnemyTables, BuzzerRepeatsItsFrames)
 
 TEST_F(EnemyGallery, BuzzerDrawsItsGoldenLists)
 {
-    ExpectGolden("buzzer", Enemy("obj_Buzzer"), qsl_Object_obj_Buzzer_Draw_0, kBuzzerDraw, gs_ret95);
-    CInstance* slotted = NewSlotInstance(Asset::obj_Buzzer);
-    ExpectGolden("buzzer", slotted, qsl_Object_obj_Buzzer_Draw_0, kBuzzerDraw, gs_ret95);
-    delete slotted;
+    ExpectGoldenLists("buzzer", "obj_Buzzer", qsl_Object_obj_Buzzer_Draw_0, kBuzzerDraw, gs_ret95);
 }
 
 // Frame 3.7 at x 100, y 200 with subImage 2.97: K first, then C; the lines; C mirrored; a
@@ -33,10 +30,7 @@ TEST_F(EnemyGallery, BuzzerMakesTheExamplesOfItsDrawing)
 {
     CInstance* buzzer = Enemy("obj_Buzzer");
     auto draw = [&](double xScale, double subImage) {
-        SetEnemyState(buzzer, {"", 3.7, subImage, 100, 200, xScale, 1, 0, 1, {}, 0});
-        EnemyRecorder recorder;
-        qsl_Object_obj_Buzzer_Draw_0(buzzer, buzzer);
-        return recorder.Calls();
+        return DrawCalls(qsl_Object_obj_Buzzer_Draw_0, buzzer, {"", 3.7, subImage, 100, 200, xScale, 1, 0, 1, {}, 0});
     };
     const std::vector<SEnemyCall> calls = draw(1, 2.97);
     ASSERT_EQ(calls.size(), 12u);

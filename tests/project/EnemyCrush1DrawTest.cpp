@@ -50,10 +50,7 @@ TEST(EnemyTables, Crush1HasTheCountsOfItsPoses)
 
 TEST_F(EnemyGallery, Crush1DrawsItsGoldenLists)
 {
-    ExpectGolden("crush_1", Enemy("obj_Crush_1"), qsl_Object_obj_Crush_1_Draw_0, kCrush1Draw, gs_ret101);
-    CInstance* slotted = NewSlotInstance(Asset::obj_Crush_1);
-    ExpectGolden("crush_1", slotted, qsl_Object_obj_Crush_1_Draw_0, kCrush1Draw, gs_ret101);
-    delete slotted;
+    ExpectGoldenLists("crush_1", "obj_Crush_1", qsl_Object_obj_Crush_1_Draw_0, kCrush1Draw, gs_ret101);
 }
 
 // The drawing's own examples at x 100, y 50: the first pair of pose 0, the mirrored figure, the
@@ -62,10 +59,7 @@ TEST_F(EnemyGallery, Crush1MakesTheExamplesOfItsDrawing)
 {
     CInstance* crush1 = Enemy("obj_Crush_1");
     auto draw = [&](double frame, double xScale) {
-        SetEnemyState(crush1, {"", frame, 0, 100, 50, xScale, 1, 0, 1, {}, 0});
-        EnemyRecorder recorder;
-        qsl_Object_obj_Crush_1_Draw_0(crush1, crush1);
-        return recorder.Calls();
+        return DrawCalls(qsl_Object_obj_Crush_1_Draw_0, crush1, {"", frame, 0, 100, 50, xScale, 1, 0, 1, {}, 0});
     };
     const std::vector<SEnemyCall> pose0 = draw(0, 1);
     ASSERT_EQ(pose0.size(), 54u);

@@ -6,7 +6,6 @@
 
 #include "assets/Sprite.h"
 
-#include <algorithm>
 #include <map>
 #include <set>
 
@@ -50,10 +49,7 @@ TEST(EnemyTables, CrushHasTheCountsOfItsDrawing)
 // one with a slot array.
 TEST_F(EnemyGallery, CrushDrawsItsGoldenLists)
 {
-    ExpectGolden("crush", Enemy("obj_Crush"), qsl_Object_obj_Crush_Draw_0, kCrushDraw, gs_ret89);
-    CInstance* slotted = NewSlotInstance(Asset::obj_Crush);
-    ExpectGolden("crush", slotted, qsl_Object_obj_Crush_Draw_0, kCrushDraw, gs_ret89);
-    delete slotted;
+    ExpectGoldenLists("crush", "obj_Crush", qsl_Object_obj_Crush_Draw_0, kCrushDraw, gs_ret89);
 }
 
 // The floor result stays in the event's holder; frames outside 0..7 leave line 0.
@@ -97,6 +93,7 @@ TEST_F(EnemyGallery, CrushSkipsAMissingSpriteAndReportsItOnce)
     const std::string out = testing::internal::GetCapturedStdout();
     // Frame 0 has two records of sprite 22, so four fill draws are left out of the two runs.
     EXPECT_EQ(recorder.Calls().size(), 2u * 58u - 4u);
-    EXPECT_EQ(std::count_if(recorder.Calls().begin(), recorder.Calls().end(), [](const SEnemyCall& c) { return c.sprite == 22; }), 0);
+    for (const SEnemyCall& c : recorder.Calls())
+        EXPECT_NE(c.sprite, 22) << c;
     EXPECT_EQ(out, "Error attempting to draw sprite 22\n");
 }

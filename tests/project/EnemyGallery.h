@@ -164,6 +164,15 @@ inline void SetEnemyState(CInstance* inst, const SEnemyState& s)
     inst->SetPosition((float)s.x, (float)s.y);
 }
 
+// The calls the event makes for an instance put in a state.
+inline std::vector<SEnemyCall> DrawCalls(void (*event)(CInstance*, CInstance*), CInstance* inst, const SEnemyState& s)
+{
+    SetEnemyState(inst, s);
+    EnemyRecorder recorder;
+    event(inst, inst);
+    return recorder.Calls();
+}
+
 // An instance of an object outside the room whose project variables live in a slot array
 // (the gallery's own instances keep theirs by id).
 inline CInstance* NewSlotInstance(int object)
@@ -212,6 +221,16 @@ protected:
         std::vector<CInstance*> all = Instances(object);
         EXPECT_EQ(all.size(), 1u) << object;
         return all.empty() ? nullptr : all[0];
+    }
+    // The golden lists on the gallery's instance of the object (variables kept by id) and on one
+    // with a slot array.
+    void ExpectGoldenLists(const std::string& key, const char* object, void (*event)(CInstance*, CInstance*),
+                           const SEnemyDrawEvent& ev, KZRValue& holder)
+    {
+        ExpectGolden(key, Enemy(object), event, ev, holder);
+        CInstance* slotted = NewSlotInstance(Object_Find(object));
+        ExpectGolden(key, slotted, event, ev, holder);
+        delete slotted;
     }
     // The calls each golden state gives on the instance through the event (and the closing line
     // through the machine), compared with the list, the chain's head restored after each.

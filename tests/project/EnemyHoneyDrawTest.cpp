@@ -20,12 +20,9 @@ TEST(EnemyTables, HoneyFramesDifferOnlyInShapes6To9)
 
 TEST_F(EnemyGallery, HoneyAndTestExportHalfDrawTheirGoldenLists)
 {
-    ExpectGolden("honey", Enemy("obj_Honey"), qsl_Object_obj_Honey_Draw_0, kHoneyDraw, gs_ret92);
+    ExpectGoldenLists("honey", "obj_Honey", qsl_Object_obj_Honey_Draw_0, kHoneyDraw, gs_ret92);
     ExpectGolden("test_export_half", Enemy("obj_test_export_1_1_1"), qsl_Object_obj_test_export_1_1_1_Draw_0,
                  kTestExportHalfDraw, gs_ret39);
-    CInstance* slotted = NewSlotInstance(Asset::obj_Honey);
-    ExpectGolden("honey", slotted, qsl_Object_obj_Honey_Draw_0, kHoneyDraw, gs_ret92);
-    delete slotted;
 }
 
 // At x 100, y 50 with both scales -1 and subImage 0.5: the first and third calls, the same calls
@@ -34,10 +31,7 @@ TEST_F(EnemyGallery, HoneyMakesTheExamplesOfItsDrawing)
 {
     CInstance* honey = Enemy("obj_Honey");
     auto draw = [&](void (*event)(CInstance*, CInstance*), double frame, double subImage) {
-        SetEnemyState(honey, {"", frame, subImage, 100, 50, -1, -1, 0, 1, {}, 0});
-        EnemyRecorder recorder;
-        event(honey, honey);
-        return recorder.Calls();
+        return DrawCalls(event, honey, {"", frame, subImage, 100, 50, -1, -1, 0, 1, {}, 0});
     };
     const std::vector<SEnemyCall> honeyCalls = draw(qsl_Object_obj_Honey_Draw_0, 0, 0.5);
     ASSERT_EQ(honeyCalls.size(), 36u);

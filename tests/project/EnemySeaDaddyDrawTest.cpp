@@ -19,10 +19,7 @@ TEST(EnemyTables, SeaDaddyAnimatesItsYellowShapes)
 
 TEST_F(EnemyGallery, SeaDaddyDrawsItsGoldenLists)
 {
-    ExpectGolden("sea_daddy", Enemy("obj_SeaDaddy"), qsl_Object_obj_SeaDaddy_Draw_0, kSeaDaddyDraw, gs_ret98);
-    CInstance* slotted = NewSlotInstance(Asset::obj_SeaDaddy);
-    ExpectGolden("sea_daddy", slotted, qsl_Object_obj_SeaDaddy_Draw_0, kSeaDaddyDraw, gs_ret98);
-    delete slotted;
+    ExpectGoldenLists("sea_daddy", "obj_SeaDaddy", qsl_Object_obj_SeaDaddy_Draw_0, kSeaDaddyDraw, gs_ret98);
 }
 
 // At x 100, y 200: shape 1's pair, the frames that draw and those that only leave their floor in
@@ -31,10 +28,7 @@ TEST_F(EnemyGallery, SeaDaddyMakesTheExamplesOfItsDrawing)
 {
     CInstance* sea = Enemy("obj_SeaDaddy");
     auto draw = [&](double frame, double xScale) {
-        SetEnemyState(sea, {"", frame, 0, 100, 200, xScale, 1, 0, 1, {}, 0});
-        EnemyRecorder recorder;
-        qsl_Object_obj_SeaDaddy_Draw_0(sea, sea);
-        return recorder.Calls();
+        return DrawCalls(qsl_Object_obj_SeaDaddy_Draw_0, sea, {"", frame, 0, 100, 200, xScale, 1, 0, 1, {}, 0});
     };
     const std::vector<SEnemyCall> calls = draw(0, 1);
     ASSERT_EQ(calls.size(), 60u);

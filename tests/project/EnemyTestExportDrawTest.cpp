@@ -22,17 +22,16 @@ TEST(EnemyTables, TestExportFramesDifferWhereTheDrawingSays)
         const SEnemyShape& s = kTestExportPositions[i];
         EXPECT_EQ(s.animating, i < 12) << i;
         EXPECT_EQ(s.fill, i < 16 ? 20 : 12) << i;
-        EXPECT_EQ(s.colour, i >= 16 ? 0x27FF85 : i >= 12 ? 0x25F4FF : (kTestExportPlacements[i][0].r % 60 == 0 ? 0xE12CA7 : 0x1765FF)) << i;
+        // The ring's outline alternates with its angle: multiples of 60 in 0xE12CA7.
+        const int ring = kTestExportPlacements[i][0].r % 60 == 0 ? 0xE12CA7 : 0x1765FF;
+        EXPECT_EQ(s.colour, i >= 16 ? 0x27FF85 : i >= 12 ? 0x25F4FF : ring) << i;
     }
 }
 
 TEST_F(EnemyGallery, TestExportDrawsItsGoldenLists)
 {
-    ExpectGolden("test_export", Enemy("obj_test_export_1_1_1_1"), qsl_Object_obj_test_export_1_1_1_1_Draw_0,
-                 kTestExportDraw, gs_ret104);
-    CInstance* slotted = NewSlotInstance(Asset::obj_test_export_1_1_1_1);
-    ExpectGolden("test_export", slotted, qsl_Object_obj_test_export_1_1_1_1_Draw_0, kTestExportDraw, gs_ret104);
-    delete slotted;
+    ExpectGoldenLists("test_export", "obj_test_export_1_1_1_1", qsl_Object_obj_test_export_1_1_1_1_Draw_0,
+                      kTestExportDraw, gs_ret104);
 }
 
 // At x 100, y 200 with subImage 2.97: the first pair, positions 12 and 17, frame 4's lines, frame
@@ -41,10 +40,8 @@ TEST_F(EnemyGallery, TestExportMakesTheExamplesOfItsDrawing)
 {
     CInstance* inst = Enemy("obj_test_export_1_1_1_1");
     auto draw = [&](double frame, double xScale, double yScale, double rot) {
-        SetEnemyState(inst, {"", frame, 2.97, 100, 200, xScale, yScale, rot, 1, {}, 0});
-        EnemyRecorder recorder;
-        qsl_Object_obj_test_export_1_1_1_1_Draw_0(inst, inst);
-        return recorder.Calls();
+        return DrawCalls(qsl_Object_obj_test_export_1_1_1_1_Draw_0, inst,
+                         {"", frame, 2.97, 100, 200, xScale, yScale, rot, 1, {}, 0});
     };
     const char* name = kTestExportDraw.name;
     const std::vector<SEnemyCall> frame0 = draw(0, 1, 1, 0);
