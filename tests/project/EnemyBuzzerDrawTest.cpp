@@ -25,7 +25,7 @@ TEST_F(EnemyGallery, BuzzerDrawsItsGoldenLists)
 }
 
 // Frame 3.7 at x 100, y 200 with subImage 2.97: K first, then C; the lines; C mirrored; a
-// subImage of -1.5 passed on as -1.
+// subImage of -1.5 passed on as -1, and a NaN one as -2^31.
 TEST_F(EnemyGallery, BuzzerMakesTheExamplesOfItsDrawing)
 {
     CInstance* buzzer = Enemy("obj_Buzzer");
@@ -48,6 +48,9 @@ TEST_F(EnemyGallery, BuzzerMakesTheExamplesOfItsDrawing)
     EXPECT_EQ(mirrored[2].angle, 270);
     for (const SEnemyCall& c : draw(1, -1.5))
         EXPECT_EQ(c.subimg, -1);
+    // A NaN subImage has no integer: -2^31, which the drawing entry reads as image_index.
+    for (const SEnemyCall& c : draw(1, NAN))
+        EXPECT_EQ(c.subimg, INT32_MIN);
 }
 
 namespace {

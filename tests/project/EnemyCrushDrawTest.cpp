@@ -45,6 +45,29 @@ TEST(EnemyTables, CrushHasTheCountsOfItsDrawing)
     }
 }
 
+// Frame and sub-image numbers truncate toward zero; what has no 32-bit integer gives -2^31.
+TEST(EnemyTables, FrameNumbersBecome32BitIntegers)
+{
+    const struct {
+        double in;
+        int32_t out;
+    } cases[] = {{2.97, 2},
+                 {-0.5, 0},
+                 {-1.5, -1},
+                 {-0.0, 0},
+                 {2147483647.9, INT32_MAX},
+                 {-2147483648.9, INT32_MIN},
+                 {2147483648.0, INT32_MIN},
+                 {-2147483649.0, INT32_MIN},
+                 {3e9, INT32_MIN},
+                 {-1e300, INT32_MIN},
+                 {INFINITY, INT32_MIN},
+                 {-INFINITY, INT32_MIN},
+                 {NAN, INT32_MIN}};
+    for (const auto& c : cases)
+        EXPECT_EQ(EnemyDraw_Int32(c.in), c.out) << c.in;
+}
+
 // Every state of the golden list, on the gallery's own instance (variables kept by id) and on
 // one with a slot array.
 TEST_F(EnemyGallery, CrushDrawsItsGoldenLists)

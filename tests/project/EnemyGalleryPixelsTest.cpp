@@ -3,7 +3,8 @@
 #include "EnemyGalleryPixels.h"
 
 // obj_Crush at (180, 170): a green outline that every frame keeps; a fill of frame 5 while the
-// animation is held, and the room colour where frame 6 has moved on.
+// animation is held, and the room colour where frame 6 has moved on. Every frame, whatever each
+// enemy shows in it, equals its recorded calls drawn again.
 TEST_F(EnemyGalleryPixels, CrushFramesShowInTheWindow)
 {
     for (int step = 1; step <= 80; ++step) {
@@ -16,8 +17,7 @@ TEST_F(EnemyGalleryPixels, CrushFramesShowInTheWindow)
         }
         if (step == 68)
             ExpectPixel(108, 135, kGalleryRoom, label);
-        if (step == 1 || step == 23 || step == 60 || step == 68 || step == 77)
-            ExpectRedrawn(calls, label);
+        ExpectRedrawn(calls, label);
     }
 }
 
@@ -43,10 +43,10 @@ TEST_F(EnemyGalleryPixels, MusicAndObject30ShowNothingEvenWithASprite)
 }
 
 // obj_Crush_1 at (470, 110) in pose 5 at step 17; obj_Buzzer at (170, 400) in its frame 0 at
-// step 2 and frame 1 at step 5.
+// step 2 and frame 1 at step 5. The steps go on until obj_Crush_1 has shown all eight poses.
 TEST_F(EnemyGalleryPixels, Crush1AndBuzzerPosesShowInTheWindow)
 {
-    for (int step = 1; step <= 17; ++step) {
+    for (int step = 1; step <= 24; ++step) {
         const std::vector<SEnemyCall> calls = DrawRecordedFrame();
         const std::string label = "step " + std::to_string(step);
         if (step == 2)
@@ -57,8 +57,7 @@ TEST_F(EnemyGalleryPixels, Crush1AndBuzzerPosesShowInTheWindow)
             ExpectPixel(587, 102, {225, 230, 237, 255}, label);
             ExpectPixel(437, 152, kGalleryRoom, label);
         }
-        if (step == 2 || step == 5 || step == 17)
-            ExpectRedrawn(calls, label);
+        ExpectRedrawn(calls, label);
     }
 }
 
@@ -75,7 +74,6 @@ TEST_F(EnemyGalleryPixels, SeaDaddyTestExportAndHoneyShowInTheWindow)
             ExpectPixel(202, 575, {225, 229, 236, 255}, label);
         if (step == 3)
             ExpectPixel(360, 386, {238, 241, 245, 255}, label);
-        if (step == 2 || step == 3 || step == 10)
-            ExpectRedrawn(calls, label);
+        ExpectRedrawn(calls, label);
     }
 }
