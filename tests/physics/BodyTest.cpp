@@ -69,4 +69,25 @@ TEST_F(Bodies, LinearVelocityTurnsAStaticBodyKinematicOnlyWhenNotZero)
     }
 }
 
+TEST_F(Bodies, BodiesGoWithTheirOwnWorld)
+{
+    const int obj = BoxObject(5, 5, 1);
+    CInstance* kept = m_room.AddInstance(0, 0, obj);
+    CInstance* leaving = m_room.AddInstance(50, 0, obj);
+    CPhysicsWorld* first = World();
+
+    // Another world runs when the instance goes: its body leaves the world it is in.
+    m_room.m_pPhysicsWorld = new CPhysicsWorld(0.1f, 60);
+    leaving->i_marked = true;
+    m_room.RemoveMarked();
+    int bodies = 0;
+    for (CInstance* inst = m_room.m_Active.m_pFirst; inst; inst = inst->i_next)
+        bodies += inst->i_physicsobject != nullptr;
+    EXPECT_EQ(bodies, 1);
+
+    // A world that goes first takes its bodies from the instances still alive.
+    delete first;
+    EXPECT_EQ(kept->i_physicsobject, nullptr);
+}
+
 } // namespace

@@ -57,6 +57,31 @@ TEST_F(Contacts, SensorRaisesItsPairOnceWhenTouchingStarts)
     EXPECT_LT(b->i_y, 125);
 }
 
+void qsl_DropOwnBody(CInstance* self, CInstance* other)
+{
+    self->DestroyPhysicsBody();
+    qsl_PhysicsCollide(self, other);
+}
+
+TEST_F(Contacts, EventThatRemovesItsBodyLeavesThePairToThePartner)
+{
+    World()->SetGravity(0, 10);
+    const int floor = BoxObject(50, 5, 0), box = BoxObject(5, 5, 1);
+    Collide(floor, box);
+    AddHandler(box, EVENT_COLLISION, floor, 1, qsl_DropOwnBody);
+    Create_Object_Lists();
+    m_room.AddInstance(100, 100, floor);
+    CInstance* b = m_room.AddInstance(100, 90, box);
+    Steps(1);
+    EXPECT_EQ(b->i_physicsobject, nullptr);
+    // Whichever instance runs first, the box's own event no longer finds the contact; the
+    // floor reads the points while the box's body still exists.
+    EXPECT_TRUE(g_physicsLog == "2/1:0 1/2:2 " || g_physicsLog == "1/2:2 2/1:0 ") << g_physicsLog;
+    g_physicsLog.clear();
+    Steps(2);
+    EXPECT_EQ(g_physicsLog, "");
+}
+
 TEST_F(Contacts, PointsCountOverTheManifoldsInOrder)
 {
     SContactRecord r;
