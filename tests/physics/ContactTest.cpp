@@ -24,7 +24,7 @@ TEST_F(Contacts, RestingPairMergesItsSubStepsIntoOneEventEachPerStep)
         Steps(1);
         // Two library steps each report the box's two corner points: one record of two
         // manifolds, whose four points both instances read.
-        EXPECT_TRUE(g_physicsLog == "1/2:4 2/1:4 " || g_physicsLog == "2/1:4 1/2:4 ") << g_physicsLog;
+        EXPECT_TRUE(g_physicsLog == "1/2:4x2 2/1:4x2 " || g_physicsLog == "2/1:4x2 1/2:4x2 ") << g_physicsLog;
     }
     EXPECT_EQ(World()->GetCurrentContactPointCount(b), 0) << "outside an event";
     float x, y;
@@ -49,7 +49,7 @@ TEST_F(Contacts, SensorRaisesItsPairOnceWhenTouchingStarts)
         Steps(1);
         if (!g_physicsLog.empty()) {
             eventSteps.push_back(step);
-            EXPECT_TRUE(g_physicsLog == "1/2:0 2/1:0 " || g_physicsLog == "2/1:0 1/2:0 ") << g_physicsLog;
+            EXPECT_TRUE(g_physicsLog == "1/2:0x1 2/1:0x1 " || g_physicsLog == "2/1:0x1 1/2:0x1 ") << g_physicsLog;
         }
     }
     EXPECT_EQ(eventSteps.size(), 1u);
@@ -76,7 +76,7 @@ TEST_F(Contacts, EventThatRemovesItsBodyLeavesThePairToThePartner)
     EXPECT_EQ(b->i_physicsobject, nullptr);
     // Whichever instance runs first, the box's own event no longer finds the contact; the
     // floor reads the points while the box's body still exists.
-    EXPECT_TRUE(g_physicsLog == "2/1:0 1/2:2 " || g_physicsLog == "1/2:2 2/1:0 ") << g_physicsLog;
+    EXPECT_TRUE(g_physicsLog == "2/1:0x0 1/2:2x1 " || g_physicsLog == "1/2:2x1 2/1:0x0 ") << g_physicsLog;
     g_physicsLog.clear();
     Steps(2);
     EXPECT_EQ(g_physicsLog, "");

@@ -12,14 +12,17 @@
 #include <cstdlib>
 #include <string>
 
-// Events seen by the handler: "<self>/<other>:<points> " with ids minus 100000.
+// Events seen by the handler: "<self>/<other>:<points>x<manifolds> " with ids minus 100000,
+// the points and manifolds of the contact as self reads it.
 inline std::string g_physicsLog;
 
 inline void qsl_PhysicsCollide(CInstance* self, CInstance* other)
 {
     const CPhysicsWorld* world = Run_Room->m_pPhysicsWorld;
+    const SContactRecord* record = world->GetValidCollisionData(self);
     g_physicsLog += std::to_string(self->i_id - 100000) + "/" + std::to_string(other->i_id - 100000) + ":" +
-                    std::to_string(world->GetCurrentContactPointCount(self)) + " ";
+                    std::to_string(world->GetCurrentContactPointCount(self)) + "x" +
+                    std::to_string(record ? record->manifoldCount : 0) + " ";
 }
 
 class PhysicsRoom : public CollisionWorld {
