@@ -97,6 +97,7 @@ TEST_F(Fixtures, ShapesTheLibraryCannotBuildAreRefusedAndTheRunGoesOn)
              f.AddShapePoint(0, 0), f.AddShapePoint(0.001f, 0), f.AddShapePoint(0, 0.001f);
          }},
         {"box of zero width", [](CPhysicsFixture& f) { f.SetBoxShape(0, 1); }},
+        {"circle of no finite radius", [](CPhysicsFixture& f) { f.SetCircleShape(NAN); }},
         {"box of negative height", [](CPhysicsFixture& f) { f.SetBoxShape(1, -1); }},
         {"chain of one point",
          [](CPhysicsFixture& f) {

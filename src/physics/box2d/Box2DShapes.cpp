@@ -1,14 +1,16 @@
-// Shape checks and library fixture making. The checks follow what the library asserts: a
-// polygon is welded and wrapped into its hull, which needs three corners, edges longer than
-// the float epsilon and an area above it; a box with a density needs a positive area; a chain
-// needs two points (three for a loop) and segments longer than the linear slop. A chain is
-// made of two-sided edges, one per segment, since the library's chains collide on one side
-// only.
+// Shape checks and library fixture making. The checks follow what the library asserts: sizes
+// must be finite; a polygon is welded and wrapped into its hull, which needs three corners,
+// edges longer than the float epsilon and an area above it; a box with a density needs a
+// positive area; a chain needs two points (three for a loop) and segments longer than the
+// linear slop. A chain is made of two-sided edges, one per segment, since the library's chains
+// collide on one side only.
 
 #include "physics/box2d/Box2DShapes.h"
 
 #include "physics/PhysicsFixture.h"
 #include "physics/PhysicsObject.h"
+
+#include <cmath>
 
 namespace {
 
@@ -116,6 +118,11 @@ b2Fixture* MakeOne(b2Body* body, const CPhysicsFixture& f, const b2Shape* shape,
 
 const wchar_t* Box2D_ShapeProblem(const CPhysicsFixture& f)
 {
+    bool finite = std::isfinite(f.m_def.radius) && std::isfinite(f.m_def.halfWidth) && std::isfinite(f.m_def.halfHeight);
+    for (int i = 0; i < f.PointCount() && finite; ++i)
+        finite = std::isfinite(f.Points()[i].x) && std::isfinite(f.Points()[i].y);
+    if (!finite)
+        return L"Shape sizes must be finite numbers";
     switch (f.m_def.shape) {
     case EPhysicsShape::BOX:
         if (f.m_def.density > 0.0f &&
