@@ -17,6 +17,13 @@ void Wake(b2Body* body)
         body->SetAwake(true);
 }
 
+// A library vector as two floats.
+void Split(const b2Vec2& v, float& x, float& y)
+{
+    x = v.x;
+    y = v.y;
+}
+
 } // namespace
 
 CPhysicsObject::CPhysicsObject(CPhysicsWorld* world, b2Body* body, CInstance* inst)
@@ -211,19 +218,9 @@ void CPhysicsObject::ApplyAngularImpulse(float impulse)
 float CPhysicsObject::GetAngle() const { return m_pBody->GetAngle(); }
 float CPhysicsObject::GetAngularVelocity() const { return m_pBody->GetAngularVelocity(); }
 
-void CPhysicsObject::GetPosition(float& x, float& y) const
-{
-    const b2Vec2& p = m_pBody->GetPosition();
-    x = p.x;
-    y = p.y;
-}
+void CPhysicsObject::GetPosition(float& x, float& y) const { Split(m_pBody->GetPosition(), x, y); }
 
-void CPhysicsObject::GetLinearVelocity(float& x, float& y) const
-{
-    const b2Vec2& v = m_pBody->GetLinearVelocity();
-    x = v.x;
-    y = v.y;
-}
+void CPhysicsObject::GetLinearVelocity(float& x, float& y) const { Split(m_pBody->GetLinearVelocity(), x, y); }
 
 float CPhysicsObject::GetLinearDamping() const { return m_pBody->GetLinearDamping(); }
 float CPhysicsObject::GetAngularDamping() const { return m_pBody->GetAngularDamping(); }
@@ -245,19 +242,9 @@ float CPhysicsObject::GetInertia() const
     return m_pBody->GetInertia() - m_pBody->GetMass() * b2Dot(c, c);
 }
 
-void CPhysicsObject::GetLocalCenter(float& x, float& y) const
-{
-    const b2Vec2& c = m_pBody->GetLocalCenter();
-    x = c.x;
-    y = c.y;
-}
+void CPhysicsObject::GetLocalCenter(float& x, float& y) const { Split(m_pBody->GetLocalCenter(), x, y); }
 
-void CPhysicsObject::GetWorldCenter(float& x, float& y) const
-{
-    const b2Vec2& c = m_pBody->GetWorldCenter();
-    x = c.x;
-    y = c.y;
-}
+void CPhysicsObject::GetWorldCenter(float& x, float& y) const { Split(m_pBody->GetWorldCenter(), x, y); }
 
 int CPhysicsObject::GetType() const
 {
