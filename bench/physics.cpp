@@ -12,11 +12,11 @@
 #include "gameloop/Run.h"
 #include "physics/PhysicsWorld.h"
 #include "rooms/Room.h"
+#include "support/PhysicsShapes.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -37,22 +37,12 @@ float BoxY(int i) { return 12.0f * (float)(i / COLUMNS); }
 constexpr float FLOOR_X = 400.0f, FLOOR_Y = 800.0f, FLOOR_HALF_W = 500.0f, FLOOR_HALF_H = 10.0f;
 constexpr float BOX_HALF = 4.0f;
 
-// A physics object with a box shape (pixels) and density; its index.
+// A physics object drawn with sprite, with a box shape (pixels) and density; its index.
 int BoxObject(int sprite, float hw, float hh, float density)
 {
     const int index = Object_Add();
-    CObjectWZ* obj = Object_Data(index);
-    obj->m_spriteindex = sprite;
-    obj->m_physicsObject = true;
-    obj->m_physicsShape = 1;
-    obj->m_physicsDensity = density;
-    obj->m_physicsFriction = 0.2f;
-    obj->m_physicsAwake = true;
-    obj->m_physicsShapePointCount = 4;
-    obj->m_pPhysicsShapePoints = (float*)malloc(sizeof(float) * 8);
-    const float corners[8] = {-hw, -hh, hw, -hh, hw, hh, -hw, hh};
-    for (int i = 0; i < 8; ++i)
-        obj->m_pPhysicsShapePoints[i] = corners[i];
+    Object_Data(index)->m_spriteindex = sprite;
+    PhysicsShape_Box(Object_Data(index), hw, hh, density);
     return index;
 }
 

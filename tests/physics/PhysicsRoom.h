@@ -8,8 +8,8 @@
 #include "physics/PhysicsFixture.h"
 #include "physics/PhysicsObject.h"
 #include "physics/PhysicsWorld.h"
+#include "support/PhysicsShapes.h"
 
-#include <cstdlib>
 #include <string>
 
 // Events seen by the handler: "<self>/<other>:<points>x<manifolds> " with ids minus 100000,
@@ -49,17 +49,7 @@ protected:
     int BoxObject(float hw, float hh, float density, int parent = -1)
     {
         int index = MakeSpriteObject(m_sprite, false, parent);
-        CObjectWZ* obj = Object_Data(index);
-        obj->m_physicsObject = true;
-        obj->m_physicsShape = 1;
-        obj->m_physicsDensity = density;
-        obj->m_physicsFriction = 0.2f;
-        obj->m_physicsAwake = true;
-        obj->m_physicsShapePointCount = 4;
-        obj->m_pPhysicsShapePoints = (float*)malloc(sizeof(float) * 8);
-        const float corners[8] = {-hw, -hh, hw, -hh, hw, hh, -hw, hh};
-        for (int i = 0; i < 8; ++i)
-            obj->m_pPhysicsShapePoints[i] = corners[i];
+        PhysicsShape_Box(Object_Data(index), hw, hh, density);
         return index;
     }
     // Gives a the logging collision event with b.
