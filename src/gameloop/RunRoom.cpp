@@ -44,7 +44,6 @@ constexpr int OTHER_GAME_START = 2;
 constexpr int OTHER_GAME_END = 3;
 constexpr int OTHER_ROOM_START = 4;
 constexpr int OTHER_ROOM_END = 5;
-constexpr int OTHER_END_OF_PATH = 8;
 // The carried-instance list starts with room for 10 and grows by 6.
 constexpr int32_t PERSIST_FIRST = 10;
 constexpr int32_t PERSIST_GROW = 6;

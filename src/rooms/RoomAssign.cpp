@@ -99,7 +99,7 @@ void CRoom::Assign(CRoom* source, bool create)
         m_views[i]->m_cameraId = camera ? camera->GetID() : -1;
     }
     if (source->m_pPhysicsWorld)
-        m_pPhysicsWorld = new CPhysicsWorld(*source->m_pPhysicsWorld);
+        m_pPhysicsWorld = new CPhysicsWorld(source->m_pPhysicsWorld);
     CLayerManager::DuplicateRoomLayers(this, source);
 
     if (m_ownsStorage) {
