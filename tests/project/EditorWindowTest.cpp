@@ -1,7 +1,7 @@
 // The runner with the editor in a real window: started under xvfb-run, whose X server keeps its
-// screen in a file, the runner is still running after 2 seconds with the editor's canvas on the
-// screen; the test then blanks the screen, sees the runner draw the canvas again (it goes on
-// drawing frames) and ends it.
+// screen in a file, the runner first shows the bundle's splash image, is still running after 2
+// seconds and then shows the editor's canvas; the test then blanks the screen, sees the runner
+// draw the canvas again (it goes on drawing frames) and ends it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -108,7 +108,23 @@ long WaitForCanvas(CScreenFile& screen, std::chrono::seconds limit)
     return n;
 }
 
-TEST(EditorWindow, TheRunnerKeepsDrawingUnderXvfb)
+// Polls until the splash shows (the room colour over most of the screen's 1024 x 768 with the
+// orange outline of its body) or the time is up; false when it never showed, or the canvas
+// showed first.
+bool WaitForSplash(CScreenFile& screen, std::chrono::seconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (screen.Count(31, 34, 41) > 550000 && screen.Count(255, 101, 23) > 1000)
+            return true;
+        if (screen.Count(43, 47, 56) > 300000)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+TEST(EditorWindow, TheRunnerShowsTheSplashThenKeepsDrawingUnderXvfb)
 {
     if (system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
@@ -139,9 +155,10 @@ TEST(EditorWindow, TheRunnerKeepsDrawingUnderXvfb)
         return waitpid(child, &status, WNOHANG) == 0;
     };
 
+    CScreenFile screen(dir + "/Xvfb_screen0");
+    EXPECT_TRUE(WaitForSplash(screen, std::chrono::seconds(60))) << "no splash before the canvas";
     std::this_thread::sleep_for(std::chrono::seconds(2));
     EXPECT_TRUE(running()) << "the runner ended within 2 s";
-    CScreenFile screen(dir + "/Xvfb_screen0");
     EXPECT_GT(WaitForCanvas(screen, std::chrono::seconds(60)), 300000) << "no canvas on the screen";
     // Blanked, the screen shows the canvas again only if frames are still being drawn.
     ASSERT_TRUE(screen.Blank());
