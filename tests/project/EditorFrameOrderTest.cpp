@@ -282,6 +282,9 @@ TEST_P(ActiveFrameDelete, ShowsANeighbourWhereEditsLandAndTheLastLeavesAnEmptyCa
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, ActiveFrameDelete,
-                         testing::Values(SActiveDeletion{0, 1}, SActiveDeletion{1, 2}, SActiveDeletion{2, 1}));
+                         testing::Values(SActiveDeletion{0, 1}, SActiveDeletion{1, 2}, SActiveDeletion{2, 1}),
+                         [](const testing::TestParamInfo<SActiveDeletion>& info) {
+                             return "Index" + std::to_string(info.param.active) + "Shows" + std::to_string(info.param.shown);
+                         });
 
 } // namespace

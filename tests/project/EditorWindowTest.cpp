@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -25,20 +26,29 @@ class CScreenFile {
 public:
     explicit CScreenFile(std::string path) : m_path(std::move(path)) {}
 
-    // Pixels of the screen equal to the colour; -1 when the file is not (yet) readable.
-    long Count(uint8_t r, uint8_t g, uint8_t b)
+    // Pixels of the screen equal to each colour (0xRRGGBB), read at once; -1 each when the file
+    // is not (yet) readable.
+    std::vector<long> Count(std::initializer_list<uint32_t> colours)
     {
         std::vector<uint8_t> pixels;
         if (!Read(pixels))
-            return -1;
-        long n = 0;
+            return std::vector<long>(colours.size(), -1);
+        // Each colour as the screen stores it, so that a pixel is one comparison.
+        const uint32_t rgb = m_red | m_green | m_blue;
+        std::vector<uint32_t> stored;
+        for (uint32_t c : colours)
+            stored.push_back(Place(c >> 16 & 0xFF, m_red) | Place(c >> 8 & 0xFF, m_green) | Place(c & 0xFF, m_blue));
+        std::vector<long> n(colours.size(), 0);
         for (size_t i = 0; i + 4 <= pixels.size(); i += 4) {
-            const uint32_t v = m_lsbFirst ? pixels[i] | pixels[i + 1] << 8 | pixels[i + 2] << 16 | (uint32_t)pixels[i + 3] << 24
-                                          : (uint32_t)pixels[i] << 24 | pixels[i + 1] << 16 | pixels[i + 2] << 8 | pixels[i + 3];
-            n += Channel(v, m_red) == r && Channel(v, m_green) == g && Channel(v, m_blue) == b;
+            const uint32_t v = (m_lsbFirst ? pixels[i] | pixels[i + 1] << 8 | pixels[i + 2] << 16 | (uint32_t)pixels[i + 3] << 24
+                                           : (uint32_t)pixels[i] << 24 | pixels[i + 1] << 16 | pixels[i + 2] << 8 | pixels[i + 3]) &
+                               rgb;
+            for (size_t k = 0; k < stored.size(); ++k)
+                n[k] += v == stored[k];
         }
         return n;
     }
+    long Count(uint32_t colour) { return Count(std::initializer_list<uint32_t>{colour})[0]; }
     // Overwrites every pixel with black.
     bool Blank()
     {
@@ -57,14 +67,15 @@ private:
     {
         return (uint32_t)b[4 * i] << 24 | b[4 * i + 1] << 16 | b[4 * i + 2] << 8 | b[4 * i + 3];
     }
-    static uint8_t Channel(uint32_t v, uint32_t mask)
+    // A channel's value placed where the mask keeps it.
+    static uint32_t Place(uint32_t value, uint32_t mask)
     {
         if (!mask)
             return 0;
         int shift = 0;
         while (!(mask >> shift & 1))
             ++shift;
-        return (uint8_t)((v & mask) >> shift);
+        return value << shift & mask;
     }
     bool Read(std::vector<uint8_t>& pixels)
     {
@@ -100,7 +111,7 @@ long WaitForCanvas(CScreenFile& screen, std::chrono::seconds limit)
     const auto end = std::chrono::steady_clock::now() + limit;
     long n = -1;
     while (std::chrono::steady_clock::now() < end) {
-        n = screen.Count(43, 47, 56);
+        n = screen.Count(0x2B2F38);
         if (n > 300000)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -115,9 +126,10 @@ bool WaitForSplash(CScreenFile& screen, std::chrono::seconds limit)
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
-        if (screen.Count(31, 34, 41) > 550000 && screen.Count(255, 101, 23) > 1000)
+        const std::vector<long> n = screen.Count({0x1F2229, 0xFF6517, 0x2B2F38});
+        if (n[0] > 550000 && n[1] > 1000)
             return true;
-        if (screen.Count(43, 47, 56) > 300000)
+        if (n[2] > 300000)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
