@@ -2,7 +2,7 @@
 // built bundle): the bundle's options.ini titles the window, and where the window system
 // refuses its message box (a stand-in here), the save's messages are drawn in the game window
 // and answered there with a click on their OK button, the save going on only afterwards.
-#include "Project.h"
+#include "EditorGame.h"
 
 #include "core/Functions.h"
 #include "platform/MessageBox.h"
@@ -10,16 +10,13 @@
 #include "render/gl/GLApi.h"
 #include "support/ChildProcess.h"
 #include "support/InputEvents.h"
+#include "support/MessageClicker.h"
 #include "support/ShellTicks.h"
 
 #include <SDL.h>
 
 #include <array>
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -33,25 +30,6 @@ int RefusingBox(const char*, const char* text, const char* const*, int)
 
 std::string s_index; // the save's index file
 TRoutine s_showMessage = nullptr;
-
-// Polls every millisecond until done answers true, for at most 20 s; its last answer.
-template <typename F> bool WaitUntil(F done)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return done();
-}
-
-void PushButton(Uint32 type, int x, int y)
-{
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-}
 
 // A pixel of the window's framebuffer at the render point (x, y): the view draws the message's
 // frames there, one pixel per render pixel, its rows counted from the bottom. The offscreen
@@ -69,30 +47,17 @@ std::array<uint8_t, 4> WindowPixel(int x, int y)
 }
 
 // show_message as the editor calls it, with a click on the in-window message's one button
-// (512, 546 at 1024 x 768) from another thread while it shows: the press, and the release once
-// the message loop has taken the press. A click that is missed ends the message by a quit,
-// so that the test fails instead of waiting for ever. Afterwards the last message frame is
-// still in the window (the game draws its own frame only after the step): written on standard
-// error are the stand-in's text, the message's text, whether the message's grey, its button
-// under the pointer and the button's "OK" show, and whether the index file existed before and
-// after the message.
+// (512, 546 at 1024 x 768) from another thread while it shows. Afterwards the last message
+// frame is still in the window (the game draws its own frame only after the step): written on
+// standard error are the stand-in's text, the message's text, whether the message's grey, its
+// button under the pointer and the button's "OK" show, and whether the index file existed
+// before and after the message.
 void ShowMessageAnsweredInTheWindow(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 {
     const bool before = std::filesystem::exists(s_index);
-    std::atomic<bool> shown{true};
-    std::thread clicker([&shown] {
-        PushButton(SDL_MOUSEBUTTONDOWN, 512, 546);
-        WaitUntil([] { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONDOWN) == 0; });
-        PushButton(SDL_MOUSEBUTTONUP, 512, 546);
-        if (!WaitUntil([&shown] { return !shown; })) {
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
-        }
-    });
+    CMessageClicker clicker(512, 546);
     s_showMessage(result, self, other, argc, args);
-    shown = false;
-    clicker.join();
+    clicker.Done();
     // The message rectangle is (256, 192, 512, 384); its button (384, 536, 256, 20).
     const std::array<uint8_t, 4> grey = WindowPixel(300, 300), button = WindowPixel(400, 546);
     int ink = 0;
@@ -109,21 +74,8 @@ void ShowMessageAnsweredInTheWindow(RValue& result, CInstance* self, CInstance* 
 
 class EditorShell : public ShellTicks {
 protected:
-    void SetUp() override
-    {
-        char dir[] = "/tmp/editor_shell_XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_dataHome = dir;
-        const char* old = getenv("XDG_DATA_HOME");
-        m_oldDataHome = old ? old : "";
-        setenv("XDG_DATA_HOME", dir, 1);
-    }
-    void TearDown() override
-    {
-        setenv("XDG_DATA_HOME", m_oldDataHome.c_str(), 1);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dataHome, ignored);
-    }
+    void SetUp() override { ASSERT_TRUE(m_dataHome.Make()); }
+    void TearDown() override { m_dataHome.Restore(); }
     // In the child: a press and its release at (x, y) as the window system delivers them, a
     // tick after each.
     void Click(int x, int y)
@@ -135,12 +87,12 @@ protected:
         Tick();
     }
 
-    std::string m_dataHome, m_oldDataHome;
+    CTempDataHome m_dataHome;
 };
 
 TEST_F(EditorShell, TheBundleTitlesTheWindowAndTheSavesMessagesShowInItWhereNoBoxOpens)
 {
-    s_index = m_dataHome + "/ShapeEditor/frame1_data.dat";
+    s_index = m_dataHome.Path() + "/ShapeEditor/frame1_data.dat";
     ChildResult r = RunInChild([&] {
         LaunchProject({"-game", EDITOR_GAME_FILE}, InitLLVM);
         if (!TickUntil(eEngineState_Running))
