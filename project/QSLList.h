@@ -1,7 +1,7 @@
 // Shared steps of the object list's entries and buttons: the pointer test, an order button's
 // Create, Draw and hover-and-click pattern, the swap of two positions of con_ObjectList's
-// object_list, the list's layout, and the destroy walk of delete-all. Each follows the compiled code's
-// conventions (QSLCode.h); the caller's stack-trace record holds the line.
+// object_list, the list's layout, and the destroy walks that empty the canvas. Each follows the
+// compiled code's conventions (QSLCode.h); the caller's stack-trace record holds the line.
 #pragma once
 
 #include "QSLCode.h"
