@@ -1,5 +1,5 @@
 // The one frame being edited: creating a frame through the slot and showing a frame leave
-// exactly one obj_Frame active.
+// exactly one obj_Frame active; its records follow the canvas.
 #pragma once
 
 #include "ProjectAssets.h"
@@ -15,6 +15,17 @@ inline void Frame_DeactivateOthers(CInstance* self, CInstance* other, const KZRV
     QSL_EachInstance(self, other, Asset::obj_Frame, [&](const KZRValue& g) {
         if (!QSL_Eq(g, frame))
             QSL_Set(g, slot_active, KZRValue(0.0));
+    });
+}
+
+// Calls body with the record list (object_list) of each active obj_Frame, the frame being
+// edited.
+template <class Body>
+void Frame_EachActiveList(CInstance* self, CInstance* other, Body&& body)
+{
+    QSL_EachInstance(self, other, Asset::obj_Frame, [&](const KZRValue& frame) {
+        if (QSL_True(QSL_Get(frame, slot_active)))
+            body(QSL_Get(frame, slot_object_list));
     });
 }
 

@@ -84,9 +84,33 @@ void QSL_ObjectListSwap(CInstance* self, CInstance* other, double a, double b)
              QSL_GetBuiltIn((int)QSL_Real(QSL_Self(self, slot_swap_inst)), g_VAR_id));
 }
 
+void QSL_ObjectListLayout(CInstance* controller, CInstance* other, SKZStackTrace& trace)
+{
+    CInstance* self = controller;
+    for (double i = QSL_Real(QSL_Call(self, other, g_FUNC_ds_list_size, QSL_Self(self, slot_object_list))) - 1;
+         QSL_Ge(i, 0); i -= 1) {
+        trace.line = 2;
+        const int entry = (int)QSL_Real(QSL_Call(self, other, g_FUNC_ds_list_find_value, QSL_Self(self, slot_object_list), i));
+        trace.line = 3;
+        QSL_SetBuiltIn(entry, g_VAR_x, QSL_GetBuiltIn(self, g_VAR_x));
+        trace.line = 4;
+        const double size = QSL_Real(QSL_Call(self, other, g_FUNC_ds_list_size, QSL_Self(self, slot_object_list)));
+        const double y = QSL_Real(QSL_GetBuiltIn(self, g_VAR_y)) + (size - i) * QSL_Real(QSL_Self(self, slot_gap));
+        QSL_SetBuiltIn(entry, g_VAR_y, KZRValue(y));
+        trace.line = 5;
+        QSL_SetBuiltIn((int)QSL_Real(QSL_Get(entry, slot_object)), g_VAR_depth, KZRValue(-i));
+    }
+}
+
 void QSL_DestroyEvery(CInstance* self, CInstance* other, int object)
 {
     QSL_EachInstance(self, other, object, [&](const KZRValue& inst) { QSL_WithDestroy(self, other, inst); });
     if (KZQSL_instance_exists(self, other, object))
         QSL_WithDestroy(self, other, KZRValue((double)object));
+}
+
+void QSL_EmptyCanvas(CInstance* self, CInstance* other)
+{
+    QSL_DestroyEvery(self, other, Asset::obj_Canvas_Object);
+    QSL_DestroyEvery(self, other, Asset::obj_List_Object);
 }

@@ -1,7 +1,7 @@
 // Shared steps of the object list's entries and buttons: the pointer test, an order button's
 // Create, Draw and hover-and-click pattern, the swap of two positions of con_ObjectList's
-// object_list, and the destroy walk of delete-all. Each follows the compiled code's
-// conventions (QSLCode.h); the caller's stack-trace record holds the line.
+// object_list, the list's layout, and the destroy walks that empty the canvas. Each follows the
+// compiled code's conventions (QSLCode.h); the caller's stack-trace record holds the line.
 #pragma once
 
 #include "QSLCode.h"
@@ -32,6 +32,13 @@ bool QSL_OrderButtonClicked(CInstance* self, CInstance* other);
 // Moves the selected entry from position a to position b of object_list; the entry that stood
 // at b goes to a, kept in self's swap_inst.
 void QSL_ObjectListSwap(CInstance* self, CInstance* other, double a, double b);
+// The list controller's layout (its step): each entry of its object_list placed below it, the
+// last (frontmost) one a gap below, and each entry's shape given the depth -position. controller
+// is the con_ObjectList instance.
+void QSL_ObjectListLayout(CInstance* controller, CInstance* other, SKZStackTrace& trace);
 // Destroys, with their Destroy events, every instance of the object: one instance_find walk
 // counted anew each pass, then a with-statement over whatever remains.
 void QSL_DestroyEvery(CInstance* self, CInstance* other, int object);
+// Empties the canvas: every placed shape destroyed, then every list entry (whose Destroy events
+// empty the object list and remove the handles).
+void QSL_EmptyCanvas(CInstance* self, CInstance* other);

@@ -1,6 +1,6 @@
-// The with-statement whose body is only `instance_destroy()`, for a target held in a value (an
-// instance id or an object index): every instance it names destroys itself, with the
-// destroying code's self as other.
+// The with-statement of the compiled code, for a target held in a value (an instance id or an
+// object index): its body runs once for every instance the target names, with that instance as
+// self and the outer self as other.
 #pragma once
 
 #include "QSLCode.h"
@@ -8,13 +8,20 @@
 #include "core/WithIterator.h"
 #include "gameplay/GameFunctionsInstance.h"
 
-// with (target) instance_destroy();
-inline void QSL_WithDestroy(CInstance* self, CInstance* other, const RValue& target)
+// with (target) { body(self, other) }
+template <class Body>
+void QSL_With(CInstance* self, CInstance* other, const RValue& target, Body&& body)
 {
     SWithIterator it;
     if (KZQSL_NewWithIterator(&it, &self, &other, (int)QSL_Real(target)) > 0)
         do {
-            KZQSL_instance_destroy(self, other, 0, nullptr);
+            body(self, other);
         } while (KZQSL_WithIteratorNext(&it, &self, &other));
     KZQSL_DeleteWithIterator(&it, &self, &other);
+}
+
+// with (target) instance_destroy(); every instance it names destroys itself.
+inline void QSL_WithDestroy(CInstance* self, CInstance* other, const RValue& target)
+{
+    QSL_With(self, other, target, [](CInstance* s, CInstance* o) { KZQSL_instance_destroy(s, o, 0, nullptr); });
 }

@@ -1,7 +1,7 @@
 // The shape property map: its keys with the shape variables they mirror and their defaults,
-// and the three things done with a record (make one from a shape, update it from the shape,
-// find it in a frame's list by ID Number). Maps and lists are never freed here: a record
-// outlives its shape.
+// and what is done with a record (make one from a shape, update it from the shape, find it in a
+// frame's list by ID Number, take it out of the frame being edited when its shape is deleted).
+// Maps and lists are never freed here, as nothing in the project frees what it made.
 
 #include "ShapeRecord.h"
 
@@ -50,6 +50,20 @@ KZRValue ShapeRecord_Find(CInstance* self, CInstance* other, const KZRValue& lis
             return map;
     }
     return KZRValue(-1.0);
+}
+
+void ShapeRecord_Remove(CInstance* self, CInstance* other, const KZRValue& list, const KZRValue& idNumber)
+{
+    const KZRValue map = ShapeRecord_Find(self, other, list, idNumber);
+    if (map == -1)
+        return;
+    QSL_Call(self, other, g_FUNC_ds_list_delete, list, QSL_Call(self, other, g_FUNC_ds_list_find_index, list, map));
+}
+
+void ShapeRecord_RemoveAll(CInstance* self, CInstance* other, const KZRValue& list)
+{
+    while (QSL_Gt(QSL_Real(QSL_Call(self, other, g_FUNC_ds_list_size, list)), 0))
+        QSL_Call(self, other, g_FUNC_ds_list_delete, list, 0.0);
 }
 
 KZRValue ShapeRecord_Rebuild(CInstance* self, CInstance* other, const KZRValue& xDif, const KZRValue& yDif,

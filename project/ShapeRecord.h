@@ -29,6 +29,12 @@ void ShapeRecord_Update(CInstance* self, CInstance* other, const KZRValue& shape
 // -1 when there is none.
 KZRValue ShapeRecord_Find(CInstance* self, CInstance* other, const KZRValue& list, const KZRValue& idNumber);
 
+// Takes the record of idNumber (the first one ShapeRecord_Find gives) out of list; nothing when
+// there is none.
+void ShapeRecord_Remove(CInstance* self, CInstance* other, const KZRValue& list, const KZRValue& idNumber);
+// Takes every record out of list.
+void ShapeRecord_RemoveAll(CInstance* self, CInstance* other, const KZRValue& list);
+
 // One variable a rebuilt shape takes, with its value.
 struct SShapeSetting {
     int slot;

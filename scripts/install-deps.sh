@@ -13,6 +13,8 @@ PACKAGES=(
   libdouble-conversion-dev libutf8proc-dev libcurl4-openssl-dev
   # window, input, audio device and OpenGL
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libosmesa6-dev xvfb xauth
+  # the X core fonts SDL's message box draws with (Xvfb has none of its own)
+  xfonts-base
   # tests and benchmarks
   imagemagick libgtest-dev libgmock-dev libbenchmark-dev
   # the built-in debug font and the editor's art and font are drawn from this typeface at

@@ -1,9 +1,11 @@
 // obj_Canvas_Object: Step event (code 14). Advances the animation; while selected, drags with
-// the pointer (grabbed on its mask, moved only inside the canvas), deletes itself and its list
-// entry on Delete or Backspace, and keeps one rotation and one scale handle; while not
-// selected, removes its handles. Then keeps its offsets from the centre marker current, adds
-// its record to the frame being edited in its first step, and rounds its rotation.
+// the pointer (grabbed on its mask, moved only inside the canvas), deletes itself, its list
+// entry and its record in the frame being edited on Delete or Backspace, and keeps one rotation
+// and one scale handle; while not selected, removes its handles. Then keeps its offsets from the
+// centre marker current, adds its record to the frame being edited in its first step, and
+// rounds its rotation.
 #include "CanvasArea.h"
+#include "FrameActive.h"
 #include "ProjectAssets.h"
 #include "QSLCode.h"
 #include "QSLEach.h"
@@ -91,10 +93,15 @@ void qsl_Object_obj_Canvas_Object_Step_0(CInstance* self, CInstance* other)
                     QSL_Self(self, slot_deleteButton) = KZRValue(0.0);
             });
         }
-        // The entry's Destroy event removes the handles and sets rotator and resizer to 0, so
-        // the rest of this step, which still runs, makes no new ones.
+        // The shape's record leaves the frame being edited, which would otherwise bring the
+        // shape back when it is next shown. The entry's Destroy event removes the handles and
+        // sets rotator and resizer to 0, so the rest of this step, which still runs, makes no
+        // new ones.
         trace.line = 23;
         if (QSL_True(QSL_Self(self, slot_deleteButton))) {
+            Frame_EachActiveList(self, other, [&](const KZRValue& records) {
+                ShapeRecord_Remove(self, other, records, QSL_Self(self, slot_id_number));
+            });
             trace.line = 24;
             QSL_WithDestroy(self, other, QSL_Self(self, slot_list_id));
             trace.line = 25;
@@ -151,20 +158,16 @@ void qsl_Object_obj_Canvas_Object_Step_0(CInstance* self, CInstance* other)
     trace.line = 42;
     if (!QSL_True(QSL_Self(self, slot_frame_inst_created))) {
         trace.line = 43;
-        QSL_EachInstance(self, other, Asset::obj_Frame, [&](const KZRValue& frame) {
-            trace.line = 44;
-            if (QSL_True(QSL_Get(frame, slot_active))) {
-                trace.line = 45;
-                const KZRValue list = QSL_Get(frame, slot_object_list);
-                if (!(ShapeRecord_Find(self, other, list, QSL_Self(self, slot_id_number)) == -1)) {
-                    trace.line = 46;
-                    QSL_Self(self, slot_create) = KZRValue(0.0);
-                }
-                trace.line = 47;
-                if (QSL_True(QSL_Self(self, slot_create))) {
-                    trace.line = 48;
-                    ShapeRecord_Make(self, other, QSL_GetBuiltIn(self, g_VAR_id), list);
-                }
+        Frame_EachActiveList(self, other, [&](const KZRValue& list) {
+            trace.line = 45;
+            if (!(ShapeRecord_Find(self, other, list, QSL_Self(self, slot_id_number)) == -1)) {
+                trace.line = 46;
+                QSL_Self(self, slot_create) = KZRValue(0.0);
+            }
+            trace.line = 47;
+            if (QSL_True(QSL_Self(self, slot_create))) {
+                trace.line = 48;
+                ShapeRecord_Make(self, other, QSL_GetBuiltIn(self, g_VAR_id), list);
             }
         });
         trace.line = 49;

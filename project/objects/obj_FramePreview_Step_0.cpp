@@ -1,7 +1,7 @@
 // obj_FramePreview: Step event (code 55). The frame slot is enabled while current_frame equals
 // the number of frames; a left press on the enabled slot creates the next frame as a copy of
-// the canvas and makes it the frame being edited. From frame_number 9 on the slot is hidden
-// (it still takes presses: position_meeting does not look at visible).
+// the canvas and makes it the frame being edited. The slot is hidden while its frame_number is
+// 9 or more, that is while 8 frames exist.
 #include "FrameActive.h"
 #include "QSLList.h"
 
@@ -50,7 +50,8 @@ void qsl_Object_obj_FramePreview_Step_0(CInstance* self, CInstance* other)
         }
     }
 
+    // Hidden while 8 frames exist (no press makes a frame then); shown again once a deletion
+    // brings frame_number below 9, where a press makes one.
     trace.line = 4;
-    if (QSL_Ge(QSL_Real(QSL_Self(self, slot_frame_number)), 9))
-        QSL_SetBuiltIn(self, g_VAR_visible, KZRValue(0.0));
+    QSL_SetBuiltIn(self, g_VAR_visible, QSL_Flag(QSL_Lt(QSL_Real(QSL_Self(self, slot_frame_number)), 9)));
 }

@@ -1,50 +1,11 @@
 // obj_Frame: Step event (code 64). An inactive frame shows itself on the canvas when pressed;
 // the active frame copies the canvas back into its maps every step, in the object list's
 // order; a frame marked by playback shows itself every step; the delete button follows.
-#include "FrameActive.h"
+#include "FrameShow.h"
 #include "QSLList.h"
 #include "ShapeRecord.h"
 
-#include <iterator>
-
 namespace {
-
-// What a rebuilt shape takes from its map, in the order it takes it.
-const struct {
-    const char* key;
-    int slot;
-} s_rebuild[] = {
-    {"Color", slot_color},    {"Sprite Index", slot_spriteIndex}, {"Outline Index", slot_outlineIndex},
-    {"X Dif", slot_xDif},     {"Y Dif", slot_yDif},               {"X Scale", slot_xScale},
-    {"Y Scale", slot_yScale}, {"Rotation", slot_rot},             {"Animating", slot_animate},
-    {"ID Number", slot_id_number}, {"Alpha", slot_alpha},
-};
-constexpr int REBUILD_KEYS = (int)std::size(s_rebuild);
-constexpr int X_DIF = 3, Y_DIF = 4, ID_NUMBER = 9;
-
-// Shows this frame on the canvas: it becomes the only active frame, every shape and list
-// entry is destroyed, and one shape with its entry is made again from each map, in map order.
-void Show(CInstance* self, CInstance* other, SKZStackTrace& trace)
-{
-    trace.line = 20;
-    Frame_DeactivateOthers(self, other, KZRValue((double)self->i_id));
-    QSL_Self(self, slot_active) = KZRValue(1.0);
-
-    trace.line = 21;
-    QSL_DestroyEvery(self, other, Asset::obj_Canvas_Object);
-    QSL_DestroyEvery(self, other, Asset::obj_List_Object);
-
-    trace.line = 22;
-    for (int i = 0; QSL_Lt(i, QSL_Real(QSL_Call(self, other, g_FUNC_ds_list_size, QSL_Self(self, slot_object_list))));
-         ++i) {
-        const KZRValue m = QSL_Call(self, other, g_FUNC_ds_list_find_value, QSL_Self(self, slot_object_list), (double)i);
-        SShapeSetting settings[REBUILD_KEYS];
-        for (int k = 0; k < REBUILD_KEYS; ++k)
-            settings[k] = {s_rebuild[k].slot, QSL_Call(self, other, g_FUNC_ds_map_find_value, m, s_rebuild[k].key)};
-        ShapeRecord_Rebuild(self, other, settings[X_DIF].value, settings[Y_DIF].value, settings, REBUILD_KEYS,
-                            settings[ID_NUMBER].value);
-    }
-}
 
 // The active frame follows the canvas: for each list entry, the map with its shape's ID
 // Number takes the shape's values and moves to the entry's index. Maps of shapes no longer on
@@ -82,7 +43,7 @@ void qsl_Object_obj_Frame_Step_0(CInstance* self, CInstance* other)
             QSL_Self(self, slot_buttonPressed) =
                 QSL_Flag(QSL_True(QSL_Call(self, other, g_FUNC_mouse_check_button_pressed, (double)QSL_MOUSE_LEFT)));
             if (QSL_True(QSL_Self(self, slot_buttonPressed)))
-                Show(self, other, trace);
+                Frame_Show(self, other, trace);
         }
     }
 
@@ -95,7 +56,7 @@ void qsl_Object_obj_Frame_Step_0(CInstance* self, CInstance* other)
 
     trace.line = 4;
     if (QSL_True(QSL_Self(self, slot_animate)))
-        Show(self, other, trace);
+        Frame_Show(self, other, trace);
 
     trace.line = 5;
     const KZRValue button = QSL_Self(self, slot_delete_inst);

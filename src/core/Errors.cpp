@@ -14,7 +14,7 @@
 #include "gameloop/TimeLine.h"
 #include "gameplay/GameFunctions.h"
 #include "platform/IO.h"
-#include "platform/MessageBox.h"
+#include "platform/Dialogs.h"
 #include "render/Shader.h"
 #include "rooms/GraphicsWindow.h"
 
@@ -232,9 +232,9 @@ int Code_Error::Show()
 
 void ShowMessage(const char* text)
 {
-    // The window system's box titled with the window caption; where there is none, the log.
-    static const char* const ok[] = {"OK"};
-    if (Platform_ShowButtonBox(g_pWindowCaption, text, ok, 1) >= 0)
+    // The window system's box titled with the window caption, or the message in the game
+    // window; where neither can show it, the log.
+    if (Dialog_ShowMessage(g_pWindowCaption, text))
         return;
     fprintf(stderr, "Craftloom: %s\n", text ? text : "");
     fflush(stderr);

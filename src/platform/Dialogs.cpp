@@ -13,6 +13,7 @@
 #include "platform/AppDelegate.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageWindow.h"
+#include "platform/OpenGLViewRender.h"
 #include "platform/Platform.h"
 
 #include <deque>
@@ -88,6 +89,10 @@ DIALOG_REQ_CONTEXT* Showing()
 // The text entry shows in the window while the game runs and has one that is shown (a headless
 // run's is not: nobody could type); elsewhere no panel exists.
 bool EntryInWindow() { return Run_Running && Platform_HasContext() && !g_fHeadless; }
+
+// A message shows in the window while the game runs in a window the view draws message frames
+// into (it has made its context); a headless run's window is not shown.
+bool MessageInWindow() { return Run_Running && g_GLViewRender.bContextCreated && !g_fHeadless; }
 
 void AsyncInputDone(bool ok)
 {
@@ -185,6 +190,18 @@ bool InputQuery::Question(const char* caption, const char* question)
             g_QuestionReturn = pressed == 0;
     }
     return g_QuestionReturn;
+}
+
+bool Dialog_ShowMessage(const char* caption, const char* text)
+{
+    if (Platform_ShowButtonBox(caption, text, kOk, 1) >= 0)
+        return true;
+    // An X server without the core fonts the window system's box needs refuses it: the
+    // message is drawn in the game window, so that it is still seen and answered.
+    if (!MessageInWindow())
+        return false;
+    Message_ShowMessage(text, "", "OK", "");
+    return true;
 }
 
 int Message_ShowMessage(const char* message, const char* button1, const char* button2, const char* button3)

@@ -5,10 +5,11 @@
 // Asynchronous dialogs are records of the request list (DIALOG_REQ_CONTEXT), queued in a dialog
 // list and shown one at a time, oldest first; the answer completes the record, which raises the
 // dialog async event (63) and shows the next one. Messages and questions are the window
-// system's message boxes ("OK"; "OK" and "No"); string input and login are a text entry drawn
-// in the game window in message mode while the game runs (Enter is OK, Escape cancels). Where
-// neither can be shown (no box, no window), no panel exists: a modal input answers its default,
-// a question the last answer, and asynchronous dialogs wait. Tests (and headless runs) answer
+// system's message boxes ("OK"; "OK" and "No"); a modal message the window system cannot show
+// is drawn in the game window instead; string input and login are a text entry drawn in the game
+// window in message mode while the game runs (Enter is OK, Escape cancels). Where neither can be
+// shown (no box, no window), no panel exists: a modal input answers its default, a question the
+// last answer, and asynchronous dialogs wait. Tests (and headless runs) answer
 // dialogs from a script instead, one answer per dialog in the order they show.
 #pragma once
 
@@ -80,6 +81,11 @@ int InputDialogASync(HTTP_REQ_CONTEXT* ctx, void* userData, int* mapId);
 int QuestionDialogASync(HTTP_REQ_CONTEXT* ctx, void* userData, int* mapId);
 int MessageDialogASync(HTTP_REQ_CONTEXT* ctx, void* userData, int* mapId);
 int LoginDialogASync(HTTP_REQ_CONTEXT* ctx, void* userData, int* mapId);
+
+// A message with an OK button for show_message: the window system's box, or, where the window
+// system shows none, the in-window message with one "OK" button while the game runs in a shown
+// window; returns once it is answered. False when neither can show it (the caller logs it).
+bool Dialog_ShowMessage(const char* caption, const char* text);
 
 // The in-window message with up to three buttons (empty texts: no button); returns once a
 // button closed it, with 0.

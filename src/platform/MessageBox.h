@@ -6,3 +6,8 @@
 // button pressed, or -1 when the window system shows no box (no window system, or a headless
 // video driver).
 int Platform_ShowButtonBox(const char* title, const char* text, const char* const* buttons, int count);
+
+// Tests: a stand-in answering in place of the window system's box, called with the same
+// arguments and answering as it would (null: the window system's box again).
+typedef int (*PFN_PLATFORM_BUTTON_BOX)(const char* title, const char* text, const char* const* buttons, int count);
+void Platform_SetButtonBoxStandIn(PFN_PLATFORM_BUTTON_BOX standIn);

@@ -12,12 +12,9 @@
 #include "platform/MessageWindow.h"
 #include "platform/OpenGLViewRender.h"
 #include "support/InputEvents.h"
+#include "support/MessageClicker.h"
 
 #include <SDL.h>
-
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -29,24 +26,6 @@ void PushKey(SDL_Scancode key)
     TestInputEvents::Key(key, false);
 }
 
-void PushButton(Uint32 type, int x, int y)
-{
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-}
-
-// Polls every millisecond until done answers true, for at most 20 s; its last answer.
-template <typename F> bool WaitUntil(F done)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return done();
-}
 
 TEST_F(MessageShell, TheLoopTakesTheWindowsEventsAndAQuitIsAnsweredAtTheNextTick)
 {
@@ -58,28 +37,12 @@ TEST_F(MessageShell, TheLoopTakesTheWindowsEventsAndAQuitIsAnsweredAtTheNextTick
         static int steps = 0;
         g_FileProjectStep = [](CInstance*) {
             if (++steps == 1) {
-                // The one button's middle: (512, 546) at 1024 x 768. The press and the release
-                // come from another thread while the message shows: the release once the loop has
-                // taken the press, so that a frame sees the button held down.
-                const int x = (int)g_GLViewRender.renderWidth() / 2;
-                const int y = (int)g_GLViewRender.renderHeight() * 3 / 4 - 30;
-                std::atomic<bool> shown{true};
-                std::thread clicker([x, y, &shown] {
-                    PushButton(SDL_MOUSEBUTTONDOWN, x, y);
-                    WaitUntil([] { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWN,
-                                                         SDL_MOUSEBUTTONDOWN) == 0; });
-                    PushButton(SDL_MOUSEBUTTONUP, x, y);
-                    // A click that was missed ends the message by a quit, so the test fails
-                    // instead of waiting for ever.
-                    if (!WaitUntil([&shown] { return !shown; })) {
-                        SDL_Event quit{};
-                        quit.type = SDL_QUIT;
-                        SDL_PushEvent(&quit);
-                    }
-                });
+                // The one button's middle: (512, 546) at 1024 x 768, clicked from another thread
+                // while the message shows.
+                CMessageClicker clicker((int)g_GLViewRender.renderWidth() / 2,
+                                        (int)g_GLViewRender.renderHeight() * 3 / 4 - 30);
                 const int answer = Message_ShowMessage("Hello", "", "OK", "");
-                shown = false;
-                clicker.join();
+                clicker.Done();
                 fprintf(stderr, "| clicked %d paused %d ", answer, Run_Paused);
             } else if (steps == 2) {
                 SDL_Event quit{};

@@ -1,5 +1,6 @@
 // The splash's redraw policy: a splash frame is due the first time, after the drawable changed
-// size and after the window's contents were lost, never on a tick that would draw the same.
+// size and after the window's contents were lost, each time with one frame more (the first may
+// land in buffers of the old size), never on a later tick that would draw the same.
 #include "platform/SplashRedraw.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,15 @@ TEST(SplashRedraw, AFrameIsDueOnlyWhenThePictureWouldChange)
         bool due;
     } steps[] = {
         {"the first frame", false, 1024, 768, true},
+        {"the frame after it", false, 1024, 768, true},
         {"the next tick", false, 1024, 768, false},
         {"another tick", false, 1024, 768, false},
         {"a wider drawable", false, 1280, 768, true},
-        {"a taller drawable", false, 1280, 800, true},
+        {"a taller drawable at once", false, 1280, 800, true},
+        {"the frame after the taller one", false, 1280, 800, true},
         {"the same size again", false, 1280, 800, false},
         {"the contents lost", true, 1280, 800, true},
+        {"the frame after the redraw", false, 1280, 800, true},
         {"after the redraw", false, 1280, 800, false},
     };
     for (const auto& s : steps) {

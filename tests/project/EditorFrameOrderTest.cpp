@@ -1,7 +1,7 @@
 // The frame order arrows and the frame delete button: a click on an arrow swaps the active
 // frame with its neighbour in the controller's list, once per click; a click on a frame's delete
 // button removes that frame from the list, hands the enabled state to the slot one number lower
-// and lowers the frame count, leaving the canvas alone.
+// and lowers the frame count, leaving the canvas alone unless the frame was the one being edited.
 #include "EditorFrameSupport.h"
 #include "EditorFrames.h"
 
@@ -225,5 +225,66 @@ TEST_F(FrameRowClicks, DeletingTheMiddleFrameKeepsTheOthersInOrder)
     EXPECT_EQ(Slot()->i_x, 359);
     EXPECT_EQ(Var(Slot(), slot_frame_number), 3);
 }
+
+// Deleting the frame being edited shows the frame that takes its place in the list (the one
+// before it when it stood last), and edits land in that frame from then on; deleting the last
+// frame left empties the canvas. Frame k holds k + 1 shapes, so the canvas tells which is shown.
+struct SActiveDeletion {
+    int active; // the list index of the frame deleted while being edited
+    int shown;  // the index, before the deletion, of the frame shown afterwards
+};
+
+class ActiveFrameDelete : public EditorFramesFixture, public testing::WithParamInterface<SActiveDeletion> {};
+
+TEST_P(ActiveFrameDelete, ShowsANeighbourWhereEditsLandAndTheLastLeavesAnEmptyCanvas)
+{
+    // A shape placed goes into the frame being edited, the newest.
+    ChooseCircle();
+    PlaceShape(300, 400);
+    NewFrame();
+    for (int k = 1; k < 3; ++k) {
+        NewFrame();
+        PlaceShape(300 + 100 * k, 400);
+    }
+    const std::vector<CInstance*> made = FrameList();
+    ASSERT_EQ(made.size(), 3u);
+    for (int k = 0; k < 3; ++k)
+        ASSERT_EQ(MapValues(made[(size_t)k], "ID Number").size(), (size_t)k + 1);
+
+    const SActiveDeletion& c = GetParam();
+    Click(127 + 116 * c.active, 47);
+    ASSERT_EQ(Var(made[(size_t)c.active], slot_active), 1);
+    Click(127 + 116 * c.active + 45, 2);
+    ASSERT_EQ(FrameList().size(), 2u);
+    CInstance* shown = made[(size_t)c.shown];
+    EXPECT_EQ(Var(shown, slot_active), 1);
+    EXPECT_EQ(Instances("obj_Canvas_Object").size(), (size_t)c.shown + 1);
+    EXPECT_EQ(ListedEntries().size(), (size_t)c.shown + 1);
+
+    // An edit goes into the frame now shown, and nowhere else.
+    CInstance* added = PlaceShape(700, 650);
+    ASSERT_NE(added, nullptr);
+    const std::vector<double> ids = MapValues(shown, "ID Number");
+    EXPECT_EQ(ids.size(), (size_t)c.shown + 2);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), Var(added, slot_id_number)), 1);
+    for (CInstance* f : FrameList())
+        if (f != shown)
+            EXPECT_EQ(MapValues(f, "ID Number").size(), (size_t)(std::find(made.begin(), made.end(), f) - made.begin()) + 1);
+
+    // The frames go one by one from the front; the last one takes the canvas with it.
+    while (!FrameList().empty()) {
+        Click(172, 2);
+        EXPECT_EQ(Instances("obj_Canvas_Object").size(), ListedEntries().size());
+    }
+    EXPECT_TRUE(Instances("obj_Canvas_Object").empty());
+    EXPECT_TRUE(Instances("obj_List_Object").empty());
+    EXPECT_TRUE(ListedEntries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, ActiveFrameDelete,
+                         testing::Values(SActiveDeletion{0, 1}, SActiveDeletion{1, 2}, SActiveDeletion{2, 1}),
+                         [](const testing::TestParamInfo<SActiveDeletion>& info) {
+                             return "Index" + std::to_string(info.param.active) + "Shows" + std::to_string(info.param.shown);
+                         });
 
 } // namespace

@@ -1,8 +1,9 @@
 // The editor's frames through real input: the frame slot (its place, number and image, the
 // frame a press makes, the hidden slot at eight frames), the controller's layout limit, and
-// the frame being edited (its maps follow drags, new and deleted shapes; a press on another
-// frame rebuilds the canvas from that frame's maps, and the next new shape's ID Number stays
-// clear of the rebuilt ones), and the frame's thumbnail.
+// the frame being edited (its maps follow drags, new and deleted shapes, so deleted shapes stay
+// gone; a press on another frame rebuilds the canvas from that frame's maps, and the next new
+// shape's ID Number stays clear of the rebuilt ones), and the frame's thumbnail with the slot's
+// "+" once eight frames are one fewer.
 #include "EditorFrames.h"
 
 namespace {
@@ -120,7 +121,7 @@ TEST_F(EditorFrames, TheActiveFramesMapFollowsADragByTheNextStep)
     EXPECT_EQ(MapValues(frame, "Y Dif"), std::vector<double>{350 - 448});
 }
 
-TEST_F(EditorFrames, ANewShapeAppendsItsMapAndADeletedShapesMapStays)
+TEST_F(EditorFrames, ANewShapeAppendsItsMapAndADeletedShapesMapLeaves)
 {
     ChooseCircle();
     PlaceShape(400, 300);
@@ -130,13 +131,13 @@ TEST_F(EditorFrames, ANewShapeAppendsItsMapAndADeletedShapesMapStays)
     EXPECT_EQ(MapValues(frame, "ID Number"), (std::vector<double>{1, 2}));
     EXPECT_EQ(MapValues(frame, "X Dif"), (std::vector<double>{400 - 512, 600 - 512}));
 
-    // The backmost shape (ID Number 1) goes: its map stays, behind the live one.
+    // The backmost shape (ID Number 1) goes, and its map with it.
     SelectEntry(0, 2);
     KeyPress(SDL_SCANCODE_DELETE);
     Step();
     EXPECT_EQ(Instances("obj_Canvas_Object").size(), 1u);
-    EXPECT_EQ(MapValues(frame, "ID Number"), (std::vector<double>{2, 1}));
-    EXPECT_EQ(MapValues(frame, "X Dif"), (std::vector<double>{600 - 512, 400 - 512}));
+    EXPECT_EQ(MapValues(frame, "ID Number"), (std::vector<double>{2}));
+    EXPECT_EQ(MapValues(frame, "X Dif"), (std::vector<double>{600 - 512}));
 }
 
 TEST_F(EditorFrames, APressOnAnInactiveFrameRebuildsItsShapesInMapOrder)
@@ -179,31 +180,67 @@ TEST_F(EditorFrames, APressOnAnInactiveFrameRebuildsItsShapesInMapOrder)
     }
     EXPECT_EQ(Instances("obj_Canvas_Object").size(), 3u);
     EXPECT_EQ(MapValues(first, "ID Number"), (std::vector<double>{1, 2, 3}));
-    // Frame 2 still holds the deleted shape's map.
-    EXPECT_EQ(MapValues(second, "ID Number").size(), 3u);
+    // Frame 2 lost the deleted shape's map with it.
+    EXPECT_EQ(MapValues(second, "ID Number"), (std::vector<double>{1, 3}));
 }
 
-TEST_F(EditorFrames, AfterARebuildANewShapeGetsAnIdNumberAboveEveryRebuiltOne)
+// Shapes deleted from the frame being edited, one by a key or all by delete-all, stay gone
+// when the frame is shown again, also after the canvas is filled up to its limit; the other
+// frame keeps its shapes. The counter (the number of shapes), the list and the frame's
+// records agree at every point, the list within its panel.
+struct SDeletion {
+    const char* what;
+    bool all;     // delete-all, else the Delete key on the middle shape
+    int refill;   // shapes placed afterwards
+    size_t shown; // shapes of the edited frame when it is shown again
+};
+
+class EditorFramesDeletion : public EditorFramesFixture, public testing::WithParamInterface<SDeletion> {};
+
+TEST_P(EditorFramesDeletion, DeletedShapesStayGoneAfterAFrameSwitch)
 {
+    const SDeletion& c = GetParam();
     ChooseCircle();
-    PlaceShape(300, 300);
+    for (int x : {300, 500, 700})
+        PlaceShape(x, 400);
     NewFrame();
     NewFrame();
-    // Frame 1's shape carries an ID Number the canvas has not handed out yet, as loaded
-    // shapes do.
-    CInstance* first = FrameList().at(0);
-    Call(g_FUNC_ds_map_replace, Call(g_FUNC_ds_list_find_value, QSL_Self(first, slot_object_list), 0.0), "ID Number",
-         7.0);
-    Click(127, 47);
-    ASSERT_EQ(Instances("obj_Canvas_Object").size(), 1u);
-    EXPECT_EQ(Var(Instances("obj_Canvas_Object")[0], slot_id_number), 7);
+    const std::vector<CInstance*> frames = FrameList();
+    ASSERT_EQ(frames.size(), 2u);
+    auto expectAgreement = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(Instances("obj_Canvas_Object").size(), c.shown);
+        EXPECT_EQ(ListedEntries().size(), c.shown);
+        EXPECT_EQ(MapValues(frames[1], "ID Number").size(), c.shown);
+        for (CInstance* e : ListedEntries())
+            EXPECT_LE(e->i_y, 110 + 33 * 12) << "an entry below the list's panel";
+    };
 
-    ChooseCircle();
-    CInstance* placed = PlaceShape(600, 500);
-    ASSERT_NE(placed, nullptr);
-    EXPECT_EQ(Var(placed, slot_id_number), 8);
-    EXPECT_EQ(MapValues(first, "ID Number"), (std::vector<double>{7, 8}));
+    if (c.all) {
+        Click(996, 290);
+    } else {
+        SelectEntry(1, 3);
+        KeyPress(SDL_SCANCODE_DELETE);
+        Step();
+    }
+    if (c.refill > 0)
+        Click(144, 146); // the square
+    for (int k = 0; k < c.refill; ++k)
+        PlaceShape(220 + 55 * (k % 11), 160 + 60 * (k / 11));
+    expectAgreement("after the deletion");
+
+    Click(127, 47);
+    EXPECT_EQ(Instances("obj_Canvas_Object").size(), 3u) << "the other frame keeps its shapes";
+    Click(243, 47);
+    expectAgreement("shown again");
+    Step();
+    expectAgreement("a step later");
 }
+
+INSTANTIATE_TEST_SUITE_P(Deletions, EditorFramesDeletion,
+                         testing::Values(SDeletion{"Delete", false, 0, 2},
+                                         SDeletion{"DeleteAllThenTheCanvasFilled", true, 33, 33}),
+                         [](const testing::TestParamInfo<SDeletion>& info) { return std::string(info.param.what); });
 
 // The frame drawn on the headless context.
 class EditorFramesPixels : public EditorFramesOn<EditorInputPixels> {
@@ -235,6 +272,33 @@ TEST_F(EditorFramesPixels, TheThumbnailDrawsShapesWithinItsBoundsAtThreeTenths)
     EXPECT_GT(drawn[2], 200);
     EXPECT_EQ(AppPixel(162, 53), (RGBA{43, 47, 56, 255})) << "the well behind the frame";
     EXPECT_EQ(AppPixel(100, 53), (RGBA{43, 47, 56, 255})) << "the circle is scaled to 0.15";
+}
+
+// Eight frames, one deleted: the slot comes back at the eighth place with its "+", where a
+// press makes a frame, and no other place shows one; the press makes the eighth frame again
+// and the "+" goes with the slot.
+TEST_F(EditorFramesPixels, WithOneOfEightFramesDeletedThePlusShowsWhereAPressMakesAFrame)
+{
+    for (int k = 0; k < 8; ++k)
+        NewFrame();
+    ASSERT_EQ(FrameList().size(), 8u);
+    Click(404, 2); // the third frame's delete button
+    MoveTo(1, 58);
+    Step();
+    ASSERT_EQ(FrameList().size(), 7u);
+    // The "+" of the slot's images 1 to 3 crosses the slot's middle.
+    auto plus = [](const RGBA& c) {
+        return c == RGBA{136, 146, 166, 255} || c == RGBA{232, 236, 243, 255} || c == RGBA{255, 255, 255, 255};
+    };
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(plus(AppPixel(127 + 116 * i, 47)), i == 7) << "place " << i;
+
+    Click(939, 47);
+    ASSERT_EQ(FrameList().size(), 8u);
+    MoveTo(1, 58);
+    Step();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FALSE(plus(AppPixel(127 + 116 * i, 47))) << "place " << i;
 }
 
 } // namespace

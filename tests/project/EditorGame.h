@@ -31,23 +31,48 @@ inline std::vector<uint8_t> EditorGameFile(const char* path = EDITOR_GAME_FILE)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class EditorGame : public testing::Test {
-protected:
-    void SetUp() override
+// XDG_DATA_HOME set to a new temporary folder, which holds the editor's save area, until
+// Restore puts the old value back and removes the folder.
+class CTempDataHome {
+public:
+    CTempDataHome() = default;
+    CTempDataHome(const CTempDataHome&) = delete;
+    CTempDataHome& operator=(const CTempDataHome&) = delete;
+    ~CTempDataHome() { Restore(); }
+    // False when no folder could be made.
+    bool Make()
     {
         char dir[] = "/tmp/editor_save_XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_saveHome = dir;
+        if (!mkdtemp(dir))
+            return false;
+        m_path = dir;
         const char* old = getenv("XDG_DATA_HOME");
-        m_oldDataHome = old ? old : "";
+        m_old = old ? old : "";
         setenv("XDG_DATA_HOME", dir, 1);
+        return true;
     }
+    void Restore()
+    {
+        if (m_path.empty())
+            return;
+        setenv("XDG_DATA_HOME", m_old.c_str(), 1);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+        m_path.clear();
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path, m_old;
+};
+
+class EditorGame : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dataHome.Make()); }
     void TearDown() override
     {
         End();
-        setenv("XDG_DATA_HOME", m_oldDataHome.c_str(), 1);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_saveHome, ignored);
+        m_dataHome.Restore();
     }
 
     // The built file the fixture loads.
@@ -94,7 +119,7 @@ protected:
         return out;
     }
     // The save area of the run (ending in '/').
-    std::string SaveArea() const { return m_saveHome + "/ShapeEditor/"; }
+    std::string SaveArea() const { return m_dataHome.Path() + "/ShapeEditor/"; }
     // Ends the game as the shell does and unloads everything.
     void End()
     {
@@ -105,6 +130,6 @@ protected:
     }
 
     std::string m_loadOutput;
-    std::string m_saveHome, m_oldDataHome;
+    CTempDataHome m_dataHome;
     bool m_loaded = false, m_started = false;
 };

@@ -1,8 +1,13 @@
 // Playback through the play button: which frame each step marks for three frames and for
-// one, the second press that stops it with the last frame shown left active, and the button's
-// "on" look on the application surface while it plays.
+// one, the second press that stops it with the last frame shown left active, the button's "on"
+// look on the application surface while it plays, and every played step drawn and listed as its
+// frame looks while being edited.
 #include "EditorFrames.h"
+#include "ShapeRecord.h"
 #include "rooms/GraphicsWindow.h"
+
+#include <cstring>
+#include <map>
 
 
 namespace {
@@ -116,6 +121,92 @@ TEST_F(EditorPlaybackPixels, ThePlayButtonShowsItsOnFillWhilePlaying)
     Step();
     EXPECT_EQ(Var(Controller(), slot_animating), 1);
     EXPECT_EQ(AppPixel(PLAY_X, PLAY_Y), (RGBA{47, 127, 216, 255}));
+}
+
+// What the canvas and the list's icons show: the canvas rectangle and the column of the icons
+// (the entries' labels are their instance ids, new at every rebuild), read back.
+struct SLook {
+    std::vector<uint8_t> canvas, icons;
+};
+
+// The pixels that differ between two reads of the same rectangle.
+int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return -1;
+    int n = 0;
+    for (size_t i = 0; i < a.size(); i += 4)
+        n += memcmp(&a[i], &b[i], 4) != 0;
+    return n;
+}
+
+class EditorPlaybackLook : public EditorPlaybackPixels {
+protected:
+    SLook Look()
+    {
+        return {ReadSurfaceRect(g_ApplicationSurface, 192, 129, 640, 639),
+                ReadSurfaceRect(g_ApplicationSurface, 858, 114, 21, 42)};
+    }
+    // Every key of every record of the frame, in record order.
+    static std::vector<double> Records(CInstance* frame)
+    {
+        std::vector<double> out;
+        for (const SShapeRecordKey& k : g_ShapeRecordKeys)
+            for (double v : MapValues(frame, k.key))
+                out.push_back(v);
+        return out;
+    }
+};
+
+// Two frames whose shapes overlap (a body, an eye over it, and in the second frame a square over
+// both): each played step draws the frame it shows as that frame looks while being edited, in
+// the same stacking order and with its list entries in their places; the records stay as they
+// were.
+TEST_F(EditorPlaybackLook, EachPlayedStepLooksAsItsFrameDoesWhileEditing)
+{
+    ChooseCircle();
+    PlaceShape(400, 400);
+    Click(96, 194); // the eye
+    PlaceShape(406, 396);
+    NewFrame();
+    NewFrame();
+    Click(144, 146); // the square
+    PlaceShape(416, 408);
+    const std::vector<CInstance*> frames = FrameList();
+    ASSERT_EQ(frames.size(), 2u);
+
+    std::map<CInstance*, SLook> editing;
+    std::map<CInstance*, std::vector<double>> records;
+    for (CInstance* f : frames) {
+        Click((int)f->i_x, (int)f->i_y);
+        MoveTo(1, 58);
+        Step(2);
+        editing[f] = Look();
+        records[f] = Records(f);
+    }
+    ASSERT_GT(Differing(editing[frames[0]].canvas, editing[frames[1]].canvas), 0) << "two different frames";
+
+    Press(PLAY_X, PLAY_Y);
+    std::map<CInstance*, int> shown;
+    for (int i = 0; i < 12; ++i) {
+        Step();
+        if (i == 0)
+            Release(PLAY_X, PLAY_Y);
+        CInstance* active = nullptr;
+        for (CInstance* f : frames)
+            if (Var(f, slot_active) == 1)
+                active = f;
+        ASSERT_NE(active, nullptr) << "step " << i;
+        ++shown[active];
+        const SLook look = Look();
+        EXPECT_EQ(Differing(look.canvas, editing[active].canvas), 0) << "the canvas at step " << i;
+        EXPECT_EQ(Differing(look.icons, editing[active].icons), 0) << "the list at step " << i;
+    }
+    EXPECT_EQ(Var(Controller(), slot_animating), 1);
+    EXPECT_GT(shown[frames[0]], 0);
+    EXPECT_GT(shown[frames[1]], 0);
+    for (CInstance* f : frames)
+        EXPECT_EQ(Records(f), records[f]);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The art generator on the project's own table: the sprite table's shape (indexes, names,
 // pairs), where the handles' knobs sit, that no shape is clipped, the font's measures, and
-// that a render gives the same bytes as the build's run of the command. Then the renderer's exact inner stroke and the
-// table reader's errors on small tables.
+// that a render gives the same bytes as the build's run of the command. Then the renderer's
+// exact inner stroke, the table reader's errors on small tables and an image's placed sprites.
 #include "artgen/ArtGen.h"
 #include "artgen/Description.h"
 #include "artgen/PngWrite.h"
@@ -221,6 +221,9 @@ TEST_F(ProjectArt, RendersTheSameBytesAsTheBuild)
         }
     }
     expectFile(ArtGen_SheetFile(s_table->fonts[0]), render.fonts[0].image);
+    ASSERT_EQ(render.images.size(), s_table->images.size());
+    for (size_t i = 0; i < render.images.size(); ++i)
+        expectFile(ArtGen_ImageFile(s_table->images[i]), render.images[i]);
 }
 
 // The build's description for the data-file builder: the project's objects with every sprite
@@ -332,6 +335,58 @@ TEST(ArtTable, RefusesBadTablesNamingTheField)
         }
     }
 }
+// An image places a sprite's frame with its origin at "at", scaled and tinted; a sprite that is
+// not in the table, or that holds text, is refused.
+TEST(ArtTable, AnImagePlacesSpritesMovedScaledAndTinted)
+{
+    const std::string head = R"j({"faces": {"regular": "DejaVuSans.ttf"},
+        "gradient": {"top": "#FFFFFF", "y0": 4, "bottom": "#D5DBE5", "y1": 60},
+        "pages": {"size": 1024, "padding": 1}, "pairStyle": {"size": [64, 64], "origin": [32, 32], "stroke": 4, "outline": "#FFFFFF"},
+        "sprites": [{"index": 0, "name": "dot", "size": [4, 4], "origin": [2, 2], "mask": "box",
+                     "frames": [[{"fill": "rect(0,0,4,4)", "paint": "#FFFFFF"}]]},
+                    {"index": 1, "name": "label", "size": [4, 4], "origin": [0, 0], "mask": "box",
+                     "frames": [[{"text": "a", "face": "regular", "px": 4, "at": [0, 4], "paint": "#FFFFFF"}]]}],
+        "images": [{"name": "picture", "size": [16, 16], "ops": [)j";
+    const struct
+    {
+        const char* ops;
+        const char* error;
+    } cases[] = {
+        {R"j({"sprite": "dot", "at": [8, 8], "scale": 2, "paint": "#FF0000"})j", nullptr},
+        {R"j({"sprite": "dot", "at": [8, 8], "scale": 2, "rot": 90, "paint": "#FF0000"})j", nullptr},
+        {R"j({"sprite": "ring", "at": [8, 8], "scale": 2, "paint": "#FF0000"})j", "images[0].ops[0].sprite: no sprite \"ring\""},
+        {R"j({"sprite": "label", "at": [8, 8], "scale": 2, "paint": "#FF0000"})j", "holds text"},
+        {R"j({"sprite": "dot", "at": [8, 8], "scale": 0, "paint": "#FF0000"})j", "images[0].ops[0].scale: out of range"},
+    };
+    for (const auto& c : cases)
+    {
+        SArtTable table;
+        std::string error;
+        const bool read = ArtTable_Parse(head + c.ops + "]}]}", table, error);
+        if (c.error != nullptr)
+        {
+            EXPECT_FALSE(read) << c.ops;
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(read) << error;
+        CArtFonts fonts;
+        ASSERT_TRUE(fonts.Open(ARTGEN_FONT_DIR, table.faces, error)) << error;
+        SArtImage image;
+        ASSERT_TRUE(ArtGen_RenderImage(table.images[0], fonts, image, error)) << error;
+        EXPECT_EQ(ArtGen_ImageFile(table.images[0]), "picture.png");
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+            {
+                const bool inside = x >= 4 && x < 12 && y >= 4 && y < 12;
+                const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * 16 + x) * 4];
+                ASSERT_EQ(p[3], inside ? 255 : 0) << c.ops << " at " << x << "," << y;
+                if (inside)
+                    ASSERT_EQ(p[0] * 65536 + p[1] * 256 + p[2], 0xFF0000) << c.ops << " at " << x << "," << y;
+            }
+    }
+}
+
 // The builder's description: the project's sections kept, the art's added with each sprite's
 // frames by file, its origin and its collision kind, each font's glyphs as cells of its sheet;
 // sheets that do not match the fonts and a project that brings its own sprites are refused.

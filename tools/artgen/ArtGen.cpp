@@ -3,29 +3,53 @@
 
 #include "PngWrite.h"
 
+namespace
+{
+// Paints the operations in order onto the canvas; false with a message when a label's face is
+// unknown.
+bool Paint(CArtCanvas& canvas, const std::vector<SArtOp>& ops, CArtFonts& fonts, std::string& error)
+{
+    for (const SArtOp& op : ops)
+    {
+        switch (op.kind)
+        {
+        case SArtOp::Fill: canvas.Fill(op.shape, op.paint); break;
+        case SArtOp::Stroke: canvas.Stroke(op.shape, op.width, op.paint); break;
+        case SArtOp::Label:
+            if (!fonts.Draw(canvas, op.text, op.paint, error))
+                return false;
+            break;
+        }
+    }
+    return true;
+}
+} // namespace
+
 bool ArtGen_RenderSprite(const SArtSprite& sprite, CArtFonts& fonts, std::vector<SArtImage>& frames, std::string& error)
 {
     frames.clear();
     for (const std::vector<SArtOp>& ops : sprite.frames)
     {
         CArtCanvas canvas(sprite.width, sprite.height);
-        for (const SArtOp& op : ops)
+        if (!Paint(canvas, ops, fonts, error))
         {
-            switch (op.kind)
-            {
-            case SArtOp::Fill: canvas.Fill(op.shape, op.paint); break;
-            case SArtOp::Stroke: canvas.Stroke(op.shape, op.width, op.paint); break;
-            case SArtOp::Label:
-                if (!fonts.Draw(canvas, op.text, op.paint, error))
-                {
-                    error = sprite.name + ": " + error;
-                    return false;
-                }
-                break;
-            }
+            error = sprite.name + ": " + error;
+            return false;
         }
         frames.push_back(canvas.Image());
     }
+    return true;
+}
+
+bool ArtGen_RenderImage(const SArtImageFile& image, CArtFonts& fonts, SArtImage& out, std::string& error)
+{
+    CArtCanvas canvas(image.width, image.height);
+    if (!Paint(canvas, image.ops, fonts, error))
+    {
+        error = image.name + ": " + error;
+        return false;
+    }
+    out = canvas.Image();
     return true;
 }
 
@@ -39,6 +63,12 @@ bool ArtGen_Render(const SArtTable& table, const std::string& fontDir, SArtRende
     {
         out.sprites.emplace_back();
         if (!ArtGen_RenderSprite(sprite, fonts, out.sprites.back(), error))
+            return false;
+    }
+    for (const SArtImageFile& image : table.images)
+    {
+        out.images.emplace_back();
+        if (!ArtGen_RenderImage(image, fonts, out.images.back(), error))
             return false;
     }
     for (const SArtFont& font : table.fonts)
@@ -59,6 +89,8 @@ std::string ArtGen_FrameFile(const SArtSprite& sprite, int frame)
 }
 
 std::string ArtGen_SheetFile(const SArtFont& font) { return font.name + ".png"; }
+
+std::string ArtGen_ImageFile(const SArtImageFile& image) { return image.name + ".png"; }
 
 namespace
 {
@@ -82,6 +114,9 @@ bool ArtGen_WriteFiles(const SArtTable& table, const SArtRender& render, const s
                 return false;
     for (size_t i = 0; i < table.fonts.size() && i < render.fonts.size(); ++i)
         if (!WriteImage(outDir + "/" + ArtGen_SheetFile(table.fonts[i]), render.fonts[i].image, error))
+            return false;
+    for (size_t i = 0; i < table.images.size() && i < render.images.size(); ++i)
+        if (!WriteImage(outDir + "/" + ArtGen_ImageFile(table.images[i]), render.images[i], error))
             return false;
     return true;
 }

@@ -1,7 +1,8 @@
 // Reading the art table. The reader is strict in the builder's way: every field is read by
 // path, nothing is coerced, and a field nobody asked for is an error, so a typo never turns
-// into a default. Template frames are read once per frame with that frame's variables, and a
-// shape pair becomes its fill sprite and its outline sprite here.
+// into a default. Template frames are read once per frame with that frame's variables, a
+// shape pair becomes its fill sprite and its outline sprite here, and a sprite placed in an
+// image becomes that sprite frame's operations.
 #include "ArtTable.h"
 
 #include <json-c/json.h>
@@ -400,6 +401,73 @@ void ReadFont(CJson& o, SArtFont& f)
     f.sheetWidth = o.Int("sheetWidth", 1, 4096);
 }
 
+// A sprite placed in an image: its frame's operations with their shapes scaled by "scale" and
+// turned by "rot" about the sprite's origin, which is moved to "at"; strokes widened with the
+// scale and paints multiplied by the tint "paint" (a gradient keeps its direction and spans the
+// scaled rows). Text inside the sprite is refused: it would not scale with it.
+std::vector<SArtOp> ReadPlacedSprite(const SArtTable& table, CJson& o)
+{
+    const std::string name = o.Text("sprite");
+    const auto sprite = std::find_if(table.sprites.begin(), table.sprites.end(),
+                                     [&](const SArtSprite& s) { return s.name == name; });
+    if (sprite == table.sprites.end())
+        Fail(o.Field("sprite"), "no sprite \"" + name + "\"");
+    const int frame = o.Has("frame") ? o.Int("frame", 0, static_cast<int>(sprite->frames.size()) - 1) : 0;
+    const std::vector<double> at = o.Numbers("at", 2);
+    const double scale = o.Number("scale");
+    if (!(scale > 0 && scale <= 64))
+        Fail(o.Field("scale"), "out of range");
+    const double rot = o.Has("rot") ? o.Number("rot") : 0.0;
+    double tint[4];
+    if (!ArtPaint_ParseColour(o.Text("paint"), tint))
+        Fail(o.Field("paint"), "expected a tint #RRGGBB or #RRGGBBAA");
+    const double ox = sprite->originX, oy = sprite->originY;
+    std::vector<SArtOp> ops = sprite->frames[static_cast<size_t>(frame)];
+    for (SArtOp& op : ops)
+    {
+        if (op.kind == SArtOp::Label)
+            Fail(o.Field("sprite"), "sprite \"" + name + "\" holds text, which an image cannot place");
+        op.shape = ArtShape_Transformed(op.shape, scale, scale, rot, ox, oy, at[0] - ox, at[1] - oy);
+        op.width *= scale;
+        for (int i = 0; i < 4; ++i)
+        {
+            op.paint.rgba[i] *= tint[i];
+            op.paint.to[i] *= tint[i];
+        }
+        op.paint.y0 = at[1] + (op.paint.y0 - oy) * scale;
+        op.paint.y1 = at[1] + (op.paint.y1 - oy) * scale;
+    }
+    return ops;
+}
+
+void ReadImage(const SReader& r, const SArtTable& table, CJson& o, SArtImageFile& image)
+{
+    image.name = o.Text("name");
+    if (!ArtTable_IsIdentifier(image.name))
+        Fail(o.Field("name"), "\"" + image.name + "\" is no identifier");
+    const std::vector<double> size = o.Numbers("size", 2);
+    if (size[0] != std::floor(size[0]) || size[1] != std::floor(size[1]) || size[0] < 1 || size[1] < 1 ||
+        size[0] > 4096 || size[1] > 4096)
+        Fail(o.Field("size"), "whole numbers of pixels, 1 to 4096");
+    image.width = static_cast<int>(size[0]);
+    image.height = static_cast<int>(size[1]);
+    json_object* ops = o.Array("ops");
+    for (size_t i = 0; i < json_object_array_length(ops); ++i)
+    {
+        const std::string path = Item(o.Field("ops"), i);
+        json_object* value = json_object_array_get_idx(ops, i);
+        CJson op(value, path);
+        if (!op.Has("sprite"))
+        {
+            image.ops.push_back(ReadOp(r, value, path, nullptr));
+            continue;
+        }
+        const std::vector<SArtOp> placed = ReadPlacedSprite(table, op);
+        image.ops.insert(image.ops.end(), placed.begin(), placed.end());
+        op.Finish();
+    }
+}
+
 void ReadTable(json_object* rootValue, SArtTable& out)
 {
     CJson root(rootValue, "art");
@@ -444,6 +512,21 @@ void ReadTable(json_object* rootValue, SArtTable& out)
             out.fonts.emplace_back();
             ReadFont(o, out.fonts.back());
             o.Finish();
+        }
+    }
+
+    if (root.Has("images"))
+    {
+        json_object* images = root.Array("images");
+        std::set<std::string> imageNames;
+        for (size_t i = 0; i < json_object_array_length(images); ++i)
+        {
+            CJson o(json_object_array_get_idx(images, i), Item("images", i));
+            out.images.emplace_back();
+            ReadImage(r, out, o, out.images.back());
+            o.Finish();
+            if (!imageNames.insert(out.images.back().name).second)
+                Fail(o.Field("name"), "\"" + out.images.back().name + "\" given twice");
         }
     }
     root.Finish();

@@ -1,6 +1,7 @@
 // The art table (project/data/art.json): every sprite as its size, origin, collision kind and
 // frames, each frame a list of painting operations over the shape grammar; the button states
-// and the fill/outline shape pairs are macros the reader expands; and the font resources.
+// and the fill/outline shape pairs are macros the reader expands; the font resources; and the
+// images written as files of their own, which may place the table's sprites.
 #pragma once
 
 #include "Raster.h"
@@ -37,6 +38,16 @@ struct SArtSprite
     std::vector<std::vector<SArtOp>> frames;
 };
 
+// A picture written as a file of its own rather than a sprite of the data file (the splash):
+// its size and one frame of operations. The table writes an image's placed sprites out as
+// their frames' operations, moved, scaled, turned and tinted.
+struct SArtImageFile
+{
+    std::string name; // the file is name + ".png"
+    int width = 0, height = 0;
+    std::vector<SArtOp> ops;
+};
+
 // A font resource: the glyphs of codes rendered from a face at a pixel size into cells.
 struct SArtFont
 {
@@ -53,6 +64,7 @@ struct SArtTable
     std::map<std::string, std::string> faces; // face name -> font file name
     std::vector<SArtSprite> sprites;           // by index, 0 up without a gap
     std::vector<SArtFont> fonts;
+    std::vector<SArtImageFile> images;
     int pageSize = 0;    // side of the texture pages the frames are packed onto
     int pagePadding = 0; // free pixels between frames on a page
 };

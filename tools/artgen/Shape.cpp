@@ -162,6 +162,7 @@ private:
                 return false;
             if (out.p.size() != 5)
                 return Fail("X takes a shape; sx, sy, rot, px, py");
+            out.p.insert(out.p.end(), {0.0, 0.0}); // no move
             return (out.p[0] != 0 && out.p[1] != 0) || Fail("X scales must not be 0");
         }
         return Fail("unknown shape \"" + name + "\"");
@@ -207,7 +208,7 @@ double PolyDistance(const std::vector<double>& p, double x, double y)
 void InverseTransform(const std::vector<double>& t, double& x, double& y)
 {
     const double a = t[2] * kPi / 180.0;
-    const double dx = x - t[3], dy = y - t[4];
+    const double dx = x - t[5] - t[3], dy = y - t[6] - t[4];
     const double qx = dx * std::cos(a) - dy * std::sin(a);
     const double qy = dx * std::sin(a) + dy * std::cos(a);
     x = t[3] + qx / t[0];
@@ -218,8 +219,8 @@ void ForwardTransform(const std::vector<double>& t, double& x, double& y)
 {
     const double a = t[2] * kPi / 180.0;
     const double qx = (x - t[3]) * t[0], qy = (y - t[4]) * t[1];
-    x = t[3] + qx * std::cos(a) + qy * std::sin(a);
-    y = t[4] - qx * std::sin(a) + qy * std::cos(a);
+    x = t[5] + t[3] + qx * std::cos(a) + qy * std::sin(a);
+    y = t[6] + t[4] - qx * std::sin(a) + qy * std::cos(a);
 }
 
 double RawDistance(const SArtShape& s, double x, double y)
@@ -327,11 +328,12 @@ SArtBox ArtShape_Bounds(const SArtShape& shape)
     return {b.x0 - shape.dilate, b.y0 - shape.dilate, b.x1 + shape.dilate, b.y1 + shape.dilate};
 }
 
-SArtShape ArtShape_Transformed(const SArtShape& shape, double sx, double sy, double rot, double px, double py)
+SArtShape ArtShape_Transformed(const SArtShape& shape, double sx, double sy, double rot, double px, double py,
+                               double dx, double dy)
 {
     SArtShape t;
     t.kind = SArtShape::Transform;
-    t.p = {sx, sy, rot, px, py};
+    t.p = {sx, sy, rot, px, py, dx, dy};
     t.parts.push_back(shape);
     return t;
 }

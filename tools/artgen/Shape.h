@@ -22,7 +22,7 @@ struct SArtShape
         Union,
         Intersect,
         Difference, // the first part less every other
-        Transform,  // sx, sy, rot (degrees, counter-clockwise on screen), px, py
+        Transform,  // sx, sy, rot (degrees, counter-clockwise on screen), px, py, dx, dy
     };
     EKind kind = Disc;
     std::vector<double> p;
@@ -49,5 +49,6 @@ double ArtShape_Distance(const SArtShape& shape, double x, double y);
 SArtBox ArtShape_Bounds(const SArtShape& shape);
 
 // The shape moved by a transform (scale sx, sy, then rotate counter-clockwise on screen by rot
-// degrees, both about the pivot px, py).
-SArtShape ArtShape_Transformed(const SArtShape& shape, double sx, double sy, double rot, double px, double py);
+// degrees, both about the pivot px, py, then move by dx, dy).
+SArtShape ArtShape_Transformed(const SArtShape& shape, double sx, double sy, double rot, double px, double py,
+                               double dx = 0, double dy = 0);

@@ -1,7 +1,7 @@
 // The `artgen` command: artgen <art.json> --fonts <dir> -o <dir> [--project <project.json>]
-// Renders the art table's sprite frames and font sheets into PNG files in the output folder;
-// with a project description, also writes there the data-file builder's description of the
-// whole game ("game.json": the project's with the art's sections added).
+// Renders the art table's sprite frames, font sheets and images into PNG files in the output
+// folder; with a project description, also writes there the data-file builder's description of
+// the whole game ("game.json": the project's with the art's sections added).
 #include "artgen/ArtGen.h"
 #include "artgen/Description.h"
 

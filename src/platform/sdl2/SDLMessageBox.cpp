@@ -8,8 +8,18 @@
 #include <cstring>
 #include <vector>
 
+namespace {
+
+PFN_PLATFORM_BUTTON_BOX s_standIn = nullptr;
+
+} // namespace
+
+void Platform_SetButtonBoxStandIn(PFN_PLATFORM_BUTTON_BOX standIn) { s_standIn = standIn; }
+
 int Platform_ShowButtonBox(const char* title, const char* text, const char* const* buttons, int count)
 {
+    if (s_standIn)
+        return s_standIn(title, text, buttons, count);
     const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
     if (!driver || strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0 || count <= 0)
         return -1;
