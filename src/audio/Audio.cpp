@@ -12,7 +12,6 @@ bool AudioGroup_Load(const uint8_t*, int, const uint8_t*) { return true; }
 bool Audio_WAVs(const uint8_t*, int, const uint8_t*, int) { return true; }
 void Audio_Prepare() {}
 void Audio_StopAll(bool) {}
-void KZAudioDrawDebug() {}
 void OggAudioSyncDrawDebug() {}
 
 // TODO(audio): placeholders until audio exists.

@@ -20,8 +20,9 @@ void Audio_Prepare();
 // Stops every playing voice.
 void Audio_StopAll(bool flag);
 
-// The audio debug displays of the debug overlay: the playing sources; the sync groups.
-// TODO(audio): placeholders until audio exists: they draw nothing.
+// The audio debug displays of the debug overlay: the mixer's playing sources (audio/mixer/);
+// the sync groups.
+// TODO(audio): the sync groups' display is a placeholder until they exist: it draws nothing.
 void KZAudioDrawDebug();
 void OggAudioSyncDrawDebug();
 
