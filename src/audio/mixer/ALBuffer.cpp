@@ -77,13 +77,9 @@ extern "C" {
 void alGenBuffers(ALsizei n, ALuint* names)
 {
     ALCGuard guard;
-    ALCcontext_struct* context = guard.m_pContext;
+    ALCcontext_struct* context = ALC_NamesContext(guard, n, names);
     if (!context)
         return;
-    if (n < 0 || (n > 0 && !names)) {
-        context->SetError(AL_INVALID_VALUE);
-        return;
-    }
     for (ALsizei i = 0; i < n; ++i) {
         ALbuffer* buffer = new ALbuffer;
         buffer->m_name = context->m_nextBufferName++;

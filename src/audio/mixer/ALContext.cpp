@@ -41,6 +41,16 @@ ALCGuard::~ALCGuard()
     s_guards.fetch_sub(1);
 }
 
+ALCcontext_struct* ALC_NamesContext(const ALCGuard& guard, ALsizei n, const ALuint* names)
+{
+    ALCcontext_struct* context = guard.m_pContext;
+    if (context && (n < 0 || (n > 0 && !names))) {
+        context->SetError(AL_INVALID_VALUE);
+        return nullptr;
+    }
+    return context;
+}
+
 ALCcontext_struct::ALCcontext_struct(ALCdevice_struct* device) : m_mutex("ALC"), m_pDevice(device) {}
 
 ALCcontext_struct::~ALCcontext_struct()

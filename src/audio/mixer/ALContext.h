@@ -131,6 +131,9 @@ public:
     ALCcontext_struct* m_pContext;
 };
 
+// The guard's context for an operation that writes n names; null when there is none, or (with
+// AL_INVALID_VALUE recorded) for a negative n or missing names.
+ALCcontext_struct* ALC_NamesContext(const ALCGuard& guard, ALsizei n, const ALuint* names);
 // Detaches a buffer from every source of the context that plays or queues it.
 void ALC_ReleaseBufferUse(ALCcontext_struct* context, ALbuffer* buffer);
 // Empties a source's queue (the buffers stay in the context).

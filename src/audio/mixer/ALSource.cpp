@@ -53,13 +53,9 @@ extern "C" {
 void alGenSources(ALsizei n, ALuint* names)
 {
     ALCGuard guard;
-    ALCcontext_struct* context = guard.m_pContext;
+    ALCcontext_struct* context = ALC_NamesContext(guard, n, names);
     if (!context)
         return;
-    if (n < 0 || (n > 0 && !names)) {
-        context->SetError(AL_INVALID_VALUE);
-        return;
-    }
     for (ALsizei i = 0; i < n; ++i) {
         ALsource* source = context->m_pFreeSources;
         if (source) {
