@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -89,8 +95,8 @@ public:
     ALCcontext* m_context = nullptr;
 };
 
-// A PCM WAV file image of 16-bit samples.
-inline std::vector<uint8_t> WavImage(const std::vector<int16_t>& samples, int channels, int frequency)
+// A PCM WAV file image of the sample bytes (8 or 16 bits per sample).
+inline std::vector<uint8_t> WavBytes(const std::vector<uint8_t>& samples, int channels, int bits, int frequency)
 {
     std::vector<uint8_t> image;
     auto put = [&image](uint32_t value, int bytes) {
@@ -98,7 +104,8 @@ inline std::vector<uint8_t> WavImage(const std::vector<int16_t>& samples, int ch
             image.push_back((uint8_t)(value >> (8 * i)));
     };
     auto tag = [&image](const char* text) { image.insert(image.end(), text, text + 4); };
-    const uint32_t data = (uint32_t)(samples.size() * 2);
+    const uint32_t data = (uint32_t)samples.size();
+    const int frameBytes = channels * bits / 8;
     tag("RIFF");
     put(36 + data, 4);
     tag("WAVE");
@@ -107,12 +114,69 @@ inline std::vector<uint8_t> WavImage(const std::vector<int16_t>& samples, int ch
     put(1, 2);
     put((uint32_t)channels, 2);
     put((uint32_t)frequency, 4);
-    put((uint32_t)(frequency * channels * 2), 4);
-    put((uint32_t)(channels * 2), 2);
-    put(16, 2);
+    put((uint32_t)(frequency * frameBytes), 4);
+    put((uint32_t)frameBytes, 2);
+    put((uint32_t)bits, 2);
     tag("data");
     put(data, 4);
-    for (int16_t s : samples)
-        put((uint16_t)s, 2);
+    image.insert(image.end(), samples.begin(), samples.end());
     return image;
+}
+
+// A PCM WAV file image of 16-bit samples.
+inline std::vector<uint8_t> WavImage(const std::vector<int16_t>& samples, int channels, int frequency)
+{
+    std::vector<uint8_t> bytes(samples.size() * 2);
+    memcpy(bytes.data(), samples.data(), bytes.size());
+    return WavBytes(bytes, channels, 16, frequency);
+}
+
+// Sets an environment variable while it lives, then puts back what was there.
+class EnvSetting {
+public:
+    EnvSetting(const char* name, const std::string& value) : m_name(name)
+    {
+        const char* old = getenv(name);
+        m_had = old != nullptr;
+        m_old = old ? old : "";
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvSetting()
+    {
+        if (m_had)
+            setenv(m_name, m_old.c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    std::string m_old;
+};
+
+inline std::vector<float> ReadFloats(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<float> floats(bytes.size() / sizeof(float));
+    memcpy(floats.data(), bytes.data(), floats.size() * sizeof(float));
+    return floats;
+}
+
+// The output SDL's disk driver writes to path, from its first sound on, once it holds at least
+// samples floats (or after 20 s). SDL's thread writes a block every 11.6 ms: the file is polled
+// every 20 ms.
+inline std::vector<float> DiskSound(const std::string& path, size_t samples)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::vector<float> heard;
+    while (heard.size() < samples && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::vector<float> out = ReadFloats(path);
+        const auto first = std::find_if(out.begin(), out.end(), [](float v) { return v != 0.0f; });
+        // The first sound is on the left channel.
+        heard.assign(first - (first - out.begin()) % 2, out.end());
+    }
+    return heard;
 }

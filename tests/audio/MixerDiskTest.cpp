@@ -5,45 +5,9 @@
 
 #include <AL/alut.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <thread>
 
 namespace {
-
-// Sets an environment variable while it lives, then puts back what was there.
-class EnvSetting {
-public:
-    EnvSetting(const char* name, const std::string& value) : m_name(name)
-    {
-        const char* old = getenv(name);
-        m_had = old != nullptr;
-        m_old = old ? old : "";
-        setenv(name, value.c_str(), 1);
-    }
-    ~EnvSetting()
-    {
-        if (m_had)
-            setenv(m_name, m_old.c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    std::string m_old;
-};
-
-std::vector<float> ReadFloats(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::vector<float> floats(bytes.size() / sizeof(float));
-    memcpy(floats.data(), bytes.data(), floats.size() * sizeof(float));
-    return floats;
-}
 
 TEST(MixerDisk, AlutPlaysAWavIntoTheSoundCard)
 {
@@ -74,24 +38,13 @@ TEST(MixerDisk, AlutPlaysAWavIntoTheSoundCard)
     alSource3f(source, AL_POSITION, 0, 0, 0);
     alSourcePlay(source);
 
-    // SDL's thread writes a block every 11.6 ms: wait for 16 blocks after the first sound.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    size_t heard = 0;
-    while (heard < 16 * kBlock * 2 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const std::vector<float> out = ReadFloats(path);
-        const auto first = std::find_if(out.begin(), out.end(), [](float v) { return v != 0.0f; });
-        heard = (size_t)(out.end() - first);
-    }
+    const std::vector<float> heard = DiskSound(path, 16 * kBlock * 2);
     EXPECT_EQ(alutExit(), AL_TRUE);
     EXPECT_EQ(alcGetCurrentContext(), nullptr);
 
-    const std::vector<float> out = ReadFloats(path);
-    const auto first = std::find_if(out.begin(), out.end(), [](float v) { return v != 0.0f; });
-    ASSERT_GE(out.end() - first, 16 * kBlock * 2);
-    ASSERT_EQ((first - out.begin()) % 2, 0) << "the first sound is on the left channel";
-    for (auto it = first; it != first + 16 * kBlock * 2; ++it)
-        ASSERT_NEAR(*it, 0.35355f, 1e-5) << "sample " << (it - out.begin());
+    ASSERT_GE(heard.size(), (size_t)16 * kBlock * 2);
+    for (size_t i = 0; i < 16 * kBlock * 2; ++i)
+        ASSERT_NEAR(heard[i], 0.35355f, 1e-5) << "sample " << i;
 }
 
 } // namespace
