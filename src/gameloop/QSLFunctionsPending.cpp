@@ -11,10 +11,6 @@ void Init3DFunctions() {}
 void InitParticlesFunctions() {}
 // TODO(physics): physics family.
 void InitPhysicsFunctions() {}
-// TODO(rendering): vertex buffers, shaders and vertex formats.
-void InitBufferVertexFunctions() {}
-void InitShaderFunctions() {}
-void InitVertexFormats() {}
 // TODO(platform services): networking and Steam families.
 void InitNetworkingFunctions() {}
 void InitSteamFunctions() {}
