@@ -23,7 +23,18 @@ pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
 # Rigid-body physics of rooms with a physics world (only src/physics/box2d/ includes it).
 find_package(box2d 2.4 REQUIRED)
 
+# WAV images into the mixer's buffers: freealut's static archive, whose OpenAL calls bind to the
+# engine's own mixer (the system's OpenAL library is never linked; its headers declare the calls).
+find_path(OPENAL_HEADERS AL/al.h REQUIRED)
+find_library(FREEALUT_ARCHIVE NAMES libalut.a REQUIRED)
+add_library(freealut_static STATIC IMPORTED)
+set_target_properties(freealut_static PROPERTIES IMPORTED_LOCATION ${FREEALUT_ARCHIVE}
+  INTERFACE_INCLUDE_DIRECTORIES ${OPENAL_HEADERS})
+
+# The legacy music player's MP3 decoder.
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
+
 add_library(runner_deps INTERFACE)
 target_link_libraries(runner_deps INTERFACE Threads::Threads ZLIB::ZLIB PkgConfig::UTF8PROC PkgConfig::JSONC PkgConfig::LIBZIP PkgConfig::SDL2
   PkgConfig::LIBPNG JPEG::JPEG GIF::GIF Freetype::Freetype PkgConfig::LIBCURL box2d::box2d
-  ${CMAKE_DL_LIBS})
+  PkgConfig::MPG123 freealut_static ${CMAKE_DL_LIBS} m)

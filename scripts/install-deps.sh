@@ -8,7 +8,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   # libraries
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libgif-dev libfreetype-dev
-  libogg-dev libvorbisidec-dev libalut-dev libopenal-dev
+  libogg-dev libvorbisidec-dev libalut-dev libopenal-dev libmpg123-dev
   libjson-c-dev libbox2d-dev libzip-dev zipcmp zipmerge ziptool
   libdouble-conversion-dev libutf8proc-dev libcurl4-openssl-dev
   # window, input, audio device and OpenGL

@@ -11,8 +11,11 @@ bool Audio_Load(const uint8_t*, int, const uint8_t*) { return true; }
 bool AudioGroup_Load(const uint8_t*, int, const uint8_t*) { return true; }
 bool Audio_WAVs(const uint8_t*, int, const uint8_t*, int) { return true; }
 void Audio_Prepare() {}
+void Audio_Init() {}
+void Audio_Tick() {}
+void Audio_Quit() {}
+bool g_bAudioInterupt = false;
 void Audio_StopAll(bool) {}
-void KZAudioDrawDebug() {}
 void OggAudioSyncDrawDebug() {}
 
 // TODO(audio): placeholders until audio exists.

@@ -20,8 +20,17 @@ void Audio_Prepare();
 // Stops every playing voice.
 void Audio_StopAll(bool flag);
 
-// The audio debug displays of the debug overlay: the playing sources; the sync groups.
-// TODO(audio): placeholders until audio exists: they draw nothing.
+// The audio engine's life: start with the sound hardware open, per-frame step, stop before the
+// hardware closes. While g_bAudioInterupt is set the legacy hardware's tick does nothing.
+// TODO(audio): placeholders until the audio engine exists: they do nothing.
+void Audio_Init();
+void Audio_Tick();
+void Audio_Quit();
+extern bool g_bAudioInterupt;
+
+// The audio debug displays of the debug overlay: the mixer's playing sources (audio/mixer/);
+// the sync groups.
+// TODO(audio): the sync groups' display is a placeholder until they exist: it draws nothing.
 void KZAudioDrawDebug();
 void OggAudioSyncDrawDebug();
 

@@ -1,28 +1,276 @@
-// Legacy sounds: the sound table.
-// TODO: placeholder until audio exists; the table is empty.
+// Legacy sounds: the resource list of the older sound layer and each sound's registration in
+// the sample table. The "SOND" records and the "AUDO" entries hold file offsets; each is checked
+// against the loaded file before it is followed, so a corrupt chunk fails the load instead of
+// reading outside the file.
 
 #include "audio/Sound.h"
 
-int Sound_Find(const char*) { return -1; }
+#include "audio/SoundHardware.h"
+#include "audio/SoundTable.h"
+#include "containers/Stream.h"
+#include "core/Console.h"
+#include "core/MemoryManager.h"
+#include "gameloop/DataFile.h"
+#include "platform/SupportFile.h"
+
+#include <cstring>
+#include <vector>
 
 bool g_fNoAudio = false;
 
-void Sound_Init() {}
-bool Sound_Load(const uint8_t*, int, const uint8_t*) { return true; }
-bool Sound_WAVs(const uint8_t*, int, const uint8_t*) { return true; }
-bool Sound_Prepare() { return true; }
+namespace {
+
+// Words of a "SOND" record: name, kind, extension, file name, effects, volume, pan, preload,
+// "AUDO" index.
+constexpr uint32_t kRecordSize = 9 * 4;
+
+std::vector<CSound*> s_sounds;
+std::vector<char*> s_names;
+
+void FreeTable()
+{
+    for (CSound* sound : s_sounds)
+        delete sound;
+    for (char* name : s_names)
+        MemoryManager::Free(name);
+    s_sounds.clear();
+    s_names.clear();
+}
+
+char* CopyOrNull(const char* text) { return text ? KZStrDup(text) : nullptr; }
+
+bool LoadRecord(CChunkReader& r, int index, uint32_t offset)
+{
+    const uint8_t* record = nullptr;
+    if (!r.Record(offset, kRecordSize, record, "sound %d", index))
+        return false;
+    const char* name = nullptr;
+    const char* extension = nullptr;
+    const char* file = nullptr;
+    if (!r.Text((uint32_t)WAD_Int(record), name, "sound %d name", index) ||
+        !r.Text((uint32_t)WAD_Int(record + 8), extension, "sound %d extension", index) ||
+        !r.Text((uint32_t)WAD_Int(record + 12), file, "sound %d file name", index))
+        return false;
+    CSound* sound = new CSound;
+    sound->LoadFromChunk(WAD_Int(record + 4), extension, file, WAD_Int(record + 16), WAD_Float(record + 20),
+                         WAD_Float(record + 24), WAD_Int(record + 28) != 0, WAD_Int(record + 32));
+    s_sounds[(size_t)index] = sound;
+    s_names[(size_t)index] = KZStrDup(name ? name : "");
+    return true;
+}
+
+} // namespace
+
+CSound::~CSound() { Clear(); }
+
+void CSound::Clear()
+{
+    m_kind = -1;
+    MemoryManager::Free(m_pExtension);
+    MemoryManager::Free(m_pFileName);
+    m_pExtension = m_pFileName = nullptr;
+    delete m_pStream;
+    m_pStream = nullptr;
+    m_effects = 0;
+    m_volume = 1.0;
+    m_pan = 0.0;
+    m_preload = true;
+    if (m_soundId >= 0)
+        SND_Delete(m_soundId);
+    m_soundId = -1;
+}
+
+void CSound::LoadFromChunk(int32_t kind, const char* extension, const char* file, int32_t effects, double volume,
+                           double pan, bool preload, int32_t audioIndex)
+{
+    Clear();
+    m_kind = kind;
+    m_pExtension = CopyOrNull(extension);
+    m_pFileName = CopyOrNull(file);
+    m_effects = effects;
+    m_volume = volume;
+    m_pan = pan;
+    m_preload = preload;
+    m_audioIndex = audioIndex;
+}
+
+bool CSound::LoadFromFile(const char* file, int kind, bool preload)
+{
+    Clear();
+    if (!file || !FileExists(file))
+        return false;
+    m_pExtension = ExtractFileExt(file);
+    m_pFileName = ExtractFileName(file);
+    m_pStream = new CStream;
+    if (!m_pStream->LoadFromFile(file, 0)) {
+        delete m_pStream;
+        m_pStream = nullptr;
+        return false;
+    }
+    m_kind = kind;
+    m_preload = preload;
+    if (m_preload)
+        Restore();
+    return true;
+}
+
+void CSound::Prepare()
+{
+    if (m_preload)
+        Restore();
+}
+
+void CSound::Restore()
+{
+    g_pSoundLoadName = m_pFileName;
+    // MP3 files are music, played by file name: their entry holds no sample.
+    if (m_kind != 0 && m_pExtension && strncmp(m_pExtension, ".mp3", 4) == 0)
+        m_soundId = SND_AddFromMemory(nullptr, 0, m_kind);
+    else if (m_kind == 3)
+        m_soundId = SND_AddFromMemory(nullptr, 0, 3);
+    else if (m_kind >= 0 && m_pData)
+        m_soundId = SND_AddFromMemory(m_pData, m_dataLength, m_kind);
+    else if (m_kind >= 0 && m_pStream)
+        m_soundId = SND_AddFromMemory(m_pStream->GetMemory(), m_pStream->GetSize(), m_kind);
+    g_pSoundLoadName = nullptr;
+    if (m_soundId < 0)
+        return;
+    if (m_effects > 0)
+        SND_Set_Effect(m_soundId, m_effects);
+    SND_Set_Volume(m_soundId, m_volume, 0);
+    SND_Set_Panning(m_soundId, m_pan);
+}
+
+void CSound::Discard()
+{
+    if (m_soundId >= 0)
+        SND_Delete(m_soundId);
+    m_soundId = -1;
+}
+
+int CSound::GetSoundId()
+{
+    if (m_soundId < 0)
+        Restore();
+    return m_soundId;
+}
+
+void Sound_Init() { FreeTable(); }
+
+bool Sound_Load(const uint8_t* body, int size, const uint8_t* base)
+{
+    dbg_csol->Output("Sound_Init()\n");
+    FreeTable();
+    int32_t count = 0;
+    if (!WAD_SlotTable("SOND", "sound", body, size, base, count))
+        return false;
+    s_sounds.assign((size_t)count, nullptr);
+    s_names.assign((size_t)count, nullptr);
+    CChunkReader r("SOND", body, size);
+    for (int i = 0; i < count; ++i) {
+        const uint32_t offset = (uint32_t)WAD_Int(body + 4 + 4 * i);
+        if (offset != 0 && !LoadRecord(r, i, offset)) {
+            FreeTable();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Sound_WAVs(const uint8_t* body, int size, const uint8_t* base)
+{
+    dbg_csol->Output("Wave_Init()\n");
+    int32_t count = 0;
+    if (!WAD_SlotTable("AUDO", "audio entry", body, size, base, count))
+        return false;
+    // Every entry is checked, used or not: {byte length, bytes} inside the file.
+    CChunkReader r("AUDO", body, size);
+    std::vector<const uint8_t*> entries((size_t)count, nullptr);
+    std::vector<int32_t> lengths((size_t)count, 0);
+    for (int i = 0; i < count; ++i) {
+        const uint32_t offset = (uint32_t)WAD_Int(body + 4 + 4 * i);
+        if (offset == 0)
+            continue;
+        const uint8_t* entry = nullptr;
+        if (!r.Record(offset, 4, entry, "entry %d", i))
+            return false;
+        const int32_t length = WAD_Int(entry);
+        if (length < 0 || !r.Record(offset, 4 + (uint32_t)length, entry, "entry %d length %d", i, length))
+            return false;
+        entries[(size_t)i] = entry + 4;
+        lengths[(size_t)i] = length;
+    }
+    for (CSound* sound : s_sounds) {
+        if (!sound)
+            continue;
+        const int32_t index = sound->m_audioIndex;
+        const bool valid = index >= 0 && index < count;
+        sound->m_pData = valid ? entries[(size_t)index] : nullptr;
+        sound->m_dataLength = valid ? lengths[(size_t)index] : 0;
+    }
+    return true;
+}
+
+bool Sound_Prepare()
+{
+    for (CSound* sound : s_sounds)
+        if (sound)
+            sound->Prepare();
+    return true;
+}
+
 void Sound_Setup(IniFile*) {}
-void SND_Init() {}
-void SND_End() {}
+
 void INITIALIZE_Sound_DirectX() {}
-void FINALIZE_Sound() {}
 
-void Sound_Tick() {}
+void FINALIZE_Sound() { FreeTable(); }
 
-// TODO(audio): placeholders until audio exists: the table stays empty.
-bool Sound_Exists(int) { return false; }
-CSound* Sound_Data(int) { return nullptr; }
-const char* Sound_Name(int) { return "<undefined>"; }
-int Sound_Add(const char*, int, bool) { return -1; }
-bool Sound_Replace(int, const char*, int, bool) { return false; }
-bool Sound_Delete(int) { return false; }
+int Sound_Number() { return (int)s_sounds.size(); }
+
+bool Sound_Exists(int index) { return Sound_Data(index) != nullptr; }
+
+CSound* Sound_Data(int index)
+{
+    return index >= 0 && index < Sound_Number() ? s_sounds[(size_t)index] : nullptr;
+}
+
+const char* Sound_Name(int index) { return Sound_Exists(index) ? s_names[(size_t)index] : "<undefined>"; }
+
+int Sound_Find(const char* name)
+{
+    if (!name)
+        return -1;
+    for (int i = 0; i < Sound_Number(); ++i)
+        if (s_sounds[(size_t)i] && s_names[(size_t)i] && strcmp(s_names[(size_t)i], name) == 0)
+            return i;
+    return -1;
+}
+
+int Sound_Add(const char* name, int kind, bool preload)
+{
+    CSound* sound = new CSound;
+    s_sounds.push_back(sound);
+    s_names.push_back(KZStrDup(name ? name : ""));
+    return sound->LoadFromFile(name, kind, preload) ? Sound_Number() - 1 : -1;
+}
+
+bool Sound_Replace(int index, const char* name, int kind, bool preload)
+{
+    if (index < 0 || index >= Sound_Number())
+        return false;
+    delete s_sounds[(size_t)index];
+    CSound* sound = new CSound;
+    s_sounds[(size_t)index] = sound;
+    return sound->LoadFromFile(name, kind, preload);
+}
+
+bool Sound_Delete(int index)
+{
+    if (!Sound_Exists(index))
+        return false;
+    delete s_sounds[(size_t)index];
+    MemoryManager::Free(s_names[(size_t)index]);
+    s_sounds[(size_t)index] = nullptr;
+    s_names[(size_t)index] = nullptr;
+    return true;
+}

@@ -1,57 +1,83 @@
-// Legacy sounds: the table of sound resources of the older sound layer.
-// TODO: placeholder until audio exists: no sound is loaded yet.
+// Legacy sounds: the sound resources of the older sound layer (the "SOND" records with their
+// "AUDO" data, and sounds added from files at run time). A sound that is played is registered
+// in the legacy sample table (audio/SoundTable.h), which plays it through the sound hardware.
 #pragma once
 
 #include <cstdint>
 
+class CStream;
 class IniFile;
-
-// The index of the legacy sound of that name; -1 when none.
-int Sound_Find(const char* name);
 
 // "-noaudio": no audio at all.
 extern bool g_fNoAudio;
 
+// A legacy sound resource.
+class CSound {
+public:
+    CSound() = default;
+    ~CSound();
+    CSound(const CSound&) = delete;
+    CSound& operator=(const CSound&) = delete;
+
+    // Back to an empty record (kind -1); unregisters the sound.
+    void Clear();
+    // Fills the sound from its checked "SOND" record (texts may be null).
+    void LoadFromChunk(int32_t kind, const char* extension, const char* file, int32_t effects, double volume,
+                       double pan, bool preload, int32_t audioIndex);
+    // Fills the sound from a file of the save area or the bundle; false when it cannot be read.
+    bool LoadFromFile(const char* file, int kind, bool preload);
+    // Registers the sound when it is preloaded.
+    void Prepare();
+    // Registers the sound in the sample table.
+    void Restore();
+    // Takes the sound out of the sample table (its entry stays).
+    void Discard();
+    // The sound's sample-table entry, registering it first when needed; -1 when it has none.
+    int GetSoundId();
+
+    int32_t m_kind = -1;
+    char* m_pExtension = nullptr;
+    char* m_pFileName = nullptr;
+    CStream* m_pStream = nullptr;
+    bool m_preload = true;
+    int32_t m_effects = 0;
+    double m_volume = 1.0;
+    double m_pan = 0.0;
+    int32_t m_soundId = -1;
+    // The file bytes of the sound's "AUDO" entry and their count (checked against the file).
+    const uint8_t* m_pData = nullptr;
+    int32_t m_dataLength = 0;
+    int32_t m_audioIndex = -1;
+};
+
 // Empties the legacy sound table (start of every data load).
 void Sound_Init();
-// The legacy "SOND" and "AUDO" readers (they accept their chunks until audio exists).
+// The "SOND" and "AUDO" readers of the older layer: every offset, text and entry length is
+// checked against the file; a bad one fails the load naming the chunk and the index.
 bool Sound_Load(const uint8_t* body, int size, const uint8_t* base);
 bool Sound_WAVs(const uint8_t* body, int size, const uint8_t* base);
-// Preparation step of the loaded sounds; true.
+// Registers the preloaded sounds; true.
 bool Sound_Prepare();
 // Platform audio set-up from options.ini (nothing here).
 void Sound_Setup(IniFile* ini);
-// Audio start and stop.
-void SND_Init();
-void SND_End();
-// Module start and shutdown.
+// Module start; shutdown (every sound destroyed).
 void INITIALIZE_Sound_DirectX();
 void FINALIZE_Sound();
 
-// Per frame audio update.
-void Sound_Tick();
-
-// A legacy sound: its kind and preload flag and its place in the legacy playback layer.
-// TODO(audio): placeholder until audio exists: no sound is ever made.
-class CSound {
-public:
-    // Takes the sound out of the playback layer; adds it again from its file data.
-    void Discard() {}
-    void Restore() {}
-
-    int32_t m_kind = 0;
-    bool m_preload = false;
-};
-
+// The number of sound slots.
+int Sound_Number();
 // True when the index is in range and its slot holds a sound.
 bool Sound_Exists(int index);
 // The slot's sound; null out of range or for an empty slot.
 CSound* Sound_Data(int index);
 // The sound's name; "<undefined>" when it does not exist.
 const char* Sound_Name(int index);
-// A new sound from a file, named by the file name; its index, -1 when it cannot be loaded.
+// The first sound of exactly that name; -1 when none.
+int Sound_Find(const char* name);
+// A new slot named by the file text holding a sound loaded from the file; its index, or -1
+// when the file cannot be loaded (the slot and its name stay).
 int Sound_Add(const char* name, int kind, bool preload);
-// Reloads a slot from a file; false for a bad index or a file that cannot be loaded.
+// Reloads a slot from a file, keeping its name; false for a bad index or a failed load.
 bool Sound_Replace(int index, const char* name, int kind, bool preload);
 // Frees a sound; its slot stays empty. False when it does not exist.
 bool Sound_Delete(int index);

@@ -8,6 +8,7 @@
 #include "gameloop/MainLoop.h"
 
 #include "audio/Sound.h"
+#include "audio/SoundTable.h"
 #include "core/Console.h"
 #include "core/GameFlags.h"
 #include "core/MemoryManager.h"

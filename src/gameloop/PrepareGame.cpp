@@ -5,6 +5,7 @@
 
 #include "audio/Audio.h"
 #include "audio/Sound.h"
+#include "audio/SoundTable.h"
 #include "core/Console.h"
 #include "core/Constants.h"
 #include "core/Errors.h"

@@ -9,8 +9,6 @@ void InitActionFunctions() {}
 void Init3DFunctions() {}
 // TODO(particles): particle family.
 void InitParticlesFunctions() {}
-// TODO(audio): sound family.
-void InitSoundFunctions() {}
 // TODO(physics): physics family.
 void InitPhysicsFunctions() {}
 // TODO(platform services): networking and Steam families.

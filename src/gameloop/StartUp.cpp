@@ -10,6 +10,7 @@
 #include "assets/RomDisk.h"
 #include "assets/Sprite.h"
 #include "audio/Sound.h"
+#include "audio/SoundTable.h"
 #include "containers/functions/DsGridFunctions.h"
 #include "core/BuiltinVariables.h"
 #include "core/CRC.h"

@@ -128,7 +128,7 @@ TEST_F(BackgroundResource, SoundsAnswerThroughTheirTables)
     EXPECT_EQ(Number("sound_get_preload", {Num(0)}), 0.0) << "not -1";
     EXPECT_EQ(Number("sound_add", {Str("missing.wav"), Num(0), Num(1)}), -1.0);
     KZErrorCapture errors;
-    EXPECT_EQ(Number("audio_delete", {Num(0)}), 0.0);
+    EXPECT_EQ(Number("audio_delete", {Num(1)}), 0.0) << "the failed add kept slot 0";
     EXPECT_EQ(LastError(errors), "Trying to delete non-existing sound.");
 }
 

@@ -2,6 +2,7 @@
 // and releases it the way shutdown does, for tests of the loader and its readers.
 #pragma once
 
+#include "audio/SoundTable.h"
 #include "core/Console.h"
 #include "core/GameFlags.h"
 #include "core/MemoryManager.h"
@@ -82,6 +83,7 @@ inline void EndAndUnloadGame()
 {
     Run_EndGame();
     Run_Running = false;
+    SND_End();
     UnloadGame();
     g_bRoomSpeedSync = true;
     New_Room = -1;

@@ -9,7 +9,9 @@ const SChunkWriter kWriters[] = {
     {"GEN8", "header", true, kPhaseHeader, DataBuilder_WriteGEN8, nullptr},
     {"OPTN", "options", true, kPhaseResources, DataBuilder_WriteOPTN, nullptr},
     {"LANG", "languages", false, kPhaseResources, DataBuilder_WriteLANG, nullptr},
-    // EXTN, SOND, AGRP
+    // EXTN
+    {"SOND", "sounds", false, kPhaseResources, DataBuilder_WriteSOND, nullptr},
+    // AGRP
     {"SPRT", "sprites", false, kPhaseResources, DataBuilder_WriteSPRT, nullptr},
     {"BGND", "backgrounds", false, kPhaseResources, DataBuilder_WriteBGND, nullptr},
     {"PATH", "paths", false, kPhaseResources, DataBuilder_WritePATH, nullptr},
@@ -27,7 +29,7 @@ const SChunkWriter kWriters[] = {
     {"FUNC", "functions", false, kPhaseResources, DataBuilder_WriteFUNC, nullptr},
     {"STRG", "strings", true, kPhaseTextPool, DataBuilder_WriteSTRG, DataBuilder_PrepareSTRG},
     {"TXTR", nullptr, false, kPhaseTexturePages, DataBuilder_WriteTXTR, nullptr, DataBuilder_WantTexturePages},
-    // AUDO
+    {"AUDO", "audio", false, kPhaseResources, DataBuilder_WriteAUDO, nullptr},
     {"EMBI", "embeddedImages", false, kPhaseResources, DataBuilder_WriteEMBI, nullptr},
 };
 } // namespace

@@ -1,0 +1,98 @@
+// The mixer's page of the debug overlay, drawn by a real overlay frame with the audio flag on and
+// read back from the headless drawable. The overlay lays out 1024 x 1024 device pixels; the GL
+// viewport is moved so that the 64 x 64 drawable shows the part of that page under test, pixel
+// for pixel.
+#include "audio/MixerDevice.h"
+
+#include "assets/RomDisk.h"
+#include "render/GraphicsPerf.h"
+#include "render/Primitives.h"
+#include "rooms/GraphicsWindow.h"
+#include "support/GLTest.h"
+
+namespace {
+
+constexpr int kPage = 1024;
+
+class MixerOverlay : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        g_DeviceWidth = g_DeviceHeight = kPage;
+        wind_regionwidth = wind_regionheight = kPage;
+        testing::internal::CaptureStdout();  // the textures' uploads
+        InitTextureResources();
+        RomDisk::Init(g_RomDisk);
+        GraphicsPerf::Init();
+        testing::internal::GetCapturedStdout();
+    }
+    void TearDown() override
+    {
+        GraphicsPerf::ms_DisplayFlags = 0;
+        g_DeviceWidth = g_DeviceHeight = 0;
+        wind_regionwidth = wind_regionheight = 0;
+        g_GL.Viewport(0, 0, kHeadlessWidth, kHeadlessHeight);
+        FreeTextureResources();
+        GLTest::TearDown();
+    }
+
+    // One overlay frame with only the audio page, the page's point (x, y) at the drawable's
+    // top-left pixel.
+    static void FrameFrom(int x, int y)
+    {
+        g_GL.Viewport(0, 0, kHeadlessWidth, kHeadlessHeight);
+        GR_Draw_Clear(0xFF000000);
+        g_GL.Viewport(-x, kHeadlessHeight + y - kPage, kPage, kPage);
+        GraphicsPerf::ms_DisplayFlags = ePerfFlag_AudioDebug;
+        GraphicsPerf::BeginFrame();
+        GraphicsPerf::EndFrame();
+        Graphics::Flush();
+    }
+
+    static bool Lit(int x, int y) { return ReadPixel(x, y) != std::array<uint8_t, 4>{0, 0, 0, 255}; }
+};
+
+TEST_F(MixerOverlay, APlayingSourceShowsItsRowAndItsQueue)
+{
+    MixerDevice mixer;
+    const ALuint buffer = MixerDevice::Constant(1000, 100);
+    const ALuint source = MixerDevice::Source();
+    alSourceQueueBuffers(source, 1, &buffer);
+    alSourcePlay(source);
+
+    const int h = (int)GraphicsPerf::ms_heightFont;
+    const int box = 10 + 4 * GraphicsPerf::strwidth("MMM", 3) + GraphicsPerf::strwidth("MMMMM", 5) +
+                    2 * GraphicsPerf::strwidth("MMMMMMMM", 8);
+    const int row = 100 + 2 * h;
+    const std::array<uint8_t, 4> white{255, 255, 255, 255}, red{255, 0, 0, 255}, black{0, 0, 0, 255};
+
+    // The title at (10, 100).
+    FrameFrom(6, 96);
+    bool title = false;
+    for (int y = 4; y < 4 + h; ++y)
+        for (int x = 4; x < 60; ++x)
+            title |= Lit(x, y);
+    EXPECT_TRUE(title) << "\"Audio Debug!\" at (10, 100)";
+    for (int x = 0; x < 64; ++x)
+        EXPECT_FALSE(Lit(x, 2)) << "nothing above the title, x " << x;
+
+    // The queue's box: 100 wide and a line high, the play-position marker at its left edge.
+    FrameFrom(box - 4, row - 4);
+    EXPECT_EQ(ReadPixel(4, 4 + h / 2), red) << "the marker at position 0";
+    for (int x = 5; x < 40; ++x)
+        EXPECT_EQ(ReadPixel(x, 4 + h / 2), white) << "x " << x;
+    EXPECT_EQ(ReadPixel(20, 4), white);
+    EXPECT_EQ(ReadPixel(20, 3 + h), white);
+    EXPECT_EQ(ReadPixel(20, 4 + h), black);
+    FrameFrom(box + 60, row - 4);
+    EXPECT_EQ(ReadPixel(39, 4 + h / 2), white) << "the box's last column, x " << box + 99;
+    EXPECT_EQ(ReadPixel(40, 4 + h / 2), black) << "100 wide";
+
+    // Nothing without a playing source.
+    alSourceStop(source);
+    FrameFrom(box - 4, row - 4);
+    EXPECT_EQ(ReadPixel(20, 4 + h / 2), black);
+}
+
+} // namespace
