@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -43,7 +42,7 @@ protected:
         while (macRunnerDelegate->engineState == eEngineState_Downloading && std::chrono::steady_clock::now() < until) {
             Shell_Tick();
             Note();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            HttpClient_Wait(1);
         }
         Tick();
     }

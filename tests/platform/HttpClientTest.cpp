@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -35,10 +34,8 @@ void OnDone(void* user, bool finished, int status, const char* error)
 void Drain()
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (HttpClient_Running() > 0 && std::chrono::steady_clock::now() < until) {
-        Platform_HttpPoll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    while (HttpClient_Running() > 0 && std::chrono::steady_clock::now() < until)
+        HttpClient_Wait(10);
 }
 
 std::string Read(const std::string& path)
