@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -42,7 +43,7 @@ protected:
         while (macRunnerDelegate->engineState == eEngineState_Downloading && std::chrono::steady_clock::now() < until) {
             Shell_Tick();
             Note();
-            HttpClient_Wait(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         Tick();
     }

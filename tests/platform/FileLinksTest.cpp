@@ -95,7 +95,7 @@ struct SLinkCase {
     const char* what;
     std::function<KZRValue()> call;
     const char* expected;
-    const char* linkRemoved; // a save-area link the call removes itself, or null
+    const char* linkRemoved = nullptr; // a save-area link the call removes itself, or null
 };
 
 TEST_F(FileLinks, NoFileFunctionReachesOutsideThroughALink)
@@ -158,8 +158,9 @@ TEST_F(FileLinks, NoFileFunctionReachesOutsideThroughALink)
             EXPECT_EQ(Outside(), before) << c.what << mode;
             EXPECT_EQ(Get(m_save + "a.txt"), "a") << c.what << mode;
             EXPECT_EQ(Get(m_save + "got.txt"), "<missing>") << c.what << mode;
-            if (c.linkRemoved)
+            if (c.linkRemoved) {
                 EXPECT_FALSE(fs::exists(fs::symlink_status(m_save + c.linkRemoved))) << c.what << mode;
+            }
             Call("file_find_close", {});
         }
     }

@@ -275,8 +275,8 @@ TEST_F(HttpFunctions, RequestsToAServerThatNeverAnswersTimeOut)
     const int connect = Start("http_get", {Str(queueFull.Url("/x").c_str())});
     const int idle = Start("http_get", {Str(silent.Url("/x").c_str())});
     TickUntilSeen(2);
-    const std::pair<int, const char*> cases[] = {{connect, "Connection timeout after 300 ms"},
-                                                 {idle, "Less than 1 bytes/sec transferred the last 1 seconds"}};
+    const std::pair<int, const char*> cases[] = {{connect, "Timed out: no connection in time ("},
+                                                 {idle, "Timed out: nothing arrived in time ("}};
     for (const auto& [id, text] : cases) {
         const SAsyncSeen* e = Event(id);
         ASSERT_NE(e, nullptr) << text;

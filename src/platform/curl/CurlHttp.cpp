@@ -226,6 +226,13 @@ void Finish(CTransfer* t, CURLcode code)
     std::string error;
     if (code != CURLE_OK)
         error = t->m_tooLarge ? "the response is too large" : t->m_error[0] ? t->m_error : curl_easy_strerror(code);
+    if (code == CURLE_OPERATION_TIMEDOUT) {
+        // Which time-out ended it, ahead of the library's own words (which vary with the moment).
+        curl_off_t connected = 0;
+        curl_easy_getinfo(t->m_easy, CURLINFO_CONNECT_TIME_T, &connected);
+        const char* which = connected > 0 ? "nothing arrived in time" : "no connection in time";
+        error = std::string("Timed out: ") + which + " (" + error + ")";
+    }
     if (t->m_download) {
         if (code != CURLE_OK) {
             t->m_done(t->m_user, false, (int)status, error.c_str());
