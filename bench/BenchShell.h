@@ -25,10 +25,12 @@ inline void BenchShell_EmptyProject(SLLVMVars* vars)
     *vars = {nullptr, 0, 0, 0, 0, s_vars, s_funcs, nullptr, nullptr};
 }
 
-// Builds and writes the game, starts it and runs the machine up to its running state; false when
-// it does not get there.
-inline bool BenchShell_StartGame(const std::string& json, const std::string& name)
+// Builds and writes the game, starts it with the compiled project (none by default) and runs the
+// machine up to its running state; false when it does not get there.
+inline bool BenchShell_StartGame(const std::string& json, const std::string& name,
+                                 void (*project)(SLLVMVars*) = BenchShell_EmptyProject)
 {
+    // NOTE: a driver already chosen (x11 under xvfb-run, for a real window) is kept.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("MESA_GL_VERSION_OVERRIDE", "2.1", 0);
     setenv("MESA_GLSL_VERSION_OVERRIDE", "120", 0);
@@ -42,7 +44,7 @@ inline bool BenchShell_StartGame(const std::string& json, const std::string& nam
     static char* argv[] = {(char*)"runner", (char*)"-game", path.data(), nullptr};
     g_argc = 3;
     g_argv = argv;
-    CodeBinding_SetProject(BenchShell_EmptyProject);
+    CodeBinding_SetProject(project);
     g_bRoomSpeedSync = false;
     FixedClock_Set(0);
     macRunnerDelegate->applicationDidFinishLaunching();

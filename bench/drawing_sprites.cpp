@@ -5,6 +5,7 @@
 // headless context with rasterising kept out and waits for OpenGL at the end of each frame;
 // "engine" runs with every OpenGL call a no-op. items_per_second counts sprites.
 #include "BenchGL.h"
+#include "BenchSprites.h"
 
 #include "assets/Sprite.h"
 #include "core/Functions.h"
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr int SIZE = 64;
-constexpr int kSpritesPerFrame = 10000;
+constexpr int kSpritesPerFrame = kBenchSpritesPerFrame;
 
 // A 64 x 64 sprite in the sprite table holding one frame bitmap with its texture and local
 // page entry; its index.
@@ -41,17 +42,6 @@ int MakeSprite()
     s->ComputeBoundingBox();
     return index;
 }
-
-// The i-th sprite of a frame: spread over an 800 x 600 room, scaled, turned and tinted.
-struct SPlacement {
-    float x, y, scale, angle;
-    uint32_t tint;
-    SPlacement(int i, float turn)
-        : x((float)(i % 100) * 8.0f), y((float)(i / 100) * 6.0f), scale(0.5f + (float)(i % 7) * 0.25f),
-          angle(turn + (float)i), tint(0x808080u | (uint32_t)(i * 2654435761u & 0x7F7F7Fu))
-    {
-    }
-};
 
 // range(0): 0 through the function table, 1 the direct entry; range(1): 0 no-op OpenGL, 1
 // OpenGL with a 1x1 scissor.
@@ -78,7 +68,7 @@ void BM_DrawSpriteExt(benchmark::State& state)
     float turn = 0.0f;
     BenchGL_RunFrames(state, withGL, [&] {
         for (int i = 0; i < kSpritesPerFrame; ++i) {
-            const SPlacement p(i, turn);
+            const SBenchSpritePlacement p(i, turn);
             if (direct) {
                 KZQSL_draw_sprite_ext(nullptr, sprite, 0, p.x, p.y, p.scale, p.scale, p.angle, (int)p.tint, 0.8f);
                 continue;

@@ -515,6 +515,7 @@ BUILTIN_SET(ErrorLast)
 
 BUILTIN_GET(ApplicationSurface)
 {
+    g_ApplicationSurfaceSeen = true;
     BV_SetNumber(out, g_ApplicationSurface);
     return true;
 }

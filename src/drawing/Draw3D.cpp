@@ -3,11 +3,13 @@
 #include "drawing/Draw3D.h"
 
 #include "assets/Sprite.h"
+#include "core/GameFlags.h"
 #include "core/Matrix.h"
 #include "render/Display.h"
 #include "render/RenderTarget.h"
 #include "render/VertexBatcher.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool GR_3DMode = false;
@@ -22,6 +24,11 @@ uint32_t g_LightFlags = 0;
 int g_MaxUsedLights = 0;
 
 void GR_3D_Light_Process() {}
+
+void GR_3D_Set_Depth(float d)
+{
+    GR_Depth = GR_3DMode || g_isTolvar ? std::min(std::max(d, -16000.0f), 16000.0f) : 0.0f;
+}
 
 void GR_3D_Projection_Ortho(float x, float y, float w, float h, float angle)
 {

@@ -11,6 +11,10 @@ extern bool GR_3DMode;
 // The z of every 2D vertex.
 extern float GR_Depth;
 
+// Places 2D drawing at depth d: in 3D mode or in the new format d clamped to -16000..16000 (the
+// depth range the 2D projection shows), otherwise 0 whatever d is.
+void GR_3D_Set_Depth(float d);
+
 // The lights, 8 of each table: ambient colour (r, g, b, a, 0..1); per light its colour, its
 // direction (x, y, z, 0) or position (x, y, z, 1), its range and its type (0 directional,
 // 1 point); the enable bits; the number of lights the lit shaders must hold (0 to 8).

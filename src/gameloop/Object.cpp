@@ -234,6 +234,16 @@ bool CObjectWZ::HasEventRecursive(int type, int sub)
     return false;
 }
 
+void CObjectWZ::FindDrawEvents()
+{
+    static constexpr int kDrawSubs[] = {0, 64, 72, 73, 74, 75, 76, 77};
+    m_drawEvents = 0;
+    for (int sub : kDrawSubs)
+        if (HasEventRecursive(EVENT_DRAW, sub))
+            m_drawEvents |= Object_DrawEventBit(sub);
+    m_drawEventsVersion = g_ObjectEventsVersion;
+}
+
 bool CObjectWZ::IsDecendentOf(int index) const
 {
     for (const CObjectWZ* o = m_pParent; o; o = o->m_pParent)
@@ -265,6 +275,7 @@ void Object_Init()
 
 bool PatchParents()
 {
+    ++g_ObjectEventsVersion;
     bool ok = true;
     for (int i = 0; i < g_ObjectNumber; ++i) {
         CObjectWZ* obj = s_objects[i];
@@ -324,6 +335,20 @@ int Object_Find(const char* name)
         if (s_objects[i] && s_objects[i]->m_pName && strcmp(s_objects[i]->m_pName, name) == 0)
             return i;
     return -1;
+}
+
+uint32_t Object_DrawEventsAny()
+{
+    static uint32_t s_any = 0;
+    static int s_version = -1;
+    if (s_version != g_ObjectEventsVersion) {
+        s_any = 0;
+        for (int i = 0; i < g_ObjectNumber; ++i)
+            if (s_objects[i])
+                s_any |= s_objects[i]->DrawEvents();
+        s_version = g_ObjectEventsVersion;
+    }
+    return s_any;
 }
 
 int Object_Add()

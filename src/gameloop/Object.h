@@ -53,6 +53,18 @@ struct SEventList {
     CEvent** m_ppEvents = nullptr;
 };
 
+// Counts the changes to objects' handlers and parents (new event slots, deleted objects, every
+// rebuild of the per-event lists); a handler found under another count is looked up again.
+extern int g_ObjectEventsVersion;
+
+// The bit of draw sub-event sub in an object's draw-event mask: sub-events 0 (draw) and 64 (draw
+// GUI) are bits 0 and 1, 72 to 77 (draw begin and end, GUI begin and end, pre- and post-draw)
+// bits 2 to 7; 0 for any other sub-event.
+constexpr uint32_t Object_DrawEventBit(int sub)
+{
+    return sub == 0 ? 1u : sub == 64 ? 2u : sub >= 72 && sub <= 77 ? 4u << (sub - 72) : 0u;
+}
+
 class CObjectWZ {
 public:
     // An empty object (defaults) with that index.
@@ -96,6 +108,14 @@ public:
     CEvent* GetEventRecursive(int type, int sub);
     // True when this object or an ancestor has the handler (no collision rule).
     bool HasEventRecursive(int type, int sub);
+    // The draw sub-events this object or an ancestor handles (Object_DrawEventBit bits),
+    // worked out again after any change to the objects' handlers or parents.
+    uint32_t DrawEvents()
+    {
+        if (m_drawEventsVersion != g_ObjectEventsVersion)
+            FindDrawEvents();
+        return m_drawEvents;
+    }
     // True when index is this object's parent, grandparent and so on.
     bool IsDecendentOf(int index) const;
     // Joins the own list, then the descendant lists of this object and of every ancestor.
@@ -135,6 +155,10 @@ public:
 
 private:
     static CEvent* InvalidEventArgument();
+    void FindDrawEvents();
+
+    uint32_t m_drawEvents = 0;
+    int m_drawEventsVersion = -1; // g_ObjectEventsVersion when m_drawEvents was worked out
 };
 
 // One pair of objects with collision events between them.
@@ -148,9 +172,6 @@ struct SCollisionPair {
 
 // Index slots: one more than the highest index ever loaded or added.
 extern int g_ObjectNumber;
-// Counts the changes to objects' handlers and parents (new event slots, deleted objects, every
-// rebuild of the per-event lists); a handler found under another count is looked up again.
-extern int g_ObjectEventsVersion;
 // Objects that handle (type, sub) directly or through a parent, ascending: counts and arrays.
 struct SObjectIndexArray {
     int32_t m_capacity;
@@ -173,6 +194,9 @@ extern SCollisionPair* obj_col_pairs;
 extern int32_t obj_col_capacity;
 extern int32_t obj_col_numb;
 
+// The draw sub-events any object handles (Object_DrawEventBit bits), worked out again after any
+// change to the objects' handlers or parents: a draw pass skips the sub-events no object has.
+uint32_t Object_DrawEventsAny();
 // Empties the table (deleting every object).
 void Object_Init();
 // The OBJT chunk reader (offsets from base, the loaded file's start). Every count, offset and

@@ -45,6 +45,7 @@ int g_NewApplicationWidth = -1;
 int g_NewApplicationHeight = -1;
 bool g_NewApplicationSize = false;
 bool g_Application_Surface_Autodraw = true;
+bool g_ApplicationSurfaceSeen = false;
 void* g_CurrViewSurfaceTexture = nullptr;
 int g_MouseTimer = -1;
 CTimingSource g_GameTimer;
@@ -66,6 +67,7 @@ void ResetApplicationSurface()
     g_ApplicationWidth = g_ApplicationHeight = -1;
     g_NewApplicationWidth = g_NewApplicationHeight = -1;
     g_Application_Surface_Autodraw = true;
+    g_ApplicationSurfaceSeen = false;
     g_NewApplicationSize = false;
     g_CurrViewSurfaceTexture = nullptr;
 }

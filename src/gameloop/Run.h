@@ -65,6 +65,9 @@ extern int g_NewApplicationWidth;
 extern int g_NewApplicationHeight;
 extern bool g_NewApplicationSize;
 extern bool g_Application_Surface_Autodraw;
+// Set once game code has read the application surface's id (application_surface): from then on
+// the room is always drawn on the surface, never straight into the window in its place.
+extern bool g_ApplicationSurfaceSeen;
 extern void* g_CurrViewSurfaceTexture;
 extern int g_MouseTimer;
 // The game timer (its frame rate is the game speed in the new format).

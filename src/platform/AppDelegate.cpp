@@ -18,6 +18,7 @@
 #include "platform/OpenGLViewRender.h"
 #include "platform/Platform.h"
 #include "platform/Shell.h"
+#include "platform/SplashRedraw.h"
 #include "services/ZumoFunctions.h"
 
 #include <cerrno>
@@ -383,6 +384,9 @@ void Shell_WindowEvent(ePlatformWindowEvent event, int width, int height)
         break;
     case ePlatformWindow_Left:
         d->mouseExited();
+        break;
+    case ePlatformWindow_Exposed:
+        SplashRedraw_Invalidate();
         break;
     }
 }

@@ -120,6 +120,8 @@ private:
     void stateBeginGame();
     void stateRunning();
     void stateEnding();
+    // Draws and presents a splash frame when it would differ from the one shown.
+    void drawSplash();
     void panelMessage(const char* text);
     void fitCursor();
 

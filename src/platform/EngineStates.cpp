@@ -12,7 +12,9 @@
 #include "platform/MessageWindow.h"
 #include "platform/OpenGLView.h"
 #include "platform/OpenGLViewRender.h"
+#include "platform/Platform.h"
 #include "platform/Shell.h"
+#include "platform/SplashRedraw.h"
 #include "platform/WindowServices.h"
 #include "render/Graphics.h"
 
@@ -69,21 +71,19 @@ void Mac_RunnerAppDelegate::performGameStep()
             if (g_fHeadless) {
                 enterState(eEngineState_BeginGame);
             } else if (beenInStateForSecs(kSplashDelay)) {
-                g_GLViewRender.beginRender(true);
-                g_GLViewRender.endRender(false);
+                SplashRedraw_Invalidate();
+                drawSplash();
                 enterState(eEngineState_SplashHold);
             }
             break;
         case eEngineState_SplashHold:
-            g_GLViewRender.beginRender(true);
-            g_GLViewRender.endRender(false);
+            drawSplash();
             if (beenInStateForSecs(kSplashHold))
                 enterState(eEngineState_SplashEnd);
             break;
         case eEngineState_SplashEnd:
             if (!beenInStateForSecs(kSplashEnd)) {
-                g_GLViewRender.beginRender(true);
-                g_GLViewRender.endRender(false);
+                drawSplash();
             } else {
                 g_GLViewRender.beginRender(false);
                 g_GLViewRender.endRender(false);
@@ -105,6 +105,16 @@ void Mac_RunnerAppDelegate::performGameStep()
     }
     if (engineState >= 10 && g_GLViewRender.bContextCreated)
         g_GLViewRender.endRender(g_fFlip);
+}
+
+void Mac_RunnerAppDelegate::drawSplash()
+{
+    int width = 0, height = 0;
+    Platform_GetDrawableSize(&width, &height);
+    if (!SplashRedraw_Due(width, height))
+        return;
+    g_GLViewRender.beginRender(true);
+    g_GLViewRender.endRender(false);
 }
 
 void Mac_RunnerAppDelegate::stateBeginGame()

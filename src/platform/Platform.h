@@ -137,6 +137,7 @@ enum ePlatformWindowEvent {
     ePlatformWindow_Resized,     // the client area changed size (width, height in points)
     ePlatformWindow_Entered,     // the pointer entered the client area
     ePlatformWindow_Left,
+    ePlatformWindow_Exposed,     // the window system lost the client area's contents
 };
 
 // Handles every pending event; returns when none is left.

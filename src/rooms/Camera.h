@@ -15,6 +15,7 @@
 
 class CInstance;
 class IBuffer;
+struct RValue;
 
 // A room rectangle and the angle in degrees it is turned by.
 struct SCameraArea {
@@ -213,6 +214,11 @@ private:
 };
 
 extern CCameraManager g_CM;
+
+// Sets a camera's rectangle, speeds, borders, angle and target at once (id, x, y, width,
+// height, speed x, speed y, border x, border y, angle, target; exactly 11 arguments) and marks
+// its view changed. A built-in of the camera family registered under no script name.
+void F_CameraSetView(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 
 // What views and cameras follow: the instance of an id above 99999, else the first instance of
 // the object's list, neither marked for destruction nor deactivated; null when there is none.

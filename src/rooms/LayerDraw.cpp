@@ -128,7 +128,7 @@ void DrawRoomLayers(tagKZRECT* area)
     for (CLayer* layer = room->m_Layers.m_pLast; layer; layer = layer->m_pPrev) {
         if (!layer->m_visible)
             continue;
-        GR_Depth = CLayerManager::m_ForceDepth ? (float)CLayerManager::m_ForcedDepth : (float)layer->m_depth;
+        GR_3D_Set_Depth(CLayerManager::m_ForceDepth ? (float)CLayerManager::m_ForcedDepth : (float)layer->m_depth);
         const bool shader = layer->m_shader != -1;
         if (shader)
             F_Shader_Set(layer->m_shader);

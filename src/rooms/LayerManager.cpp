@@ -13,6 +13,7 @@
 #include "gameloop/Run.h"
 #include "rooms/Room.h"
 #include "rooms/RoomTable.h"
+#include "rooms/functions/LayerFunctions.h"
 
 #include <strings.h>
 
@@ -578,7 +579,13 @@ bool CLayerManager::IsLayerListInOrder(CRoom* room)
 
 void CLayerManager::InitLayerFunctions()
 {
-    // TODO(layer functions): register the layer, element, tilemap and tile script functions.
+    InitLayerOwnFunctions();
+    InitLayerBackgroundFunctions();
+    InitLayerSpriteFunctions();
+    InitLayerInstanceFunctions();
+    InitTilemapFunctions();
+    InitTileElementFunctions();
+    InitLayerLastFunctions();
 }
 
 void CLayerManager::MarkScriptInstance(uint8_t* markMap, int length)

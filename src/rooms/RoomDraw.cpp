@@ -25,6 +25,7 @@
 #include "render/RenderTarget.h"
 #include "render/Surface.h"
 #include "render/VertexBatcher.h"
+#include "rooms/AppSurfaceDirect.h"
 #include "rooms/Camera.h"
 #include "rooms/GraphicsWindow.h"
 #include "rooms/Layer.h"
@@ -118,11 +119,15 @@ void DrawView(CRoom* room, int i)
         GR_D3D_Set_View_Port((int)((float)v->m_xport * scaleX), (int)((float)v->m_yport * scaleY),
                              (int)((float)v->m_wport * scaleX), (int)((float)v->m_hport * scaleY));
     }
+    // NOTE: only a camera this view began is ended; a view naming no camera (or a missing one)
+    // must not end the camera that was active before it.
+    bool cameraBegun = false;
     if (g_isTolvar) {
         g_CM.SetActiveCamera(v->m_cameraId);
         if (CCamera* camera = g_CM.GetCamera(v->m_cameraId)) {
             camera->Begin();
             camera->ApplyMatrices();
+            cameraBegun = true;
         }
     } else {
         GR_D3D_Set_View_Area(v->m_xview, v->m_yview, v->m_wview, v->m_hview, v->m_angle);
@@ -136,7 +141,7 @@ void DrawView(CRoom* room, int i)
     g_DisplayScaleX = scaleX;
     g_DisplayScaleY = scaleY;
     if (g_isTolvar) {
-        if (CCamera* camera = g_CM.GetActiveCamera())
+        if (CCamera* camera = cameraBegun ? g_CM.GetActiveCamera() : nullptr)
             camera->End();
         g_CM.SetActiveCamera(-1);
     }
@@ -171,16 +176,27 @@ void FollowView(CRoom* room, CViewWZ* v)
                                  (float)v->m_vspeed);
 }
 
+// True when obj or an ancestor handles draw event (type, sub); bit is the sub-event's bit in the
+// objects' draw-event masks (0: looked up along the parent chain).
+bool HandlesDraw(CObjectWZ* obj, int type, int sub, uint32_t bit)
+{
+    return bit ? (obj->DrawEvents() & bit) != 0 : obj->HasEventRecursive(type, sub);
+}
+
+// True when some object may handle the event; the walk over the instances is skipped otherwise.
+bool AnyHandlesDraw(uint32_t bit) { return bit == 0 || (Object_DrawEventsAny() & bit) != 0; }
+
 // Runs the event over the room; with clear, the window is cleared once before the first handler.
 bool RunDrawEvent(int type, int sub, bool clear)
 {
     CRoom* room = Run_Room;
     if (!room)
         return false;
+    const uint32_t bit = type == EVENT_DRAW ? Object_DrawEventBit(sub) : 0;
     bool cleared = false;
     auto run = [&](CInstance* inst) {
         if (inst->i_marked || inst->i_deactivated || !inst->i_visible || !inst->i_object ||
-            !inst->i_object->HasEventRecursive(type, sub))
+            !HandlesDraw(inst->i_object, type, sub, bit))
             return;
         if (clear && !cleared) {
             Graphics::Clear(GR_Window_Get_Color(), 1.0f, 0, 7);
@@ -196,7 +212,9 @@ bool RunDrawEvent(int type, int sub, bool clear)
             if (shader)
                 F_Shader_Set(layer->m_shader);
             ExecuteLayerScript(layer->m_id, layer->m_beginScript, type, sub);
-            for (CLayerElementBase* e = layer->m_elements.m_pFirst; e; e = e->m_pNext) {
+            // NOTE: asked per layer: a layer script may have given an object a handler.
+            for (CLayerElementBase* e = AnyHandlesDraw(bit) ? layer->m_elements.m_pFirst : nullptr; e;
+                 e = e->m_pNext) {
                 if (e->m_type != eLayerElementType_Instance)
                     continue;
                 CInstance* inst = static_cast<CLayerInstanceElement*>(e)->m_pInstance;
@@ -210,7 +228,7 @@ bool RunDrawEvent(int type, int sub, bool clear)
             if (shader)
                 F_Shader_Reset();
         }
-    } else {
+    } else if (AnyHandlesDraw(bit)) {
         for (CInstance* inst = room->m_Active.m_pLast; inst;) {
             CInstance* prev = inst->i_prev;
             run(inst);
@@ -272,7 +290,7 @@ void DrawInstance(CInstance* inst, bool truncFrame)
 {
     if (inst->i_marked || inst->i_deactivated || !inst->i_visible)
         return;
-    if (inst->i_object && inst->i_object->HasEventRecursive(8, EVENT_DRAW_NORMAL)) {
+    if (inst->i_object && (inst->i_object->DrawEvents() & Object_DrawEventBit(EVENT_DRAW_NORMAL))) {
         CSkeletonSprite::ms_drawInstance = inst;
         Perform_Event(inst, inst, 8, EVENT_DRAW_NORMAL);
         CSkeletonSprite::ms_drawInstance = nullptr;
@@ -378,7 +396,10 @@ void DrawFrame(CRoom* room)
         ExecutePreDrawEvent(&window, 8, EVENT_DRAW_PRE, g_bUsingAppSurface && room->m_clearDisplayBuffer);
     GR_3DMode = mode3D;
 
-    if (g_bUsingAppSurface)
+    // The surface goes between the room and the window only where it can be seen to.
+    const bool direct = AppSurface_DrawDirect(room);
+    const bool toSurface = g_bUsingAppSurface && !direct;
+    if (toSurface)
         KZQSL_surface_set_target_ext(0, g_ApplicationSurface);
     UpdateViews();
     if (room->m_Layers.m_Count == 0)
@@ -405,7 +426,7 @@ void DrawFrame(CRoom* room)
         tagKZRECT area = g_roomExtents;
         DrawTheRoom(&area);
     }
-    if (g_bUsingAppSurface)
+    if (toSurface)
         KZQSL_surface_reset_target();
 
     // Post-draw over the whole window.
@@ -415,7 +436,7 @@ void DrawFrame(CRoom* room)
     GR_D3D_Set_View_Area(0, 0, (float)g_DeviceWidth, (float)g_DeviceHeight, 0);
     const float scaleX = g_DisplayScaleX, scaleY = g_DisplayScaleY;
     g_DisplayScaleX = g_DisplayScaleY = 1.0f;
-    if (g_bUsingAppSurface && room->m_clearDisplayBuffer && !preCleared)
+    if (toSurface && room->m_clearDisplayBuffer && !preCleared)
         Graphics::Clear(GR_Window_Get_Color(), 1.0f, 0, 7);
     ExecuteDrawEvent(&window, 8, EVENT_DRAW_POST);
 
@@ -430,13 +451,13 @@ void DrawFrame(CRoom* room)
     }
     g_DisplayScaleX = scaleX;
     g_DisplayScaleY = scaleY;
-    if (g_Application_Surface_Autodraw && g_bUsingAppSurface)
+    if (g_Application_Surface_Autodraw && toSurface)
         RenderSurface_AspectAdjusted(g_ApplicationSurface, 0, 0, g_DeviceWidth, g_DeviceHeight, g_KeepAspectRatio,
                                      false, true);
 
     // GUI.
     GR_3DMode = false;
-    GR_Depth = 0.0f;
+    GR_3D_Set_Depth(0.0f);
     g_InGUI_Zone = true;
     SetGuiView();
     ExecuteDrawEvent(&g_roomExtents, 8, EVENT_DRAW_GUI_BEGIN);

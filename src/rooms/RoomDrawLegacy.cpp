@@ -48,7 +48,7 @@ void DrawInstancesOnly(CRoom* room)
     for (CInstance* inst = room->m_Active.m_pLast; inst;) {
         CInstance* prev = inst->i_prev;
         if (GR_3DMode)
-            GR_Depth = std::min(inst->i_depth, kMaxItemDepth);
+            GR_3D_Set_Depth(std::min(inst->i_depth, kMaxItemDepth));
         DrawInstance(inst, true);
         inst = prev;
     }
@@ -63,7 +63,7 @@ void DrawInstancesParticlesOnly(CRoom* room)
              particles = ParticleSystem_NextDepth(particles))
             ParticleSystem_DrawDepth(particles);
         if (GR_3DMode)
-            GR_Depth = std::min(inst->i_depth, kMaxItemDepth);
+            GR_3D_Set_Depth(std::min(inst->i_depth, kMaxItemDepth));
         DrawInstance(inst, false);
         inst = prev;
     }
@@ -102,17 +102,17 @@ void DoSlowDrawRoom(CRoom* room, const tagKZRECT* area)
         if (!haveTile && !inst && !haveParticles)
             break;
         if (haveParticles && (!inst || particles > inst->i_depth) && (!haveTile || particles >= tiles[tile].depth)) {
-            GR_Depth = std::min(particles, kMaxItemDepth);
+            GR_3D_Set_Depth(std::min(particles, kMaxItemDepth));
             ParticleSystem_DrawDepth(particles);
             particles = ParticleSystem_NextDepth(particles);
         } else if (haveTile && (!inst || tiles[tile].depth > inst->i_depth)) {
-            GR_Depth = std::min(tiles[tile].depth, kMaxItemDepth);
+            GR_3D_Set_Depth(std::min(tiles[tile].depth, kMaxItemDepth));
             DrawTile(tiles[tile], area);
             ++tile;
             nextTile();
         } else {
             CInstance* prev = inst->i_prev;
-            GR_Depth = std::min(inst->i_depth, kMaxItemDepth);
+            GR_3D_Set_Depth(std::min(inst->i_depth, kMaxItemDepth));
             DrawInstance(inst, false);
             inst = NextDrawn(prev);
         }
@@ -124,7 +124,7 @@ void DoSlowDrawRoom(CRoom* room, const tagKZRECT* area)
 
 void DrawLegacyRoom(CRoom* room, const tagKZRECT* area)
 {
-    GR_Depth = 12000.0f;
+    GR_3D_Set_Depth(12000.0f);
     DrawSlots(room, area, false);
     const bool instances = room->m_Active.m_pFirst != nullptr;
     if (room->m_tiles.m_count > 0)
@@ -135,7 +135,7 @@ void DrawLegacyRoom(CRoom* room, const tagKZRECT* area)
         DrawInstancesOnly(room);
     else
         DoSlowDrawRoom(room, area);
-    GR_Depth = -12000.0f;
+    GR_3D_Set_Depth(-12000.0f);
     DrawSlots(room, area, true);
-    GR_Depth = -13000.0f;
+    GR_3D_Set_Depth(-13000.0f);
 }

@@ -1,11 +1,12 @@
 // Cameras of a running builder game in the new format: every view of a room template has a
 // camera, the running room's views get clones of them (new ids, the templates' cameras left as
 // they were), a view's camera follows its object, and the outside-view events test the area
-// the camera shows.
+// the camera shows; a view ends only the camera it began.
 #include "LayerFixtures.h"
 
 #include "gameloop/Instance.h"
 #include "rooms/Camera.h"
+#include "rooms/RoomDraw.h"
 #include "rooms/RoomView.h"
 
 namespace {
@@ -85,6 +86,38 @@ TEST_F(RoomCameras, CameraScriptsRunOnTheScriptInstanceWithTheCameraAsCurrentObj
     camera->Begin();
     EXPECT_EQ(RoomsLog_Take(), "");
     g_CM.StartRoom();
+}
+
+TEST_F(RoomCameras, AViewEndsOnlyTheCameraItBegan)
+{
+    // One visible view and no instances: the frame's only scripts are the cameras' end scripts.
+    Load(R"({"header": {"projectName": "ViewCameras"}, "scripts": [{"name": "scr_log", "code": 3}],
+        "rooms": [{"name": "r", "enableViews": true, "views": [{"visible": true}]}]})");
+    Begin();
+    Frames(1);
+    RoomsLog_Take();
+    CCamera* before = g_CM.GetCamera(g_DefaultCameraID);
+    CViewWZ* view = Run_Room->m_views[0];
+    const int own = view->m_cameraId;
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(g_CM.GetCamera(own), nullptr);
+    before->SetEndScript(0);
+    g_CM.GetCamera(own)->SetEndScript(0);
+    const struct {
+        const char* what;
+        int camera;
+        std::string log;
+    } cases[] = {
+        {"a camera id naming no camera", 987654, ""},
+        {"no camera", -1, ""},
+        {"its own camera", own, "script " + std::to_string(own) + " self 0"},
+    };
+    for (const auto& c : cases) {
+        view->m_cameraId = c.camera;
+        Frames(1);
+        EXPECT_EQ(RoomsLog_Take(), c.log) << c.what;
+        EXPECT_EQ(g_CM.GetActiveCamera(), nullptr) << c.what;
+    }
 }
 
 } // namespace

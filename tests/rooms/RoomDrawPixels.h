@@ -5,6 +5,7 @@
 #include "LayerFixtures.h"
 
 #include "gameloop/MainLoop.h"
+#include "gameloop/Run.h"
 #include "platform/GLHost.h"
 #include "render/Display.h"
 #include "render/RenderTarget.h"
@@ -44,6 +45,8 @@ protected:
         });
         g_ApplicationWidth = kHeadlessWidth;
         g_ApplicationHeight = kHeadlessHeight;
+        // The tests read the application surface, as game code holding its id would.
+        g_ApplicationSurfaceSeen = true;
     }
     void DrawFrames(int n)
     {
@@ -58,5 +61,11 @@ protected:
         return ReadSurfacePixel(id, x, y);
     }
     static RGBA AppPixel(int x, int y) { return SurfacePixel(g_ApplicationSurface, x, y); }
+    // The window's pixel (x, y), the top row first.
+    static RGBA WindowPixel(int x, int y)
+    {
+        const uint32_t abgr = GR_D3D_GetPixel(x, y);
+        return RGBA{(uint8_t)abgr, (uint8_t)(abgr >> 8), (uint8_t)(abgr >> 16), (uint8_t)(abgr >> 24)};
+    }
 };
 

@@ -1,7 +1,9 @@
 // Room drawing of builder games: the order of the draw events over views, the frame's end on an
 // unbalanced surface stack, the application surface copied into a wider window with its aspect
 // kept, and the layers' pixels on the application surface (deepest first, a layer's walk ending
-// at a deactivated instance, a colour fill with alpha, two views on one surface).
+// at a deactivated instance, a colour fill with alpha, two views on one surface, layers and
+// instances far from depth 0, the room drawn straight into the window where the surface's copy
+// would be 1:1 and unseen).
 #include "RoomDrawPixels.h"
 
 #include "core/Errors.h"
@@ -15,6 +17,11 @@
 #include "render/Texture.h"
 #include "render/TextureTable.h"
 #include "render/VertexBatcher.h"
+#include "core/KZRValue.h"
+#include "core/ValueArray.h"
+#include "core/Variables.h"
+#include "gameloop/Object.h"
+#include "rooms/AppSurfaceDirect.h"
 #include "rooms/GraphicsWindow.h"
 #include "rooms/RoomDraw.h"
 #include "rooms/RoomView.h"
@@ -23,6 +30,8 @@
 #include "support/SurfacePixels.h"
 
 #include <array>
+#include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -236,6 +245,143 @@ TEST_F(RoomDrawPixels, OfTwoViewsOnOneSurfaceTheSecondDrawsOverTheFirst)
     DrawFrames(1);
     EXPECT_EQ(SurfacePixel(target, 32, 32), (RGBA{0, 255, 0, 255}));
     EXPECT_EQ(StackSP, 0);
+}
+
+// Depths far from 0 are drawn in both formats: the vertex depth stays inside the range the 2D
+// projection shows (clamped in the new format, 0 in legacy 2D). Item i of a table is an 8 x 8
+// red sprite at x = 8 i in a black room.
+constexpr int kFarDepths[] = {0, 16000, 20000, -16000, -60000};
+
+TEST_F(RoomDrawPixels, SpriteLayersFarFromDepthZeroAreDrawn)
+{
+    std::string layers;
+    for (int i = 0; i < (int)std::size(kFarDepths); ++i)
+        layers += (i ? ", " : "") + std::string(R"({"name": "l)") + std::to_string(i) +
+                  R"(", "kind": "assets", "depth": )" + std::to_string(kFarDepths[i]) +
+                  R"(, "sprites": [{"sprite": 0, "x": )" + std::to_string(8 * i) + R"(, "y": 0}]})";
+    LoadDrawn(R"({"header": {"projectName": "Depths"},
+        "sprites": [{"name": "red", "frames": [)" + SolidImage(8, 8, "ff0000ff") + R"(]}],
+        "rooms": [{"name": "r", "width": 64, "height": 64, "colour": 0, "layers": [)" + layers + "]}]}");
+    Begin();
+    DrawFrames(1);
+    for (int i = 0; i < (int)std::size(kFarDepths); ++i)
+        EXPECT_EQ(AppPixel(8 * i + 4, 4), (RGBA{255, 0, 0, 255})) << "layer depth " << kFarDepths[i];
+}
+
+TEST_F(RoomDrawPixels, LegacyInstancesFarFromDepthZeroAreDrawn)
+{
+    // A tile (of no background) makes the room take the merged pass, which sets each item's depth.
+    std::string objects, instances;
+    for (int i = 0; i < (int)std::size(kFarDepths); ++i) {
+        objects += (i ? ", " : "") + std::string(R"({"name": "o)") + std::to_string(i) +
+                   R"(", "sprite": 0, "depth": )" + std::to_string(kFarDepths[i]) + "}";
+        instances += (i ? ", " : "") + std::string(R"({"x": )") + std::to_string(8 * i) +
+                     R"(, "y": 0, "object": )" + std::to_string(i) + "}";
+    }
+    LoadDrawn(R"({"header": {"projectName": "Depths", "newFormat": false},
+        "sprites": [{"name": "red", "frames": [)" + SolidImage(8, 8, "ff0000ff") + R"(]}],
+        "objects": [)" + objects + R"(],
+        "rooms": [{"name": "r", "width": 64, "height": 64, "colour": 0, "instances": [)" + instances + R"(],
+                   "tiles": [{"x": 0, "y": 32, "background": 0, "width": 8, "height": 8}]}]})");
+    Begin();
+    ASSERT_GT(Run_Room->m_tiles.m_count, 0);
+    DrawFrames(1);
+    for (int i = 0; i < (int)std::size(kFarDepths); ++i)
+        EXPECT_EQ(AppPixel(8 * i + 4, 4), (RGBA{255, 0, 0, 255})) << "instance depth " << kFarDepths[i];
+}
+
+// A 64 x 64 room (red) with a green sprite at (16, 8), drawn once, with no game code holding
+// the application surface's id.
+class DirectDraw : public RoomDrawPixels {
+protected:
+    void StartDirectGame()
+    {
+        LoadDrawn(SpriteGame(R"({"name": "r", "width": 64, "height": 64, "colour": 255,
+            "instances": [{"x": 16, "y": 8, "object": 1}], "layers": [{"name": "l", "kind": "instances", "instances": [0]}]})"));
+        g_ApplicationSurfaceSeen = false;
+        Begin();
+        DrawFrames(1);
+    }
+};
+
+// Drawn straight into the window, then, once game code has read application_surface, through
+// the surface: the window shows the same.
+TEST_F(DirectDraw, TheRoomDrawnStraightIntoTheWindowLooksAsThroughTheSurface)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDirectGame());
+    ASSERT_TRUE(AppSurface_DrawDirect(Run_Room));
+    const RGBA red{255, 0, 0, 255}, green{0, 255, 0, 255};
+    const struct {
+        int x, y;
+        RGBA colour;
+    } points[] = {{20, 12, green}, {16, 8, green}, {23, 15, green}, {15, 8, red}, {24, 12, red}, {40, 40, red}};
+    for (const auto& p : points)
+        EXPECT_EQ(WindowPixel(p.x, p.y), p.colour) << "direct, at " << p.x << "," << p.y;
+
+    KZRValue read;
+    ASSERT_TRUE(Variable_GetValue_Direct(Run_Room->m_Active.m_pFirst, Variable_BuiltIn_Find("application_surface"),
+                                         ARRAY_INDEX_NONE, &read));
+    EXPECT_TRUE(g_ApplicationSurfaceSeen);
+    EXPECT_FALSE(AppSurface_DrawDirect(Run_Room));
+    DrawFrames(1);
+    for (const auto& p : points) {
+        EXPECT_EQ(WindowPixel(p.x, p.y), p.colour) << "through the surface, at " << p.x << "," << p.y;
+        EXPECT_EQ(AppPixel(p.x, p.y), p.colour) << "the surface, at " << p.x << "," << p.y;
+    }
+}
+
+TEST_F(DirectDraw, TheRoomGoesThroughTheSurfaceWhereItCouldBeSeen)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDirectGame());
+    CRoom* room = Run_Room;
+    CObjectWZ* obj = Object_Data(1);
+    CLayer* layer = room->m_Layers.m_pFirst;
+    ASSERT_NE(layer, nullptr);
+    int surface = -1;
+    auto handler = [obj](int sub, bool on) {
+        obj->KZCreateEvent(EVENT_DRAW, sub)->m_defined = on;
+        ++g_ObjectEventsVersion;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change, undo;
+        bool direct;
+    } cases[] = {
+        {"nothing changed", [] {}, [] {}, true},
+        {"application_surface read", [] { g_ApplicationSurfaceSeen = true; },
+         [] { g_ApplicationSurfaceSeen = false; }, false},
+        {"no room colour", [room] { room->m_showColour = false; }, [room] { room->m_showColour = true; }, false},
+        {"views without their clear", [room] { room->m_enableViews = true; }, [room] { room->m_enableViews = false; },
+         false},
+        {"views cleared first", [room] { room->m_enableViews = room->m_clearViewBackground = true; },
+         [room] { room->m_enableViews = room->m_clearViewBackground = false; }, true},
+        {"a pre-draw handler", [&] { handler(EVENT_DRAW_PRE, true); }, [&] { handler(EVENT_DRAW_PRE, false); },
+         false},
+        {"a post-draw handler", [&] { handler(EVENT_DRAW_POST, true); }, [&] { handler(EVENT_DRAW_POST, false); },
+         false},
+        {"a draw handler", [&] { handler(EVENT_DRAW_NORMAL, true); }, [&] { handler(EVENT_DRAW_NORMAL, false); },
+         true},
+        {"a layer's begin script", [layer] { layer->m_beginScript = 0; }, [layer] { layer->m_beginScript = -1; },
+         false},
+        {"no automatic copy", [] { g_Application_Surface_Autodraw = false; },
+         [] { g_Application_Surface_Autodraw = true; }, false},
+        {"a smaller surface", [] { g_ApplicationWidth = 32; }, [] { g_ApplicationWidth = kHeadlessWidth; }, false},
+        {"a surface target set",
+         [&] {
+             surface = GR_Surface_Create(8, 8, -1);
+             KZQSL_surface_set_target_ext(0, surface);
+         },
+         [&] {
+             KZQSL_surface_reset_target();
+             GR_Surface_Free(surface, true);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        EXPECT_EQ(AppSurface_DrawDirect(room), c.direct) << c.what;
+        c.undo();
+    }
 }
 
 } // namespace

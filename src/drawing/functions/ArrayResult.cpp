@@ -46,6 +46,15 @@ void CreateArray(RValue& result, int n, ...)
     Attach(result, array);
 }
 
+void CreateArrayOf(RValue& result, const double* values, int n)
+{
+    RValue* items;
+    RefDynamicArrayOfRValue* array = NewRow(result, n, &items);
+    for (int i = 0; i < n; ++i)
+        RV_SetReal(&items[i], values[i]);
+    Attach(result, array);
+}
+
 void CreateArrayValOrString(RValue& result, int n, ...)
 {
     RValue* items;

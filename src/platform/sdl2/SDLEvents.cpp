@@ -30,6 +30,9 @@ void OnWindowEvent(const SDL_WindowEvent& e)
     case SDL_WINDOWEVENT_LEAVE:
         Shell_WindowEvent(ePlatformWindow_Left, 0, 0);
         break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        Shell_WindowEvent(ePlatformWindow_Exposed, 0, 0);
+        break;
     default:
         break;
     }
