@@ -3,7 +3,6 @@
 // the half-size reduction, BMP images and PNG files written to the save area.
 #include "ImageFiles.h"
 
-#include "core/CRC.h"
 #include "core/MemoryManager.h"
 #include "render/ImageCodec.h"
 #include "support/TestSaveArea.h"
@@ -254,16 +253,11 @@ TEST_F(ImageCodec, GIFTransparentIndexAndColourMaps)
     EXPECT_EQ(ReadGIFFile(file.data(), 10, &w, &h, false), nullptr);
 }
 
-// Writes a 16-bit little-endian or 32-bit big-endian number into a file's bytes.
+// Writes a 16-bit little-endian number into a file's bytes.
 void PutLE16(Pixels& file, size_t at, int v)
 {
     file[at] = (uint8_t)v;
     file[at + 1] = (uint8_t)(v >> 8);
-}
-void PutBE32(Pixels& file, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        file[at + i] = (uint8_t)(v >> (24 - 8 * i));
 }
 
 // Header sizes are outside input: an image larger than the largest texture is refused, with a
@@ -283,11 +277,7 @@ TEST_F(ImageCodec, AnImageLargerThanTheLargestTextureIsRefusedBeforeItIsAllocate
     ASSERT_EQ(gifRaster[descriptor], 0x2C);
     PutLE16(gifRaster, descriptor + 5, 40000);
     PutLE16(gifRaster, descriptor + 7, 40000);
-    // A PNG whose header claims 65535 x 65535 (its checksum made to match).
-    Pixels png = imagefiles::PngRGBA(1, 1, {1, 2, 3, 4});
-    PutBE32(png, 16, 65535);
-    PutBE32(png, 20, 65535);
-    PutBE32(png, 29, ~CalcCRC((const char*)png.data() + 12, 17));
+    const Pixels png = imagefiles::PngClaiming(65535, 65535);
     // A JPEG whose frame header claims 65500 x 65500 (the most the library reads).
     Pixels jpeg = imagefiles::Jpeg(8, 8, 1, Pixels(64, 128));
     size_t frame = 2;

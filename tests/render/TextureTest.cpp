@@ -142,6 +142,21 @@ TEST_F(Textures, DataShorterThanTheirHeaderAreRefusedAndDrawBlank)
     }
 }
 
+// A PNG page whose header claims more than the largest texture is a bad source from its header
+// on: nothing of its size is made, and it draws blank.
+TEST_F(Textures, APNGLargerThanTheLargestTextureIsABadSource)
+{
+    const std::vector<uint8_t> png = imagefiles::PngClaiming(65535, 65535);
+    testing::internal::CaptureStdout();
+    Texture* t = Keep(Graphics::CreateTextureFromFile(png.data(), (uint32_t)png.size(), nullptr,
+                                                      eTextureFormat_A8R8G8B8, true));
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("An image of 65535 x 65535 pixels is refused"), std::string::npos) << said;
+    EXPECT_TRUE(t->m_bBadSource);
+    bool mustFree = true;
+    EXPECT_EQ(_GetCPUSideTextureData(t, mustFree), nullptr);
+}
+
 TEST_F(Textures, PVRDataAreDecompressedAtTheirUpload)
 {
     // An 8 x 8 4-bit image: four blocks of opaque red, after a 52-byte header.

@@ -217,7 +217,8 @@ bool getTextureInfo(Texture* t)
     kzPNGFile f;
     f.data = t->m_pSource;
     f.length = t->m_SourceLength;
-    if (!ReadPNGHeader(&f, "getTextureInfo")) {
+    // A size no texture can take is refused here already, as the decode would refuse it.
+    if (!ReadPNGHeader(&f, "getTextureInfo") || !Image_CheckSize(f.width, f.height)) {
         t->m_bBadSource = true;
         return false;
     }
