@@ -5,6 +5,7 @@
 
 #include "assets/Sprite.h"
 
+#include "assets/SpriteVector.h"
 #include "particles/Skeleton.h"
 
 #include <climits>
@@ -142,7 +143,8 @@ void CSprite::ComputeBoundingBox()
         return;
     }
     if (m_kind == SPRITE_KIND_VECTOR) {
-        // TODO(vector sprites): the box of the vector data; without it the box is kept.
+        if (m_pSWFTimeline)
+            m_bbox = SWF_TimelineBox(*m_pSWFTimeline);
         return;
     }
     // Frames on texture pages and skeletons keep their box.

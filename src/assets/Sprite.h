@@ -11,6 +11,7 @@
 #include "core/KZRect.h"
 
 #include <cstdint>
+#include <string>
 
 class CBitmap32;
 class CSkeletonSprite;
@@ -18,6 +19,13 @@ class IBitmap;
 class IBitmapLoader;
 struct HTTP_REQ_CONTEXT;
 struct KZTPageEntry;
+struct SWF_Bitmap;
+struct SWF_GradientFillStyleData;
+struct SWF_Item;
+struct SWF_Parsed;
+struct SWF_Timeline;
+struct SWF_TimelineObject;
+struct kzMatrix;
 
 // Sprite kinds.
 enum {
@@ -141,7 +149,6 @@ public:
                          int xorig, int yorig, bool keepAlpha);
     bool LoadFromData(const uint32_t* pixels, int width, int height, int frames, bool precise, bool transparent,
                       bool smooth, int xorig, int yorig, bool keepAlpha);
-    bool LoadFromKZSFile(const char* path, int xorig, int yorig);
     // The two ways to take frames from a loader: an image cut into frames side by side, or the
     // loader's animation frames.
     void LoadStrip(IBitmapLoader* loader, bool transparent, bool smooth, int frames, bool keepAlpha);
@@ -163,9 +170,29 @@ public:
     // After GenerateBitmapData: textures and local entries for the grabbed bitmaps, which draw
     // them at the size of the page entries they came from.
     void InitGrabbedFrames();
-    // Builds the vector data from length bytes; releases it.
-    void BuildSWFData(const uint8_t* data, int length, int xorig, int yorig);
+
+    // Vector sprites (SpriteVector*.cpp).
+    // Reads a ".kzs" file (save area, else bundle) into the sprite, which becomes kind 1; false,
+    // with a message and the sprite as it was, when it is missing, unreadable or malformed.
+    bool LoadFromKZSFile(const char* path, int xorig, int yorig);
+    // Builds the vector data from length bytes (a record's fields already in place); false
+    // for null or malformed data, the reason in error when given.
+    bool BuildSWFData(const uint8_t* data, int length, int xorig, int yorig, std::string* error = nullptr);
+    // Frees the items with their textures and the timeline.
     void ClearSWFData();
+    // The gradient's colour at a position 0..255; 0 without entries.
+    static uint32_t SampleGradient(const SWF_GradientFillStyleData* gradient, int position);
+    // The gradient's texture (256 x 1 linear, 64 x 64 radial, none for other kinds).
+    static void SetupGradientTexture(SWF_GradientFillStyleData* gradient);
+    // Decodes a bitmap item by its format into a texture; none when it does not decode.
+    static void SetupBitmapTexture(SWF_Bitmap* bitmap, int format, int width, int height, int dataLength,
+                                   int alphaLength, int tableLength, const uint8_t* data, const uint8_t* alpha,
+                                   const uint8_t* table, const uint8_t* jpegTables, int jpegTablesLength);
+    // Masks of the sprite's size from run-length blobs (only for a precise sprite).
+    void SetupSWFCollisionMasks(const uint8_t* const* blobs, const int* lengths, int count);
+    // Draws one timeline object with the frame matrix; the number of triangles queued.
+    int DrawSWFObject(const SWF_TimelineObject& object, const kzMatrix& matrix, const kzMatrix& texMatrix,
+                      uint32_t innerColour, uint32_t fringeColour, bool antialias);
 
     // Drawing (SpriteDraw.cpp). Frames are taken modulo the frame count (-1 is the last);
     // nothing is drawn without frames. Colours are script colours (0x00BBGGRR), alpha 0..1,
@@ -242,8 +269,8 @@ public:
     // Vector data: set when it came from a "SPRT" record; the items and the timeline.
     bool m_swfFromRecord = false;
     int32_t m_numSWFItems = 0;
-    void** m_ppSWFItems = nullptr;
-    void* m_pSWFTimeline = nullptr;
+    SWF_Item** m_ppSWFItems = nullptr;
+    SWF_Timeline* m_pSWFTimeline = nullptr;
 
 private:
     // Frees the local entries, the frame bitmaps and their textures.
@@ -256,6 +283,8 @@ private:
     tagKZRECT FrameBitmapsBox() const;
     // The largest distance from the origin to a frame corner, rounded up.
     void ComputeMaxRadius();
+    // Takes over what a read of vector data gave: items, timeline, masks, size, box, radius.
+    void InstallSWF(SWF_Parsed& parsed, int xorig, int yorig);
 };
 
 // The tiles of a tiled vector sprite: the first tile's place, the tile size and the counts.

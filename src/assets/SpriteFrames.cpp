@@ -5,6 +5,7 @@
 #include "assets/Sprite.h"
 
 #include "assets/PageGrab.h"
+#include "assets/SpriteVector.h"
 
 #include "core/MemoryManager.h"
 #include "render/Bitmap32.h"
@@ -135,7 +136,15 @@ int* CSprite::GetBoundingBoxImg(int frame) const
             }
             return box;
         }
-        // TODO(vector sprites): the frame's box from the vector data.
+        if (m_kind == SPRITE_KIND_VECTOR && m_pSWFTimeline && (size_t)frame < m_pSWFTimeline->frames.size()) {
+            const tagKZRECT b = SWF_FrameBox(m_pSWFTimeline->frames[(size_t)frame]);
+            int* box = (int*)MemoryManager::Alloc(sizeof(int) * 4, __FILE__, __LINE__, true);
+            box[0] = b.left;
+            box[1] = b.top;
+            box[2] = b.right;
+            box[3] = b.bottom;
+            return box;
+        }
         if (m_kind == SPRITE_KIND_BITMAP && frame < m_numBitmaps && m_ppBitmaps[frame])
             return m_ppBitmaps[frame]->BoundingBox();
     }

@@ -17,6 +17,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -130,7 +131,9 @@ bool CSprite::LoadFromChunk(const KZSprite* record, const uint8_t* base)
                 return false;
             const uint64_t left = r.Left(pos + 4);
             m_swfFromRecord = true;
-            BuildSWFData(r.At(pos + 4), left > INT32_MAX ? INT32_MAX : (int)left, m_xOrigin, m_yOrigin);
+            std::string error;
+            if (!BuildSWFData(r.At(pos + 4), left > INT32_MAX ? INT32_MAX : (int)left, m_xOrigin, m_yOrigin, &error))
+                return r.Fail("vector data: %s", error.c_str());
             return true;
         }
         if (m_kind != SPRITE_KIND_BITMAP)

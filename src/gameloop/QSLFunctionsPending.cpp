@@ -13,10 +13,6 @@ void InitParticlesFunctions() {}
 void InitSoundFunctions() {}
 // TODO(physics): physics family.
 void InitPhysicsFunctions() {}
-// TODO(rendering): vertex buffers, shaders and vertex formats.
-void InitBufferVertexFunctions() {}
-void InitShaderFunctions() {}
-void InitVertexFormats() {}
 // TODO(platform services): networking and Steam families.
 void InitNetworkingFunctions() {}
 void InitSteamFunctions() {}

@@ -48,6 +48,8 @@
 #include "platform/functions/FileFunctions.h"
 #include "render/Graphics.h"
 #include "render/RenderStateApi.h"
+#include "render/Shader.h"
+#include "render/VertexBuffer.h"
 #include "render/VertexFormat.h"
 #include "rooms/Camera.h"
 #include "rooms/GraphicsWindow.h"
@@ -246,6 +248,8 @@ void Quit()
     FINALIZE_Sprite_Main();
     FINALIZE_Support_File();
     FINALIZE_VertexFormats();
+    // The shaders' records point into the data file, which goes below.
+    Shader_Quit();
     FINALIZE_Graphics_Display();
     FINALIZE_Background();
     FINALIZE_Graphics_Texture();
@@ -292,7 +296,7 @@ void RunGame()
 
 void SetDebugMode(bool flag)
 {
-    // TODO(rendering): Setup_VertexBufferFunctions follows the flag once it exists.
     g_DebugMode = flag;
     Setup_SetupDataStructureFunctions(flag);
+    Setup_VertexBufferFunctions(flag);
 }

@@ -273,3 +273,15 @@ bool GR_Texture_Resolve(int32_t value, STextureArg& out)
 }
 
 STextureEntry* TPageEntry_Page(const KZTPageEntry* entry) { return entry ? Valid(entry->texture) : nullptr; }
+
+Texture* GR_Texture_Of(int32_t value)
+{
+    STextureArg arg;
+    if (value == -1 || !GR_Texture_Resolve(value, arg))
+        return nullptr;
+    if (arg.entry) {
+        const STextureEntry* page = TPageEntry_Page(arg.entry);
+        return page ? page->texture : nullptr;
+    }
+    return GR_Texture_Get_Surface(arg.id);
+}

@@ -109,3 +109,6 @@ struct STextureArg {
 bool GR_Texture_Resolve(int32_t value, STextureArg& out);
 // The table entry of a page entry's page; null when the page is not in use.
 STextureEntry* TPageEntry_Page(const KZTPageEntry* entry);
+// The back-end texture a script texture argument names: a texture id in use, or the page of a
+// page-entry handle; null for -1 and for anything that names no texture in use.
+Texture* GR_Texture_Of(int32_t value);

@@ -6,6 +6,8 @@
 #include "core/MemoryManager.h"
 #include "render/VertexBatcher.h"
 
+#include <utility>
+
 namespace {
 
 struct Node {
@@ -23,8 +25,14 @@ struct Bucket {
 };
 
 Bucket g_vertexformats[kBuckets];
-int g_currVertexFormatID = 0;
 VertexFormat* g_lastVF = nullptr;
+
+// Reverses the 4 bytes at a, b, c, d (the addresses of one component's bytes in order).
+void Swap4(uint8_t* a, uint8_t* b, uint8_t* c, uint8_t* d)
+{
+    std::swap(*a, *d);
+    std::swap(*b, *c);
+}
 
 Bucket& BucketOf(int id) { return g_vertexformats[(uint32_t)id & (kBuckets - 1)]; }
 
@@ -44,6 +52,10 @@ void Unlink(Node* n)
 }
 
 } // namespace
+
+int g_currVertexFormatID = 0;
+VertexFormat* g_NewFormat = nullptr;
+uint32_t g_FormatBit = 0;
 
 VertexFormat::~VertexFormat()
 {
@@ -82,6 +94,42 @@ void VertexFormat::Add(int type, int usage, uint32_t bit)
     m_Stride = offset + GetTypeSize(type);
     if (usage >= 0 && usage < 32)
         m_UsageMask |= 1u << usage;
+}
+
+void VertexFormat::EndianSwapBuffer(uint8_t* data, int count, int offset, int size, bool wrap) const
+{
+    if (!data || count <= 0 || m_Stride <= 0)
+        return;
+    bool modulo = false;
+    if (size < 0) {
+        if (wrap)
+            return;
+    } else if (wrap) {
+        if ((int64_t)m_Stride * count > size)
+            count = size / m_Stride;
+        modulo = (int64_t)offset + (int64_t)m_Stride * count > size;
+    } else if ((int64_t)offset + (int64_t)m_Stride * count > size) {
+        count = offset < size ? (size - offset) / m_Stride : 0;
+    }
+    if (!modulo && offset < 0)
+        return;
+    for (int v = 0; v < count; ++v) {
+        for (int e = 0; e < m_NumElements; ++e) {
+            const int components = GetNumElementsInType(m_pElements[e].m_Type);
+            for (int c = 0; c < components; ++c) {
+                const int64_t at = (int64_t)offset + (int64_t)v * m_Stride + m_pElements[e].m_Offset + 4 * c;
+                if (modulo) {
+                    uint8_t* b[4];
+                    for (int i = 0; i < 4; ++i)
+                        b[i] = data + ((at + i) % size + size) % size;
+                    Swap4(b[0], b[1], b[2], b[3]);
+                } else {
+                    uint8_t* p = data + at;
+                    Swap4(p, p + 1, p + 2, p + 3);
+                }
+            }
+        }
+    }
 }
 
 VertexFormat* GetVertexFormat(int id)
@@ -135,4 +183,12 @@ void FINALIZE_VertexFormats()
         }
     }
     g_lastVF = nullptr;
+}
+
+void ClearVertexFormats()
+{
+    FINALIZE_VertexFormats();
+    delete g_NewFormat;
+    g_NewFormat = nullptr;
+    g_FormatBit = 0;
 }

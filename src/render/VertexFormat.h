@@ -63,6 +63,10 @@ public:
 
     // Appends an element at the end of the vertex (type and usage stored as given).
     void Add(int type, int usage, uint32_t bit);
+    // Reverses the byte order of every 4-byte component of count vertices laid out from byte
+    // offset of data (size bytes; below 0: unknown). With wrap, addresses run round the size.
+    // Only big-endian hosts need it; this platform never calls it.
+    void EndianSwapBuffer(uint8_t* data, int count, int offset, int size, bool wrap) const;
 
     // Bytes of a type (0 for an unknown one).
     static int GetTypeSize(int type);
@@ -91,3 +95,15 @@ void DeleteVertexFormat(VertexFormat* format);
 // Flushes the batch, then deletes every registered format with its native description
 // (program end).
 void FINALIZE_VertexFormats();
+// FINALIZE_VertexFormats, then forgets the format under construction.
+void ClearVertexFormats();
+
+// The n of the next registered format's id (0x1000000 | n), from 0 at program start.
+extern int g_currVertexFormatID;
+// The format the vertex_format_* functions are building (null when none), and the element
+// bit the next added element gets (1 << elements added; 0 after 32).
+extern VertexFormat* g_NewFormat;
+extern uint32_t g_FormatBit;
+
+// Registers the vertex_format_* script functions.
+void InitVertexFormats();

@@ -12,6 +12,7 @@
 #include "gameloop/Run.h"
 #include "render/Display.h"
 #include "render/RenderStateManager.h"
+#include "render/Shader.h"
 #include "render/VertexBatcher.h"
 #include "render/VertexFormat.h"
 #include "rooms/Layer.h"
@@ -19,7 +20,6 @@
 #include "rooms/ParticleDepthPending.h"
 #include "rooms/Room.h"
 #include "rooms/RoomDraw.h"
-#include "rooms/ShaderPending.h"
 #include "rooms/TilemapDraw.h"
 
 #include <algorithm>

@@ -33,7 +33,7 @@
 #include "rooms/LayerManager.h"
 #include "rooms/Room.h"
 #include "rooms/RoomView.h"
-#include "rooms/ShaderPending.h"
+#include "render/Shader.h"
 #include "vm/Profiler.h"
 
 #include <algorithm>

@@ -345,16 +345,14 @@ TEST_F(BufferFunctions, GroupOptions)
 
 TEST_F(BufferFunctions, VertexBufferCopies)
 {
-    uint8_t vertices[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    Buffer_Vertex vb;
-    vb.m_pData = vertices;
+    const uint8_t vertices[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    ASSERT_EQ(AllocBufferVertex(12), 0);
+    Buffer_Vertex& vb = *GetBufferVertex(0);
+    memcpy(vb.m_pData, vertices, sizeof vertices);
     vb.m_NumVerts = 3;
     VertexFormat* format = AddVertexFormat(new VertexFormat);
     format->Add(kzVertexType_Colour, kzVertexUsage_Colour, 1);
     vb.m_Format = format->m_ID;
-    Buffer_Vertex* vbs[] = {&vb};
-    g_BufferVertices = vbs;
-    g_BufferVertexCount = 1;
 
     int all = (int)Call("buffer_create_from_vertex_buffer", {Num(0), Num(0), Num(1)}).val;
     EXPECT_EQ(Call("buffer_get_size", {Num(all)}).val, 12);
@@ -389,11 +387,16 @@ TEST_F(BufferFunctions, VertexBufferCopies)
         Call(c.function, c.args);
         EXPECT_TRUE(Says(errors, c.message)) << c.message << " / " << Message(errors);
     }
-    vb.m_pFrozen = &vb;
+    {
+        // Vertices counted past the data (a release writer's short values) are not read.
+        vb.m_NumVerts = 5;
+        int whole = (int)Call("buffer_create_from_vertex_buffer", {Num(0), Num(0), Num(1)}).val;
+        EXPECT_EQ(Call("buffer_get_size", {Num(whole)}).val, 12);
+    }
+    vb.m_Frozen = true;
     KZErrorCapture errors;
     Call("buffer_copy_from_vertex_buffer", {Num(0), Num(0), Num(1), Num(target), Num(0)});
     EXPECT_TRUE(Says(errors, "buffer_copy_from_vertex_buffer: Can't copy from frozen vertex buffer."));
-    g_BufferVertices = nullptr;
-    g_BufferVertexCount = 0;
+    EXPECT_TRUE(FreeBufferVertex(0));
     DeleteVertexFormat(format);
 }

@@ -15,7 +15,7 @@ const SChunkWriter kWriters[] = {
     {"PATH", "paths", false, kPhaseResources, DataBuilder_WritePATH, nullptr},
     {"SCPT", "scripts", false, kPhaseResources, DataBuilder_WriteSCPT, nullptr},
     {"GLOB", "globalScripts", false, kPhaseResources, DataBuilder_WriteGLOB, nullptr},
-    // SHDR
+    {"SHDR", "shaders", false, kPhaseResources, DataBuilder_WriteSHDR, nullptr},
     {"FONT", "fonts", false, kPhaseResources, DataBuilder_WriteFONT, nullptr},
     {"TMLN", "timelines", false, kPhaseResources, DataBuilder_WriteTMLN, nullptr},
     {"OBJT", "objects", false, kPhaseResources, DataBuilder_WriteOBJT, nullptr},

@@ -46,6 +46,7 @@ bool DataBuilder_WriteLANG(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WritePATH(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteSCPT(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteGLOB(CBuildContext& ctx, CChunkBuffer& out);
+bool DataBuilder_WriteSHDR(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteFONT(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteTMLN(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteOBJT(CBuildContext& ctx, CChunkBuffer& out);

@@ -8,6 +8,7 @@
 #include "ChunkWriters.h"
 #include "JsonReader.h"
 #include "Layout.h"
+#include "chunks/VectorSprite.h"
 
 #include <json-c/json.h>
 
@@ -120,15 +121,14 @@ bool Build(CBuildContext& ctx, json_object* root, std::vector<uint8_t>& out, SDa
             fileOrder.push_back(built[i].get());
     return DataBuilder_Layout(ctx, fileOrder, extras, out, layout);
 }
-} // namespace
 
-bool DataBuilder_Build(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out, std::string& error,
-                       SDataBuilderLayout* layout)
+// Parses the description and runs build(ctx, root) on it; on failure out is emptied and error
+// holds the first error.
+template <class F>
+bool BuildFromText(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out, std::string& error, F build)
 {
     out.clear();
     error.clear();
-    if (layout != nullptr)
-        *layout = SDataBuilderLayout();
     if (jsonText == nullptr)
     {
         error = "no description given";
@@ -138,19 +138,37 @@ bool DataBuilder_Build(const char* jsonText, const char* baseDir, std::vector<ui
     if (root == nullptr)
         return false;
     CBuildContext ctx(root, baseDir != nullptr ? baseDir : ".");
-    bool ok = Build(ctx, root, out, layout);
+    const bool ok = build(ctx, root) && !ctx.Failed();
     json_object_put(root);
     if (!ok)
     {
         out.clear();
-        if (layout != nullptr)
-            *layout = SDataBuilderLayout();
         error = ctx.Error();
     }
     return ok;
 }
+} // namespace
 
-bool DataBuilder_BuildFile(const char* jsonPath, const char* outPath, std::string& error)
+bool DataBuilder_Build(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out, std::string& error,
+                       SDataBuilderLayout* layout)
+{
+    if (layout != nullptr)
+        *layout = SDataBuilderLayout();
+    const bool ok = BuildFromText(jsonText, baseDir, out, error,
+                                  [&](CBuildContext& ctx, json_object* root) { return Build(ctx, root, out, layout); });
+    if (!ok && layout != nullptr)
+        *layout = SDataBuilderLayout();
+    return ok;
+}
+
+namespace
+{
+// A builder of bytes from a description text and its folder.
+typedef bool (*FBuildText)(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out,
+                           std::string& error);
+
+// Reads the description at jsonPath, builds it with build and writes outPath.
+bool BuildFile(FBuildText build, const char* jsonPath, const char* outPath, std::string& error)
 {
     std::FILE* in = std::fopen(jsonPath, "rb");
     if (in == nullptr)
@@ -180,7 +198,7 @@ bool DataBuilder_BuildFile(const char* jsonPath, const char* outPath, std::strin
     size_t slash = path.find_last_of('/');
     std::string baseDir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
     std::vector<uint8_t> bytes;
-    if (!DataBuilder_Build(text.c_str(), baseDir.c_str(), bytes, error))
+    if (!build(text.c_str(), baseDir.c_str(), bytes, error))
     {
         error = std::string(jsonPath) + ": " + error;
         return false;
@@ -203,6 +221,32 @@ bool DataBuilder_BuildFile(const char* jsonPath, const char* outPath, std::strin
         return false;
     }
     return true;
+}
+
+bool BuildGame(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out, std::string& error)
+{
+    return DataBuilder_Build(jsonText, baseDir, out, error);
+}
+} // namespace
+
+bool DataBuilder_BuildFile(const char* jsonPath, const char* outPath, std::string& error)
+{
+    return BuildFile(BuildGame, jsonPath, outPath, error);
+}
+
+bool DataBuilder_BuildVectorSprite(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out,
+                                   std::string& error)
+{
+    return BuildFromText(jsonText, baseDir, out, error, [&](CBuildContext& ctx, json_object* root) {
+        CJsonObject o(ctx, root, "");
+        SVectorFacts facts;
+        return DataBuilder_ReadVector(ctx, o, out, facts);
+    });
+}
+
+bool DataBuilder_BuildVectorFile(const char* jsonPath, const char* outPath, std::string& error)
+{
+    return BuildFile(DataBuilder_BuildVectorSprite, jsonPath, outPath, error);
 }
 
 const SDataBuilderField* DataBuilder_FindField(const SDataBuilderLayout& layout, const std::string& name)

@@ -52,6 +52,14 @@ bool DataBuilder_Build(const char* jsonText, const char* baseDir, std::vector<ui
 // an existing outPath is replaced only when the whole build succeeded.
 bool DataBuilder_BuildFile(const char* jsonPath, const char* outPath, std::string& error);
 
+// Builds the bytes of a ".kzs" vector sprite file from a JSON vector description (the format
+// of a sprite's "vector" field, chunks/VectorSprite.cpp); errors as for DataBuilder_Build.
+bool DataBuilder_BuildVectorSprite(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out,
+                                   std::string& error);
+
+// The same from the JSON file at jsonPath, written to outPath as DataBuilder_BuildFile does.
+bool DataBuilder_BuildVectorFile(const char* jsonPath, const char* outPath, std::string& error);
+
 // The field of that exact name in a layout, or null.
 const SDataBuilderField* DataBuilder_FindField(const SDataBuilderLayout& layout, const std::string& name);
 

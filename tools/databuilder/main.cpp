@@ -1,5 +1,6 @@
 // The `databuilder` command: databuilder project.json -o game.ios
-// Builds a data file from a JSON project description (see README.md beside this file).
+// Builds a data file from a JSON project description (see README.md beside this file); with
+// --kzs, a ".kzs" vector sprite file from a vector description.
 #include "databuilder/DataBuilder.h"
 
 #include <cstdio>
@@ -10,7 +11,8 @@ namespace
 {
 int Usage()
 {
-    std::fprintf(stderr, "usage: databuilder <project.json> -o <game.ios>\n");
+    std::fprintf(stderr, "usage: databuilder <project.json> -o <game.ios>\n"
+                         "       databuilder --kzs <sprite.json> -o <sprite.kzs>\n");
     return 2;
 }
 } // namespace
@@ -19,9 +21,12 @@ int main(int argc, char** argv)
 {
     const char* input = nullptr;
     const char* output = nullptr;
+    bool vector = false;
     for (int i = 1; i < argc; ++i)
     {
-        if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc)
+        if (std::strcmp(argv[i], "--kzs") == 0)
+            vector = true;
+        else if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc)
             output = argv[++i];
         else if (argv[i][0] != '-' && input == nullptr)
             input = argv[i];
@@ -31,7 +36,7 @@ int main(int argc, char** argv)
     if (input == nullptr || output == nullptr)
         return Usage();
     std::string error;
-    if (!DataBuilder_BuildFile(input, output, error))
+    if (!(vector ? DataBuilder_BuildVectorFile(input, output, error) : DataBuilder_BuildFile(input, output, error)))
     {
         std::fprintf(stderr, "databuilder: %s\n", error.c_str());
         return 1;

@@ -382,19 +382,21 @@ bool CheckVertices(const SVertexMessages& m, int vertexBuffer, int alignment, in
     Buffer_Vertex* vb = GetBufferVertex(vertexBuffer);
     const char* failed = nullptr;
     VertexFormat* format = vb ? GetVertexFormat(vb->m_Format) : nullptr;
+    // Only vertices that lie inside the buffer's data count.
+    const int verts = !vb ? 0 : format && format->m_Stride > 0 ? vb->DrawableVertices(format->m_Stride) : vb->m_NumVerts;
     if (!vb)
         failed = m.missing;
-    else if (vb->m_pFrozen)
+    else if (vb->m_Frozen)
         failed = m.frozen;
     // NOTE: a format id that names no format counts as no format even where the format is not
     // checked, since its vertex size is unknown.
-    else if (vb->m_NumVerts <= 0 || vb->m_Format == -1 || !vb->m_pData || (!m.format && !format))
+    else if (verts <= 0 || vb->m_Format == -1 || !vb->m_pData || (!m.format && !format))
         failed = m.empty;
     else if (m.alignment && (alignment < 1 || alignment > 1024))
         failed = m.alignment;
     else if (m.count && count < 1)
         failed = m.count;
-    else if (m.start && (start < 0 || start > vb->m_NumVerts - 1))
+    else if (m.start && (start < 0 || start > verts - 1))
         failed = m.start;
     else if (!format || format->m_Stride <= 0)
         failed = m.format ? m.format : m.empty;
@@ -402,8 +404,8 @@ bool CheckVertices(const SVertexMessages& m, int vertexBuffer, int alignment, in
         Error_Show_Action(failed, false);
         return false;
     }
-    if (count < 0 || count > vb->m_NumVerts - start)
-        count = vb->m_NumVerts - start;
+    if (count < 0 || count > verts - start)
+        count = verts - start;
     int64_t bytes = (int64_t)count * format->m_Stride;
     if (bytes > INT32_MAX - 1024) {
         Error_Show_Action(m.target, false);

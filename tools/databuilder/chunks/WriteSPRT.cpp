@@ -10,10 +10,16 @@
 // speedType (0)}], null for an empty slot. An image is {file} or {width, height, rgba}; every
 // frame has the size of the first. A pixel is solid in a mask when its alpha is not 0; the
 // automatic box is the union of such pixels over all frames.
+//
+// A vector sprite has "vector" (chunks/VectorSprite.cpp) in place of frames, group, masks and
+// layout: a typed record of kind 1 in either format (the speed in the new format only), its size
+// from the vector masks or the timeline, its automatic box the timeline's, then a word not read
+// and the vector data.
 #include "BuildContext.h"
 #include "ChunkWriters.h"
 #include "JsonReader.h"
 #include "TexturePages.h"
+#include "VectorSprite.h"
 
 #include <string>
 #include <vector>
@@ -41,6 +47,8 @@ struct SSprite
     int32_t speedType = 0;
     std::vector<int> entries; // labels of the frames' TPAG records
     std::vector<std::vector<uint8_t>> masks; // packed
+    bool vector = false;
+    std::vector<uint8_t> vectorData;
 };
 
 // The packed mask of the pixels whose alpha is not 0 in any of the frames: rows of
@@ -57,9 +65,86 @@ std::vector<uint8_t> PackMask(const std::vector<const STexImage*>& frames)
     return mask;
 }
 
+// The box mode and, for "manual", the box; "automatic" and "full" are the caller's to fill.
+std::string ReadBoxMode(CBuildContext& ctx, CJsonObject& o, SSprite& s)
+{
+    const std::string mode = o.String("bboxMode", "automatic");
+    if (mode == "full")
+    {
+        s.bboxMode = 1;
+        s.left = s.top = 0;
+        s.right = s.width - 1;
+        s.bottom = s.height - 1;
+    }
+    else if (mode == "manual")
+    {
+        s.bboxMode = 2;
+        CJsonObject box = o.Object("bbox", true);
+        s.left = box.RequireInt("left");
+        s.top = box.RequireInt("top");
+        s.right = box.RequireInt("right");
+        s.bottom = box.RequireInt("bottom");
+        box.Finish();
+    }
+    else if (mode != "automatic" && !ctx.Failed())
+    {
+        ctx.Fail(o.Field("bboxMode"), "expected \"automatic\", \"full\" or \"manual\"");
+    }
+    if (mode != "manual")
+        o.Forbid("bbox", "only with \"bboxMode\": \"manual\"");
+    return mode;
+}
+
+// The flags and the playback speed of the typed layout.
+void ReadFlags(CJsonObject& o, SSprite& s)
+{
+    s.transparent = o.Bool("transparent", true);
+    s.smooth = o.Bool("smooth", false);
+    s.preload = o.Bool("preload", true);
+    if (s.typed)
+    {
+        s.speed = o.Float("speed", 30.0f);
+        s.speedType = o.Int("speedType", 0, 0, 1);
+    }
+    else
+    {
+        o.Forbid("speed", "only in the typed layout");
+        o.Forbid("speedType", "only in the typed layout");
+    }
+}
+
+bool ReadVectorSprite(CBuildContext& ctx, CJsonObject& o, SSprite& s)
+{
+    s.vector = true;
+    // NOTE: the runner reads the playback speed only in the new format.
+    s.typed = ctx.NewFormat();
+    for (const char* key : {"frames", "group", "masks", "layout"})
+        o.Forbid(key, "not for a vector sprite");
+    CJsonObject v = o.Object("vector", true);
+    SVectorFacts facts;
+    if (ctx.Failed() || !DataBuilder_ReadVector(ctx, v, s.vectorData, facts))
+        return false;
+    s.width = facts.width;
+    s.height = facts.height;
+    s.originX = o.Int("originX", 0);
+    s.originY = o.Int("originY", 0);
+    if (ReadBoxMode(ctx, o, s) == "automatic")
+    {
+        s.left = facts.left;
+        s.top = facts.top;
+        s.right = facts.right;
+        s.bottom = facts.bottom;
+    }
+    s.precise = o.Bool("precise", false);
+    ReadFlags(o, s);
+    return !ctx.Failed();
+}
+
 bool ReadSprite(CBuildContext& ctx, CJsonObject& o, SSprite& s)
 {
     s.name = o.RequireString("name");
+    if (o.Has("vector"))
+        return ReadVectorSprite(ctx, o, s);
     const std::string group = o.String("group", "");
     CJsonArray frames = o.Array("frames", true);
     if (!ctx.Failed() && frames.Size() == 0)
@@ -85,8 +170,7 @@ bool ReadSprite(CBuildContext& ctx, CJsonObject& o, SSprite& s)
     s.originX = o.Int("originX", 0);
     s.originY = o.Int("originY", 0);
 
-    const std::string mode = o.String("bboxMode", "automatic");
-    if (mode == "automatic")
+    if (ReadBoxMode(ctx, o, s) == "automatic")
     {
         // The union of the non-transparent pixels, from the inverted box.
         s.left = s.width - 1;
@@ -102,28 +186,6 @@ bool ReadSprite(CBuildContext& ctx, CJsonObject& o, SSprite& s)
                         s.bottom = y > s.bottom ? y : s.bottom;
                     }
     }
-    else if (mode == "full")
-    {
-        s.bboxMode = 1;
-        s.right = s.width - 1;
-        s.bottom = s.height - 1;
-    }
-    else if (mode == "manual")
-    {
-        s.bboxMode = 2;
-        CJsonObject box = o.Object("bbox", true);
-        s.left = box.RequireInt("left");
-        s.top = box.RequireInt("top");
-        s.right = box.RequireInt("right");
-        s.bottom = box.RequireInt("bottom");
-        box.Finish();
-    }
-    else if (!ctx.Failed())
-    {
-        return ctx.Fail(o.Field("bboxMode"), "expected \"automatic\", \"full\" or \"manual\"");
-    }
-    if (mode != "manual")
-        o.Forbid("bbox", "only with \"bboxMode\": \"manual\"");
 
     s.precise = o.Bool("precise", false);
     const std::string masks = o.String("masks", s.precise ? "separate" : "none");
@@ -140,10 +202,6 @@ bool ReadSprite(CBuildContext& ctx, CJsonObject& o, SSprite& s)
             all.push_back(&f);
         s.masks.push_back(PackMask(all));
     }
-    s.transparent = o.Bool("transparent", true);
-    s.smooth = o.Bool("smooth", false);
-    s.preload = o.Bool("preload", true);
-
     const std::string layout = o.String("layout", ctx.NewFormat() ? "typed" : "older");
     s.typed = layout == "typed";
     if (!ctx.Failed() && !s.typed && layout != "older")
@@ -151,16 +209,7 @@ bool ReadSprite(CBuildContext& ctx, CJsonObject& o, SSprite& s)
     // NOTE: the runner reads the typed layout's frame count only in the new format.
     if (!ctx.Failed() && s.typed && !ctx.NewFormat())
         return ctx.Fail(o.Field("layout"), "the typed layout needs the new format");
-    if (s.typed)
-    {
-        s.speed = o.Float("speed", 30.0f);
-        s.speedType = o.Int("speedType", 0, 0, 1);
-    }
-    else
-    {
-        o.Forbid("speed", "only in the typed layout");
-        o.Forbid("speedType", "only in the typed layout");
-    }
+    ReadFlags(o, s);
     return !ctx.Failed();
 }
 
@@ -175,13 +224,23 @@ void PutSprite(CChunkBuffer& out, const SSprite& s, const std::string& field)
     out.PutS32(s.precise ? 1 : 0);
     out.PutS32(s.originX);
     out.PutS32(s.originY);
-    if (s.typed)
+    if (s.typed || s.vector)
     {
         out.PutS32(-1);
         out.Put32(0);
-        out.PutS32(0); // kind: bitmap
-        out.PutF32(s.speed);
-        out.PutS32(s.speedType);
+        out.PutS32(s.vector ? 1 : 0); // kind: vector or bitmap
+        if (s.typed)
+        {
+            out.PutF32(s.speed);
+            out.PutS32(s.speedType);
+        }
+    }
+    if (s.vector)
+    {
+        out.Put32(0); // not read
+        out.PutBytes(s.vectorData.data(), s.vectorData.size());
+        out.Align4();
+        return;
     }
     out.PutCount(static_cast<uint32_t>(s.entries.size()), field + ".frames.count");
     for (size_t k = 0; k < s.entries.size(); ++k)
