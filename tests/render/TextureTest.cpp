@@ -3,6 +3,7 @@
 #include "render/Texture.h"
 
 #include "core/MemoryManager.h"
+#include "render/Display.h"
 #include "render/FakeGLTest.h"
 #include "render/Graphics.h"
 #include "render/ImageCodec.h"
@@ -189,6 +190,21 @@ TEST_F(Textures, PVRDataAreDecompressedAtTheirUpload)
                                          true));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "ERROR: texture data: PVR image of 8 x 8 needs 84 bytes, only 83 given\n");
+    // Whole, but larger than the largest texture (4 x 4 here): a bad source, never decoded.
+    struct Restore {
+        ~Restore() { g_GraphicsInitialised = false; }
+    } restore;
+    g_GraphicsInitialised = true;
+    MAX_TEXTURE_SIZE = 4;
+    gl.Clear();
+    testing::internal::CaptureStdout();
+    Texture* large = Keep(Graphics::CreateTextureFromFile(pvr.data(), (uint32_t)pvr.size(), nullptr,
+                                                          eTextureFormat_A8R8G8B8, true));
+    Graphics::SetTexture(0, large);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "An image of 8 x 8 pixels is refused: larger than the largest texture (4 x 4)\n");
+    EXPECT_TRUE(large->m_bBadSource);
+    EXPECT_EQ(gl.Count("TexImage2D(3553,0,6408,8,8"), 0);
 }
 
 TEST_F(Textures, APNGThatDoesNotDecodeIsTriedOnce)

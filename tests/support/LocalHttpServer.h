@@ -99,6 +99,8 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_requests;
     }
+    // The connections accepted so far.
+    int Connections() const { return m_accepted; }
 
 private:
     // Waits up to 50 ms for fd to be readable; false when it is not (yet).
@@ -115,6 +117,8 @@ private:
             if (!Readable(m_listen))
                 continue;
             const int fd = accept(m_listen, nullptr, nullptr);
+            if (fd >= 0)
+                ++m_accepted;
             if (fd >= 0 && m_options.oneAtATime)
                 Serve(fd);
             else if (fd >= 0)
@@ -212,6 +216,7 @@ private:
     int m_listen = -1;
     int m_port = 0;
     std::atomic<bool> m_stop{false};
+    std::atomic<int> m_accepted{0};
     std::thread m_accept;
     std::vector<std::thread> m_connections; // touched by the accept thread, joined after it
     std::mutex m_mutex;

@@ -130,6 +130,8 @@ void _SetTextureInfo(Texture* t)
         const uint64_t needed = (uint64_t)TextureData_Word(d) + data;
         if (data == 0 || TextureData_Word(d) < kPVRHeaderSize || needed > n)
             RefuseSource(t, "PVR", needed);
+        else if (!Image_CheckSize(t->m_Width, t->m_Height))
+            t->m_bBadSource = true; // its upload decodes it to RGBA, larger than any texture
     }
 }
 
