@@ -26,6 +26,7 @@
 #include "platform/IO.h"
 #include "platform/Shell.h"
 #include "platform/VirtualKeys.h"
+#include "render/DrawColour.h"
 #include "render/Graphics.h"
 #include "render/RenderStateApi.h"
 #include "render/RenderStateManager.h"
@@ -315,7 +316,7 @@ void SwitchRoom(int index)
 void StartGame()
 {
     if (g_isTolvar)
-        Draw_Color = g_InitialDrawColor;
+        Draw_Color = GR_Color_To_D3DColor(g_InitialDrawColor, (uint32_t)Draw_Alpha);
     Create_Object_Lists();
     Score = 0;
     Lives = -1;

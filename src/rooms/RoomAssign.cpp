@@ -194,8 +194,6 @@ void CRoom::ClearStorageTiles()
     m_storageTiles = SRoomArray<SRoomStoredTile>();
 }
 
-void CRoom::ClearStorageInstances()
-{
-    MemoryManager::Free(m_storageInstances.m_pItems);
-    m_storageInstances = SRoomArray<SRoomStoredInstance>();
-}
+// NOTE: room_instance_clear leaves the stored instance records in place, so the instances that
+// room_instance_add stored are still created when the room is next built from the template.
+void CRoom::ClearStorageInstances() {}
