@@ -1,6 +1,8 @@
 // The HTTP client: one tick's drive with no request running, and 100 GETs of 64 KB from a
-// server on 127.0.0.1 through the request list (records, the client, the text results) against
-// the same GETs made with plain libcurl easy calls on one handle.
+// server on 127.0.0.1 through the request list (records, the client, the text results, the
+// client's wait between drives) against the same GETs made with plain libcurl easy calls on one
+// handle. Each against a keep-alive server (small:0) and one like the servers of scripting
+// languages (small:1: a listen queue of 5, one connection at a time, closed after each answer).
 #include "containers/DsHelpers.h"
 #include "platform/HttpClient.h"
 #include "platform/HttpRequest.h"
@@ -16,14 +18,18 @@ namespace {
 
 constexpr int kRequests = 100;
 
-LocalHttpServer& Server()
+LocalHttpServer::Response Body(const LocalHttpServer::Request&)
 {
-    static LocalHttpServer server([](const LocalHttpServer::Request&) {
-        LocalHttpServer::Response r;
-        r.body = std::string(65536, 'x');
-        return r;
-    });
-    return server;
+    LocalHttpServer::Response r;
+    r.body = std::string(65536, 'x');
+    return r;
+}
+
+LocalHttpServer& Server(bool small)
+{
+    static LocalHttpServer keepAlive(Body);
+    static LocalHttpServer smallServer(Body, LocalHttpServer::SmallServer());
+    return small ? smallServer : keepAlive;
 }
 
 void BM_PollIdle(benchmark::State& state)
@@ -58,17 +64,17 @@ bool AllComplete()
 
 void BM_Get100RequestList(benchmark::State& state)
 {
-    const std::string url = Server().Url("/64k");
+    const std::string url = Server(state.range(0) != 0).Url("/64k");
     for (auto _ : state) {
         for (int i = 0; i < kRequests; ++i)
             LoadSave::HTTP_Get(url.c_str(), -1, HttpRequestCallback, nullptr, nullptr);
         while (!AllComplete())
-            Platform_HttpPoll();
+            HttpClient_Wait(100);
         if (CompleteAll() != kRequests * 65536)
             state.SkipWithError("a body went missing");
     }
 }
-BENCHMARK(BM_Get100RequestList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Get100RequestList)->ArgName("small")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 size_t Collect(char* data, size_t size, size_t count, void* user)
 {
@@ -78,7 +84,7 @@ size_t Collect(char* data, size_t size, size_t count, void* user)
 
 void BM_Get100PlainEasy(benchmark::State& state)
 {
-    const std::string url = Server().Url("/64k");
+    const std::string url = Server(state.range(0) != 0).Url("/64k");
     CURL* e = curl_easy_init();
     std::string body;
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
@@ -96,6 +102,6 @@ void BM_Get100PlainEasy(benchmark::State& state)
     }
     curl_easy_cleanup(e);
 }
-BENCHMARK(BM_Get100PlainEasy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Get100PlainEasy)->ArgName("small")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,7 +7,8 @@
 // NOTE: a saved file is outside input. An index the secure reader refuses loads no frame; a
 // shape file that is refused, missing or without its eleven number values, and a position no
 // key of the index names, build no shape; no slot with the number makes no frame. Each writes
-// one debug line naming the file, and no file is deleted or rewritten.
+// one debug line naming the file, and no file is deleted or rewritten. An index naming more
+// positions than the canvas holds shapes is read up to that many.
 #include "ProjectAssets.h"
 #include "QSLEach.h"
 #include "QSLList.h"
@@ -15,6 +16,8 @@
 #include "ShapeRecord.h"
 
 #include "gameplay/EventFunctions.h"
+
+#include <vector>
 
 namespace {
 
@@ -34,7 +37,24 @@ constexpr SLoadedKey kLoadedKeys[LOADED_KEYS] = {
 constexpr int kSetOrder[LOADED_KEYS] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 8, 10};
 constexpr int X_DIF = 3, Y_DIF = 4, ID_NUMBER = 10;
 
+// The shapes the canvas holds (con_Canvas's max_objects): an index is not read past them.
+constexpr int CANVAS_SHAPES = 33;
+
 bool IsText(const RValue& v) { return (v.kind & KIND_MASK) == KIND_STRING; }
+
+// The position a key of the index names: the whole number before its first underscore, written
+// as string() writes one (1_8 names 1, never 11_19); -1 for a key that names none.
+int PositionOf(const KZRValue& key)
+{
+    const char* text = IsText(key) ? RV_Text(&key) : nullptr;
+    if (!text || (text[0] == '0' && text[1] != '_'))
+        return -1;
+    int n = 0;
+    const char* p = text;
+    for (; *p >= '0' && *p <= '9' && n <= CANVAS_SHAPES; ++p)
+        n = n * 10 + (*p - '0');
+    return p > text && *p == '_' ? n : -1;
+}
 bool IsNumber(const RValue& v)
 {
     const uint32_t kind = v.kind & KIND_MASK;
@@ -103,29 +123,36 @@ KZRValue& qsl_Script_loadFrame(CInstance* self, CInstance* other, KZRValue& resu
     }
     trace.line = 3;
     const KZRValue count = QSL_Call(self, other, g_FUNC_ds_map_size, index);
+    int positions = 0;
+    while (positions < CANVAS_SHAPES && QSL_Lt(positions, QSL_Real(count)))
+        ++positions;
+    if (positions < QSL_Real(count)) {
+        KZStrBuilder what;
+        what << "names more shapes than the canvas holds: only positions 0 to " << positions - 1 << " are read";
+        Report(name, what.m_pText);
+    }
 
-    for (int i = 0; QSL_Lt(i, QSL_Real(count)); ++i) {
-        // The key of position i begins with i and an underscore (1_8 for 1, never 11_19).
-        trace.line = 4;
-        KZStrBuilder prefixText;
-        prefixText << QSL_Call(self, other, g_FUNC_string, (double)i) << "_";
-        KZRValue prefix;
-        KZCreateString(&prefix, prefixText.m_pText);
+    // One walk over the index files every key under the position it names, in the map's order.
+    std::vector<KZRValue> keysAt[CANVAS_SHAPES];
+    trace.line = 5;
+    KZRValue key = QSL_Call(self, other, g_FUNC_ds_map_find_first, index);
+    for (int k = 0; QSL_Lt(k, QSL_Real(count)); ++k) {
+        trace.line = 6;
+        const int at = PositionOf(key);
+        if (at >= 0 && at < positions)
+            keysAt[at].push_back(key);
+        trace.line = 8;
+        key = QSL_Call(self, other, g_FUNC_ds_map_find_next, index, key);
+    }
+    for (int i = 0; i < positions; ++i) {
+        // Every key of the position is read; the last one read decides.
         KZRValue values[LOADED_KEYS];
-        bool named = false, read = false;
-        trace.line = 5;
-        KZRValue key = QSL_Call(self, other, g_FUNC_ds_map_find_first, index);
-        for (int k = 0; QSL_Lt(k, QSL_Real(count)); ++k) {
-            trace.line = 6;
-            if (IsText(key) && QSL_Call(self, other, g_FUNC_string_pos, prefix, key) == 1) {
-                trace.line = 7;
-                named = true;
-                read = ReadShape(self, other, QSL_Call(self, other, g_FUNC_ds_map_find_value, index, key), values);
-            }
-            trace.line = 8;
-            key = QSL_Call(self, other, g_FUNC_ds_map_find_next, index, key);
+        bool read = false;
+        for (const KZRValue& named : keysAt[i]) {
+            trace.line = 7;
+            read = ReadShape(self, other, QSL_Call(self, other, g_FUNC_ds_map_find_value, index, named), values);
         }
-        if (!named) {
+        if (keysAt[i].empty()) {
             KZStrBuilder what;
             what << "names no shape at position " << i << ": none is built there";
             Report(name, what.m_pText);

@@ -15,6 +15,7 @@
 #include "rooms/LayerManager.h"
 #include "rooms/Room.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -34,14 +35,27 @@ void ReportIndex(const char* text, int index, bool fatal)
     Error_Show_Action(message, fatal);
 }
 
-// Steps of a contact move: 1000 for no distance, else the distance rounded to nearest.
+// Steps of a contact move: 1000 for no distance, else the distance rounded to nearest, at most
+// the room's diagonal (and never fewer than the 1000 of no distance): a walk one pixel a step
+// is over before then, and a distance of 2^31 or infinity would otherwise hold the game for
+// minutes. A longer distance is reported as a script error and walked up to the bound.
 int ContactSteps(float maxDistance)
 {
     if (maxDistance <= 0.0f)
         return CONTACT_STEPS;
     const double n = std::nearbyint((double)maxDistance);
     // A non-number distance gives no steps.
-    return n > (double)INT32_MAX ? INT32_MAX : KZDoubleToInt32(n);
+    if (!(n == n))
+        return 0;
+    const double diagonal = Run_Room ? std::hypot((double)Run_Room->m_width, (double)Run_Room->m_height) : 0.0;
+    const double bound = std::max(std::ceil(diagonal), (double)CONTACT_STEPS);
+    if (n <= bound)
+        return (int)n;
+    char message[160];
+    snprintf(message, sizeof message,
+             "Contact move of %g pixels: longer than the room's diagonal, it stops after %d steps", n, (int)bound);
+    Error_Show_Action(message, false);
+    return (int)bound;
 }
 
 // True when the object exists; otherwise the create is reported and makes nothing.

@@ -82,7 +82,8 @@ public:
     int m_view = -1;
     int m_x, m_y;         // at the last update while down
     int m_prevX, m_prevY; // before that
-    int m_dx = 0, m_dy = 0;
+    // Differences of positions are taken in 64 bits: positions are any ints.
+    int64_t m_dx = 0, m_dy = 0;
     int m_startX, m_startY;
 };
 
@@ -160,8 +161,8 @@ void CSingleFingerGesture::CommonUpdate()
     m_prevY = m_y;
     m_x = GetRawMouseX(m_touch);
     m_y = GetRawMouseY(m_touch);
-    m_dx = m_x - m_prevX;
-    m_dy = m_y - m_prevY;
+    m_dx = (int64_t)m_x - m_prevX;
+    m_dy = (int64_t)m_y - m_prevY;
     if (m_view < 0)
         m_view = GR_Window_Views_Get_ID(m_x, m_y);
 }
@@ -183,9 +184,10 @@ int CSingleFingerGesture::GenerateMap(int x, int y, int refX, int refY)
     const char* none = nullptr;
     return CreateDsMap(14, "gesture", (double)m_id, none, "touch", (double)m_touch, none, "posX", (double)rx, none,
                        "posY", (double)ry, none, "rawposX", (double)x, none, "rawposY", (double)y, none, "guiposX",
-                       (double)gx, none, "guiposY", (double)gy, none, "diffX", (double)(rx - rrx), none, "diffY",
-                       (double)(ry - rry), none, "rawdiffX", (double)(x - refX), none, "rawdiffY", (double)(y - refY),
-                       none, "guidiffX", (double)(gx - rgx), none, "guidiffY", (double)(gy - rgy), none);
+                       (double)gx, none, "guiposY", (double)gy, none, "diffX", (double)((int64_t)rx - rrx), none,
+                       "diffY", (double)((int64_t)ry - rry), none, "rawdiffX", (double)((int64_t)x - refX), none,
+                       "rawdiffY", (double)((int64_t)y - refY), none, "guidiffX", (double)(gx - rgx), none, "guidiffY",
+                       (double)(gy - rgy), none);
 }
 
 int CSingleFingerGesture::Emit(int kind, int x, int y, int refX, int refY, int hitSub)
@@ -219,7 +221,8 @@ void CGestureTap::Update(int64_t now)
         m_state = STATE_FINISHED;
     } else if (TouchDown()) {
         // A second touch far from where the first began is a new gesture: this one was a tap.
-        if (CalcDistInches((float)(m_x - m_startX), (float)(m_y - m_startY)) >= g_GestureDoubleTapTriggerDistance)
+        if (CalcDistInches((float)((int64_t)m_x - m_startX), (float)((int64_t)m_y - m_startY)) >=
+            g_GestureDoubleTapTriggerDistance)
             Emit(GESTURE_TAP, m_x, m_y, m_prevX, m_prevY, GESTURE_TAP);
         else
             Append(new CGestureDoubleTap(m_touch, now, m_x, m_y));

@@ -115,7 +115,8 @@ void F_DrawHighscore(RValue&, CInstance*, CInstance*, int, RValue* args)
             DrawText((float)x1, (float)y, name);
         char score[256];
         snprintf(score, sizeof score, "%d", HighScore_Value(place));
-        DrawText((float)(x2 - GR_Text_Width(score, TEXT_DEFAULT, TEXT_DEFAULT)), (float)y, score);
+        // In 64 bits: x2 may be any int and the text as wide.
+        DrawText((float)((int64_t)x2 - GR_Text_Width(score, TEXT_DEFAULT, TEXT_DEFAULT)), (float)y, score);
     }
 }
 

@@ -67,7 +67,7 @@ void CPath::SetPrecision(int precision)
 
 const SPathPoint& CPath::GetPoint(int i) const { return i >= 0 && i < m_count ? m_points[i] : kNoPoint; }
 
-bool CPath::ReserveControl(int n) { return Grow(m_points, m_capacity, n, CONTROL_SPARE); }
+bool CPath::ReserveControl(int n) { return n <= MAX_POINTS && Grow(m_points, m_capacity, n, CONTROL_SPARE); }
 
 int CPath::AddPoint(float x, float y, float speed)
 {
@@ -135,17 +135,18 @@ void CPath::Assign(const CPath* src)
     SetPoints(src->m_points, src->m_count);
 }
 
-void CPath::Append(const CPath* other)
+bool CPath::Append(const CPath* other)
 {
     if (!other || other->m_count == 0)
-        return;
+        return true;
     // Read the other's count first: appending a path to itself copies its old points once.
     const int added = other->m_count;
     if (!ReserveControl(m_count + added))
-        return;
+        return false;
     memcpy(&m_points[m_count], other->m_points, sizeof(SPathPoint) * (size_t)added);
     m_count += added;
     ComputeInternal();
+    return true;
 }
 
 // ---- Transforms ----
@@ -227,7 +228,10 @@ void CPath::Scale(float sx, float sy)
 
 void CPath::AddInternalPoint(float x, float y, float speed)
 {
-    if (!Grow(m_internal, m_internalCapacity, m_internalCount + 1, INTERNAL_SPARE))
+    // NOTE: the array doubles once it is large, so that a long smooth path is computed in
+    // linear time.
+    const int spare = m_internalCount > INTERNAL_SPARE ? m_internalCount : INTERNAL_SPARE;
+    if (!Grow(m_internal, m_internalCapacity, m_internalCount + 1, spare))
         return;
     m_internal[m_internalCount++] = SPathInternalPoint{x, y, speed, 0.0f};
 }
@@ -260,11 +264,16 @@ void CPath::ComputeCurved()
     if (!m_closed)
         AddInternalPoint(m_points[0].x, m_points[0].y, m_points[0].speed);
     const int pieces = m_closed ? n : n - 2;
+    // A piece emits up to 2^depth - 1 points: a path of very many points is divided less finely,
+    // keeping the computed points to twice MAX_POINTS.
+    int depth = m_precision;
+    while (depth > 0 && (int64_t)pieces * ((1 << depth) - 1) > 2 * (int64_t)MAX_POINTS)
+        --depth;
     for (int i = 0; i < pieces; ++i) {
         const SPathPoint& a = m_points[i % n];
         const SPathPoint& b = m_points[(i + 1) % n];
         const SPathPoint& c = m_points[(i + 2) % n];
-        HandlePiece(m_precision, (a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.speed + b.speed) * 0.5f, b.x, b.y, b.speed,
+        HandlePiece(depth, (a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.speed + b.speed) * 0.5f, b.x, b.y, b.speed,
                     (b.x + c.x) * 0.5f, (b.y + c.y) * 0.5f, (b.speed + c.speed) * 0.5f);
     }
     if (!m_closed) {

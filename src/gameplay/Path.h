@@ -22,6 +22,10 @@ class CPath {
 public:
     // Highest precision (depth of the curve subdivision).
     static constexpr int MAX_PRECISION = 8;
+    // Most control points a path holds: as many as a motion grid has cells, so a planned route
+    // always fits. A smooth path divides its curves less finely where it would otherwise compute
+    // more than twice as many points.
+    static constexpr int MAX_POINTS = 1 << 24;
 
     // An empty straight closed path of precision 4.
     CPath() = default;
@@ -50,7 +54,7 @@ public:
     int GetInternalCount() const { return m_internalCount; }
     const SPathInternalPoint& GetInternalPoint(int i) const { return m_internal[i]; }
 
-    // Appends a point; its index (-1 when memory ran out).
+    // Appends a point; its index (-1 when memory ran out or the path holds MAX_POINTS).
     int AddPoint(float x, float y, float speed);
     // Inserts a point before i (i = count appends); another i does nothing.
     void InsertPoint(int i, float x, float y, float speed);
@@ -63,8 +67,9 @@ public:
     void Clear();
     // Becomes a copy of src (kind, closed, precision, points); src must be another path.
     void Assign(const CPath* src);
-    // Appends other's points (null or empty does nothing; itself doubles its points).
-    void Append(const CPath* other);
+    // Appends other's points (null or empty does nothing; itself doubles its points); false,
+    // changing nothing, when the path would hold more than MAX_POINTS (or memory ran out).
+    bool Append(const CPath* other);
 
     // Transforms of the control points; the last four work about the centre.
     void Reverse();
@@ -93,7 +98,8 @@ public:
     bool LoadFromChunk(const uint8_t* record);
 
 private:
-    // Grows the control point array to hold n points (n + 5 when it must grow).
+    // Grows the control point array to hold n points (n + 5 when it must grow); false past
+    // MAX_POINTS.
     bool ReserveControl(int n);
     // Shifts the points so that their centre lies at the origin, changes each, shifts back.
     template <class F> void AboutCentre(F change);

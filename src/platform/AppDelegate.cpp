@@ -21,12 +21,14 @@
 #include "platform/SplashRedraw.h"
 #include "services/ZumoFunctions.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +85,17 @@ bool IsFile(const char* path)
     return stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Why a game file cannot be read from path, or null when it can be.
+const char* UnusableFile(const char* path)
+{
+    struct stat st;
+    if (stat(path, &st) != 0)
+        return strerror(errno);
+    if (!S_ISREG(st.st_mode))
+        return S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+    return access(path, R_OK) == 0 ? nullptr : strerror(errno);
+}
+
 // The extension of the path's last component (after its last '.'), "" when it has none.
 const char* PathExtension(const char* path)
 {
@@ -136,9 +149,20 @@ void Mac_RunnerAppDelegate::applicationDidFinishLaunching()
 void Mac_RunnerAppDelegate::startGame()
 {
     g_requestedExecutableFile[0] = 0;
-    char path[sizeof g_requestedExecutableFile];
+    // One byte more than a path may take: a name that fills it was cut.
+    char path[sizeof g_requestedExecutableFile + 1];
     if (g_pGameName) {
         GetAbsolutePathName(g_pGameName, path, sizeof path);
+        // A game named on the command line is that game or none: no fallback to the
+        // development package, which would retry for as long as the runner runs.
+        const bool cut = strlen(path) >= sizeof g_requestedExecutableFile;
+        const char* why = cut ? "the name is too long" : UnusableFile(path);
+        if (why) {
+            rel_csol->Output("The game file %s cannot be used: %s\n", g_pGameName, why);
+            m_exitCode = 1;
+            enterState(eEngineState_Quit);
+            return;
+        }
     } else {
         std::string exe = GetExeName();
         GetAbsolutePathName((exe.substr(0, exe.rfind('/') + 1) + "assets/game.ios").c_str(), path, sizeof path);

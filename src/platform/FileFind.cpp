@@ -1,8 +1,10 @@
 // File searches for file_find_first and file_find_next. Patterns are expanded by the system's
-// glob without flags; names are taken as the file system stores them.
+// glob without flags; names are taken as the file system stores them. A wildcard may match a
+// link to a folder elsewhere, so every match is checked to lie where its pattern does.
 #include "platform/FileFind.h"
 
 #include "core/MemoryManager.h"
+#include "platform/LoadSave.h"
 
 #include <cstring>
 #include <glob.h>
@@ -32,6 +34,8 @@ void AddMatches(kzFindData* data, const char* pattern)
     glob_t found;
     if (glob(pattern, 0, nullptr, &found) == 0) {
         for (size_t i = 0; i < found.gl_pathc; ++i) {
+            if (!LoadSave::_StaysInPlace(found.gl_pathv[i]))
+                continue;
             const char* slash = strrchr(found.gl_pathv[i], '/');
             AddName(data, slash ? slash + 1 : found.gl_pathv[i]);
         }

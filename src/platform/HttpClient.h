@@ -20,3 +20,10 @@ void httpCancel(int id);
 // (Platform_HttpPoll) are the platform contract's (Platform.h).
 // The number of transfers running.
 int HttpClient_Running();
+// Waits up to timeoutMs for a transfer to have something to do (not at all when none runs), then
+// drives the transfers as Platform_HttpPoll does: a loop that waits for requests need not spin.
+void HttpClient_Wait(int timeoutMs);
+// The time-outs of the requests started from now on: the connect time-out in milliseconds (30 s
+// at start) and the idle time-out in whole seconds (60 s at start), after which a request that
+// has received nothing fails with status 0 and the client's error text.
+void HttpClient_SetTimeouts(long connectMs, long idleSeconds);

@@ -6,10 +6,12 @@
 //   prefix, and the part after the prefix is rewritten as shipped files are stored: lower case,
 //   '_' for blanks.
 // Anything else maps to the empty path. Because the standardising happens before the placing,
-// no ".." or '\' can lead a mapped path out of its folder.
+// no ".." or '\' can lead a mapped path out of its folder; a placed path whose symbolic links
+// would lead it out (platform/PathBeneath.h) maps to the empty path too.
 #include "platform/LoadSave.h"
 
 #include "core/BuiltinVariables.h"
+#include "platform/PathBeneath.h"
 #include "platform/Shell.h"
 #include "platform/SupportFile.h"
 #include "platform/Whitelist.h"
@@ -132,7 +134,15 @@ bool Below(const std::string& path, const std::string& folder)
     return !folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
 }
 
-std::string SavePath(const char* name)
+// path (below root) when its links keep it inside root, else the empty path.
+std::string Beneath(const std::string& root, std::string path, bool followLast)
+{
+    return Path_StaysBeneath(root, path, followLast) ? path : std::string();
+}
+
+// With followLast a link named last is followed (the file it leads to is meant); without, the
+// link itself is meant.
+std::string SavePath(const char* name, bool followLast = true)
 {
     if (!name)
         return std::string();
@@ -144,10 +154,11 @@ std::string SavePath(const char* name)
     // already in the save area maps to itself even when the save area lies below the working
     // directory.
     if (inWorking && (!inSave || wd.size() > save.size()))
-        return save + full.substr(wd.size());
-    if (inSave || IsFilenameInWhiteList(g_pSaveWhitelist, full.c_str()))
-        return full;
-    return std::string();
+        return Beneath(save, save + full.substr(wd.size()), followLast);
+    if (inSave)
+        return Beneath(save, full, followLast);
+    // A whitelisted path was picked by the user as it is.
+    return IsFilenameInWhiteList(g_pSaveWhitelist, full.c_str()) ? full : std::string();
 }
 
 // Shipped files are stored in lower case with '_' for blanks.
@@ -170,9 +181,9 @@ std::string BundlePath(const char* name)
     const std::string& prefix = GetRoots().bundle;
     const std::string full = FullPath(name, wd);
     if (Below(full, prefix))
-        return prefix + BundleSpelling(full.substr(prefix.size()));
+        return Beneath(prefix, prefix + BundleSpelling(full.substr(prefix.size())), true);
     if (Below(full, wd))
-        return prefix + BundleSpelling(full.substr(wd.size()));
+        return Beneath(prefix, prefix + BundleSpelling(full.substr(wd.size())), true);
     return std::string();
 }
 
@@ -221,6 +232,11 @@ bool LoadSave::_GetBundleFileName(char* out, int capacity, const char* name)
     return CopyOut(BundlePath(name), out, capacity);
 }
 
+bool LoadSave::_GetSaveEntryName(char* out, int capacity, const char* name)
+{
+    return CopyOut(SavePath(name, false), out, capacity);
+}
+
 bool LoadSave::SaveFileExists(const char* name) { return _FileExists(SavePath(name).c_str()); }
 
 bool LoadSave::BundleFileExists(const char* name) { return _FileExists(BundlePath(name).c_str()); }
@@ -238,8 +254,12 @@ char* LoadSave::ReadBundleFile(const char* name, int* pLength)
     // never reads a file elsewhere on disk.
     if (name && (name[0] == '/' || name[0] == '\\')) {
         const std::string full = Standardise(name);
-        if ((Below(full, GetRoots().save) || Below(full, GetRoots().bundle)) && _FileExists(full.c_str()))
-            return _ReadFile(full.c_str(), pLength);
+        const Roots& roots = GetRoots();
+        const std::string inside = Below(full, roots.save)     ? Beneath(roots.save, full, true)
+                                   : Below(full, roots.bundle) ? Beneath(roots.bundle, full, true)
+                                                               : std::string();
+        if (!inside.empty() && _FileExists(inside.c_str()))
+            return _ReadFile(inside.c_str(), pLength);
     }
     return _ReadFile(BundlePath(name).c_str(), pLength);
 }
@@ -255,8 +275,19 @@ bool LoadSave::WriteFile(const char* name, const char* data, int length)
 
 bool LoadSave::RemoveSaveFile(const char* name)
 {
-    const std::string path = SavePath(name);
+    const std::string path = SavePath(name, false);
     return !path.empty() && unlink(path.c_str()) == 0;
+}
+
+bool LoadSave::_StaysInPlace(const char* path)
+{
+    if (!path)
+        return false;
+    const Roots& roots = GetRoots();
+    const std::string full = Standardise(path);
+    if (Below(full, roots.save))
+        return Path_StaysBeneath(roots.save, full, false);
+    return !Below(full, roots.bundle) || Path_StaysBeneath(roots.bundle, full, false);
 }
 
 const char* GetSavePrePend()

@@ -2,7 +2,8 @@
 // real folders: the bundle folder (the game's data file and the files shipped with it, read
 // only) and the per-user save area (everything the game writes). Reads look in the save area
 // and then in the bundle; writes go to the save area. A name that maps into neither place (nor
-// into the save whitelist) maps to the empty path, on which every open, test or write fails.
+// into the save whitelist), or whose symbolic links would lead it out of its place, maps to the
+// empty path, on which every open, test or write fails.
 //
 // The in-memory file (_KZFILE, platform/KZFile.h) of the binary and text file functions is
 // served by the fopen family below.
@@ -34,6 +35,9 @@ public:
     static bool _GetSaveFileName(char* out, int capacity, const char* name);
     // The same for the bundle path (lower case and '_' for blanks below the file prefix).
     static bool _GetBundleFileName(char* out, int capacity, const char* name);
+    // The save-area path of name for deleting or renaming what it names: a link named last is
+    // the link itself, never what it leads to.
+    static bool _GetSaveEntryName(char* out, int capacity, const char* name);
 
     // True when the save-area path of name exists (file or folder).
     static bool SaveFileExists(const char* name);
@@ -57,10 +61,14 @@ public:
     static bool WriteFile(const char* name, const char* data, int length);
     // Writes length bytes as the whole file at a real path.
     static bool _WriteFile(const char* path, const char* data, int length);
-    // Deletes the save-area file of name; true when deleted.
+    // Deletes the save-area file of name (a link itself, never what it leads to); true when
+    // deleted.
     static bool RemoveSaveFile(const char* name);
     // True when a real path exists.
     static bool _FileExists(const char* path);
+    // False when a real path below the save area or the bundle folder leaves it through a link
+    // (a link named last counts as itself); true otherwise, also for paths elsewhere.
+    static bool _StaysInPlace(const char* path);
 
     // Opens an in-memory file on a path ('r', 'w', 'a', '+', 't' anywhere in mode); null when
     // nothing could be opened.

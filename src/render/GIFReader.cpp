@@ -2,7 +2,9 @@
 // screen's size. The image's own colour map is used when it has one, else the global one; the
 // image is placed at its position and clipped to the screen (pixels it does not cover stay
 // transparent black), and an index outside the map is drawn black. A transparency index from
-// the image's graphics control extension gives alpha 0.
+// the image's graphics control extension gives alpha 0. Sizes are outside input: the logical
+// screen and every image's raster are checked against the image size bound before giflib or
+// this reader allocates them.
 #include "render/ImageCodec.h"
 
 #include "core/MemoryManager.h"
@@ -79,6 +81,55 @@ uint8_t* Render(const GifFileType* gif, int* width, int* height)
     return pixels;
 }
 
+// The bytes that open an extension and an image descriptor.
+constexpr uint8_t EXTENSION_INTRODUCER = 0x21, DESCRIPTOR_INTRODUCER = 0x2C;
+
+// The size of a colour table whose presence and size a packed-fields byte gives.
+size_t ColourTableBytes(uint8_t packed) { return (packed & 0x80) ? 3u << ((packed & 7) + 1) : 0; }
+
+// Walks the blocks after the screen descriptor without decoding them; false when an image
+// descriptor claims a raster over the size bound. Anything else giflib judges itself, so a
+// malformed or truncated file passes here.
+bool RastersFit(const uint8_t* data, size_t length)
+{
+    constexpr size_t SCREEN_END = 13, DESCRIPTOR = 9;
+    if (length < SCREEN_END)
+        return true;
+    size_t p = SCREEN_END + ColourTableBytes(data[10]);
+    // Skips a run of sub-blocks up to its terminator; false when the data end first.
+    auto skipSubBlocks = [&] {
+        while (p < length) {
+            const uint8_t n = data[p++];
+            if (n == 0)
+                return true;
+            p += n;
+        }
+        return false;
+    };
+    while (p < length) {
+        switch (data[p++]) {
+        case EXTENSION_INTRODUCER:
+            if (++p > length || !skipSubBlocks())
+                return true;
+            break;
+        case DESCRIPTOR_INTRODUCER: {
+            if (p + DESCRIPTOR > length)
+                return true;
+            const int w = data[p + 4] | data[p + 5] << 8, h = data[p + 6] | data[p + 7] << 8;
+            if (!Image_CheckSize(w, h))
+                return false;
+            p += DESCRIPTOR + ColourTableBytes(data[p + 8]) + 1; // the LZW code size follows
+            if (!skipSubBlocks())
+                return true;
+            break;
+        }
+        default:
+            return true; // the trailer, or a block giflib refuses
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 uint8_t* ReadGIFFile(const uint8_t* data, size_t length, int* width, int* height, bool)
@@ -90,7 +141,8 @@ uint8_t* ReadGIFFile(const uint8_t* data, size_t length, int* width, int* height
     GifFileType* gif = DGifOpen(&cursor, ReadCallback, &error);
     if (!gif)
         return nullptr;
-    uint8_t* pixels = DGifSlurp(gif) == GIF_OK ? Render(gif, width, height) : nullptr;
+    const bool fits = Image_CheckSize(gif->SWidth, gif->SHeight) && RastersFit(data, length);
+    uint8_t* pixels = fits && DGifSlurp(gif) == GIF_OK ? Render(gif, width, height) : nullptr;
     DGifCloseFile(gif, &error);
     return pixels;
 }

@@ -15,6 +15,12 @@ struct png_struct_def;
 struct png_info_def;
 struct jpeg_decompress_struct;
 
+// True when an image of width x height pixels may be decoded: both positive and width x height
+// x 4 bytes no more than the largest texture (the graphics' largest side squared; a side of
+// 16384 for files read before the graphics start or without them). Every reader asks this
+// before it allocates the image; a refusal prints a line naming the size on the error console.
+bool Image_CheckSize(int64_t width, int64_t height);
+
 // The state of one PNG decode.
 struct kzPNGFile {
     bool error = false;

@@ -86,7 +86,8 @@ uint8_t* ReadJPEGFile(const uint8_t* data, size_t length, int* width, int* heigh
     do
         header = jpeg_read_header(&cinfo, FALSE);
     while (header == JPEG_HEADER_TABLES_ONLY);
-    if (header != JPEG_HEADER_OK) {
+    // The size is checked before the decompressor sets up its buffers for it.
+    if (header != JPEG_HEADER_OK || !Image_CheckSize(cinfo.image_width, cinfo.image_height)) {
         jpeg_destroy_decompress(&cinfo);
         return nullptr;
     }

@@ -142,8 +142,11 @@ bool ReadPNG(kzPNGFile* f)
     png_set_sig_bytes(f->png, 8);
     png_read_info(f->png, f->info);
     RequestRGBA(f->png, f->info);
-    f->width = (int)png_get_image_width(f->png, f->info);
-    f->height = (int)png_get_image_height(f->png, f->info);
+    const png_uint_32 width = png_get_image_width(f->png, f->info), height = png_get_image_height(f->png, f->info);
+    if (!Image_CheckSize(width, height))
+        png_error(f->png, "the image is larger than the largest texture");
+    f->width = (int)width;
+    f->height = (int)height;
     const size_t rowBytes = png_get_rowbytes(f->png, f->info);
     if (rowBytes != (size_t)f->width * 4)
         png_error(f->png, "unexpected row size");

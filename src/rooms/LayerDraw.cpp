@@ -6,6 +6,7 @@
 #include "rooms/LayerDraw.h"
 
 #include "assets/Sprite.h"
+#include "core/RValue.h"
 #include "drawing/Draw3D.h"
 #include "gameloop/Instance.h"
 #include "gameloop/Run.h"
@@ -72,8 +73,8 @@ void FillTarget(uint32_t colour)
 void DrawSpriteElement(const CLayer* layer, const CLayerSpriteElement* e)
 {
     if (CSprite* s = Sprite_Data(e->m_spriteIndex))
-        s->Draw((int)e->m_imageIndex, layer->m_xoffset + e->m_x, layer->m_yoffset + e->m_y, e->m_xscale, e->m_yscale,
-                e->m_angle, e->m_colour, e->m_alpha);
+        s->Draw(KZDoubleToInt32(e->m_imageIndex), layer->m_xoffset + e->m_x, layer->m_yoffset + e->m_y, e->m_xscale,
+                e->m_yscale, e->m_angle, e->m_colour, e->m_alpha);
 }
 
 // Draws the layer's elements; stops at the first deactivated instance.
@@ -146,12 +147,12 @@ void DrawLayerBackgroundElement(tagKZRECT* area, CLayer* layer, CLayerBackground
     if (!b || !b->m_visible)
         return;
     if (CSprite* s = Sprite_Data(b->m_index)) {
-        s->DrawTiled((int)b->m_imageIndex, layer->m_xoffset, layer->m_yoffset, b->m_xscale, b->m_yscale, b->m_htiled,
-                     b->m_vtiled, (float)area->left, (float)area->top, (float)(area->right - area->left),
+        s->DrawTiled(KZDoubleToInt32(b->m_imageIndex), layer->m_xoffset, layer->m_yoffset, b->m_xscale, b->m_yscale,
+                     b->m_htiled, b->m_vtiled, (float)area->left, (float)area->top, (float)(area->right - area->left),
                      (float)(area->bottom - area->top), b->m_colour, b->m_alpha);
         return;
     }
-    const int alpha = std::clamp((int)(b->m_alpha * 255.0f), 0, 255);
+    const int alpha = (int)std::clamp<int64_t>(KZDoubleToInt64((double)(b->m_alpha * 255.0f)), 0, 255);
     FillTarget((uint32_t)alpha << 24 | (b->m_colour & 0xFFFFFF));
 }
 

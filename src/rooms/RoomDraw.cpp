@@ -10,6 +10,7 @@
 #include "core/Errors.h"
 #include "core/GameFlags.h"
 #include "core/ObjectBase.h"
+#include "core/RValue.h"
 #include "core/Script.h"
 #include "drawing/Draw3D.h"
 #include "gameloop/Event.h"
@@ -303,10 +304,11 @@ void DrawInstance(CInstance* inst, bool truncFrame)
     CSkeletonSprite::ms_drawInstance = inst;
     if (inst->i_imagescalex == 1.0f && inst->i_imagescaley == 1.0f && inst->i_imageangle == 0.0f &&
         inst->i_imageblend == 0xFFFFFF && inst->i_imagealpha == 1.0f) {
-        const int frame = truncFrame ? (int)inst->i_imageindex : (int)std::floor(inst->i_imageindex);
-        sprite->DrawSimple(frame, inst->i_x, inst->i_y);
+        // image_index is any float a script or a saved game gives: converted without overflow.
+        const double index = truncFrame ? (double)inst->i_imageindex : std::floor((double)inst->i_imageindex);
+        sprite->DrawSimple(KZDoubleToInt32(index), inst->i_x, inst->i_y);
     } else {
-        sprite->Draw((int)inst->i_imageindex, inst->i_x, inst->i_y, inst->i_imagescalex, inst->i_imagescaley,
+        sprite->Draw(KZDoubleToInt32(inst->i_imageindex), inst->i_x, inst->i_y, inst->i_imagescalex, inst->i_imagescaley,
                      inst->i_imageangle, inst->i_imageblend, inst->i_imagealpha);
     }
     CSkeletonSprite::ms_drawInstance = nullptr;

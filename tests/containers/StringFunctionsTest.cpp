@@ -170,6 +170,19 @@ TEST_F(StringFunctions, LargeResults)
     EXPECT_NE(strstr(capture.Text(), "string_format : result string too long"), nullptr);
 }
 
+// No double carries more than 1074 decimals: asking for more (or as many below 0, which widen
+// the field) is reported and gives the empty string at once instead of gigabytes of zeros.
+TEST_F(StringFunctions, FormatDecimalsPastWhatANumberCarriesAreRefused)
+{
+    EXPECT_EQ(TextResult(Call("string_format", {Num(0.5), Num(0), Num(1074)})).size(), 1076u);
+    for (double decimals : {1075.0, 1e9, -1075.0, -1e9}) {
+        KZErrorCapture capture;
+        EXPECT_EQ(TextResult(Call("string_format", {Num(1), Num(5), Num(decimals)})), "") << decimals;
+        EXPECT_EQ(capture.Count(), 1) << decimals;
+        EXPECT_NE(strstr(capture.Text(), "decimals are more than a number carries (1074)"), nullptr) << decimals;
+    }
+}
+
 TEST_F(StringFunctions, SetByteAt)
 {
     EXPECT_EQ(TextResult(Call("string_set_byte_at", {Str("abc"), Num(2), Num(0x158)})), "aXc");

@@ -112,6 +112,17 @@ TEST_F(ColourFunctionsFrame, AFilledRectangleReadsBackThroughGetPixel)
     Call("draw_set_colour", {Num(0)});
 }
 
+// Points whose window row lies beyond the int range read nothing (0), without overflow.
+TEST_F(ColourFunctionsFrame, PointsFarOutsideTheWindowReadNothing)
+{
+    Call("draw_clear", {Num(0xFFFFFF)});
+    for (double y : {-2147483648.0, -2147483000.0, -3e9}) {
+        EXPECT_EQ(Ask("draw_getpixel", {Num(5), Num(y)}), 0.0) << y;
+        EXPECT_EQ(Ask("draw_getpixel_ext", {Num(5), Num(y)}), 0.0) << y;
+    }
+    EXPECT_EQ(Ask("draw_getpixel", {Num(5), Num(5)}), (double)0xFFFFFF) << "inside, as before";
+}
+
 // An outline argument of 0.3 counts as outline for some shapes (any value above 0) and as
 // filled for the others (above 0.5): the shape's inside says which; its top edge is drawn
 // either way.

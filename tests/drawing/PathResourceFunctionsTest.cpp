@@ -173,4 +173,23 @@ TEST_F(PathResources, EditsOfANewPath)
     EXPECT_EQ(Number("path_get_number", {Num(p)}), 0);
 }
 
+// A path appended to itself doubles; past the most points a path holds (as many as a motion
+// grid has cells) the append is reported and changes nothing, so thirty appends return at once.
+TEST_F(PathResources, AppendingAPathToItselfStopsAtTheMostPointsAPathHolds)
+{
+    Load(kGame);
+    // Smooth at precision 0 the path computes no points between its ends: only the control
+    // points grow, which keeps the test quick.
+    Call("path_set_kind", {Num(0), Num(1)});
+    Call("path_set_precision", {Num(0), Num(0)});
+    ShownErrors errors;
+    for (int i = 0; i < 30; ++i)
+        Call("path_append", {Num(0), Num(0)});
+    EXPECT_EQ(Number("path_get_number", {Num(0)}), 3 * (1 << 22)) << "22 doublings of 3 points fit, 23 would not";
+    EXPECT_LE(Number("path_get_number", {Num(0)}), CPath::MAX_POINTS);
+    EXPECT_EQ(errors.Count(), 8);
+    EXPECT_NE(errors.Text().find("the path would hold more than 16777216 points"), std::string::npos);
+    EXPECT_EQ(Number("path_get_point_x", {Num(0), Num(3 * (1 << 22) - 2)}), 100) << "the points are whole";
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "core/MemoryManager.h"
 #include "gameloop/CommandLine.h"
+#include "platform/GLHost.h"
 
 #include <fstream>
 #include <iterator>
@@ -120,6 +121,45 @@ TEST_F(InputRecord, AReplayedTextIsTerminatedAndTheLastStateStaysAfterTheEnd)
     // stays, its press lasted one step.
     EXPECT_EQ(Step(), "obj_a event5.66 100001");
     EXPECT_EQ(Step(), "obj_a event5.66 100001");
+}
+
+// A playback file is outside input: six records of a held button whose pointer jumps between
+// -2,000,000,000 and +2,000,000,000 replay with the pointer kept to the window, and the
+// gestures of the held button see no overflowing differences.
+TEST_F(InputRecord, PointerPositionsFarOutsideTheWindowAreKeptToIt)
+{
+    const std::string game = OneObjectGame(LoggingObject("obj_a", {{"gesture", 2}, {"gesture", 3}}));
+    g_IO_Record = true;
+    g_pIO_RecordFileName = KZStrDup(m_path.c_str());
+    Start(game);
+    Button(SDL_BUTTON_LEFT, true, 7, 9);
+    for (int i = 0; i < 6; ++i)
+        Step();
+    End();
+    IO_Quit();
+    g_IO_Record = false;
+    std::vector<uint8_t> file = File();
+    ASSERT_EQ(file.size(), 6u * IO_RECORD_SIZE);
+    for (size_t i = 0; i < 6; ++i) {
+        const int32_t far = i % 2 ? 2000000000 : -2000000000;
+        for (size_t b = 0; b < 4; ++b) {
+            file[i * IO_RECORD_SIZE + 3026 + b] = (uint8_t)((uint32_t)far >> (8 * b));
+            file[i * IO_RECORD_SIZE + 3030 + b] = (uint8_t)((uint32_t)-far >> (8 * b));
+        }
+    }
+    std::ofstream(m_path, std::ios::binary).write((const char*)file.data(), (std::streamsize)file.size());
+
+    g_IO_Playback = true;
+    Start(game);
+    for (int i = 0; i < 6; ++i) {
+        Step();
+        // The window's edges (the room's before a window is made).
+        const bool window = g_ClientWidth > 0 && g_ClientHeight > 0;
+        const int right = (window ? g_ClientWidth : Run_Room->m_width) - 1;
+        const int bottom = (window ? g_ClientHeight : Run_Room->m_height) - 1;
+        EXPECT_EQ(g_MousePosX[0], i % 2 ? right : 0) << "step " << i;
+        EXPECT_EQ(g_MousePosY[0], i % 2 ? 0 : bottom) << "step " << i;
+    }
 }
 
 } // namespace

@@ -176,6 +176,9 @@ TEST_F(DialogFunctions, DrawingTheTableStepsATenthOfTheHeight)
     EXPECT_EQ(GlyphCorners(gl).back(), at(200 - w0, 100)) << "a step of 0";
     Call("draw_highscore", {Num(10), Num(100), Num(200), Num(0)});
     EXPECT_EQ(GlyphCorners(gl).back(), at(200 - w0, 10)) << "upwards";
+    // 2^31 reads as the lowest int; the scores end there, less their width, without overflow.
+    Call("draw_highscore", {Num(10), Num(100), Num(2147483648.0), Num(0)});
+    EXPECT_EQ(GlyphCorners(gl).back(), at((float)(INT32_MIN - (int64_t)w0), 10)) << "x2 of 2^31";
     StopRenderCore();
 }
 

@@ -2,6 +2,8 @@
 // contact, wrapping, heading for a point, random placement and distances.
 #include "GameplayGame.h"
 
+#include "core/Errors.h"
+
 #include <cmath>
 
 namespace {
@@ -39,6 +41,34 @@ TEST_F(MoveFunctions, ContactStopsBeforeTheWallAndOutsideLeavesIt)
     EXPECT_EQ(m_mover->i_x, 168.0f) << "not free where it stands: moves outside";
     GameCall(m_mover, "move_outside_all", {Num(180), Num(0)});
     EXPECT_EQ(m_mover->i_x, 168.0f) << "free already";
+}
+
+// A contact walk goes one pixel a step: a distance past the room's diagonal (800 here; never
+// less than the 1000 steps of no distance) is reported and walked up to the bound, so an
+// infinite one returns at once.
+TEST_F(MoveFunctions, AContactWalkStopsAtTheRoomsDiagonal)
+{
+    struct Case {
+        const char* name;
+        double distance;
+        float x;
+        int errors;
+    };
+    const Case cases[] = {
+        {"move_contact_solid", INFINITY, -1000.0f, 1}, {"move_contact_solid", 2147483648.0, -1000.0f, 1},
+        {"move_contact_all", 1e9, -1000.0f, 1},        {"move_contact_all", 1000, -1000.0f, 0},
+        {"move_contact_solid", 900, -900.0f, 0},
+    };
+    for (const Case& c : cases) {
+        m_mover->SetPosition(0.0f, 0.0f);
+        KZErrorCapture errors;
+        GameCall(m_mover, c.name, {Num(180), Num(c.distance)});
+        EXPECT_EQ(m_mover->i_x, c.x) << c.name << " " << c.distance;
+        EXPECT_EQ(errors.Count(), c.errors) << c.name << " " << c.distance;
+        if (c.errors) {
+            EXPECT_NE(std::string(errors.Text()).find("longer than the room's diagonal"), std::string::npos);
+        }
+    }
 }
 
 TEST_F(MoveFunctions, WrapMovesAcrossTheRoom)

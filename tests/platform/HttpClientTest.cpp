@@ -1,5 +1,6 @@
 // The HTTP client's downloads into files (the development package's road): the body written
-// whole, no redirect followed, a refused connection reported, and a cancelled download silent.
+// whole, no redirect followed, a burst to one host kept to a few connections, a refused
+// connection reported, and a cancelled download silent.
 #include "platform/HttpClient.h"
 
 #include "support/LocalHttpServer.h"
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -35,10 +35,8 @@ void OnDone(void* user, bool finished, int status, const char* error)
 void Drain()
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (HttpClient_Running() > 0 && std::chrono::steady_clock::now() < until) {
-        Platform_HttpPoll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    while (HttpClient_Running() > 0 && std::chrono::steady_clock::now() < until)
+        HttpClient_Wait(10);
 }
 
 std::string Read(const std::string& path)
@@ -88,6 +86,27 @@ TEST_F(HttpClient, ADownloadWritesTheWholeBodyAndFollowsNoRedirect)
         EXPECT_EQ(Read(file).size(), c.size) << c.path;
     }
     EXPECT_EQ(m_server.Requests().size(), 2u) << "the redirect was not followed";
+}
+
+// A burst of requests to one host opens no more connections than a small server's listen queue
+// holds (five, as the servers of scripting languages keep): the rest wait for one to come free
+// and reuse it.
+TEST_F(HttpClient, ABurstToOneHostOpensAtMostFourConnections)
+{
+    constexpr int kBurst = 12;
+    SDone done[kBurst];
+    for (int i = 0; i < kBurst; ++i) {
+        const std::string file = m_dir + "burst" + std::to_string(i) + ".zip";
+        ASSERT_GT(Platform_HttpDownload(m_server.Url("/GameAssetsMac.zip").c_str(), file.c_str(), OnDone, &done[i]), 0);
+    }
+    Drain();
+    for (int i = 0; i < kBurst; ++i) {
+        EXPECT_EQ(done[i].calls, 1) << i;
+        EXPECT_EQ(done[i].status, 200) << i;
+        EXPECT_EQ(Read(m_dir + "burst" + std::to_string(i) + ".zip").size(), 300000u) << i;
+    }
+    EXPECT_EQ(m_server.Requests().size(), (size_t)kBurst);
+    EXPECT_LE(m_server.Connections(), 4);
 }
 
 TEST_F(HttpClient, ARefusedDownloadFailsAndACancelledOneIsSilent)

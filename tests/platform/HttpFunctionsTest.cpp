@@ -259,3 +259,32 @@ TEST_F(HttpFunctions, ASlowBodyRaisesProgressEachStep)
 }
 
 } // namespace
+
+namespace {
+
+// A server that never answers holds no connection for good: a request whose connect is not
+// made, and one that hears nothing once connected, each end with their status and the client's
+// error text once their time-out has passed.
+TEST_F(HttpFunctions, RequestsToAServerThatNeverAnswersTimeOut)
+{
+    struct Restore {
+        ~Restore() { HttpClient_SetTimeouts(30000, 60); }
+    } restore;
+    HttpClient_SetTimeouts(300, 1);
+    SilentPort queueFull(true), silent;
+    const int connect = Start("http_get", {Str(queueFull.Url("/x").c_str())});
+    const int idle = Start("http_get", {Str(silent.Url("/x").c_str())});
+    TickUntilSeen(2);
+    const std::pair<int, const char*> cases[] = {{connect, "Timed out: no connection in time ("},
+                                                 {idle, "Timed out: nothing arrived in time ("}};
+    for (const auto& [id, text] : cases) {
+        const SAsyncSeen* e = Event(id);
+        ASSERT_NE(e, nullptr) << text;
+        EXPECT_EQ(e->entries.at("http_status"), "0") << text;
+        EXPECT_EQ(e->entries.at("status"), "-1") << text;
+        EXPECT_THAT(e->entries.at("result"), testing::HasSubstr(text));
+    }
+    EXPECT_EQ(HttpClient_Running(), 0);
+}
+
+} // namespace

@@ -16,7 +16,6 @@
 #include <chrono>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 // The text form of a map's entries: strings as they are, numbers with %g.
@@ -65,10 +64,9 @@ protected:
     void TearDown() override
     {
         // Transfers still running end first, then the records left over.
-        for (int i = 0; i < 2000 && HttpClient_Running() > 0; ++i) {
-            Platform_HttpPoll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (HttpClient_Running() > 0 && std::chrono::steady_clock::now() < until)
+            HttpClient_Wait(10);
         while (HTTP_REQ_CONTEXT* r = g_pHttpHead) {
             g_pHttpHead = r->m_pNext;
             if (r->m_pCleanupCallback)
@@ -89,13 +87,14 @@ protected:
         g_GLView.updateEvents();
         Frames(1);
     }
-    // Ticks (a millisecond apart) until n async events were seen, for at most 10 s.
+    // Ticks until n async events were seen, for at most 10 s; between ticks it waits for the
+    // transfers (a millisecond at most).
     void TickUntilSeen(size_t n)
     {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (g_asyncSeen.size() < n && std::chrono::steady_clock::now() < until) {
             Tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            HttpClient_Wait(1);
         }
         ASSERT_GE(g_asyncSeen.size(), n) << "async events missing";
     }

@@ -12,6 +12,8 @@
 #include "platform/Platform.h"
 #include "services/ZumoFunctions.h"
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -117,6 +119,36 @@ TEST_F(ShellStates, OnlyALowerCaseZipGameIsExpanded)
             << c.archive << ": " << r.err;
     }
     EXPECT_TRUE(std::filesystem::exists(m_save + "game/assets/game.ios"));
+}
+
+// A game named on the command line that cannot be used is named on the console, and the runner
+// ends at once with a failure status instead of waiting for a development package.
+TEST_F(ShellStates, AnUnusableGameFileIsNamedAndEndsTheRunnerWithAFailure)
+{
+    const std::string folder = m_games + "folder.ios";
+    std::filesystem::create_directories(folder);
+    struct Case {
+        std::string path;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"/", "it is a folder"},
+        {folder, "it is a folder"},
+        {"/dev/zero", "it is not a regular file"},
+        {m_games + std::string(9000, 'x') + ".ios", "the name is too long"},
+        {m_games + "missing.ios", strerror(ENOENT)},
+    };
+    for (const Case& c : cases) {
+        ChildResult r = RunInChild([&] {
+            Launch({"-game", c.path});
+            const bool ended = Tick(5);
+            fprintf(stderr, "| ended %d code %d", ended, macRunnerDelegate->exitCode());
+        });
+        const std::string shortPath = c.path.substr(0, 60);
+        EXPECT_NE(r.out.find("The game file " + c.path + " cannot be used: " + c.why + "\n"), std::string::npos)
+            << shortPath << ": " << r.out.substr(0, 300);
+        EXPECT_EQ(r.err, "13@0 | ended 1 code 1") << shortPath;
+    }
 }
 
 } // namespace

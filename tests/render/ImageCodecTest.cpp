@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,76 @@ TEST_F(ImageCodec, GIFTransparentIndexAndColourMaps)
     EXPECT_EQ(ReadGIFFile(noMap.data(), noMap.size(), &w, &h, false), nullptr);
     EXPECT_EQ(ReadGIFFile(file.data(), file.size() - 4, &w, &h, false), nullptr);
     EXPECT_EQ(ReadGIFFile(file.data(), 10, &w, &h, false), nullptr);
+}
+
+// Writes a 16-bit little-endian number into a file's bytes.
+void PutLE16(Pixels& file, size_t at, int v)
+{
+    file[at] = (uint8_t)v;
+    file[at + 1] = (uint8_t)(v >> 8);
+}
+
+// Header sizes are outside input: an image larger than the largest texture is refused, with a
+// line naming its size, before anything of its size is allocated.
+TEST_F(ImageCodec, AnImageLargerThanTheLargestTextureIsRefusedBeforeItIsAllocated)
+{
+    const Pixels twoColours = {0, 0, 0, 255, 255, 255};
+    // 20 bytes: a header and a screen of 65535 x 65535 without colours, and the start of an
+    // image of the same size.
+    const Pixels gifBomb = {'G', 'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0,
+                            0x2C, 0, 0, 0, 0, 0xFF, 0xFF};
+    // A whole GIF with one pixel on a screen of 65535 x 65535.
+    const Pixels gifScreen = imagefiles::Gif(65535, 65535, {1}, twoColours, -1, {0, 0, 1, 1, {}});
+    // A one-pixel screen whose image claims 40000 x 40000.
+    Pixels gifRaster = imagefiles::Gif(1, 1, {1}, twoColours, -1);
+    const size_t descriptor = 13 + twoColours.size();
+    ASSERT_EQ(gifRaster[descriptor], 0x2C);
+    PutLE16(gifRaster, descriptor + 5, 40000);
+    PutLE16(gifRaster, descriptor + 7, 40000);
+    const Pixels png = imagefiles::PngClaiming(65535, 65535);
+    // A JPEG whose frame header claims 65500 x 65500 (the most the library reads).
+    Pixels jpeg = imagefiles::Jpeg(8, 8, 1, Pixels(64, 128));
+    size_t frame = 2;
+    while (frame + 9 < jpeg.size() && !(jpeg[frame] == 0xFF && jpeg[frame + 1] == 0xC0))
+        ++frame;
+    ASSERT_LT(frame + 9, jpeg.size());
+    for (size_t at : {frame + 5, frame + 7}) {
+        jpeg[at] = 65500 >> 8;
+        jpeg[at + 1] = 65500 & 0xFF;
+    }
+
+    using Reader = std::function<uint8_t*(const Pixels&, int*, int*)>;
+    const Reader gif = [](const Pixels& f, int* w, int* h) { return ReadGIFFile(f.data(), f.size(), w, h, false); };
+    const Reader jpg = [](const Pixels& f, int* w, int* h) { return ReadJPEGFile(f.data(), f.size(), w, h, false); };
+    const Reader pngReader = [](const Pixels& f, int* w, int* h) {
+        return ReadPNGFile(f.data(), f.size(), w, h, false);
+    };
+    struct Case {
+        const char* what;
+        Reader read;
+        const Pixels& file;
+        const char* size;
+    };
+    const Case cases[] = {
+        {"20-byte GIF", gif, gifBomb, "65535 x 65535"},
+        {"GIF screen", gif, gifScreen, "65535 x 65535"},
+        {"GIF image", gif, gifRaster, "40000 x 40000"},
+        {"PNG", pngReader, png, "65535 x 65535"},
+        {"JPEG", jpg, jpeg, "65500 x 65500"},
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        testing::internal::CaptureStdout();
+        uint8_t* pixels = c.read(c.file, &w, &h);
+        const std::string said = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(pixels, nullptr) << c.what;
+        // (Before the bound a PNG's pixels belonged to the held image.)
+        if (pixels && !g_pPNGFile)
+            MemoryManager::Free(pixels);
+        FreePNGFile();
+        EXPECT_NE(said.find(std::string("An image of ") + c.size + " pixels is refused"), std::string::npos)
+            << c.what << ": " << said;
+    }
 }
 
 TEST_F(ImageCodec, HalvingAveragesTwoByTwoBlocks)

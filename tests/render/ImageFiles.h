@@ -64,6 +64,27 @@ inline std::vector<uint8_t> PngRGBA(int w, int h, const std::vector<uint8_t>& pi
     return Png(w, h, PNG_COLOR_TYPE_RGB_ALPHA, 8, pixels);
 }
 
+// A one-pixel RGBA PNG whose header claims w x h pixels, its checksum made to match.
+inline std::vector<uint8_t> PngClaiming(uint32_t w, uint32_t h)
+{
+    std::vector<uint8_t> png = PngRGBA(1, 1, {1, 2, 3, 4});
+    auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            png[at + i] = (uint8_t)(v >> (24 - 8 * i));
+    };
+    put(16, w);
+    put(20, h);
+    // The CRC-32 of the header's type and data (17 bytes from offset 12).
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 12; i < 29; ++i) {
+        crc ^= png[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    put(29, ~crc);
+    return png;
+}
+
 // A JPEG of w x h samples of the given component count (1 grey, 3 RGB, 4 CMYK) at quality 100.
 inline std::vector<uint8_t> Jpeg(int w, int h, int components, const std::vector<uint8_t>& samples)
 {

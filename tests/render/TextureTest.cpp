@@ -3,6 +3,7 @@
 #include "render/Texture.h"
 
 #include "core/MemoryManager.h"
+#include "render/Display.h"
 #include "render/FakeGLTest.h"
 #include "render/Graphics.h"
 #include "render/ImageCodec.h"
@@ -142,6 +143,21 @@ TEST_F(Textures, DataShorterThanTheirHeaderAreRefusedAndDrawBlank)
     }
 }
 
+// A PNG page whose header claims more than the largest texture is a bad source from its header
+// on: nothing of its size is made, and it draws blank.
+TEST_F(Textures, APNGLargerThanTheLargestTextureIsABadSource)
+{
+    const std::vector<uint8_t> png = imagefiles::PngClaiming(65535, 65535);
+    testing::internal::CaptureStdout();
+    Texture* t = Keep(Graphics::CreateTextureFromFile(png.data(), (uint32_t)png.size(), nullptr,
+                                                      eTextureFormat_A8R8G8B8, true));
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("An image of 65535 x 65535 pixels is refused"), std::string::npos) << said;
+    EXPECT_TRUE(t->m_bBadSource);
+    bool mustFree = true;
+    EXPECT_EQ(_GetCPUSideTextureData(t, mustFree), nullptr);
+}
+
 TEST_F(Textures, PVRDataAreDecompressedAtTheirUpload)
 {
     // An 8 x 8 4-bit image: four blocks of opaque red, after a 52-byte header.
@@ -174,6 +190,21 @@ TEST_F(Textures, PVRDataAreDecompressedAtTheirUpload)
                                          true));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "ERROR: texture data: PVR image of 8 x 8 needs 84 bytes, only 83 given\n");
+    // Whole, but larger than the largest texture (4 x 4 here): a bad source, never decoded.
+    struct Restore {
+        ~Restore() { g_GraphicsInitialised = false; }
+    } restore;
+    g_GraphicsInitialised = true;
+    MAX_TEXTURE_SIZE = 4;
+    gl.Clear();
+    testing::internal::CaptureStdout();
+    Texture* large = Keep(Graphics::CreateTextureFromFile(pvr.data(), (uint32_t)pvr.size(), nullptr,
+                                                          eTextureFormat_A8R8G8B8, true));
+    Graphics::SetTexture(0, large);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "An image of 8 x 8 pixels is refused: larger than the largest texture (4 x 4)\n");
+    EXPECT_TRUE(large->m_bBadSource);
+    EXPECT_EQ(gl.Count("TexImage2D(3553,0,6408,8,8"), 0);
 }
 
 TEST_F(Textures, APNGThatDoesNotDecodeIsTriedOnce)

@@ -1,6 +1,8 @@
 // A small HTTP/1.1 server on 127.0.0.1 for tests and benchmarks: a thread per connection,
 // keep-alive, request bodies by Content-Length. A handler answers each request; an answer may
-// hold back the rest of its body after a first part until Release() is called.
+// hold back the rest of its body after a first part until Release() is called. Made with the
+// small-server options it behaves as the servers of scripting languages do: a listen queue of
+// 5, one connection at a time, closed after its one answer.
 #pragma once
 
 #include <arpa/inet.h>
@@ -42,8 +44,14 @@ public:
         int holdAfter = -1; // >= 0: send this many body bytes, then wait for Release()
     };
     using Handler = std::function<Response(const Request&)>;
+    struct Options {
+        int backlog;
+        bool oneAtATime; // served in the accepting thread, closed after one answer
+    };
+    static Options SmallServer() { return Options{5, true}; }
 
-    explicit LocalHttpServer(Handler handler) : m_handler(std::move(handler))
+    explicit LocalHttpServer(Handler handler) : LocalHttpServer(std::move(handler), Options{256, false}) {}
+    LocalHttpServer(Handler handler, Options options) : m_handler(std::move(handler)), m_options(options)
     {
         m_listen = socket(AF_INET, SOCK_STREAM, 0);
         int one = 1;
@@ -51,7 +59,7 @@ public:
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (bind(m_listen, (sockaddr*)&addr, sizeof addr) != 0 || listen(m_listen, 256) != 0)
+        if (bind(m_listen, (sockaddr*)&addr, sizeof addr) != 0 || listen(m_listen, m_options.backlog) != 0)
             return;
         socklen_t len = sizeof addr;
         getsockname(m_listen, (sockaddr*)&addr, &len);
@@ -91,6 +99,8 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_requests;
     }
+    // The connections accepted so far.
+    int Connections() const { return m_accepted; }
 
 private:
     // Waits up to 50 ms for fd to be readable; false when it is not (yet).
@@ -108,6 +118,10 @@ private:
                 continue;
             const int fd = accept(m_listen, nullptr, nullptr);
             if (fd >= 0)
+                ++m_accepted;
+            if (fd >= 0 && m_options.oneAtATime)
+                Serve(fd);
+            else if (fd >= 0)
                 m_connections.emplace_back([this, fd] { Serve(fd); });
         }
     }
@@ -177,6 +191,8 @@ private:
             std::string out = "HTTP/1.1 " + std::to_string(r.status) + " Answer\r\n";
             for (const std::string& h : r.headerLines)
                 out += h + "\r\n";
+            if (m_options.oneAtATime)
+                out += "Connection: close\r\n";
             out += "Content-Length: " + std::to_string(r.body.size()) + "\r\n\r\n";
             const size_t sent = r.holdAfter >= 0 && (size_t)r.holdAfter < r.body.size() ? (size_t)r.holdAfter : r.body.size();
             out.append(r.body, 0, sent);
@@ -189,14 +205,18 @@ private:
                 if (!SendAll(fd, r.body.data() + sent, r.body.size() - sent))
                     break;
             }
+            if (m_options.oneAtATime)
+                break;
         }
         close(fd);
     }
 
     Handler m_handler;
+    Options m_options;
     int m_listen = -1;
     int m_port = 0;
     std::atomic<bool> m_stop{false};
+    std::atomic<int> m_accepted{0};
     std::thread m_accept;
     std::vector<std::thread> m_connections; // touched by the accept thread, joined after it
     std::mutex m_mutex;
@@ -229,5 +249,44 @@ public:
 
 private:
     int m_fd = -1;
+    int m_port = 0;
+};
+
+// A port on 127.0.0.1 that never answers for as long as this lives: it listens but accepts
+// nothing. Connections are made (the kernel queues them) and then hear nothing; with full set,
+// the queue is filled first, so that further connects are not even made.
+class SilentPort {
+public:
+    explicit SilentPort(bool full = false)
+    {
+        m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (bind(m_fd, (sockaddr*)&addr, sizeof addr) != 0 || listen(m_fd, 0) != 0 ||
+            getsockname(m_fd, (sockaddr*)&addr, &len) != 0)
+            return;
+        m_port = ntohs(addr.sin_port);
+        // A queue of length 0 holds one connection: made, never accepted, it fills the queue.
+        if (full) {
+            m_filler = socket(AF_INET, SOCK_STREAM, 0);
+            connect(m_filler, (sockaddr*)&addr, sizeof addr);
+        }
+    }
+    ~SilentPort()
+    {
+        if (m_filler >= 0)
+            close(m_filler);
+        close(m_fd);
+    }
+    SilentPort(const SilentPort&) = delete;
+    SilentPort& operator=(const SilentPort&) = delete;
+
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+
+private:
+    int m_fd = -1;
+    int m_filler = -1;
     int m_port = 0;
 };

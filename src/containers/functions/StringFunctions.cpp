@@ -11,6 +11,7 @@
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -41,6 +42,11 @@ void F_Ptr(RValue& result, CInstance*, CInstance*, int, RValue* args)
     RV_SetPtr(&result, (void*)v);
 }
 
+// The most decimals a double's fixed-point form carries: the smallest, 2^-1074, has 1074; every
+// further one is 0. Asking for more (or as many below 0, which widen the field) only adds zeros
+// or blanks, up to gigabytes of them.
+constexpr int32_t FORMAT_MAX_DECIMALS = 1074;
+
 void F_StringFormat(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     // A string (the whole kind word, flag bits included) comes back unchanged.
@@ -51,6 +57,16 @@ void F_StringFormat(RValue& result, CInstance*, CInstance*, int, RValue* args)
     double value = KZGetReal(args, 0);
     int32_t total = KZGetInt32(args, 1);
     int32_t decimals = KZGetInt32(args, 2);
+    const int64_t width = (int64_t)total + decimals;
+    const bool fits = width >= -STRING_MAX_BYTES && width <= STRING_MAX_BYTES;
+    if (fits && (decimals < -FORMAT_MAX_DECIMALS || decimals > FORMAT_MAX_DECIMALS)) {
+        char text[128];
+        snprintf(text, sizeof text, "string_format : %d decimals are more than a number carries (%d)", decimals,
+                 FORMAT_MAX_DECIMALS);
+        Error_Show_Action(text, false);
+        KZCreateString(&result, "");
+        return;
+    }
     int32_t size;
     char* text = StringEdit_Format(value, total, decimals, &size);
     Result_SetText(result, text, size, "string_format");

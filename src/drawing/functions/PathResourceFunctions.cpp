@@ -162,8 +162,8 @@ void F_PathAppend(RValue&, CInstance*, CInstance*, int, RValue* args)
         Error_Show_Action("Appending to non-existing path.", false);
     else if (!source)
         Error_Show_Action("Appending a non-existing path.", false);
-    else
-        target->Append(source);
+    else if (!target->Append(source))
+        Error_Show_Action("Appending a path: the path would hold more than 16777216 points.", false);
 }
 
 void F_PathDelete(RValue& result, CInstance*, CInstance*, int, RValue* args)

@@ -22,7 +22,15 @@ namespace {
 // The largest body kept; a longer response fails the request.
 constexpr size_t kMaxBody = 512u << 20;
 constexpr long kMaxRedirects = 20;
-constexpr long kMaxHostConnections = 8;
+// Connections opened to one host at once; requests beyond wait for one to come free and reuse
+// it. NOTE: a small server (a listen queue of 5, as many scripting languages' servers have)
+// drops connects beyond its queue, which the kernel retries only a second later: more than
+// this many at once made a burst of requests ten times slower than one after the other.
+constexpr long kMaxHostConnections = 4;
+// A request fails when its connection is not made within the connect time-out, or when nothing
+// arrives for the idle time-out (a server that never answers would hold a connection for good).
+long s_connectTimeoutMs = 30000;
+long s_idleTimeoutSeconds = 60;
 
 struct CTransfer {
     CURL* m_easy = nullptr;
@@ -98,7 +106,6 @@ bool Start()
     s_multi = curl_multi_init();
     if (!s_multi)
         return false;
-    // Requests beyond this many to one host wait for a connection to come free and reuse it.
     curl_multi_setopt(s_multi, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxHostConnections);
     return true;
 }
@@ -119,6 +126,9 @@ std::unique_ptr<CTransfer> NewTransfer(const char* url, bool followRedirects)
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, s_connectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, s_idleTimeoutSeconds);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
@@ -216,6 +226,13 @@ void Finish(CTransfer* t, CURLcode code)
     std::string error;
     if (code != CURLE_OK)
         error = t->m_tooLarge ? "the response is too large" : t->m_error[0] ? t->m_error : curl_easy_strerror(code);
+    if (code == CURLE_OPERATION_TIMEDOUT) {
+        // Which time-out ended it, ahead of the library's own words (which vary with the moment).
+        curl_off_t connected = 0;
+        curl_easy_getinfo(t->m_easy, CURLINFO_CONNECT_TIME_T, &connected);
+        const char* which = connected > 0 ? "nothing arrived in time" : "no connection in time";
+        error = std::string("Timed out: ") + which + " (" + error + ")";
+    }
     if (t->m_download) {
         if (code != CURLE_OK) {
             t->m_done(t->m_user, false, (int)status, error.c_str());
@@ -316,3 +333,17 @@ void Platform_HttpPoll()
 }
 
 int HttpClient_Running() { return (int)s_transfers.size(); }
+
+void HttpClient_Wait(int timeoutMs)
+{
+    if (s_transfers.empty())
+        return;
+    curl_multi_poll(s_multi, nullptr, 0, timeoutMs > 0 ? timeoutMs : 0, nullptr);
+    Platform_HttpPoll();
+}
+
+void HttpClient_SetTimeouts(long connectMs, long idleSeconds)
+{
+    s_connectTimeoutMs = connectMs;
+    s_idleTimeoutSeconds = idleSeconds;
+}

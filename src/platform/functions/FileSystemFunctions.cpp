@@ -13,6 +13,7 @@
 #include "platform/functions/FileTables.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -24,22 +25,31 @@ void F_FileExists(RValue& result, CInstance*, CInstance*, int, RValue* args)
     Result_SetReal(result, FileExists(KZGetString(args, 0)) ? 1.0 : 0.0);
 }
 
+// The save-area path of what name itself names (a link, not what it leads to), when that
+// exists; false otherwise.
+bool ExistingEntry(const char* name, char* path, int size)
+{
+    struct stat st;
+    return LoadSave::_GetSaveEntryName(path, size, name) && lstat(path, &st) == 0;
+}
+
 void F_FileDelete(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     const char* name = KZGetString(args, 0);
-    if (LoadSave::SaveFileExists(name))
+    char path[PATH_SIZE];
+    if (ExistingEntry(name, path, sizeof path))
         Result_SetReal(result, LoadSave::RemoveSaveFile(name) ? 1.0 : 0.0);
 }
 
+// rename works on the names themselves: a link is moved or replaced, never followed.
 void F_FileRename(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     const char* from = KZGetString(args, 0);
     const char* to = KZGetString(args, 1);
-    if (!LoadSave::SaveFileExists(from))
-        return;
     char oldPath[PATH_SIZE], newPath[PATH_SIZE];
-    LoadSave::_GetSaveFileName(oldPath, sizeof oldPath, from);
-    const bool ok = LoadSave::_GetSaveFileName(newPath, sizeof newPath, to) && rename(oldPath, newPath) == 0;
+    if (!ExistingEntry(from, oldPath, sizeof oldPath))
+        return;
+    const bool ok = LoadSave::_GetSaveEntryName(newPath, sizeof newPath, to) && rename(oldPath, newPath) == 0;
     Result_SetReal(result, ok ? 1.0 : 0.0);
 }
 
@@ -101,8 +111,9 @@ void F_DirectoryCreate(RValue& result, CInstance*, CInstance*, int, RValue* args
 
 void F_DirectoryDestroy(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
+    // A link named here is removed itself; DestroyDir never follows links inside either.
     char path[PATH_SIZE];
-    if (LoadSave::_GetSaveFileName(path, sizeof path, KZGetString(args, 0)))
+    if (LoadSave::_GetSaveEntryName(path, sizeof path, KZGetString(args, 0)))
         DestroyDir(path);
 }
 

@@ -204,7 +204,7 @@ int HttpGetFileCallback(HTTP_REQ_CONTEXT* ctx, void* userData, int* mapId)
 {
     const char* path = (const char*)userData;
     const bool written = Status(ctx) == 0 && path && path[0] &&
-                         LoadSave::_WriteFile(path, (const char*)ctx->m_pBuffer, ctx->m_BytesReceived);
+                         LoadSave::WriteFile(path, (const char*)ctx->m_pBuffer, ctx->m_BytesReceived);
     *mapId = CreateDsMap(6, "id", (double)ctx->m_ID, (const char*)nullptr, "url", 0.0, Url(ctx), "result", 0.0,
                          path ? path : "", "http_status", (double)ctx->m_HttpStatus, (const char*)nullptr,
                          "response_headers", (double)ctx->m_ResponseHeaders, (const char*)nullptr, "status",

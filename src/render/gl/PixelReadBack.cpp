@@ -96,7 +96,12 @@ uint8_t* Graphics::GrabScreenRect(int32_t, int32_t, int32_t x, int32_t y, int32_
     // A render target's rows are stored top row first already; the window's bottom row is.
     if (g_RenderTargetActive != 1)
         return ReadRect(x, y, w, h);
-    uint8_t* block = ReadRect(x, GR_Window_Get_Height() - y - h, w, h);
+    // The window's row of a point is counted from its bottom; a point far outside gives a row
+    // beyond the int range, where nothing can be read.
+    const int64_t bottom = (int64_t)GR_Window_Get_Height() - y - h;
+    if (bottom < INT_MIN || bottom > INT_MAX)
+        return nullptr;
+    uint8_t* block = ReadRect(x, (int)bottom, w, h);
     if (block)
         FlipRows(block, w, h);
     return block;

@@ -130,6 +130,8 @@ void _SetTextureInfo(Texture* t)
         const uint64_t needed = (uint64_t)TextureData_Word(d) + data;
         if (data == 0 || TextureData_Word(d) < kPVRHeaderSize || needed > n)
             RefuseSource(t, "PVR", needed);
+        else if (!Image_CheckSize(t->m_Width, t->m_Height))
+            t->m_bBadSource = true; // its upload decodes it to RGBA, larger than any texture
     }
 }
 
@@ -217,7 +219,8 @@ bool getTextureInfo(Texture* t)
     kzPNGFile f;
     f.data = t->m_pSource;
     f.length = t->m_SourceLength;
-    if (!ReadPNGHeader(&f, "getTextureInfo")) {
+    // A size no texture can take is refused here already, as the decode would refuse it.
+    if (!ReadPNGHeader(&f, "getTextureInfo") || !Image_CheckSize(f.width, f.height)) {
         t->m_bBadSource = true;
         return false;
     }
