@@ -1,12 +1,16 @@
 // 3D drawing on the headless context: blocks under the orthographic room setup in 3D mode with
 // the depth buffer on, read back as pixels; the nearer block wins whatever the drawing order,
-// and a recorded model draws where it is placed.
+// also when a script draws them, and a recorded model draws where it is placed.
 #include "support/GLTest.h"
+
+#include "containers/MathCall.h"
+#include "core/GameFlags.h"
 
 #include "assets/Sprite.h"
 #include "drawing/Draw3D.h"
 #include "drawing/Model3D.h"
 #include "drawing/Prim3D.h"
+#include "gameloop/QSLFunctions.h"
 #include "render/DrawColour.h"
 #include "render/RenderStateApi.h"
 #include "render/RenderStateManager.h"
@@ -72,6 +76,27 @@ TEST_F(Draw3DPixels, AModelDrawsWhereItIsPlaced)
     EXPECT_EQ(ReadPixel(44, 12), kRed);
     EXPECT_EQ(ReadPixel(12, 44), kGreen);
     EXPECT_EQ(ReadPixel(12, 12), kBlack);
+}
+
+TEST_F(Draw3DPixels, AScriptSceneKeepsTheNearerBlockInFront)
+{
+    GR_3D_Set_Mode(false);
+    g_isTolvar = false;
+    Init3DFunctions();
+    EXPECT_EQ(Call("d3d_start", {}).val, 1);
+    Call("d3d_set_hidden", {Num(1)});
+    Call("d3d_set_projection_ortho", {Num(0), Num(0), Num(kHeadlessWidth), Num(kHeadlessHeight), Num(0)});
+    Graphics::Clear(0xFF000000, 1.0f, 0, eClear_Colour | eClear_DepthStencil);
+    Draw_Color = 0xFF00FF00;
+    Call("d3d_draw_block", {Num(8), Num(8), Num(50), Num(56), Num(56), Num(60), Num(-1), Num(1), Num(1)}); // far
+    Draw_Color = 0xFF0000FF;
+    Call("d3d_draw_block", {Num(16), Num(16), Num(0), Num(48), Num(48), Num(10), Num(-1), Num(1), Num(1)});
+    Draw_Color = 0xFF00FF00;
+    Call("d3d_draw_block", {Num(24), Num(24), Num(20), Num(40), Num(40), Num(30), Num(-1), Num(1), Num(1)}); // hidden
+    Graphics::Flush();
+    EXPECT_EQ(ReadPixel(32, 32), kRed);
+    EXPECT_EQ(ReadPixel(10, 32), kGreen);
+    FINALIZE_Code_Function();
 }
 
 } // namespace
