@@ -87,6 +87,18 @@ void Quad(const Corner (&corners)[4], float nx, float ny, float nz, intptr_t tex
     Prim3D_HandOver();
 }
 
+// Scales (a, b) to length 1; false, unchanged, when it has no length (only an exact 0 counts).
+bool Normalise2(float& a, float& b)
+{
+    const float squared = a * a + b * b;
+    if (squared == 0.0f)
+        return false;
+    const float inv = GR_3D_RecipSqrt(squared);
+    a *= inv;
+    b *= inv;
+    return true;
+}
+
 } // namespace
 
 void GR_3D_Draw_Block(float x1, float y1, float z1, float x2, float y2, float z2, intptr_t texture, float hrepeat,
@@ -186,23 +198,21 @@ void GR_3D_Draw_Ellipsoid(float x1, float y1, float z1, float x2, float y2, floa
 void GR_3D_Draw_Wall(float x1, float y1, float z1, float x2, float y2, float z2, intptr_t texture, float hrepeat,
                      float vrepeat)
 {
-    const float dx = x2 - x1, dy = y2 - y1, squared = dx * dx + dy * dy;
-    if (squared == 0.0f)
+    float dx = x2 - x1, dy = y2 - y1;
+    if (!Normalise2(dx, dy))
         return;
-    const float inv = GR_3D_RecipSqrt(squared);
     const Corner corners[4] = {
         {x1, y1, z1, 0, 0}, {x2, y2, z1, hrepeat, 0}, {x2, y2, z2, hrepeat, vrepeat}, {x1, y1, z2, 0, vrepeat}};
-    Quad(corners, dy * inv, -dx * inv, 0, texture);
+    Quad(corners, dy, -dx, 0, texture);
 }
 
 void GR_3D_Draw_Floor(float x1, float y1, float z1, float x2, float y2, float z2, intptr_t texture, float hrepeat,
                       float vrepeat)
 {
-    const float dx = x2 - x1, dz = z2 - z1, squared = dx * dx + dz * dz;
-    if (squared == 0.0f)
+    float dx = x2 - x1, dz = z2 - z1;
+    if (!Normalise2(dx, dz))
         return;
-    const float inv = GR_3D_RecipSqrt(squared);
     const Corner corners[4] = {
         {x1, y1, z1, 0, 0}, {x1, y2, z1, 0, vrepeat}, {x2, y2, z2, hrepeat, vrepeat}, {x2, y1, z2, hrepeat, 0}};
-    Quad(corners, -dz * inv, 0, dx * inv, texture);
+    Quad(corners, -dz, 0, dx, texture);
 }
