@@ -7,6 +7,8 @@
 #include "drawing/Prim3D.h"
 #include "render/DrawColour.h"
 #include "render/RenderStateApi.h"
+#include "render/Texture.h"
+#include "render/TextureTable.h"
 
 #include <functional>
 #include <vector>
@@ -133,6 +135,36 @@ TEST_F(Builder3D, VertexColoursMarkWhereTheyCameFrom)
         ASSERT_EQ(prim_numb, 1) << c.what;
         EXPECT_EQ(g_prim_v[0].colour, c.stored) << c.what << std::hex << " got 0x" << g_prim_v[0].colour;
     }
+}
+
+TEST_F(Builder3D, TextureHandlesMapCoordinatesIntoTheirImage)
+{
+    GR_Texture_Init();
+    testing::internal::CaptureStdout();
+    const int page = GR_Texture_Create_Empty(256, 128, false, false, 0);
+    testing::internal::GetCapturedStdout();
+    // An image stored at half scale: 16 x 8 on the page, 32 x 16 at scale 1.
+    KZTPageEntry entry{64, 32, 16, 8, 0, 0, 32, 16, 32, 16, (int16_t)page};
+    const struct {
+        const char* what;
+        intptr_t handle;
+        float u, v;
+        std::vector<float> uv; // as stored
+        int texture;
+    } cases[] = {
+        {"page entry: inside its stored rectangle", TPageEntry_Handle(&entry), 1, 1, {80.0f / 256, 40.0f / 128}, page},
+        {"texture id: as given", page, 0.5f, 0.75f, {0.5f, 0.75f}, page},
+        {"a handle naming nothing: no texture", 12345, 0.5f, 0.75f, {0.5f, 0.75f}, -1},
+    };
+    for (const auto& c : cases) {
+        GR_3D_Primitive_Begin(ePrim_PointList, c.handle);
+        GR_3D_Vertex_Texture(0, 0, 0, c.u, c.v);
+        EXPECT_EQ(prim_tex, c.texture) << c.what;
+        EXPECT_FLOAT_EQ(g_prim_v[0].u, c.uv[0]) << c.what;
+        EXPECT_FLOAT_EQ(g_prim_v[0].v, c.uv[1]) << c.what;
+    }
+    TPageEntry_ReleaseAll();
+    GR_Texture_End();
 }
 
 TEST_F(Builder3D, CurvedShapesClampTheirStepsAndKeepRepeatToThemselves)
