@@ -5,8 +5,6 @@
 
 // TODO(gameplay functions): action family.
 void InitActionFunctions() {}
-// TODO(3D functions): 3D family.
-void Init3DFunctions() {}
 // TODO(particles): particle family.
 void InitParticlesFunctions() {}
 // TODO(physics): physics family.

@@ -22,6 +22,7 @@
 #include "platform/IO.h"
 #include "render/Display.h"
 #include "render/Graphics.h"
+#include "render/RenderStateApi.h"
 #include "render/RenderStateManager.h"
 #include "render/RenderTarget.h"
 #include "render/Surface.h"
@@ -457,8 +458,10 @@ void DrawFrame(CRoom* room)
         RenderSurface_AspectAdjusted(g_ApplicationSurface, 0, 0, g_DeviceWidth, g_DeviceHeight, g_KeepAspectRatio,
                                      false, true);
 
-    // GUI.
-    GR_3DMode = false;
+    // GUI, in 2D: switching 3D mode also sets the perspective request, which is put back after.
+    GR_3DMode = postMode3D;
+    const bool perspective = set_perspective;
+    GR_3D_Set_Mode(false);
     GR_3D_Set_Depth(0.0f);
     g_InGUI_Zone = true;
     SetGuiView();
@@ -469,7 +472,8 @@ void DrawFrame(CRoom* room)
 
     if (Cursor_Sprite >= 0)
         DrawCursor();
-    GR_3DMode = postMode3D;
+    GR_3D_Set_Mode(postMode3D);
+    GR_D3D_Set_Perspective(perspective);
     Current_View = 0;
 }
 
