@@ -7,8 +7,6 @@
 void InitActionFunctions() {}
 // TODO(3D functions): 3D family.
 void Init3DFunctions() {}
-// TODO(particles): particle family.
-void InitParticlesFunctions() {}
 // TODO(audio): sound family.
 void InitSoundFunctions() {}
 // TODO(physics): physics family.
