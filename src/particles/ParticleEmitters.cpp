@@ -122,8 +122,9 @@ void ParticleSystem_Emitter_Burst(int index, int emitter, int type, int number)
     // The emitter lives in the system's list, which creation does not move; a copy keeps the
     // region steady all the same.
     const RParticleEmitter e = *found;
-    if (number > 0 && ParticleType_Exists(type))
-        ParticleSystem_Reserve(s, number);
+    // Room for the whole burst first; a burst that cannot have it creates nothing.
+    if (number > 0 && ParticleType_Exists(type) && !ParticleSystem_Reserve(s, number))
+        return;
     for (int i = 0; i < number; ++i) {
         float rx, ry;
         for (;;) {

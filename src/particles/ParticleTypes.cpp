@@ -10,6 +10,8 @@
 #include "core/Random.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 #include <new>
 
 int ptcount = 0;
@@ -25,6 +27,16 @@ void FreeType(int index)
         MemoryManager::Free(parttypes[index]);
         parttypes[index] = nullptr;
     }
+}
+
+using T = RParticleType;
+
+// Sets float fields of a type.
+void SetFloats(int index, std::initializer_list<std::pair<float T::*, float>> values)
+{
+    if (RParticleType* t = ParticleType_Get(index))
+        for (const auto& [field, value] : values)
+            t->*field = value;
 }
 
 // A channel drawn from [min, max] and truncated.
@@ -107,20 +119,12 @@ void ParticleType_Sprite(int index, int sprite, bool animate, bool stretch, bool
 
 void ParticleType_Size(int index, float min, float max, float incr, float wiggle)
 {
-    if (RParticleType* t = ParticleType_Get(index)) {
-        t->sizemin = min;
-        t->sizemax = max;
-        t->sizeincr = incr;
-        t->sizerand = wiggle;
-    }
+    SetFloats(index, {{&T::sizemin, min}, {&T::sizemax, max}, {&T::sizeincr, incr}, {&T::sizerand, wiggle}});
 }
 
 void ParticleType_Scale(int index, float xscale, float yscale)
 {
-    if (RParticleType* t = ParticleType_Get(index)) {
-        t->xscale = xscale;
-        t->yscale = yscale;
-    }
+    SetFloats(index, {{&T::xscale, xscale}, {&T::yscale, yscale}});
 }
 
 void ParticleType_Life(int index, int min, int max)
@@ -149,41 +153,24 @@ void ParticleType_Death(int index, int number, int type)
 
 void ParticleType_Speed(int index, float min, float max, float incr, float wiggle)
 {
-    if (RParticleType* t = ParticleType_Get(index)) {
-        t->spmin = min;
-        t->spmax = max;
-        t->spincr = incr;
-        t->sprand = wiggle;
-    }
+    SetFloats(index, {{&T::spmin, min}, {&T::spmax, max}, {&T::spincr, incr}, {&T::sprand, wiggle}});
 }
 
 void ParticleType_Direction(int index, float min, float max, float incr, float wiggle)
 {
-    if (RParticleType* t = ParticleType_Get(index)) {
-        t->dirmin = min;
-        t->dirmax = max;
-        t->dirincr = incr;
-        t->dirrand = wiggle;
-    }
+    SetFloats(index, {{&T::dirmin, min}, {&T::dirmax, max}, {&T::dirincr, incr}, {&T::dirrand, wiggle}});
 }
 
 void ParticleType_Orientation(int index, float min, float max, float incr, float wiggle, bool relative)
 {
-    if (RParticleType* t = ParticleType_Get(index)) {
-        t->angmin = min;
-        t->angmax = max;
-        t->angincr = incr;
-        t->angrand = wiggle;
+    SetFloats(index, {{&T::angmin, min}, {&T::angmax, max}, {&T::angincr, incr}, {&T::angrand, wiggle}});
+    if (RParticleType* t = ParticleType_Get(index))
         t->angdir = relative;
-    }
 }
 
 void ParticleType_Gravity(int index, float amount, float direction)
 {
-    if (RParticleType* t = ParticleType_Get(index)) {
-        t->grav = amount;
-        t->gravdir = direction;
-    }
+    SetFloats(index, {{&T::grav, amount}, {&T::gravdir, direction}});
 }
 
 namespace {
@@ -222,11 +209,7 @@ void ParticleType_Alpha2(int index, float a, float b) { ParticleType_Alpha3(inde
 
 void ParticleType_Alpha3(int index, float a, float b, float c)
 {
-    if (RParticleType* t = ParticleType_Get(index)) {
-        t->alphastart = a;
-        t->alphamiddle = b;
-        t->alphaend = c;
-    }
+    SetFloats(index, {{&T::alphastart, a}, {&T::alphamiddle, b}, {&T::alphaend, c}});
 }
 
 void ParticleType_Blend(int index, bool additive)

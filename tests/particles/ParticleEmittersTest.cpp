@@ -86,6 +86,18 @@ TEST_F(ParticleEmitters, AStreamAddsItsNumberEveryStep)
     EXPECT_EQ(ParticleSystem_Particles_Count(s), 12);
 }
 
+TEST_F(ParticleEmitters, ANumberBeyondWhatCanBeStoredCreatesNothing)
+{
+    const int t = ParticleType_Create();
+    const int s = ParticleSystem_Create(-1, true);
+    const int e = ParticleSystem_Emitter_Create(s);
+    ParticleSystem_Emitter_Burst(s, e, t, 0x7FFFFFFF);
+    ParticleSystem_Particles_Create(s, 0, 0, t, 0x7FFFFFFF);
+    EXPECT_EQ(ParticleSystem_Particles_Count(s), 0);
+    ParticleSystem_Emitter_Burst(s, e, t, 2);
+    EXPECT_EQ(ParticleSystem_Particles_Count(s), 2);
+}
+
 TEST_F(ParticleEmitters, SlotsAreReusedAndStreamsReportWhatIsMissing)
 {
     const int s = ParticleSystem_Create(-1, true);

@@ -71,12 +71,46 @@ TEST_P(ParticleGame, AnEmitterStreamsRedDisksIntoItsRegion)
     DrawFrames(30);
     g_RoomsHook = nullptr;
     ASSERT_GE(system, 0);
+    EXPECT_EQ(g_ParticleImages[1], nullptr) << "no shape images in this data file";
     const int count = ParticleSystem_Particles_Count(system);
     EXPECT_EQ(count, ReplayCount(kSeed, 30));
     ASSERT_GT(count, 0);
     EXPECT_EQ(AppPixel(32, 32), kRed);
     EXPECT_EQ(AppPixel(2, 2), kBlack);
     EXPECT_EQ(AppPixel(61, 61), kBlack);
+}
+
+using ShapeImageGame = TileSurfaceGame;
+
+TEST_F(ShapeImageGame, AShapeImageOfTheDataFileTakesThePlaceOfTheBuiltInShape)
+{
+    // An embedded image holds the image's fields beside its name.
+    const std::string image = SolidImage(64, 64, "00ff00ff");
+    LoadDrawn(R"({"header": {"projectName": "ShapeImage"},
+        "embeddedImages": [{"name": "pt_shape_disk", )" + image.substr(1) + R"(],
+        "objects": [)" + LoggingObject("maker", {{"create", 0}}) + R"(],
+        "rooms": [{"name": "r", "width": 64, "height": 64, "colour": 0,
+            "instances": [{"x": 0, "y": 0, "object": 0}]}]})");
+    Part_CreateTextures();
+    ASSERT_NE(g_ParticleImages[1], nullptr);
+    EXPECT_EQ(g_ParticleImages[0], nullptr);
+    g_RoomsHook = [&](CInstance* self, int type, int) {
+        if (type != EVENT_CREATE)
+            return;
+        const double t = Number("part_type_create", {}, self);
+        Invoke("part_type_shape", {t, 1}, self);
+        Invoke("part_type_size", {t, 0.25, 0.25, 0, 0}, self);
+        Invoke("part_particles_create", {Number("part_system_create", {}, self), 32, 32, t, 1}, self);
+    };
+    Begin();
+    DrawFrames(2);
+    g_RoomsHook = nullptr;
+    EXPECT_EQ(AppPixel(32, 32), (RGBA{0, 255, 0, 255})) << "the whole square image, not a disk";
+    EXPECT_EQ(AppPixel(25, 25), (RGBA{0, 255, 0, 255}));
+    EXPECT_EQ(AppPixel(10, 10), kBlack);
+    // The images belong to the data file: they go with it.
+    End();
+    EXPECT_EQ(g_ParticleImages[1], nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ParticleGame, testing::Values(true, false),
