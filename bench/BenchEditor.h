@@ -20,10 +20,10 @@
 #include <iterator>
 #include <vector>
 
-// The bytes of the built data file.
-inline std::vector<uint8_t> BenchEditor_ReadFile()
+// The bytes of a built data file (the editor's unless named).
+inline std::vector<uint8_t> BenchEditor_ReadFile(const char* path = EDITOR_GAME_FILE)
 {
-    std::ifstream in(EDITOR_GAME_FILE, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -47,15 +47,16 @@ inline void BenchEditor_Unload()
     CodeBinding_SetProject(nullptr);
 }
 
-// Loads and prepares the editor and starts room0, unpaced; with drawn, on the headless 1024 x 768
-// context first. False, with the benchmark marked skipped, when any of it fails.
-inline bool BenchEditor_Start(benchmark::State& state, bool drawn)
+// Loads and prepares the editor (or another built file of the project) and starts its first
+// room, unpaced; with drawn, on the headless 1024 x 768 context first. False, with the benchmark
+// marked skipped, when any of it fails.
+inline bool BenchEditor_Start(benchmark::State& state, bool drawn, const char* file = EDITOR_GAME_FILE)
 {
     if (drawn && !BenchGL_OpenDisplay(1024, 768)) {
         state.SkipWithError("no OpenGL context");
         return false;
     }
-    if (!BenchEditor_Load(BenchEditor_ReadFile()) || !PrepareGame()) {
+    if (!BenchEditor_Load(BenchEditor_ReadFile(file)) || !PrepareGame()) {
         state.SkipWithError("the editor's data file does not load");
         BenchEditor_Unload();
         return false;

@@ -8,8 +8,8 @@
 // - built-in functions of the function table through QSL_Call and the unit's return holder;
 // - a condition holds when its number is above 0.5 (QSL_True); numbers compare within
 //   g_QSLMathEpsilon (QSL_Gt, QSL_Lt, QSL_Ge, QSL_Eq).
-// TODO(sample enemies): the events of obj_Crush, obj_Crush_1, obj_Honey, obj_Buzzer,
-// obj_SeaDaddy, object_30 and the two test-export objects only link their stack-trace record.
+// The sample enemies' generated draw events run on one machine (EnemyDraw.h), their create and
+// step events share EnemyStep.h.
 #pragma once
 
 #include "ProjectNames.h"

@@ -1,7 +1,4 @@
-// con_Music: Step event (code 111).
+// con_Music: Step event (code 111). Empty: it runs no statement and links no stack-trace record.
 #include "QSLCode.h"
 
-void qsl_Object_con_Music_Step_0(CInstance* self, CInstance* other)
-{
-    SKZStackTrace trace("qsl_Object_con_Music_Step_0", -1);
-}
+void qsl_Object_con_Music_Step_0(CInstance* self, CInstance* other) {}

@@ -1,7 +1,21 @@
-// obj_SeaDaddy: Create event (code 95).
-#include "QSLCode.h"
+// obj_SeaDaddy: Create event (code 95). Sets the drawing variables: one frame at full size, the
+// sub-image speed, a frame speed of 0.
+#include "EnemyStep.h"
 
 void qsl_Object_obj_SeaDaddy_Create_0(CInstance* self, CInstance* other)
 {
-    SKZStackTrace trace("qsl_Object_obj_SeaDaddy_Create_0", -1);
+    static constexpr SEnemyStart kStarts[] = {
+        {1, slot_subImage, 0},
+        {2, slot_rot, 0},
+        {3, slot_frame_number, 1},
+        {4, slot_frame, 0},
+        {5, slot_alpha, 1},
+        {6, slot_xScale, 1},
+        {7, slot_yScale, 1},
+        {8, slot_animationSpeed, 0.33},
+        {9, slot_frameSpeed, 0},
+        {11, slot_rotSpeed, 2},
+    };
+    SKZStackTrace trace("qsl_Object_obj_SeaDaddy_Create_0", kStarts[0].line);
+    Enemy_Start(self, trace, kStarts);
 }

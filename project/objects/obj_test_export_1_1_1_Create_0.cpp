@@ -1,7 +1,18 @@
-// obj_test_export_1_1_1: Create event (code 36).
-#include "QSLCode.h"
+// obj_test_export_1_1_1: Create event (code 36). Sets the drawing variables: three frames at half
+// size, mirrored on both axes.
+#include "EnemyStep.h"
 
 void qsl_Object_obj_test_export_1_1_1_Create_0(CInstance* self, CInstance* other)
 {
-    SKZStackTrace trace("qsl_Object_obj_test_export_1_1_1_Create_0", -1);
+    static constexpr SEnemyStart kStarts[] = {
+        {1, slot_subImage, 0},
+        {2, slot_rot, 0},
+        {3, slot_frame_number, 3},
+        {4, slot_frame, 0},
+        {5, slot_alpha, 1},
+        {6, slot_xScale, -0.5},
+        {8, slot_yScale, -0.5},
+    };
+    SKZStackTrace trace("qsl_Object_obj_test_export_1_1_1_Create_0", kStarts[0].line);
+    Enemy_Start(self, trace, kStarts);
 }

@@ -1,7 +1,4 @@
-// object_30: Create event (code 82).
+// object_30: Create event (code 82). Empty: it runs no statement and links no stack-trace record.
 #include "QSLCode.h"
 
-void qsl_Object_object_30_Create_0(CInstance* self, CInstance* other)
-{
-    SKZStackTrace trace("qsl_Object_object_30_Create_0", -1);
-}
+void qsl_Object_object_30_Create_0(CInstance* self, CInstance* other) {}

@@ -1,7 +1,12 @@
-// object_30: Step event (code 83).
+// object_30: Step event (code 83). Moves 2 pixels to the left.
 #include "QSLCode.h"
 
 void qsl_Object_object_30_Step_0(CInstance* self, CInstance* other)
 {
-    SKZStackTrace trace("qsl_Object_object_30_Step_0", -1);
+    SKZStackTrace trace("qsl_Object_object_30_Step_0", 1);
+    KZRValue x;
+    Variable_GetValue_Direct(self, g_VAR_x.id, ARRAY_INDEX_NONE, &x);
+    const KZRValue step(2.0);
+    x -= step;
+    Variable_SetValue_Direct(self, g_VAR_x.id, ARRAY_INDEX_NONE, &x);
 }

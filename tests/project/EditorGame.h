@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
-// The bytes of the built data file.
-inline std::vector<uint8_t> EditorGameFile()
+// The bytes of a built data file (the editor's unless named).
+inline std::vector<uint8_t> EditorGameFile(const char* path = EDITOR_GAME_FILE)
 {
-    std::ifstream in(EDITOR_GAME_FILE, std::ios::binary);
-    EXPECT_TRUE(in.good()) << "no " << EDITOR_GAME_FILE;
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << "no " << path;
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -50,11 +50,14 @@ protected:
         std::filesystem::remove_all(m_saveHome, ignored);
     }
 
+    // The built file the fixture loads.
+    virtual const char* GameFile() const { return EDITOR_GAME_FILE; }
     // Loads the built file with the compiled project; the load's output goes to m_loadOutput.
     // With prepare, the game is prepared for its first frame as start-up does.
-    void Load(bool prepare = true)
+    void Load(bool prepare = true) { LoadBytes(EditorGameFile(GameFile()), prepare); }
+    // The same with the bytes of a data file.
+    void LoadBytes(const std::vector<uint8_t>& bytes, bool prepare)
     {
-        const std::vector<uint8_t> bytes = EditorGameFile();
         ASSERT_FALSE(bytes.empty());
         testing::internal::CaptureStderr();
         const bool loaded = LoadGameQuietly(bytes, m_loadOutput, InitLLVM);
