@@ -131,6 +131,12 @@ TEST_F(ParticleFunctions, LayerLookupsAndANonPersistentSystemAcrossARoomChange)
     EXPECT_EQ(Number("part_system_layer", {kept, "actors"}), -1);
     EXPECT_EQ(Number("part_system_get_layer", {kept}), CLayerManager::GetLayerFromName(Run_Room, "actors")->m_id);
     EXPECT_EQ(Number("part_system_layer", {kept, "nowhere"}), -1);
+    // A depth beyond the layers' range places the element at the deepest layer depth.
+    Invoke("part_system_depth", {kept, 1e30});
+    CLayer* deep = nullptr;
+    ASSERT_NE(CLayerManager::GetElementFromID(Run_Room, ParticleSystem_Get((int)kept)->m_elementID, &deep), nullptr);
+    EXPECT_EQ(deep->m_depth, 2147483647);
+    EXPECT_EQ(Number("part_system_get_layer", {kept}), -1);
 
     Call("room_goto_next", {});
     Frames(2);
