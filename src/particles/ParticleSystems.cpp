@@ -8,6 +8,7 @@
 #include "core/MemoryManager.h"
 #include "gameloop/Run.h"
 #include "particles/ParticleSystemsInternal.h"
+#include "particles/SlotTable.h"
 #include "rooms/LayerManager.h"
 #include "rooms/Room.h"
 
@@ -87,17 +88,9 @@ int ParticleSystem_Create(int layerID, bool persistent)
         if (!layer)
             return -1;
     }
-    int slot = 0;
-    while (slot < pscount && partsystems[slot])
-        ++slot;
-    if (slot == pscount) {
-        void* grown = MemoryManager::ReAlloc(partsystems, sizeof(RParticleSystem*) * (size_t)(pscount + 1),
-                                             __FILE__, __LINE__, true);
-        if (!grown)
-            return -1;
-        partsystems = (RParticleSystem**)grown;
-        partsystems[pscount++] = nullptr;
-    }
+    const int slot = SlotTable_Take(partsystems, pscount);
+    if (slot < 0)
+        return -1;
     void* block = MemoryManager::Alloc(sizeof(RParticleSystem), __FILE__, __LINE__, true);
     if (!block)
         return -1;

@@ -8,6 +8,7 @@
 #include "core/Colour.h"
 #include "core/MemoryManager.h"
 #include "core/Random.h"
+#include "particles/SlotTable.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -51,17 +52,9 @@ RParticleType* ParticleType_Get(int index)
 
 int ParticleType_Create()
 {
-    int slot = 0;
-    while (slot < ptcount && parttypes[slot])
-        ++slot;
-    if (slot == ptcount) {
-        void* grown = MemoryManager::ReAlloc(parttypes, sizeof(RParticleType*) * (size_t)(ptcount + 1), __FILE__,
-                                             __LINE__, true);
-        if (!grown)
-            return -1;
-        parttypes = (RParticleType**)grown;
-        parttypes[ptcount++] = nullptr;
-    }
+    const int slot = SlotTable_Take(parttypes, ptcount);
+    if (slot < 0)
+        return -1;
     void* block = MemoryManager::Alloc(sizeof(RParticleType), __FILE__, __LINE__, true);
     if (!block)
         return -1;
