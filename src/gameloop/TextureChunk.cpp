@@ -6,6 +6,7 @@
 #include "core/Console.h"
 #include "core/MemoryManager.h"
 #include "gameloop/DataFile.h"
+#include "particles/ParticleDraw.h"
 #include "render/EmbeddedImages.h"
 #include "render/TextureTable.h"
 
@@ -103,6 +104,7 @@ void Texture_Free()
     for (int i = 0; i < g_KZTextureCount; ++i)
         GR_Texture_Free(g_KZTextures[i]);
     EmbeddedImages_Free();
+    Part_ForgetEmbeddedImages();
     TPageEntry_ReleaseAll();
     MemoryManager::Free(g_KZTextures);
     g_KZTextures = nullptr;

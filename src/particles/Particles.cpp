@@ -1,17 +1,24 @@
-// Particles.
-// TODO: placeholder until particles exist.
+// The particle module's start-up and shutdown. Neither touches a room: at start-up there is none
+// yet, at shutdown the rooms are already gone.
 
 #include "particles/Particles.h"
 
-void INITIALIZE_Particle_Main() {}
-void FINALIZE_Particle_Main() {}
-void Part_CreateTextures() {}
-void Part_SetupEmbeddedImages() {}
+#include "particles/ParticleSystemsInternal.h"
+#include "particles/ParticleTypes.h"
 
-void Effect_Clear() {}
+void INITIALIZE_Particle_Main()
+{
+    ParticleType_DestroyAll();
+    ParticleSystem_FreeTable();
+    Effect_Reset();
+    Part_ForgetEmbeddedImages();
+}
 
-void ParticleSystem_AddAllToLayers() {}
-
-void ParticleSystem_RemoveAllFromLayers() {}
-
-void ParticleSystem_UpdateAll() {}
+void FINALIZE_Particle_Main()
+{
+    ParticleType_DestroyAll();
+    ParticleSystem_FreeTable();
+    Effect_Reset();
+    Part_ForgetEmbeddedImages();
+    Part_FreeTextures();
+}

@@ -7,8 +7,8 @@
 #include "assets/Background.h"
 #include "drawing/Draw3D.h"
 #include "gameloop/Instance.h"
+#include "particles/ParticleDraw.h"
 #include "render/VertexBatcher.h"
-#include "rooms/ParticleDepthPending.h"
 #include "rooms/Room.h"
 #include "rooms/RoomBackground.h"
 #include "rooms/RoomDraw.h"
@@ -129,7 +129,7 @@ void DrawLegacyRoom(CRoom* room, const tagKZRECT* area)
     const bool instances = room->m_Active.m_pFirst != nullptr;
     if (room->m_tiles.m_count > 0)
         DoSlowDrawRoom(room, area);
-    else if (instances && ParticleSystem_LargestDepth() > -1000000000.0f)
+    else if (instances && ParticleSystem_LargestDepth() > kParticleNoDepth)
         DrawInstancesParticlesOnly(room);
     else if (instances)
         DrawInstancesOnly(room);

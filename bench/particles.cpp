@@ -1,0 +1,85 @@
+// Particles.
+// BM_ParticleStep: one step of a system of n particles whose type has gravity and speed and
+// direction wiggles (and increments of speed, direction, angle and size, and a two-colour fade),
+// so every pass does its full work; the particles live longer than the run. items_per_second
+// counts particles stepped.
+// BM_ParticleDraw: drawing a system of n built-in-shape particles (turned, so every corner is
+// rotated) and the frame's flush, on the headless context with a 1x1 scissor so rasterising
+// stays out: the CPU side of particle drawing. items_per_second counts particles drawn.
+// Both run at 1k, 10k and 100k particles to show the cost grows linearly.
+#include "../tests/support/RenderCore.h"
+
+#include "assets/RomDisk.h"
+#include "core/Random.h"
+#include "particles/Particles.h"
+#include "particles/ParticleSystems.h"
+#include "render/Texture.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A system of n particles of a type that moves, wiggles and changes every step.
+int MakeSystem(int n)
+{
+    INITIALIZE_Particle_Main();
+    InitRandom(1);
+    const int t = ParticleType_Create();
+    ParticleType_Shape(t, 1);
+    ParticleType_Life(t, 1 << 30, 1 << 30);
+    ParticleType_Speed(t, 1, 3, 0.001f, 0.5f);
+    ParticleType_Direction(t, 0, 360, 0.5f, 10);
+    ParticleType_Orientation(t, 0, 360, 1, 5, false);
+    ParticleType_Size(t, 0.2f, 0.4f, 0.0001f, 0.05f);
+    ParticleType_Gravity(t, 0.05f, 270);
+    ParticleType_Color2(t, 0x0000FF, 0xFF0000);
+    ParticleType_Alpha2(t, 1, 0.2f);
+    const int s = ParticleSystem_Create(-1, true);
+    ParticleSystem_Particles_Create(s, 400, 300, t, n);
+    return s;
+}
+
+void BM_ParticleStep(benchmark::State& state)
+{
+    const int n = (int)state.range(0);
+    const int s = MakeSystem(n);
+    for (auto _ : state)
+        ParticleSystem_Update(s);
+    benchmark::DoNotOptimize(ParticleSystem_Get(s)->particles[0].x);
+    INITIALIZE_Particle_Main();
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_ParticleDraw(benchmark::State& state)
+{
+    if (!OpenHeadlessGL()) {
+        state.SkipWithError("no headless OpenGL context");
+        return;
+    }
+    const int n = (int)state.range(0);
+    StartRenderCore();
+    InitTextureResources();
+    RomDisk::Init(g_RomDisk);
+    Part_CreateTextures();
+    GR_D3D_Set_View_Area(0, 0, 800, 600, 0);
+    const int s = MakeSystem(n);
+    for (int i = 0; i < 3; ++i)
+        ParticleSystem_Update(s); // ages, colours and alphas of a running system
+    g_GL.Enable(GL_SCISSOR_TEST);
+    g_GL.Scissor(0, 0, 1, 1);
+    for (auto _ : state) {
+        ParticleSystem_Draw(s);
+        Graphics::Flush();
+        g_GL.Finish();
+    }
+    g_GL.Disable(GL_SCISSOR_TEST);
+    FINALIZE_Particle_Main();
+    FreeTextureResources();
+    StopRenderCore();
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+} // namespace
+
+BENCHMARK(BM_ParticleStep)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("particles");
+BENCHMARK(BM_ParticleDraw)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("particles")->Unit(benchmark::kMillisecond);
