@@ -20,7 +20,6 @@ void Ext_Call(int, int, RValue*, RValue*) {}
 
 bool ExtDisabled = false;
 
-bool Extension_Load(const uint8_t*, int, const uint8_t*) { return true; }
 bool Extension_Prepare() { return true; }
 
 bool Extension_Initialize() { return true; }

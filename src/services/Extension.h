@@ -30,7 +30,8 @@ void Ext_Call(int id, int argc, RValue* args, RValue* result);
 // "-ext": the native library calls return at once without calling anything.
 extern bool ExtDisabled;
 
-// The "EXTN" reader (accepts the chunk until extensions exist).
+// The "EXTN" reader: fills the package table; false (after naming the bad field) for a corrupt
+// chunk, which stops the load.
 bool Extension_Load(const uint8_t* body, int size, const uint8_t* base);
 // Preparation step of the loaded packages; true.
 bool Extension_Prepare();

@@ -9,7 +9,8 @@ const SChunkWriter kWriters[] = {
     {"GEN8", "header", true, kPhaseHeader, DataBuilder_WriteGEN8, nullptr},
     {"OPTN", "options", true, kPhaseResources, DataBuilder_WriteOPTN, nullptr},
     {"LANG", "languages", false, kPhaseResources, DataBuilder_WriteLANG, nullptr},
-    // EXTN, SOND, AGRP
+    {"EXTN", "extensions", false, kPhaseResources, DataBuilder_WriteEXTN, nullptr},
+    // SOND, AGRP
     {"SPRT", "sprites", false, kPhaseResources, DataBuilder_WriteSPRT, nullptr},
     {"BGND", "backgrounds", false, kPhaseResources, DataBuilder_WriteBGND, nullptr},
     {"PATH", "paths", false, kPhaseResources, DataBuilder_WritePATH, nullptr},
