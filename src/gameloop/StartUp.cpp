@@ -54,6 +54,7 @@
 #include "rooms/Camera.h"
 #include "rooms/GraphicsWindow.h"
 #include "rooms/Room.h"
+#include "services/Extension.h"
 #include "services/Player.h"
 #include "services/Steam.h"
 #include "vm/DebuggerLink.h"
@@ -230,6 +231,7 @@ void Quit()
     QuitZumoFunctions();
     QuitNetworkingFunctions();
     Steam_Shutdown();
+    Extension_Quit();
     FINALIZE_Score();
     FINALIZE_Code_Constant();
     FINALIZE_Code_Function();

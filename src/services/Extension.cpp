@@ -173,6 +173,18 @@ bool Extension_Prepare()
     return true;
 }
 
+void Extension_Quit()
+{
+    maxfunction = 0;
+    calllist = callkind = callcode = nullptr;
+    callextfuncs = nullptr;
+    s_calllist.clear();
+    s_callkind.clear();
+    s_callcode.clear();
+    s_callextfuncs.clear();
+    Extension_Init();
+}
+
 bool Extension_Initialize()
 {
     return RunPass(&CExtensionFile::GetFunction_Init, "Could not locate initialization function %s");

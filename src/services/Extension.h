@@ -28,6 +28,9 @@ bool Extension_Load(const uint8_t* body, int size, const uint8_t* base);
 // Drops the packages of absent services, registers the constants, builds the tables and binds
 // the native functions. Always true.
 bool Extension_Prepare();
+// Forgets the packages and the tables at shutdown, so that a game loaded next (a restart with
+// another data file) starts without the previous game's extensions. Libraries stay open.
+void Extension_Quit();
 // Runs the include files' init functions at game start; false (after a fatal error) when one
 // is missing or its script fails, and the remaining ones do not run.
 bool Extension_Initialize();

@@ -3,6 +3,8 @@
 // texts, so the data file image may go away after loading.
 #pragma once
 
+class CStream;
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +43,9 @@ public:
     // Copies name and value.
     void Assign(const CExtensionConstant* other);
     static void Free(CExtensionConstant* c) { delete c; }
+    // Reads a record of the older stream format {700, name, value}; false (after reading the
+    // one word) for another version.
+    bool LoadFromExeStream(CStream* stream);
 
 private:
     CExtText m_name;
@@ -75,6 +80,9 @@ public:
     // Copies everything but the package.
     void Assign(const CExtensionFunction* other);
     static void Free(CExtensionFunction* f) { delete f; }
+    // Reads a record of the older stream format {700, name, external name, kind, id, count,
+    // 17 types (16 kept), return type}; false (after reading the one word) for another version.
+    bool LoadFromExeStream(CStream* stream);
 
 private:
     CExtText m_name;
@@ -129,6 +137,9 @@ public:
     // Deep copy.
     void Assign(const CExtensionFile* other);
     static void Free(CExtensionFile* f) { delete f; }
+    // Reads a record of the older stream format {700, file name, kind, init, final, functions,
+    // constants}; false only for another version word of its own.
+    bool LoadFromExeStream(CStream* stream);
 
 private:
     CExtText m_fileName;

@@ -129,3 +129,29 @@ TEST_F(ExtensionGame, InitOfOtherArgumentCountIsNotCalled)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ExtensionGame, AGameLoadedNextHasNoneOfThePreviousExtensions)
+{
+    Start("ext_init");
+    EndAndUnloadGame();
+    m_loaded = false;
+
+    std::string out;
+    ASSERT_TRUE(LoadGameQuietly(BuildGame(R"({"header": {"projectName": "Plain"},
+      "rooms": [{"name": "room0"}]})"), out)) << out;
+    m_loaded = true;
+    KZErrorCapture errors;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(PrepareGame());
+    Run_Start();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(errors.Count(), 0) << errors.Text();
+    EXPECT_EQ(maxfunction, 0);
+    EXPECT_EQ(Extension_Function_GetId("ext_add"), -1);
+    KZRValue r;
+    EXPECT_FALSE(Extension_Call_DLL_Function(2, 0, nullptr, &r));
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // The EXTN chunk as the builder writes it: packages, include files and functions load with
 // their texts and numbers; empty slots stay empty; a corrupt chunk is refused naming EXTN and
 // the field, and leaves no package behind.
+#include "containers/Stream.h"
 #include "core/Console.h"
 #include "core/Random.h"
 #include "gameloop/DataFile.h"
@@ -165,6 +166,62 @@ TEST_F(ExtensionLoad, CorruptChunksAreRefusedByName)
     std::string out;
     EXPECT_FALSE(LoadChunk(m_good, out, 4 + 4 * 4 - 1)) << "a chunk cut short of its package table";
     EXPECT_THAT(out, HasSubstr("EXTN chunk: bad package count 4"));
+}
+
+} // namespace
+
+namespace {
+
+// The older stream format: a file record with its functions and constants; a nested record of
+// another version is one word and stays new; a file record of another version is refused.
+TEST(ExtensionStream, FileRecordsReadWithTheirNestedRecords)
+{
+    CStream out;
+    out.WriteInteger(700);
+    out.WriteString("lib.so");
+    out.WriteInteger(1);
+    out.WriteString("on_init");
+    out.WriteString("");
+    out.WriteInteger(2); // functions
+    out.WriteInteger(700);
+    out.WriteString("fn");
+    out.WriteString("fn_ext");
+    out.WriteInteger(12);
+    out.WriteInteger(4);
+    out.WriteInteger(17);
+    for (int i = 0; i < 17; ++i)
+        out.WriteInteger(i == 16 ? 9 : 1);
+    out.WriteInteger(5); // not a type: read as real
+    out.WriteInteger(600); // a function of another version: this word only
+    out.WriteInteger(1); // constants
+    out.WriteInteger(700);
+    out.WriteString("K");
+    out.WriteString("42");
+    out.SetPosition(0);
+
+    CExtensionFile file;
+    ASSERT_TRUE(file.LoadFromExeStream(&out));
+    EXPECT_STREQ(file.GetFileName(), "lib.so");
+    EXPECT_EQ(file.GetKind(), 1);
+    EXPECT_STREQ(file.GetFunction_Init(), "on_init");
+    EXPECT_EQ(file.GetFunction_Final(), nullptr) << "length 0 gives no text";
+    ASSERT_EQ(file.GetFunctionsCount(), 2);
+    const CExtensionFunction* fn = file.GetFunction(0);
+    EXPECT_STREQ(fn->GetExternalName(), "fn_ext");
+    EXPECT_EQ(fn->GetId(), 4);
+    EXPECT_EQ(fn->GetArgCount(), 17);
+    EXPECT_EQ(fn->GetArgType(15), 1);
+    EXPECT_EQ(fn->GetReturnType(), 2);
+    EXPECT_EQ(file.GetFunction(1)->GetName(), nullptr);
+    EXPECT_EQ(file.GetFunction(1)->GetArgCount(), -1);
+    ASSERT_EQ(file.GetConstantsCount(), 1);
+    EXPECT_STREQ(file.ConstantFindName("K")->GetValue(), "42");
+
+    CStream other;
+    other.WriteInteger(701);
+    other.SetPosition(0);
+    EXPECT_FALSE(file.LoadFromExeStream(&other));
+    EXPECT_EQ(file.GetFunctionsCount(), 0) << "the file was cleared first";
 }
 
 } // namespace
