@@ -20,8 +20,10 @@ find_package(GIF 5 REQUIRED)
 find_package(Freetype REQUIRED)
 # HTTP client of the script requests and the development package download.
 pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
+# Rigid-body physics of rooms with a physics world (only src/physics/box2d/ includes it).
+find_package(box2d 2.4 REQUIRED)
 
 add_library(runner_deps INTERFACE)
 target_link_libraries(runner_deps INTERFACE Threads::Threads ZLIB::ZLIB PkgConfig::UTF8PROC PkgConfig::JSONC PkgConfig::LIBZIP PkgConfig::SDL2
-  PkgConfig::LIBPNG JPEG::JPEG GIF::GIF Freetype::Freetype PkgConfig::LIBCURL
+  PkgConfig::LIBPNG JPEG::JPEG GIF::GIF Freetype::Freetype PkgConfig::LIBCURL box2d::box2d
   ${CMAKE_DL_LIBS})

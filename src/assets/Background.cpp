@@ -19,6 +19,7 @@
 #include "render/TexturePageDraw.h"
 #include "render/TextureTable.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -57,6 +58,10 @@ void CBackground::Clear()
     m_width = m_height = 0;
     m_transparent = m_smooth = m_preload = false;
     m_tileWidth = m_tileHeight = m_borderX = m_borderY = m_tileColumns = 0;
+    m_framesPerTile = m_tileCount = 0;
+    m_frameTime = 0;
+    MemoryManager::Free(m_pTileTable);
+    m_pTileTable = nullptr;
 }
 
 bool CBackground::LoadFromChunk(const KZBackground* record, const uint8_t*)
@@ -74,9 +79,6 @@ bool CBackground::LoadFromChunk(const KZBackground* record, const uint8_t*)
         m_width = m_pTPE->untrimmedWidth;
         m_height = m_pTPE->untrimmedHeight;
     }
-    m_framesPerTile = m_tileCount = 0;
-    m_frameTime = 0;
-    m_pTileTable = nullptr;
     if (g_isTolvar && (uint32_t)word(offsetof(KZBackground, tileVersion)) >= 2) {
         m_tileWidth = word(offsetof(KZBackground, tileWidth));
         m_tileHeight = word(offsetof(KZBackground, tileHeight));
@@ -86,7 +88,16 @@ bool CBackground::LoadFromChunk(const KZBackground* record, const uint8_t*)
         m_framesPerTile = word(offsetof(KZBackground, framesPerTile));
         m_tileCount = word(offsetof(KZBackground, tileCount));
         memcpy(&m_frameTime, r + offsetof(KZBackground, frameTime), sizeof m_frameTime);
-        m_pTileTable = (const uint32_t*)(r + sizeof(KZBackground));
+        // NOTE: the table is copied: where it lies in the file it need not be word-aligned. The
+        // loader has checked that all of it lies inside the file.
+        const size_t bytes = 4 * (size_t)std::max(m_tileCount, 0) * (size_t)std::max(m_framesPerTile, 0);
+        if (bytes > 0) {
+            m_pTileTable = (uint32_t*)MemoryManager::Alloc(bytes, __FILE__, __LINE__, false);
+            if (m_pTileTable)
+                memcpy(m_pTileTable, r + sizeof(KZBackground), bytes);
+            else
+                m_tileCount = 0; // no memory for the table: a tile set without tiles
+        }
     }
     return true;
 }

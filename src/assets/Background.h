@@ -32,7 +32,7 @@ public:
     CBackground& operator=(const CBackground&) = delete;
 
     // Resets, then reads a record whose fields have been checked against the file; the entry
-    // stays in the file (not local); no bitmap, no texture.
+    // stays in the file (not local), the tile table is copied; no bitmap, no texture.
     bool LoadFromChunk(const KZBackground* record, const uint8_t* base);
     // Reads a file from the save area, else the bundle, and decodes it; true in every case
     // (the texture is freed first; a file that does not decode leaves the background empty).
@@ -76,7 +76,8 @@ public:
     // Grabs the pixels of a data-file background back from its page into an image of the
     // untrimmed size; false when it has an image already, no entry, or the grab fails.
     bool GenerateBitmapData();
-    // Frees the image, a local entry and the texture; size, flags and tile geometry become 0.
+    // Frees the image, a local entry, the texture and the tile table; size, flags and tile
+    // geometry become 0.
     void Clear();
     static void Free(CBackground* background) { delete background; }
 
@@ -111,7 +112,7 @@ public:
     int32_t m_framesPerTile = 0; // animation frames of every tile
     int32_t m_tileCount = 0;
     int64_t m_frameTime = 0;     // one animation frame, in microseconds
-    const uint32_t* m_pTileTable = nullptr; // tile count x frames per tile image-cell numbers
+    uint32_t* m_pTileTable = nullptr; // owned: tile count x frames per tile image-cell numbers
 
 private:
     // Frees a local entry; forgets a shared one.

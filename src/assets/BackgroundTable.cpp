@@ -1,6 +1,7 @@
-// The background table: slots of backgrounds with their names, filled from the "BGND" chunk and
-// by run-time adds. Ids are slot indices and are never handed out again: an add always appends,
-// and a deleted slot stays empty until a replace or an assign fills it.
+// The background table: slots of backgrounds with their names (and a name index for lookups),
+// filled from the "BGND" chunk and by run-time adds. Ids are slot indices and are never handed
+// out again: an add always appends, and a deleted slot stays empty until a replace or an assign
+// fills it.
 //
 // The chunk is outside input: every record, entry and tile table is checked against the loaded
 // file before it is used.
@@ -11,6 +12,7 @@
 #include "core/Console.h"
 #include "core/GameFlags.h"
 #include "core/MemoryManager.h"
+#include "core/NameIndex.h"
 #include "gameloop/DataFile.h"
 #include "platform/HttpRequest.h"
 #include "platform/LoadSave.h"
@@ -30,6 +32,10 @@ constexpr uint32_t RECORD_TILED = sizeof(KZBackground);
 CBackground** s_items = nullptr;
 char** s_names = nullptr; // one owned copy per slot, null for an empty slot
 int s_count = 0;
+CNameIndex s_nameIndex;   // the names of the slots that hold a background
+
+// Files the slot under its name when it holds a background, else under none.
+void IndexSlot(int index) { s_nameIndex.Set(index, s_items[index] ? s_names[index] : nullptr); }
 
 // What a URL add or replace remembers until its download completes.
 struct SBackgroundRequest {
@@ -47,6 +53,7 @@ CBackground* EnsureBackground(int index)
     }
     if (!s_items[index])
         s_items[index] = new CBackground();
+    IndexSlot(index);
     return s_items[index];
 }
 
@@ -71,6 +78,7 @@ void RemoveLastSlot()
     MemoryManager::Free(s_names[index]);
     s_items[index] = nullptr;
     s_names[index] = nullptr;
+    IndexSlot(index);
     s_count = index;
 }
 
@@ -164,15 +172,7 @@ CBackground* Background_Data(int index) { return index >= 0 && index < s_count ?
 
 const char* Background_Name(int index) { return Background_Exists(index) ? s_names[index] : "<undefined>"; }
 
-int Background_Find(const char* name)
-{
-    if (!name)
-        return -1;
-    for (int i = 0; i < s_count; ++i)
-        if (s_items[i] && s_names[i] && strcmp(s_names[i], name) == 0)
-            return i;
-    return -1;
-}
+int Background_Find(const char* name) { return s_nameIndex.Find(name); }
 
 int Background_Add(const char* name, bool transparent, bool smooth, bool preload)
 {
@@ -238,6 +238,7 @@ bool Background_Delete(int index)
     MemoryManager::Free(s_names[index]);
     s_items[index] = nullptr;
     s_names[index] = nullptr;
+    IndexSlot(index);
     return true;
 }
 
@@ -252,6 +253,7 @@ void Background_Free()
     s_items = nullptr;
     s_names = nullptr;
     s_count = 0;
+    s_nameIndex.Clear();
 }
 
 void Background_Init() { Background_Free(); }
@@ -280,6 +282,7 @@ bool Background_Load(const uint8_t* body, int size, const uint8_t* base)
         s_names[i] = KZStrDup(name);
         s_items[i] = new CBackground();
         s_items[i]->LoadFromChunk(record, base);
+        IndexSlot(i);
     }
     return true;
 }

@@ -7,7 +7,6 @@
 #include "assets/FontFreeType.h"
 #include "assets/FontWZ.h"
 #include "assets/Sprite.h"
-#include "containers/Utf8.h"
 #include "gameloop/DataFile.h"
 
 #include <cstdio>
@@ -62,28 +61,27 @@ int ReplaceSlot(int id, CFontWZ* font)
     return 1;
 }
 
-// A UTF-8 text of the sprite's frame count (at most one per 16-bit code) of characters, the
-// i-th being code(i).
+// The sprite's frame count (at most one per 16-bit code) of character codes, the i-th being
+// code(i). NOTE: kept as codes, not as a text: a code 0 would end a text and leave the frames
+// after it without their characters.
 template <class FCode>
-std::string SpriteCharacters(int sprite, FCode code)
+std::vector<uint16_t> SpriteCharacters(int sprite, FCode code)
 {
     const CSprite* s = Sprite_Data(sprite);
     const int frames = s ? std::min(std::max(s->m_numb, 0), kMaxSpriteChars) : 0;
-    std::string text((size_t)frames * 4 + 1, '\0');
-    char* out = text.data();
+    std::vector<uint16_t> codes((size_t)frames);
     for (int i = 0; i < frames; ++i)
-        utf8_add_char(&out, code(i));
-    text.resize((size_t)(out - text.data()));
-    return text;
+        codes[(size_t)i] = code(i);
+    return codes;
 }
 
 // Character i of a sprite font added from the code page: the table's entry when it has one.
-uint32_t CodePageChar(int first, int i)
+uint16_t CodePageChar(int first, int i)
 {
     const int64_t at = (int64_t)first + i;
     if (g_pFontCodePageTranslation && at >= 0 && at < 256)
-        return (uint32_t)(g_pFontCodePageTranslation[2 * at] | g_pFontCodePageTranslation[2 * at + 1] << 8);
-    return (uint32_t)(at & 0xFFFF);
+        return (uint16_t)(g_pFontCodePageTranslation[2 * at] | g_pFontCodePageTranslation[2 * at + 1] << 8);
+    return (uint16_t)(at & 0xFFFF);
 }
 
 // Checks one record and everything it points to.
@@ -180,8 +178,8 @@ int Font_Add(const char* fileName, int size, bool bold, bool italic, int first, 
 
 int Font_AddSprite(int sprite, int first, bool proportional, int separation)
 {
-    const std::string text = SpriteCharacters(sprite, [first](int i) { return CodePageChar(first, i); });
-    return AddSlot(new CFontWZ(sprite, text.c_str(), proportional, separation));
+    const std::vector<uint16_t> codes = SpriteCharacters(sprite, [first](int i) { return CodePageChar(first, i); });
+    return AddSlot(new CFontWZ(sprite, codes, proportional, separation));
 }
 
 int Font_AddSpriteExt(int sprite, const char* characters, bool proportional, int separation)
@@ -198,9 +196,9 @@ int Font_ReplaceSprite(int id, int sprite, int first, bool proportional, int sep
 {
     if (!Slot(id))
         return 0;
-    const std::string text =
-        SpriteCharacters(sprite, [first](int i) { return (uint32_t)(((int64_t)first + i) & 0xFFFF); });
-    return ReplaceSlot(id, new CFontWZ(sprite, text.c_str(), proportional, separation));
+    const std::vector<uint16_t> codes =
+        SpriteCharacters(sprite, [first](int i) { return (uint16_t)(((int64_t)first + i) & 0xFFFF); });
+    return ReplaceSlot(id, new CFontWZ(sprite, codes, proportional, separation));
 }
 
 int Font_ReplaceSpriteExt(int id, int sprite, const char* characters, bool proportional, int separation)

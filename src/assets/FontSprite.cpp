@@ -27,17 +27,9 @@ void FrameExtent(const CSprite* sprite, int frame, int& left, int& right)
     MemoryManager::Free(box);
 }
 
-} // namespace
-
-bool sortGlyphs(const KZGlyph2* a, const KZGlyph2* b) { return a->code < b->code; }
-
-CFontWZ::CFontWZ(int sprite, const char* characters, bool proportional, int separation)
+// The 16-bit codes of a UTF-8 text's characters.
+std::vector<uint16_t> TextCodes(const char* characters)
 {
-    Clear();
-    const CSprite* s = Sprite_Data(sprite);
-    if (!s)
-        return;
-    m_Sprite = sprite;
     std::vector<uint16_t> codes;
     for (const char* p = characters; p && *p;) {
         const uint32_t c = utf8_extract_char(&p);
@@ -46,6 +38,25 @@ CFontWZ::CFontWZ(int sprite, const char* characters, bool proportional, int sepa
         // NOTE: glyph codes are 16-bit: a character above U+FFFF stands as U+FFFD.
         codes.push_back(c > 0xFFFF ? 0xFFFD : (uint16_t)c);
     }
+    return codes;
+}
+
+} // namespace
+
+bool sortGlyphs(const KZGlyph2* a, const KZGlyph2* b) { return a->code < b->code; }
+
+CFontWZ::CFontWZ(int sprite, const char* characters, bool proportional, int separation)
+    : CFontWZ(sprite, TextCodes(characters), proportional, separation)
+{
+}
+
+CFontWZ::CFontWZ(int sprite, const std::vector<uint16_t>& codes, bool proportional, int separation)
+{
+    Clear();
+    const CSprite* s = Sprite_Data(sprite);
+    if (!s)
+        return;
+    m_Sprite = sprite;
     const int frames = std::max(0, s->m_numb);
     const int count = std::min<int>((int)codes.size(), frames);
     const bool addBlank = std::find(codes.begin(), codes.end(), 32) == codes.end();

@@ -76,6 +76,8 @@ public:
     CFontWZ(const uint8_t (*table)[4], int first, int last, int texture);
     // A sprite font: the characters of a UTF-8 text on the sprite's frames in order.
     CFontWZ(int sprite, const char* characters, bool proportional, int separation);
+    // A sprite font from 16-bit character codes, code i on frame i (a code 0 included).
+    CFontWZ(int sprite, const std::vector<uint16_t>& codes, bool proportional, int separation);
     // A FreeType font read from a font file in the save area or the bundle (first and last
     // are kept inside 0..255).
     CFontWZ(const char* fileName, int size, bool bold, bool italic, int first, int last);

@@ -66,8 +66,8 @@ SVector WorldCentre(const CPhysicsObject* body)
 }
 
 // Metres as pixels, and a script value in pixels as metres.
-double Pixels(const CPhysicsWorld* world, float metres) { return metres / world->m_pixelToMetreScale; }
-double Metres(const CPhysicsWorld* world, const RValue* pixels) { return BV_Real(pixels) * world->m_pixelToMetreScale; }
+double Pixels(const CPhysicsWorld* world, float metres) { return metres / world->m_pixelToMetre; }
+double Metres(const CPhysicsWorld* world, const RValue* pixels) { return BV_Real(pixels) * world->m_pixelToMetre; }
 
 } // namespace
 

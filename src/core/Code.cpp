@@ -76,7 +76,8 @@ CCode::CCode(int codeIndex, bool flag) : m_CodeIndex(codeIndex)
     } else if (g_fCompiledToVM && codeIndex >= 0 && codeIndex < g_nKZCode && g_ppKZCode) {
         if (!LoadRecord(this, codeIndex))
             rel_csol->Output("ERROR: code entry %d lies outside the data file\n", codeIndex);
-        // TODO(issue 13): the debug script text and line table of the debug side file.
+        // TODO(bytecode debugging): the debug side file is not read yet, so a bytecode block has
+        // neither its script text nor its line table for error reports.
     }
     m_kind = 1 + (flag ? 1 : 0);
     m_compiled = true;

@@ -357,8 +357,9 @@ void KZObjectBase::Add(const char* name, const RValue& v, int flags)
         return;
     }
     RV_MoveCopy(cell, &copy);
-    // The flags given replace the copied ones (an owned pointer is not owned twice).
-    cell->flags = flags;
+    // The flags given replace the copied ones, except that a copied pointer cannot be owned:
+    // v still owns what it points at.
+    cell->flags = (cell->kind & KIND_MASK) == KIND_PTR ? flags & ~ERV_Owned : flags;
 }
 
 void KZObjectBase::AddNull(const char* name, int flags)

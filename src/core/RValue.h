@@ -167,7 +167,8 @@ inline void FREE_RValue(RValue* v)
 }
 
 // The counted copy into d, which holds nothing: strings and arrays are shared and counted,
-// and d becomes the owner of an array that has none.
+// and d becomes the owner of an array that has none. An owned pointer stays owned by s alone:
+// the copy only borrows it (pointed objects carry no count, so two owners would delete twice).
 inline void COPY_RValue(RValue* d, const RValue* s)
 {
     d->v64 = s->v64;
@@ -184,6 +185,9 @@ inline void COPY_RValue(RValue* d, const RValue* s)
             if (!d->pRefArray->m_pOwner)
                 d->pRefArray->m_pOwner = d;
         }
+        break;
+    case KIND_PTR:
+        d->flags &= ~ERV_Owned;
         break;
     default:
         break;

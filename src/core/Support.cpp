@@ -3,6 +3,7 @@
 // string-array resize.
 #include "core/Support.h"
 
+#include "containers/Utf8.h"
 #include "core/Arrays.h"
 #include "core/Errors.h"
 #include "core/GameFlags.h"
@@ -12,31 +13,17 @@
 #include <cstdlib>
 #include <cstring>
 
-// Byte length of the character at p by the engine's rules: 1 below 0x80, 3 when bits 7 and 5 of
-// the lead byte are set, else 2; 0 when the terminator cuts the character short.
-static int CharLength(const char* p)
-{
-    unsigned char lead = (unsigned char)p[0];
-    int n = lead < 0x80 ? 1 : ((lead & 0x20) ? 3 : 2);
-    for (int i = 1; i < n; ++i)
-        if (p[i] == '\0')
-            return 0;
-    return n;
-}
-
 int String_Replace_Hash(char* text)
 {
     if (!text)
         return 0;
+    if (g_isTolvar)
+        return utf8_strlen(text);
+    // Character by character, so that a byte of a longer character is never taken for '#'.
     int chars = 0;
-    if (g_isTolvar) {
-        for (int n; *text && (n = CharLength(text)) != 0; text += n)
-            ++chars;
-        return chars;
-    }
     char* out = text;
     bool afterBackslash = false;
-    for (int n; *text && (n = CharLength(text)) != 0; text += n) {
+    for (int n; (n = utf8_char_bytes(text)) != 0; text += n) {
         if (*text == '#') {
             if (afterBackslash)
                 out[-1] = '#';

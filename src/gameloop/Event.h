@@ -29,6 +29,8 @@ enum eEventType : int {
 enum eStepSubType : int { EVENT_STEP_NORMAL = 0, EVENT_STEP_BEGIN = 1, EVENT_STEP_END = 2 };
 // The first user event of the other type (event_user n raises 10 + n).
 constexpr int EVENT_OTHER_USER0 = 10;
+// The other-event sub-type raised when an instance reaches the end of its path.
+constexpr int OTHER_END_OF_PATH = 8;
 // The pseudo type of a timeline moment in Current_Event_Type.
 constexpr int EVENT_TIMELINE = 100000;
 // Handler runs that may be nested; the next one is refused.

@@ -5,6 +5,7 @@
 #include "gameloop/Instance.h"
 
 #include "assets/Sprite.h"
+#include "core/Errors.h"
 #include "core/GameFlags.h"
 #include "core/MemoryManager.h"
 #include "core/ValuePool.h"
@@ -14,10 +15,14 @@
 #include "gameloop/InstanceLinkList.h"
 #include "gameloop/Object.h"
 #include "gameloop/Run.h"
+#include "physics/PhysicsFixture.h"
+#include "physics/PhysicsObject.h"
+#include "physics/PhysicsWorld.h"
 #include "rooms/LayerManager.h"
 #include "rooms/Room.h"
 
 #include <cmath>
+#include <cstdio>
 
 CInstanceIDMap CInstance::ms_ID2Instance;
 int64_t CInstance::ms_CurrentCreateCounter = 0;
@@ -98,7 +103,9 @@ CInstance::~CInstance()
     g_InstanceActivateDeactive.Remove(this);
     for (int i = 0; i < INSTANCE_ALARM_COUNT; ++i)
         StoreTimer(i, -1);
-    // TODO: delete the physics body wrapper and the skeleton state once they exist.
+    delete i_physicsobject;
+    i_physicsobject = nullptr;
+    // TODO: delete the skeleton state once it exists.
     CollisionRemove(this);
     if (m_slotIndex >= 0)
         g_slotObjects.FreeSlot(m_slotIndex);
@@ -152,7 +159,7 @@ void CInstance::ChangeObjectIndex(int objIndex)
     SetSpriteIndex(obj->m_spriteindex);
     if (!g_isTolvar)
         g_InstanceChangeDepth.Add(this);
-    // TODO: destroy an existing physics body in the running room's world once physics exists.
+    DestroyPhysicsBody();
     if (obj->m_physicsObject)
         CreatePhysicsBody(Run_Room);
     MarkBBoxDirty();
@@ -312,13 +319,69 @@ void CInstance::CreatePhysicsBody(CRoom* room)
 {
     if (!room || !i_object || !i_object->m_physicsObject || !Sprite_Exists(i_spriteindex) || !room->m_pPhysicsWorld)
         return;
-    // TODO: the fixture and body, once the physics world exists (rooms have none yet).
+    CPhysicsWorld* world = room->m_pPhysicsWorld;
+    const CObjectWZ* obj = i_object;
+    const float s = world->m_pixelToMetre;
+    const int count = obj->m_physicsShapePointCount;
+    const float* points = obj->m_pPhysicsShapePoints;
+    char text[512];
+    CPhysicsFixture* fixture = CPhysicsFixtureFactory::CreateFixture();
+    float offsetX = 0.0f, offsetY = 0.0f;
+    bool shaped = true;
+    if (obj->m_physicsShape == 1 || obj->m_physicsShape == 2) {
+        fixture->SetPolygonShape();
+        const bool reverse = i_imagescalex * i_imagescaley < 0.0f;
+        for (int k = 0; k < count && points; ++k) {
+            const int i = reverse ? count - 1 - k : k;
+            fixture->AddShapePoint(points[2 * i] * s * i_imagescalex, points[2 * i + 1] * s * i_imagescaley);
+        }
+    } else if (obj->m_physicsShape == 0) {
+        const bool corrupt = count < 2 || !points;
+        if (corrupt) {
+            snprintf(text, sizeof(text), "Corrupt shape data for %s\n", Object_Name(i_objindex));
+            Error_Show(text, false);
+        }
+        float f = i_imagescalex;
+        if (fabsf(i_imagescalex - i_imagescaley) >= 0.0001f) {
+            snprintf(text, sizeof(text),
+                     "Image scale for physics object using circle collision should not vary across axes: %s\n",
+                     Object_Name(i_objindex));
+            Error_Show(text, false);
+            f = 1.0f;
+        }
+        // NOTE: corrupt data gives no body: there is no radius to give it.
+        shaped = !corrupt;
+        if (shaped) {
+            fixture->SetCircleShape(s * f * points[2]);
+            offsetX = -points[0] * f;
+            offsetY = -points[1] * f;
+        }
+    }
+    fixture->m_linearDamping = obj->m_physicsLinearDamping;
+    fixture->m_angularDamping = obj->m_physicsAngularDamping;
+    fixture->m_awake = obj->m_physicsAwake;
+    if (obj->m_physicsKinematic)
+        fixture->m_bodyKind = 1;
+    fixture->m_def.friction = obj->m_physicsFriction;
+    fixture->m_def.restitution = obj->m_physicsRestitution;
+    fixture->m_def.density = obj->m_physicsDensity;
+    fixture->m_def.sensor = obj->m_physicsSensor;
+    fixture->m_def.group = (int16_t)obj->m_physicsGroup;
+    if (shaped)
+        world->CreateBody(fixture, this, offsetX, offsetY);
+    CPhysicsFixtureFactory::DestroyFixture(fixture->m_id);
+}
+
+void CInstance::DestroyPhysicsBody()
+{
+    if (i_physicsobject)
+        i_physicsobject->World()->DestroyBody(i_physicsobject);
+    i_physicsobject = nullptr;
 }
 
 void CInstance::RebuildPhysicsBody(CRoom* room)
 {
-    // TODO: destroy the existing body in the room's world once physics exists.
-    i_physicsobject = nullptr;
+    DestroyPhysicsBody();
     if (i_object && i_object->m_physicsObject)
         CreatePhysicsBody(room);
 }

@@ -157,6 +157,8 @@ public:
     void CreatePhysicsBody(CRoom* room);
     // Destroys the physics body and makes it again for the room.
     void RebuildPhysicsBody(CRoom* room);
+    // Destroys the physics body in its world; the instance has none afterwards.
+    void DestroyPhysicsBody();
 
     // Marks the bounding box for recomputation and queues the instance for the collision tree.
     void MarkBBoxDirty();

@@ -1,5 +1,5 @@
 // Objects: the object class with its event table and instance lists, and the table of objects
-// by index. The table is an array indexed by object index (indices are dense: the loader's
+// by index with a name index. The table is an array indexed by object index (indices are dense: the loader's
 // slots and Object_Add's next index), so a lookup on the event dispatch path is one bounds
 // check and one load.
 
@@ -8,6 +8,7 @@
 #include "core/Console.h"
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
+#include "core/NameIndex.h"
 #include "gameloop/Event.h"
 #include "gameloop/Instance.h"
 #include "gameloop/ObjectTable.h"
@@ -24,6 +25,14 @@ namespace {
 // The table: slots [0, s_capacity), null for an absent index.
 CObjectWZ** s_objects = nullptr;
 int s_capacity = 0;
+CNameIndex s_nameIndex; // the names of the objects in the table
+
+// Files the object's slot under its name, when the object is the one the table holds there.
+void IndexName(const CObjectWZ* obj)
+{
+    if (Object_Data(obj->m_index) == obj)
+        s_nameIndex.Set(obj->m_index, obj->m_pName);
+}
 
 // List nodes are recycled: instances come and go every step.
 SInstanceList::Node* s_pFreeNodes = nullptr;
@@ -158,18 +167,21 @@ void CObjectWZ::Clear()
     m_pPhysicsShapePoints = nullptr;
     m_physicsShapePointCount = 0;
     ClearInstanceInfo();
+    IndexName(this);
 }
 
 void CObjectWZ::SetName(const char* name)
 {
     MemoryManager::Free(m_pName);
     m_pName = name && *name ? KZStrDup(name) : nullptr;
+    IndexName(this);
 }
 
 void CObjectWZ::SetNameRef(char* name)
 {
     MemoryManager::Free(m_pName);
     m_pName = name;
+    IndexName(this);
 }
 
 void CObjectWZ::ClearInstanceInfo()
@@ -327,15 +339,7 @@ const char* Object_Name(int index)
     return obj && obj->m_pName ? obj->m_pName : "<undefined>";
 }
 
-int Object_Find(const char* name)
-{
-    if (!name)
-        return -1;
-    for (int i = 0; i < g_ObjectNumber; ++i)
-        if (s_objects[i] && s_objects[i]->m_pName && strcmp(s_objects[i]->m_pName, name) == 0)
-            return i;
-    return -1;
-}
+int Object_Find(const char* name) { return s_nameIndex.Find(name); }
 
 uint32_t Object_DrawEventsAny()
 {
@@ -359,9 +363,9 @@ int Object_Add()
     auto* obj = new CObjectWZ(index);
     char name[32];
     snprintf(name, sizeof name, "__newobject%d", index);
-    obj->SetName(name);
     s_objects[index] = obj;
     g_ObjectNumber = index + 1;
+    obj->SetName(name);
     return index;
 }
 
@@ -383,6 +387,7 @@ bool Object_Delete(int index)
             n->m_pInstance->i_oldobject = nullptr;
     }
     s_objects[index] = nullptr;
+    s_nameIndex.Set(index, nullptr);
     delete obj;
     return true;
 }
@@ -403,6 +408,7 @@ void FINALIZE_Object_Main()
     s_objects = nullptr;
     s_capacity = 0;
     g_ObjectNumber = 0;
+    s_nameIndex.Clear();
 }
 
 void FINALIZE_Object_Class() {}
@@ -420,4 +426,8 @@ bool Object_ResetTable(int n)
     return true;
 }
 
-void Object_Store(CObjectWZ* obj) { s_objects[obj->m_index] = obj; }
+void Object_Store(CObjectWZ* obj)
+{
+    s_objects[obj->m_index] = obj;
+    IndexName(obj);
+}

@@ -14,6 +14,7 @@
 #include "gameloop/Header.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/Shell.h"
+#include "render/DrawColour.h"
 #include "render/Graphics.h"
 #include "rooms/GraphicsWindow.h"
 #include "vm/VM.h"
@@ -198,8 +199,10 @@ bool ReadConstants(CChunkReader& r, uint32_t at)
         if (strcmp(name, "@@SleepMargin") == 0) {
             g_SleepMargin = atoi(value);
         } else if (strcmp(name, "@@DrawColour") == 0) {
-            // Base 0: a value written "0x..." is hexadecimal.
-            Draw_Color = g_InitialDrawColor = (uint32_t)strtoul(value, nullptr, 0);
+            // Base 0: a value written "0x..." is hexadecimal. The draw colour is a vertex colour:
+            // it takes the draw alpha, or everything would be drawn transparent.
+            g_InitialDrawColor = (uint32_t)strtoul(value, nullptr, 0);
+            Draw_Color = GR_Color_To_D3DColor(g_InitialDrawColor, (uint32_t)Draw_Alpha);
         } else {
             option_const_name[option_const_numb] = KZStrDup(name);
             option_const_val[option_const_numb] = KZStrDup(value);

@@ -26,6 +26,7 @@
 #include "platform/IO.h"
 #include "platform/Shell.h"
 #include "platform/VirtualKeys.h"
+#include "render/DrawColour.h"
 #include "render/Graphics.h"
 #include "render/RenderStateApi.h"
 #include "render/RenderStateManager.h"
@@ -43,7 +44,6 @@ constexpr int OTHER_GAME_START = 2;
 constexpr int OTHER_GAME_END = 3;
 constexpr int OTHER_ROOM_START = 4;
 constexpr int OTHER_ROOM_END = 5;
-constexpr int OTHER_END_OF_PATH = 8;
 // The carried-instance list starts with room for 10 and grows by 6.
 constexpr int32_t PERSIST_FIRST = 10;
 constexpr int32_t PERSIST_GROW = 6;
@@ -315,7 +315,7 @@ void SwitchRoom(int index)
 void StartGame()
 {
     if (g_isTolvar)
-        Draw_Color = g_InitialDrawColor;
+        Draw_Color = GR_Color_To_D3DColor(g_InitialDrawColor, (uint32_t)Draw_Alpha);
     Create_Object_Lists();
     Score = 0;
     Lives = -1;

@@ -42,6 +42,7 @@
 #include "gameplay/MotionGrid.h"
 #include "gameplay/Path.h"
 #include "particles/Particles.h"
+#include "physics/PhysicsFixture.h"
 #include "platform/HttpRequest.h"
 #include "platform/IO.h"
 #include "platform/Shell.h"
@@ -239,6 +240,7 @@ void Quit()
     FINALIZE_Code_Variable();
     FINALIZE_Motion_Grid();
     FINALIZE_Room_Main();
+    FINALIZE_Physics_Main();
     // Instances go before their objects: an instance leaves its object's lists when deleted.
     FINALIZE_Instance_Class();
     FINALIZE_Run_Main();

@@ -1,15 +1,15 @@
 // Timelines: the moment list (steps kept ascending without duplicates, so lookups are binary
-// searches), the timeline table and the "TMLN" chunk reader.
+// searches), the timeline table with its name index and the "TMLN" chunk reader.
 
 #include "gameloop/TimeLine.h"
 
 #include "core/Console.h"
 #include "core/MemoryManager.h"
+#include "core/NameIndex.h"
 #include "gameloop/DataFile.h"
 #include "gameloop/Event.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -19,6 +19,10 @@ CTimeLine** s_timelines = nullptr;
 const char** s_names = nullptr;
 bool* s_ownsName = nullptr;
 int s_count = 0;
+CNameIndex s_nameIndex; // the names of the slots that hold a timeline
+
+// Files the slot under its name when it holds a timeline, else under none.
+void IndexSlot(int i) { s_nameIndex.Set(i, s_timelines[i] ? s_names[i] : nullptr); }
 
 bool SetTableLength(int n)
 {
@@ -43,6 +47,7 @@ void FreeSlot(int i)
         MemoryManager::Free(const_cast<char*>(s_names[i]));
     s_names[i] = nullptr;
     s_ownsName[i] = false;
+    IndexSlot(i);
 }
 
 void FreeTable()
@@ -56,6 +61,7 @@ void FreeTable()
     s_names = nullptr;
     s_ownsName = nullptr;
     s_count = 0;
+    s_nameIndex.Clear();
 }
 
 bool Fail(int timeline, const char* field)
@@ -286,6 +292,7 @@ bool TimeLine_Load(const uint8_t* body, int length, const uint8_t* base)
         auto* tl = new CTimeLine();
         s_timelines[i] = tl;
         s_names[i] = name;
+        IndexSlot(i);
         const char* field = "record";
         if (!tl->LoadFromChunk(record, &field))
             return Fail(i, field);
@@ -304,15 +311,7 @@ const char* TimeLine_Name(int index)
     return TimeLine_Data(index) && s_names[index] ? s_names[index] : "<undefined>";
 }
 
-int TimeLine_Find(const char* name)
-{
-    if (!name)
-        return -1;
-    for (int i = 0; i < s_count; ++i)
-        if (s_timelines[i] && s_names[i] && strcmp(s_names[i], name) == 0)
-            return i;
-    return -1;
-}
+int TimeLine_Find(const char* name) { return s_nameIndex.Find(name); }
 
 bool TimeLine_Prepare()
 {
@@ -336,6 +335,7 @@ int TimeLine_Add()
     s_timelines[index] = new CTimeLine();
     s_names[index] = KZStrDup(name);
     s_ownsName[index] = true;
+    IndexSlot(index);
     return index;
 }
 

@@ -1,6 +1,6 @@
-// The path table: paths by number with their names, filled from the "PATH" chunk and grown by
-// scripts. A deleted slot stays empty; new paths are always appended. Names are copies owned
-// by the table.
+// The path table: paths by number with their names (and a name index for lookups), filled from
+// the "PATH" chunk and grown by scripts. A deleted slot stays empty; new paths are always
+// appended. Names are copies owned by the table.
 //
 // The PATH chunk: a slot count, one record offset per slot (0 = empty), each record {name
 // offset, kind, closed, precision, point count, points of 12 bytes}. Every record with its
@@ -12,10 +12,10 @@
 #include "core/Console.h"
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
+#include "core/NameIndex.h"
 #include "gameloop/DataFile.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -25,6 +25,10 @@ constexpr uint32_t POINT_SIZE = 12;
 CPath** s_paths = nullptr;
 char** s_names = nullptr;
 int s_count = 0;
+CNameIndex s_nameIndex; // the names of the slots that hold a path
+
+// Files the slot under its name when it holds a path, else under none.
+void IndexSlot(int i) { s_nameIndex.Set(i, s_paths[i] ? s_names[i] : nullptr); }
 
 void FreeTable()
 {
@@ -37,6 +41,7 @@ void FreeTable()
     s_paths = nullptr;
     s_names = nullptr;
     s_count = 0;
+    s_nameIndex.Clear();
 }
 
 // Grows both arrays to n slots; the new ones are empty.
@@ -71,6 +76,7 @@ int AppendPath(CPath* path)
     }
     s_paths[index] = path;
     s_names[index] = NewPathName(index);
+    IndexSlot(index);
     return index;
 }
 
@@ -103,6 +109,7 @@ bool LoadSlot(CChunkReader& r, int slot, uint32_t off)
     s_names[slot] = KZStrDup(name);
     if (!s_names[slot] || !path->LoadFromChunk(record))
         return r.Fail("path %d: out of memory", slot);
+    IndexSlot(slot);
     return true;
 }
 
@@ -143,15 +150,7 @@ CPath* Path_Data(int index) { return index >= 0 && index < s_count ? s_paths[ind
 
 const char* Path_Name(int index) { return Path_Exists(index) ? s_names[index] : "<undefined>"; }
 
-int Path_Find(const char* name)
-{
-    if (!name)
-        return -1;
-    for (int i = 0; i < s_count; ++i)
-        if (s_paths[i] && s_names[i] && strcmp(s_names[i], name) == 0)
-            return i;
-    return -1;
-}
+int Path_Find(const char* name) { return s_nameIndex.Find(name); }
 
 int Path_Add() { return AppendPath(new CPath()); }
 
@@ -178,6 +177,7 @@ bool Path_Assign(int dst, int src)
         s_paths[dst] = new CPath();
         MemoryManager::Free(s_names[dst]);
         s_names[dst] = NewPathName(dst);
+        IndexSlot(dst);
     }
     s_paths[dst]->Assign(from);
     return true;
@@ -191,5 +191,6 @@ bool Path_Delete(int index)
     s_paths[index] = nullptr;
     MemoryManager::Free(s_names[index]);
     s_names[index] = nullptr;
+    IndexSlot(index);
     return true;
 }

@@ -14,6 +14,7 @@
 
 DIALOG_REQ_CONTEXT* g_pFirstDialog = nullptr;
 int g_idDialog = -1;
+bool g_QuestionReturn = false;
 
 // Shows a dialog on whatever the platform has (Dialogs.cpp).
 void Dialog_Present(DIALOG_REQ_CONTEXT* dialog);
@@ -184,10 +185,11 @@ void InputQueryHandleReturn(const char* text)
 
 void InputQueryQuestionHandleReturn(bool answer)
 {
-    if (g_idDialog < 0)
-        return;
-    InputQuery::SetResult(g_idDialog, answer ? 1 : 0, answer ? "1" : "0");
-    g_idDialog = -1;
+    if (g_idDialog >= 0) {
+        InputQuery::SetResult(g_idDialog, answer ? 1 : 0, answer ? "1" : "0");
+        g_idDialog = -1;
+    }
+    g_QuestionReturn = answer;
 }
 
 int InputDialogASync(HTTP_REQ_CONTEXT* ctx, void*, int* mapId)

@@ -27,7 +27,6 @@ namespace {
 std::deque<std::optional<std::string>> s_answers;
 std::string s_lastCaption;
 std::string s_lastText;
-bool s_questionReturn = false;
 
 // The answer of the modal text entry; nothing for Cancel.
 std::optional<std::string> s_modalAnswer;
@@ -176,14 +175,16 @@ bool InputQuery::Question(const char* caption, const char* question)
 {
     Shown(caption, question);
     std::optional<std::string> queued;
+    // NOTE: the answer is kept as the question panel keeps it, but never completes an
+    // asynchronous dialog that is showing meanwhile: that one waits for its own answer.
     if (NextAnswer(&queued)) {
-        s_questionReturn = queued && *queued == "1";
+        g_QuestionReturn = queued && *queued == "1";
     } else {
         const int pressed = Platform_ShowButtonBox(caption, question, kOkNo, 2);
         if (pressed >= 0)
-            s_questionReturn = pressed == 0;
+            g_QuestionReturn = pressed == 0;
     }
-    return s_questionReturn;
+    return g_QuestionReturn;
 }
 
 int Message_ShowMessage(const char* message, const char* button1, const char* button2, const char* button3)

@@ -47,6 +47,9 @@ struct DIALOG_REQ_CONTEXT : HTTP_REQ_CONTEXT {
 // The newest queued dialog; the id of the dialog showing (-1: none).
 extern DIALOG_REQ_CONTEXT* g_pFirstDialog;
 extern int g_idDialog;
+// The last answer given to a question, modal or asynchronous (true: OK); what a modal question
+// answers when no panel can be shown.
+extern bool g_QuestionReturn;
 
 namespace InputQuery {
 // Modal string input: *answer receives a memory-manager copy of the answer, or null when the
@@ -68,7 +71,7 @@ void SetUserNamePassword(int id, int length, const char* text);
 } // namespace InputQuery
 
 // The panels' answers to the dialog showing: an input's text (status 1 when not empty), a
-// question's button (true: OK).
+// question's button (true: OK; kept in g_QuestionReturn whether or not a dialog was showing).
 void InputQueryHandleReturn(const char* text);
 void InputQueryQuestionHandleReturn(bool answer);
 

@@ -24,6 +24,7 @@
 #include "render/TextureTable.h"
 #include "render/VertexBuffer.h"
 #include "render/VertexBatcher.h"
+#include "rooms/GraphicsWindow.h"
 #include "vm/Profiler.h"
 
 #include <algorithm>
@@ -278,6 +279,9 @@ void GR_D3D_Set_Region(int width, int height)
         return;
     region_width = width;
     region_height = height;
+    // The window's region follows, so that screen grabs take the size drawn.
+    wind_regionwidth = width;
+    wind_regionheight = height;
     if (g_GraphicsInitialised) {
         Graphics::Flush();
         SetViewPortStored(0, 0, width, height);

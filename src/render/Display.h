@@ -125,8 +125,8 @@ bool GR_D3D_Refresh();
 // Region, viewport, view
 // ---------------------------------------------------------------------------------------------
 
-// Sets the drawing region (clamped to the display size) and, when it changed, the viewport
-// and the view area over it.
+// Sets the drawing region (clamped to the display size) and, when it changed, the window's
+// region, the viewport and the view area over it.
 void GR_D3D_Set_Region(int width, int height);
 void GR_D3D_Get_Region(int& width, int& height);
 // Flushes and sets the viewport (only once graphics are initialised).

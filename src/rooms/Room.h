@@ -154,7 +154,7 @@ public:
                          float xscale, float yscale, uint32_t colour);
     // Empties the stored tile records (room_tile_clear).
     void ClearStorageTiles();
-    // Empties the stored instance records (room_instance_clear).
+    // room_instance_clear: does nothing; the stored instance records stay in place.
     void ClearStorageInstances();
 
     // Takes the instance off its layer and out of the id map, unlinks it from the list that

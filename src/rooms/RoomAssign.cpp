@@ -99,7 +99,7 @@ void CRoom::Assign(CRoom* source, bool create)
         m_views[i]->m_cameraId = camera ? camera->GetID() : -1;
     }
     if (source->m_pPhysicsWorld)
-        m_pPhysicsWorld = new CPhysicsWorld(*source->m_pPhysicsWorld);
+        m_pPhysicsWorld = new CPhysicsWorld(source->m_pPhysicsWorld);
     CLayerManager::DuplicateRoomLayers(this, source);
 
     if (m_ownsStorage) {
@@ -194,8 +194,6 @@ void CRoom::ClearStorageTiles()
     m_storageTiles = SRoomArray<SRoomStoredTile>();
 }
 
-void CRoom::ClearStorageInstances()
-{
-    MemoryManager::Free(m_storageInstances.m_pItems);
-    m_storageInstances = SRoomArray<SRoomStoredInstance>();
-}
+// NOTE: room_instance_clear leaves the stored instance records in place, so the instances that
+// room_instance_add stored are still created when the room is next built from the template.
+void CRoom::ClearStorageInstances() {}

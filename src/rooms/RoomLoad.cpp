@@ -134,9 +134,9 @@ bool CRoom::LoadFromChunk(uint32_t off, const char** field)
         m_physicsGravityY = KZDoubleToInt32(WAD_Float(record + 80));
         m_physicsPixToMeters = WAD_Float(record + 84);
         if (m_physicsWorld) {
-            // TODO(physics): the world's update rate and gravity once physics exists.
-            m_pPhysicsWorld = new CPhysicsWorld();
-            m_pPhysicsWorld->m_pixelToMetreScale = m_physicsPixToMeters;
+            const int updateSpeed = g_isTolvar ? KZDoubleToInt32(g_WadGameSpeed) : m_speed;
+            m_pPhysicsWorld = new CPhysicsWorld(m_physicsPixToMeters, updateSpeed);
+            m_pPhysicsWorld->SetGravity((float)m_physicsGravityX, (float)m_physicsGravityY);
         }
     }
 

@@ -1,11 +1,13 @@
 // The room table: the "ROOM" chunk reader that builds one template per record, the names, the
-// room order read from the header, the lookups by index and name, the rooms made at run time
-// (room_add, room_duplicate, room_assign) and the moves through the room order.
+// room order read from the header, the lookups by index and name (through a name index), the
+// rooms made at run time (room_add, room_duplicate, room_assign) and the moves through the room
+// order.
 
 #include "rooms/RoomTable.h"
 
 #include "core/Console.h"
 #include "core/MemoryManager.h"
+#include "core/NameIndex.h"
 #include "gameloop/DataFile.h"
 #include "gameloop/Run.h"
 #include "rooms/LayerManager.h"
@@ -13,13 +15,17 @@
 #include "rooms/RoomDraw.h"
 
 #include <cstdio>
-#include <cstring>
 
 SRoomItems g_RoomItems;
 SRoomNames g_RoomNames;
 SRoomOrder g_RoomList;
 
 namespace {
+
+CNameIndex s_nameIndex; // the names of the slots that hold a room
+
+// Files the slot under its name when it holds a room, else under none.
+void IndexSlot(int i) { s_nameIndex.Set(i, g_RoomItems.m_ppItems[i] ? g_RoomNames.m_ppItems[i] : nullptr); }
 
 // Deletes every template and name; the slots are gone.
 void FreeTable()
@@ -32,6 +38,7 @@ void FreeTable()
         MemoryManager::Free(g_RoomNames.m_ppItems[i]);
     MemoryManager::Free(g_RoomNames.m_ppItems);
     g_RoomNames = SRoomNames();
+    s_nameIndex.Clear();
 }
 
 void FreeOrder()
@@ -112,6 +119,7 @@ bool Room_Load(const uint8_t* body, int size, const uint8_t* base)
             return Fail(i, field);
         if (room->m_name)
             g_RoomNames.m_ppItems[i] = KZStrDup(room->m_name);
+        IndexSlot(i);
     }
     return true;
 }
@@ -189,16 +197,7 @@ const char* Room_Name(int i)
     return name ? name : "";
 }
 
-int Room_Find(const char* name)
-{
-    if (!name)
-        return -1;
-    for (int32_t i = 0; i < g_RoomItems.m_count; ++i)
-        if (g_RoomItems.m_ppItems[i] && i < g_RoomNames.m_count && g_RoomNames.m_ppItems[i]
-            && strcmp(g_RoomNames.m_ppItems[i], name) == 0)
-            return i;
-    return -1;
-}
+int Room_Find(const char* name) { return s_nameIndex.Find(name); }
 
 int Room_Add()
 {
@@ -210,6 +209,7 @@ int Room_Add()
     g_RoomNames.m_ppItems[index] = NewRoomName(index);
     room->m_name = KZStrDup(g_RoomNames.m_ppItems[index]);
     g_RoomItems.m_ppItems[index] = room;
+    IndexSlot(index);
     return index;
 }
 
@@ -227,6 +227,7 @@ int Room_Duplicate(int i)
     MemoryManager::Free(room->m_name);
     room->m_name = KZStrDup(g_RoomNames.m_ppItems[index]);
     g_RoomItems.m_ppItems[index] = room;
+    IndexSlot(index);
     return index;
 }
 

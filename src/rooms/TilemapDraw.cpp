@@ -49,11 +49,7 @@ uint32_t ShownCell(const CBackground* ts, uint32_t word, int frame)
     const uint32_t index = word & TILE_INDEX_MASK;
     if (index == 0 || index >= (uint32_t)ts->m_tileCount)
         return 0;
-    // NOTE: the table lies in the data file, where a record need not be aligned.
-    uint32_t cell;
-    const auto* table = reinterpret_cast<const uint8_t*>(ts->m_pTileTable);
-    memcpy(&cell, table + 4 * (frame + (int64_t)index * ts->m_framesPerTile), sizeof cell);
-    return cell;
+    return ts->m_pTileTable[frame + (int64_t)index * ts->m_framesPerTile];
 }
 
 // A whole frame number brought to the tile set's frames; -1 for a negative one.

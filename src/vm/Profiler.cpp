@@ -1,5 +1,5 @@
 // The profiler's state.
-// TODO(issue 13): placeholder until the profiler exists.
+// TODO(profiler): placeholder until the profiler exists.
 
 #include "vm/Profiler.h"
 

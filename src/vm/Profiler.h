@@ -1,5 +1,5 @@
 // The profiler: timing nodes pushed and popped around code blocks while profiling is on.
-// TODO(issue 13): placeholder until the profiler exists: profiling is never on.
+// TODO(profiler): placeholder until the profiler exists: profiling is never on.
 #pragma once
 
 #include <cstdint>

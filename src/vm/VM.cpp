@@ -1,5 +1,5 @@
 // The bytecode interpreter's entry point.
-// TODO(issue 13): placeholder until the interpreter exists.
+// TODO(bytecode interpreter): placeholder until the interpreter exists.
 
 #include "vm/VM.h"
 

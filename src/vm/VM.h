@@ -1,5 +1,5 @@
 // The bytecode interpreter: runs the bytecode of a code block in bytecode mode.
-// TODO(issue 13): placeholder until the interpreter exists: Exec reports that bytecode cannot
+// TODO(bytecode interpreter): placeholder until the interpreter exists: Exec reports that bytecode cannot
 // run in this build.
 #pragma once
 

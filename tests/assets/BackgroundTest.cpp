@@ -1,8 +1,9 @@
 // Backgrounds from the "BGND" chunk of files made by the builder: empty slots, untrimmed sizes,
-// tile sets read only in the new format from version 2, and malformed records refused. Then the
-// table at run time with image files in the save area and the bundle: adds, replaces that keep
-// their image when the file does not decode, deletes whose ids are never reused, the oversized
-// image placeholder, and URL loads completed by hand.
+// tile sets read only in the new format from version 2 (a misaligned tile table copied into
+// aligned storage), and malformed records refused. Then the table at run time with image files
+// in the save area and the bundle: adds, replaces that keep their image when the file does not
+// decode, deletes whose ids are never reused, the oversized image placeholder, and URL loads
+// completed by hand.
 #include "gameloop/GameLoader.h"
 
 #include "ImageFiles.h"
@@ -18,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -105,6 +108,30 @@ TEST_F(BackgroundChunk, TheOlderFormatReadsNoTileSet)
         EXPECT_EQ(field, 0);
     EXPECT_EQ(tiles->m_frameTime, 0);
     EXPECT_EQ(tiles->m_pTileTable, nullptr);
+}
+
+TEST_F(BackgroundChunk, AMisalignedTileTableIsReadIntoAlignedStorage)
+{
+    // The first record moved one byte on with its first two tiles: its table no longer lies on a
+    // word boundary. Read in place, the word reads below would be misaligned.
+    SDataBuilderLayout layout;
+    std::vector<uint8_t> bytes = BuildGame(Description(true), &layout);
+    const uint32_t record = FieldAt(layout, "BGND[0].name");
+    const uint32_t kept = sizeof(KZBackground) + 2 * 2 * 4;
+    memmove(&bytes[record + 1], &bytes[record], kept);
+    SetImageWord(bytes, FieldAt(layout, "BGND[0]"), record + 1);
+    SetImageWord(bytes, record + 1 + offsetof(KZBackground, tileCount), 2);
+    std::string out;
+    ASSERT_TRUE(LoadGameQuietly(bytes, out)) << out;
+    const CBackground* tiles = Background_Data(0);
+    ASSERT_NE(tiles, nullptr);
+    ASSERT_EQ(tiles->m_tileCount, 2);
+    ASSERT_EQ(tiles->m_framesPerTile, 2);
+    ASSERT_NE(tiles->m_pTileTable, nullptr);
+    EXPECT_EQ((uintptr_t)tiles->m_pTileTable % alignof(uint32_t), 0u);
+    const uint32_t expected[] = {0, 1, 1, 0};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(tiles->m_pTileTable[i], expected[i]) << i;
 }
 
 TEST_F(BackgroundChunk, MalformedRecordsAreRefused)

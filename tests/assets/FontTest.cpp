@@ -98,6 +98,12 @@ TEST_F(Fonts, SpriteFontCharactersComeFromTheCodePage)
     const int id = Font_AddSprite(sprite, 200, false, 0);
     ASSERT_EQ(Font_ReplaceSprite(id, sprite, 200, false, 0), 1);
     EXPECT_EQ(Codes(*Font_Data(id)), u" \u00C8\u00C9\u00CA\u00CB\u00CC\u00CD\u00CE\u00CF\u00D0\u00D1");
+    // A character 0 in the table takes its frame; the frames after it keep their characters.
+    table[2 * 66] = table[2 * 66 + 1] = 0;
+    const CFontWZ& zero = *Font_Data(Font_AddSprite(sprite, 65, false, 0));
+    ASSERT_EQ(Codes(zero), std::u16string(u"\0 ACDEFGHIJ", 11));
+    EXPECT_EQ(zero.Glyph(0)->w, 1);
+    EXPECT_EQ(zero.Glyph(3)->w, 2) << "C is frame 2";
 }
 
 TEST_F(Fonts, TextureFontQuadsCornerIdsAndColours)

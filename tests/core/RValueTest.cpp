@@ -1,3 +1,4 @@
+#include "containers/DsList.h"
 #include "core/Errors.h"
 #include "core/RValue.h"
 #include "core/ValueArray.h"
@@ -281,6 +282,55 @@ TEST(RValueRelease, OwnedPointersAreDeletedOthersAreNot)
     FREE_RValue(&owned);
     EXPECT_EQ(deleted, 1);
     EXPECT_EQ(owned.kind, (uint32_t)KIND_UNDEFINED);
+}
+
+TEST(RValueRelease, CopiesOfAnOwnedPointerBorrowIt)
+{
+    // Each path makes copies of an owned pointer value and releases them and the original: the
+    // object is deleted once, with the original. (A second delete aborts under the sanitizer.)
+    const struct {
+        const char* path;
+        void (*copy)(KZRValue& owned);
+    } cases[] = {
+        {"counted copy", [](KZRValue& owned) {
+             RValue copy;
+             COPY_RValue(&copy, &owned);
+             EXPECT_EQ(copy.flags & ERV_Owned, 0);
+             FREE_RValue(&copy);
+         }},
+        {"assignment", [](KZRValue& owned) {
+             KZRValue copy = Str("old");
+             ASSIGN_RValue(&copy, &owned);
+         }},
+        {"value class", [](KZRValue& owned) {
+             KZRValue constructed(owned);
+             KZRValue assigned;
+             assigned = owned;
+         }},
+        {"array element and its copy on write", [](KZRValue& owned) {
+             KZRValue array;
+             SET_RValue(&array, &owned, 0);
+             KZRValue shared = array;
+             KZRValue one = Num(1);
+             SET_RValue(&shared, &one, 1); // the shared copy is copied before the write
+         }},
+        {"ds list", [](KZRValue& owned) {
+             CDS_List list;
+             list.Add(&owned);
+             list.Insert(0, &owned);
+         }},
+    };
+    for (const auto& c : cases) {
+        int deleted = 0;
+        {
+            KZRValue owned;
+            RV_SetPtr(&owned, new Counted(&deleted));
+            owned.flags = ERV_Owned;
+            c.copy(owned);
+            EXPECT_EQ(deleted, 0) << c.path << ": a copy deleted the object";
+        }
+        EXPECT_EQ(deleted, 1) << c.path;
+    }
 }
 
 TEST(RValueRelease, NestedArraysAndStringsAreFreed)

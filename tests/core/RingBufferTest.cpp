@@ -46,8 +46,12 @@ TEST(KZRingBuffer, OneWriterAndOneReaderKeepTheByteOrder)
             int n = std::min(23, total - sent);
             for (int i = 0; i < n; ++i)
                 chunk[i] = (unsigned char)((sent + i) * 7);
-            // Bytes that do not fit are dropped, so send on from what was taken.
-            sent += ring.Write(chunk, n);
+            // Bytes that do not fit are dropped, so send on from what was taken. A full ring
+            // gives the reader its turn.
+            const int taken = ring.Write(chunk, n);
+            sent += taken;
+            if (taken == 0)
+                std::this_thread::yield();
         }
     });
     int received = 0;
@@ -58,6 +62,8 @@ TEST(KZRingBuffer, OneWriterAndOneReaderKeepTheByteOrder)
         for (int i = 0; i < n; ++i)
             inOrder &= buffer[i] == (unsigned char)((received + i) * 7);
         received += n;
+        if (n == 0)
+            std::this_thread::yield();
     }
     writer.join();
     EXPECT_TRUE(inOrder);

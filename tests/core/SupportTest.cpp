@@ -21,6 +21,8 @@ TEST(Support, HashBecomesALineBreakInOldFormatTexts)
         {"#", "\r", 1},
         {"\\\\#", "\\#", 2},
         {"\xC3\xA9#\xE2\x82\xAC", "\xC3\xA9\r\xE2\x82\xAC", 3},
+        {"a\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x80", 2}, // four bytes at the end stay whole
+        {"\xF0\x9F\x98\x80#b", "\xF0\x9F\x98\x80\rb", 3},
         {"a\xE2\x82", "a", 1},  // a character cut short by the terminator ends the text
         {"", "", 0},
     };
@@ -40,6 +42,8 @@ TEST(Support, NewFormatTextsKeepTheirHashes)
     char text[] = "a#\xC3\xA9";
     EXPECT_EQ(String_Replace_Hash(text), 3);
     EXPECT_STREQ(text, "a#\xC3\xA9");
+    char four[] = "\xF0\x9F\x98\x80\xF0\x9F\x98\x80";
+    EXPECT_EQ(String_Replace_Hash(four), 2) << "two four-byte characters";
     EXPECT_EQ(String_Replace_Hash(nullptr), 0);
     g_isTolvar = false;
 }

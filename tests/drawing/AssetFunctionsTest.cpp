@@ -1,5 +1,6 @@
 // The asset lookups through the function table: the kind and index of every resource kind, a
-// name held by two tables, project constants, and their registration at the family's end.
+// name held by two tables, names kept current as tables change, project constants, and their
+// registration at the family's end.
 #include "ResourceFunctionsGame.h"
 
 #include "core/Constants.h"
@@ -57,6 +58,49 @@ TEST_F(AssetLookup, AConstantGivesItsNewestValue)
     EXPECT_EQ(Number("asset_get_index", {Str("LIVES")}), 5);
     EXPECT_EQ(TextResult(Call("asset_get_index", {Str("GREETING")})), "hi");
     EXPECT_EQ(Number("asset_get_type", {Str("LIVES")}), -1) << "a constant is no asset";
+}
+
+TEST_F(AssetLookup, NamesFollowTheTablesAddsCopiesAndDeletes)
+{
+    // Objects 3 and 4 share a name: the first one is found while it exists.
+    Load(R"({"header": {"projectName": "Names"},
+        "backgrounds": [{"name": "bg_a"}, {"name": "bg_b"}],
+        "paths": [{"name": "pth_a", "points": [[0, 0], [1, 1]]}],
+        "timelines": [{"name": "tl_a", "moments": []}],
+        "objects": [{"name": "obj_a"}, {"name": "obj_b"}, {"name": "obj_c"}, {"name": "twin"}, {"name": "twin"}],
+        "rooms": [{"name": "room0"}, {"name": "rm_b"}]})");
+    EXPECT_EQ(Number("asset_get_index", {Str("twin")}), 3);
+    const struct {
+        const char* call;
+        std::vector<KZRValue> args;
+        const char* name;
+        double index;
+    } cases[] = {
+        {"object_add", {}, "__newobject5", 5},
+        {"object_delete", {Num(3)}, "twin", 4},
+        {"object_delete", {Num(4)}, "twin", -1},
+        {"room_add", {}, "__newroom2", 2},
+        {"room_duplicate", {Num(1)}, "__newroom3", 3},
+        {"room_assign", {Num(0), Num(1)}, "room0", 0},
+        {"background_duplicate", {Num(0)}, "__newbackground2", 2},
+        {"background_delete", {Num(0)}, "bg_a", -1},
+        {"background_assign", {Num(0), Num(1)}, "__newbackground0", 0},
+        {"path_add", {}, "__newpath1", 1},
+        {"path_duplicate", {Num(0)}, "__newpath2", 2},
+        {"path_delete", {Num(0)}, "pth_a", -1},
+        {"path_assign", {Num(0), Num(1)}, "__newpath0", 0},
+        {"timeline_add", {}, "__newtimeline1", 1},
+        {"timeline_delete", {Num(0)}, "tl_a", -1},
+    };
+    for (const auto& c : cases) {
+        Call(c.call, c.args);
+        EXPECT_EQ(Number("asset_get_index", {Str(c.name)}), c.index) << c.call << " " << c.name;
+    }
+    // A game loaded again starts with its own names only.
+    TearDown();
+    Load(kGame);
+    EXPECT_EQ(Number("asset_get_index", {Str("__newroom2")}), -1);
+    EXPECT_EQ(Number("asset_get_index", {Str("rm_b")}), 1);
 }
 
 TEST_F(AssetLookup, RegisteredAfterTheRooms)

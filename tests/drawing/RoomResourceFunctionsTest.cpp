@@ -2,6 +2,8 @@
 // template setters and their slots, copies, and the stored instance and tile records.
 #include "ResourceFunctionsGame.h"
 
+#include "gameloop/Instance.h"
+#include "gameloop/MainLoop.h"
 #include "gameloop/Run.h"
 #include "rooms/Room.h"
 #include "rooms/RoomBackground.h"
@@ -199,9 +201,19 @@ TEST_F(RoomResources, StoredInstances)
     const CRoom* room = Room_Data(1);
     ASSERT_EQ(room->m_storageInstances.m_count, 2);
     EXPECT_EQ(room->m_storageInstances.m_pItems[0].x, 3);
-    // The room module empties the stored instance records.
+    // Clearing leaves the stored records in place: entering the room creates both instances.
     Call("room_instance_clear", {Num(1)});
-    EXPECT_EQ(room->m_storageInstances.m_count, 0);
+    EXPECT_EQ(room->m_storageInstances.m_count, 2);
+    Run_Start();
+    g_bRoomSpeedSync = false;
+    Call("room_goto", {Num(1)});
+    MainLoop_Process();
+    ASSERT_EQ(Current_Room, 1);
+    const CInstance* added = Instance_Find((int)first);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->i_x, 3.0f);
+    EXPECT_EQ(added->i_y, 4.0f);
+    EXPECT_NE(Instance_Find((int)first + 1), nullptr);
 }
 
 TEST_F(RoomResources, StoredTilesAndTheirAlpha)

@@ -123,7 +123,7 @@ TEST_F(HeaderOptions, TheNewerLayoutWithItsSettingsAndConstants)
     EXPECT_TRUE(option_screenkey) << "a default of the runner";
     // The two settings are read as numbers (the colour in hexadecimal) and are not constants.
     EXPECT_EQ(g_InitialDrawColor, 0xFF00FFu);
-    EXPECT_EQ(Draw_Color, 0xFF00FFu);
+    EXPECT_EQ(Draw_Color, 0xFFFF00FFu) << "opaque: the draw alpha is 255";
     EXPECT_EQ(g_SleepMargin, 10);
     ASSERT_EQ(option_const_numb, 2);
     EXPECT_STREQ(option_const_name[0], "LIVES");

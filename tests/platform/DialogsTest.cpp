@@ -1,6 +1,6 @@
 // Asynchronous dialogs answered from a script in a running game: one shows at a time, oldest
-// first; each answer raises the dialog event with its map. And the in-window message refused
-// while the game is not running.
+// first; each answer raises the dialog event with its map. A modal question's answer, and the
+// in-window message refused while the game is not running.
 #include "HttpGame.h"
 
 #include "core/Console.h"
@@ -83,6 +83,32 @@ TEST_F(Dialogs, QuestionsMessagesAndLoginsAnswer)
         auto expected = c.map;
         expected["id"] = std::to_string(id);
         EXPECT_EQ(g_asyncSeen[0].entries, expected) << c.name << " " << (c.answer ? c.answer : "(cancelled)");
+    }
+}
+
+TEST_F(Dialogs, AModalQuestionAnswersOKOrNoElseTheLastAnswer)
+{
+    // No panel exists here: a question without an answer of its own answers the last one given,
+    // to a modal question or to an asynchronous one.
+    const struct {
+        const char* asked; // "async" first answers an asynchronous question
+        const char* answer;
+        double result;
+    } cases[] = {
+        {"modal", "1", 1}, {"modal", "0", 0}, {"modal", nullptr, 0},
+        {"async", "1", 1}, {"async", "0", 0}, {"modal", "1", 1},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.asked) + " " + (c.answer ? c.answer : "(none)");
+        if (std::string(c.asked) == "async") {
+            Start("show_question_async", {Str("Sure?")});
+            Dialog_QueueAnswer(c.answer);
+            EXPECT_EQ(g_idDialog, -1) << what;
+            Tick(); // its event is raised and it leaves the dialog list
+        } else if (c.answer) {
+            Dialog_QueueAnswer(c.answer);
+        }
+        EXPECT_EQ(Start("show_question", {Str("Sure?")}), c.result) << what;
     }
 }
 

@@ -1,5 +1,6 @@
-// The window: the sizing rules as tables, and the window services, the off-screen render target
-// and the splash blit on the offscreen video driver (in child processes: each opens a context).
+// The window: the sizing rules as tables, the window services, the off-screen render target
+// and the splash blit on the offscreen video driver (in child processes: each opens a context),
+// and a real window under xvfb-run.
 #include "ShellRun.h"
 
 #include "core/MemoryManager.h"
@@ -226,26 +227,28 @@ TEST(ShellWindow, TheSplashIsReadAndKeepsItsProportions)
 
 namespace {
 
-// Under a real X server (xvfb-run): the window of the room size titled with the game's display
-// name, placed where it was asked. Run by RealWindow below, not on its own.
+// Under a real X server: the window of the room size titled with the game's display name,
+// placed where it was asked. The test starts itself again under xvfb-run (the variable below
+// marks the inner run), whose output the outer run checks.
+constexpr const char* kInXvfb = "RUNNER_TEST_IN_XVFB";
+
 using ShellXvfb = ShellRun;
 
-TEST_F(ShellXvfb, DISABLED_InAWindow)
+TEST_F(ShellXvfb, InAWindow)
 {
-    const std::string game = WriteGame("game.ios", R"({"header": {"projectName": "Xvfb", "windowWidth": 320,
-        "windowHeight": 200}, "rooms": [{"name": "room0", "width": 320, "height": 200}]})");
-    std::ofstream(m_games + "options.ini") << "[Mac]\nDisplayName=\"Shape Editor\"\n";
-    Launch({"-game", game});
-    ASSERT_TRUE(TickUntil(eEngineState_Splash));
-    int w = 0, h = 0;
-    Platform_GetWindowSize(&w, &h);
-    SetWindowPosition(100, 50);
-    printf("window %dx%d \"%s\" at %d,%d\n", w, h, SDL_GetWindowTitle(SDL_GL_GetCurrentWindow()), GetWindowX(),
-           GetWindowY());
-}
-
-TEST(ShellWindow, ARealWindowOfTheRoomSize)
-{
+    if (getenv(kInXvfb)) {
+        const std::string game = WriteGame("game.ios", R"({"header": {"projectName": "Xvfb", "windowWidth": 320,
+            "windowHeight": 200}, "rooms": [{"name": "room0", "width": 320, "height": 200}]})");
+        std::ofstream(m_games + "options.ini") << "[Mac]\nDisplayName=\"Shape Editor\"\n";
+        Launch({"-game", game});
+        ASSERT_TRUE(TickUntil(eEngineState_Splash));
+        int w = 0, h = 0;
+        Platform_GetWindowSize(&w, &h);
+        SetWindowPosition(100, 50);
+        printf("window %dx%d \"%s\" at %d,%d\n", w, h, SDL_GetWindowTitle(SDL_GL_GetCurrentWindow()), GetWindowX(),
+               GetWindowY());
+        return;
+    }
     if (system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
     char exe[4096];
@@ -253,8 +256,8 @@ TEST(ShellWindow, ARealWindowOfTheRoomSize)
     exe[n > 0 ? n : 0] = 0;
     // NOTE: the X11 video driver's D-Bus library keeps a block it never frees; the leak check
     // of the inner run would report it.
-    const std::string command = std::string("xvfb-run -a env SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 ") + exe +
-                                " --gtest_also_run_disabled_tests --gtest_filter=ShellXvfb.DISABLED_InAWindow 2>&1";
+    const std::string command = std::string("xvfb-run -a env SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 ") +
+                                kInXvfb + "=1 " + exe + " --gtest_filter=ShellXvfb.InAWindow 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;

@@ -1,11 +1,13 @@
-// Room drawing of builder games: the order of the draw events over views, the frame's end on an
-// unbalanced surface stack, the application surface copied into a wider window with its aspect
-// kept, and the layers' pixels on the application surface (deepest first, a layer's walk ending
-// at a deactivated instance, a colour fill with alpha, two views on one surface, layers and
+// Room drawing of builder games: the order of the draw events over views, the region two views
+// give the window, the frame's end on an unbalanced surface stack, the application surface
+// copied into a wider window with its aspect kept, the options' draw colour drawn opaque, and
+// the layers' pixels on the application surface (deepest first, a layer's walk ending at a
+// deactivated instance, a colour fill with alpha, two views on one surface, layers and
 // instances far from depth 0, the room drawn straight into the window where the surface's copy
 // would be 1:1 and unseen).
 #include "RoomDrawPixels.h"
 
+#include "containers/MathCall.h"
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
 #include "gameloop/Instance.h"
@@ -74,6 +76,24 @@ TEST_F(RoomDrawEvents, EveryVisibleViewRunsBeginDrawAndEndBetweenPreAndPostDraw)
     RoomsLog_Take();
     Frames(1);
     EXPECT_EQ(DrawSubs(RoomsLog_Take()), "76 72 0 73 72 0 73 77 74 64 75");
+}
+
+TEST_F(RoomDrawEvents, TheRegionOfTwoViewsIsTheWindowsRegion)
+{
+    // Two 320 x 240 ports side by side in a 640 x 720 room; the window was made the room's size.
+    Load(R"({"header": {"projectName": "Region"}, "rooms": [{"name": "r", "width": 640, "height": 720,
+        "enableViews": true, "views": [{"visible": true, "portWidth": 320, "portHeight": 240},
+                                       {"visible": true, "portX": 320, "portWidth": 320, "portHeight": 240}]}]})");
+    GR_D3D_Set_Region(640, 720);
+    wind_regionwidth = 640;
+    wind_regionheight = 720;
+    Begin();
+    int w = 0, h = 0;
+    GR_D3D_Get_Region(w, h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 240);
+    EXPECT_EQ(GR_Window_Get_Region_Width(), 640);
+    EXPECT_EQ(GR_Window_Get_Region_Height(), 240);
 }
 
 TEST_F(RoomDrawEvents, ViewsOnWithNoneVisibleDrawNothingOfTheRoom)
@@ -166,6 +186,30 @@ TEST_F(RoomDrawPixels, TheApplicationSurfaceKeepsItsAspectInAWiderWindow)
     EXPECT_EQ(SurfacePixel(window, 1119, 0), green);
     EXPECT_EQ(SurfacePixel(window, 1120, 719), black);
 }
+
+// In either format (the parameter: the new one).
+class OptionsDrawColour : public RoomDrawPixels, public testing::WithParamInterface<bool> {};
+
+TEST_P(OptionsDrawColour, DrawsOpaque)
+{
+    // A green draw colour from the options; the instance's draw event fills a rectangle with it.
+    const bool newFormat = GetParam();
+    const std::string layers = newFormat ? R"(, "layers": [{"name": "l", "kind": "instances", "instances": [0]}])" : "";
+    LoadDrawn(std::string(R"({"header": {"projectName": "Colour", "newFormat": )") + (newFormat ? "true" : "false") +
+              R"(}, "options": {"constants": [{"name": "@@DrawColour", "value": "0x00FF00"}]},
+        "objects": [)" + LoggingObject("obj", {{"draw", 0}}) + R"(],
+        "rooms": [{"name": "r", "width": 64, "height": 64, "colour": 0,
+                   "instances": [{"x": 0, "y": 0, "object": 0}])" + layers + "}]}");
+    g_RoomsHook = [](CInstance*, int type, int sub) {
+        if (type == 8 && sub == 0)
+            Call("draw_rectangle", {Num(0), Num(0), Num(16), Num(16), Num(0)});
+    };
+    Begin();
+    DrawFrames(1);
+    EXPECT_EQ(AppPixel(8, 8), (RGBA{0, 255, 0, 255}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, OptionsDrawColour, testing::Bool());
 
 // A 64 x 64 room of colour layers: "far" (depth 100, red) and "near" (depth 0) as given.
 std::string ColourLayers(const std::string& nearColour, const std::string& extraLayers = "")

@@ -65,7 +65,7 @@ TEST_F(RoomLoad, ATemplateKeepsItsRecordsFieldsAndStoredRecords)
     EXPECT_EQ(r->m_physicsGravityX, 9) << "gravity is truncated";
     EXPECT_EQ(r->m_physicsGravityY, -2);
     ASSERT_NE(r->m_pPhysicsWorld, nullptr);
-    EXPECT_FLOAT_EQ(r->m_pPhysicsWorld->m_pixelToMetreScale, 0.1f);
+    EXPECT_FLOAT_EQ(r->m_pPhysicsWorld->m_pixelToMetre, 0.1f);
 
     const CBackWZ* b = r->m_backgrounds[0];
     EXPECT_TRUE(b->m_visible);

@@ -13,7 +13,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -165,11 +164,16 @@ TEST_F(ServicesFamily, GetTimerFollowsTheEngineClock)
     double after = (double)Timing_Time();
     EXPECT_GE(t0, before);
     EXPECT_LE(t0, after);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // On a clock of the test's own: 200 ms later is 200,000 microseconds later.
+    static int64_t s_now;
+    s_now = 5000000;
+    Timing_SetClock([] { return s_now; });
+    t0 = NumberOf(CallBuiltin("get_timer", {}));
+    s_now += 200000;
     double t1 = NumberOf(CallBuiltin("Zumo_GetTimer", {}));
-    // Microseconds: 200 ms is 200,000 (with room for a slow machine).
-    EXPECT_GE(t1 - t0, 200000.0);
-    EXPECT_LT(t1 - t0, 2000000.0);
+    Timing_SetClock(nullptr);
+    EXPECT_EQ(t0, 5000000.0);
+    EXPECT_EQ(t1 - t0, 200000.0);
 }
 
 TEST_F(ServicesFamily, InformationFunctionsGiveThisPlatformsAnswers)

@@ -77,11 +77,9 @@ void CopyArgument(RValue* to, const RValue* from)
         to->kind = from->kind;
         return;
     }
+    // NOTE: the counted copy only borrows what an owned pointer points at, so the call's release
+    // of its arguments leaves the caller's object alone.
     COPY_RValue(to, from);
-    // NOTE: the copy only borrows what an owned pointer points at; were it to keep the owned
-    // flag, the call's release of its arguments would delete the caller's object.
-    if ((to->kind & KIND_MASK) == KIND_PTR)
-        to->flags &= ~ERV_Owned;
 }
 
 // script_execute(script, arguments...): registered for any number of arguments, so argc may
