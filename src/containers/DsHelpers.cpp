@@ -43,19 +43,25 @@ void EnqueueOne(int id, const RValue* value)
 
 } // namespace
 
-int CreateDsMap(int count, ...)
+int CreateDsMapV(int count, va_list args)
 {
     auto* map = new CDS_Map(256);
-    va_list args;
-    va_start(args, count);
     for (int i = 0; i < count; ++i) {
         const char* key = va_arg(args, const char*);
         const double number = va_arg(args, double);
         const char* text = va_arg(args, const char*);
         map->Add(key, number, text);
     }
-    va_end(args);
     return DS_AddMap(map);
+}
+
+int CreateDsMap(int count, ...)
+{
+    va_list args;
+    va_start(args, count);
+    const int id = CreateDsMapV(count, args);
+    va_end(args);
+    return id;
 }
 
 CDS_Map* GetDsMap(int id)

@@ -5,12 +5,16 @@
 
 #include "core/RValue.h"
 
+#include <cstdarg>
+
 class CDS_Map;
 
 // A new map (256 buckets) of count entries given as triples (const char* key, double number,
 // const char* text): the value is the text as a string when not null, else the number; a
 // repeated key keeps its first value. Returns the new map id (-1 when no id can be had).
 int CreateDsMap(int count, ...);
+// The same with the triples in a va_list.
+int CreateDsMapV(int count, va_list args);
 // The map of id, or null (out of range or destroyed). Hold a DS_AutoMutex while using it.
 CDS_Map* GetDsMap(int id);
 // Adds the string key with a number or a string value to map id (a present key keeps its

@@ -182,7 +182,7 @@ KZRValue& KZQSL_CallScriptFunction(CInstance* self, CInstance* other, KZRValue& 
 KZRValue& KZQSL_CallExtensionFunction(CInstance* self, CInstance* other, KZRValue& result, int argc, int index, KZRValue** args)
 {
     int k = index - CALL_INDEX_EXTENSION;
-    if (index < CALL_INDEX_EXTENSION || Extension_Function_GetArguments(k) == -100 || !callkind) {
+    if (index < CALL_INDEX_EXTENSION || k > maxfunction || Extension_Function_GetArguments(k) == -100 || !callkind) {
         KZError("unknown extension function index %d", index);
         return result;
     }

@@ -56,6 +56,7 @@
 #include "rooms/Camera.h"
 #include "rooms/GraphicsWindow.h"
 #include "rooms/Room.h"
+#include "services/Extension.h"
 #include "services/Player.h"
 #include "services/Steam.h"
 #include "vm/DebuggerLink.h"
@@ -232,6 +233,7 @@ void Quit()
     QuitZumoFunctions();
     QuitNetworkingFunctions();
     Steam_Shutdown();
+    Extension_Quit();
     FINALIZE_Score();
     FINALIZE_Code_Constant();
     FINALIZE_Code_Function();

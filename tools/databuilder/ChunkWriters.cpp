@@ -9,7 +9,7 @@ const SChunkWriter kWriters[] = {
     {"GEN8", "header", true, kPhaseHeader, DataBuilder_WriteGEN8, nullptr},
     {"OPTN", "options", true, kPhaseResources, DataBuilder_WriteOPTN, nullptr},
     {"LANG", "languages", false, kPhaseResources, DataBuilder_WriteLANG, nullptr},
-    // EXTN
+    {"EXTN", "extensions", false, kPhaseResources, DataBuilder_WriteEXTN, nullptr},
     {"SOND", "sounds", false, kPhaseResources, DataBuilder_WriteSOND, nullptr},
     // AGRP
     {"SPRT", "sprites", false, kPhaseResources, DataBuilder_WriteSPRT, nullptr},

@@ -43,6 +43,7 @@ const SChunkWriter* DataBuilder_ChunkWriters(int& count);
 bool DataBuilder_WriteGEN8(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteOPTN(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteLANG(CBuildContext& ctx, CChunkBuffer& out);
+bool DataBuilder_WriteEXTN(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WritePATH(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteSCPT(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteGLOB(CBuildContext& ctx, CChunkBuffer& out);

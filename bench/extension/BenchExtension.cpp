@@ -1,0 +1,5 @@
+// The native library the extension benchmark calls.
+extern "C" double ext_add(double a, double b)
+{
+    return a + b;
+}
