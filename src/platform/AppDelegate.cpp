@@ -377,6 +377,8 @@ void Shell_WindowEvent(ePlatformWindowEvent event, int width, int height)
         d->windowDidResignKey();
         break;
     case ePlatformWindow_Resized:
+        // The window system may take the new size after the splash frames drawn for it.
+        SplashRedraw_Invalidate();
         d->windowDidResizeTo(width, height);
         break;
     case ePlatformWindow_Entered:
