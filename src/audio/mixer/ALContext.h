@@ -128,6 +128,9 @@ public:
     ALCGuard(const ALCGuard&) = delete;
     ALCGuard& operator=(const ALCGuard&) = delete;
 
+    // The held context's source of that name; null without a context or such a source.
+    ALsource* Source(ALuint name) const { return m_pContext ? m_pContext->FindSource(name) : nullptr; }
+
     ALCcontext_struct* m_pContext;
 };
 

@@ -92,7 +92,7 @@ void alDeleteSources(ALsizei n, const ALuint* names)
 void alSourcePlay(ALuint name)
 {
     ALCGuard guard;
-    ALsource* source = guard.m_pContext ? guard.m_pContext->FindSource(name) : nullptr;
+    ALsource* source = guard.Source(name);
     if (!source)
         return;
     source->m_state = AL_PLAYING;
@@ -103,7 +103,7 @@ void alSourcePlay(ALuint name)
 void alSourcePause(ALuint name)
 {
     ALCGuard guard;
-    ALsource* source = guard.m_pContext ? guard.m_pContext->FindSource(name) : nullptr;
+    ALsource* source = guard.Source(name);
     if (source)
         source->m_state = AL_PAUSED;
 }
@@ -111,7 +111,7 @@ void alSourcePause(ALuint name)
 void alSourceStop(ALuint name)
 {
     ALCGuard guard;
-    ALsource* source = guard.m_pContext ? guard.m_pContext->FindSource(name) : nullptr;
+    ALsource* source = guard.Source(name);
     if (!source)
         return;
     source->m_state = AL_STOPPED;
@@ -121,7 +121,7 @@ void alSourceStop(ALuint name)
 void alSourceSetListenerMask(ALuint name, ALuint mask)
 {
     ALCGuard guard;
-    ALsource* source = guard.m_pContext ? guard.m_pContext->FindSource(name) : nullptr;
+    ALsource* source = guard.Source(name);
     if (source)
         source->m_listenerMask = mask;
 }
@@ -130,7 +130,7 @@ void alSourcei(ALuint name, ALenum param, ALint value)
 {
     ALCGuard guard;
     ALCcontext_struct* context = guard.m_pContext;
-    ALsource* source = context ? context->FindSource(name) : nullptr;
+    ALsource* source = guard.Source(name);
     if (!source)
         return;
     switch (param) {
@@ -162,7 +162,7 @@ void alSourcef(ALuint name, ALenum param, ALfloat value)
 {
     ALCGuard guard;
     ALCcontext_struct* context = guard.m_pContext;
-    ALsource* source = context ? context->FindSource(name) : nullptr;
+    ALsource* source = guard.Source(name);
     if (!source)
         return;
     // Where the value goes and its accepted range (NaN is outside every range).
@@ -207,7 +207,7 @@ void alSource3f(ALuint name, ALenum param, ALfloat x, ALfloat y, ALfloat z)
 {
     ALCGuard guard;
     ALCcontext_struct* context = guard.m_pContext;
-    ALsource* source = context ? context->FindSource(name) : nullptr;
+    ALsource* source = guard.Source(name);
     if (!source)
         return;
     float* target = param == AL_POSITION    ? source->m_position
@@ -231,7 +231,7 @@ void alSourceQueueBuffers(ALuint name, ALsizei n, const ALuint* names)
 {
     ALCGuard guard;
     ALCcontext_struct* context = guard.m_pContext;
-    ALsource* source = context ? context->FindSource(name) : nullptr;
+    ALsource* source = guard.Source(name);
     if (!source || n <= 0 || !names)
         return;
     for (ALsizei i = 0; i < n; ++i) {
@@ -258,7 +258,7 @@ void alSourceUnqueueBuffers(ALuint name, ALsizei n, ALuint* names)
 {
     ALCGuard guard;
     ALCcontext_struct* context = guard.m_pContext;
-    ALsource* source = context ? context->FindSource(name) : nullptr;
+    ALsource* source = guard.Source(name);
     if (!source || n <= 0)
         return;
     if (!names || source->m_buffersProcessed < n || source->m_buffersQueued < n) {
