@@ -25,6 +25,13 @@ float Bezier(float p1, float p2, float t)
     return 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t;
 }
 
+// dx/dt of the curve above.
+float BezierSlope(float p1, float p2, float t)
+{
+    const float u = 1 - t;
+    return 3 * u * u * p1 + 6 * u * t * (p2 - p1) + 3 * t * t * (1 - p2);
+}
+
 // The index of the last key at or before time; -1 before the first key.
 int KeyAt(const std::vector<SkKey>& keys, float time)
 {
@@ -66,9 +73,13 @@ void Sample(const spTimeline* timeline, float time, int count, float* out)
 float Blend(float current, float target, float alpha) { return alpha >= 1 ? target : current + (target - current) * alpha; }
 
 // Moves the timeline's bone or slot towards its keyed values at time (or towards the setup pose)
-// by alpha.
+// by alpha. An animation of other data whose bone or slot the skeleton lacks moves nothing.
 void ApplyTimeline(const spTimeline* timeline, spSkeleton* skeleton, float time, float alpha, bool toSetup)
 {
+    const bool onSlot = timeline->type == SK_TIMELINE_COLOR || timeline->type == SK_TIMELINE_ATTACHMENT;
+    if (timeline->type == SK_TIMELINE_EVENT || timeline->keys.empty() || timeline->target < 0 ||
+        timeline->target >= (onSlot ? skeleton->slotsCount : skeleton->bonesCount))
+        return;
     float v[4] = {0, 0, 0, 0};
     switch (timeline->type) {
     case SK_TIMELINE_ROTATE: {
@@ -236,8 +247,21 @@ float SkCurve_apply(const SkCurve& curve, float fraction)
     case SK_CURVE_STEPPED:
         return 0;
     case SK_CURVE_BEZIER: {
-        // x(t) rises from 0 to 1 (its control x values lie in 0..1): find t for the fraction.
-        float low = 0, high = 1, t = fraction;
+        // x(t) rises from 0 to 1 (its control x values lie in 0..1): find t for the fraction,
+        // by Newton's steps, which settle in a few, else by halving.
+        float t = fraction;
+        for (int i = 0; i < 8; ++i) {
+            const float error = Bezier(curve.cx1, curve.cx2, t) - fraction;
+            if (fabsf(error) < 1e-6f)
+                return Bezier(curve.cy1, curve.cy2, t);
+            const float slope = BezierSlope(curve.cx1, curve.cx2, t);
+            if (slope < 1e-4f)
+                break;
+            t -= error / slope;
+            if (t < 0 || t > 1)
+                break;
+        }
+        float low = 0, high = 1;
         for (int i = 0; i < 24; ++i) {
             t = (low + high) / 2;
             if (Bezier(curve.cx1, curve.cx2, t) < fraction)

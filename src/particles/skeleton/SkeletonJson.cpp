@@ -22,8 +22,19 @@ struct ReadError {
 
 std::string Quote(const char* text) { return std::string("\"") + text + "\""; }
 
+// Where a value lies, for error texts: a place, and within it the index of a key when there is
+// one. Texts are only put together for a refusal, so reading stays cheap.
+struct Where {
+    Where(const std::string& place, int keyIndex = -1) : base(place), key(keyIndex) {}
+    std::string Text() const { return key < 0 ? base : base + ", key " + std::to_string(key); }
+    std::string operator+(const std::string& more) const { return Text() + more; }
+    std::string operator+(const char* more) const { return Text() + more; }
+    const std::string& base;
+    int key;
+};
+
 // Every member of o must be one of the allowed names.
-void CheckMembers(json_object* o, const std::string& where, std::initializer_list<const char*> allowed)
+void CheckMembers(json_object* o, const Where& where, std::initializer_list<const char*> allowed)
 {
     json_object_object_foreach(o, key, value)
     {
@@ -45,40 +56,47 @@ json_object* Member(json_object* o, const char* key)
 bool IsNumber(json_object* v) { return json_object_is_type(v, json_type_double) || json_object_is_type(v, json_type_int); }
 
 // A number that fits a float.
-float ToFloat(json_object* v, const std::string& what)
+// The name of a member, or of an element of the member when index is 0 or more.
+std::string What(const Where& where, const char* key, long index)
+{
+    return where + ": " + Quote(key) + (index < 0 ? "" : "[" + std::to_string(index) + "]");
+}
+
+float ToFloat(json_object* v, const Where& where, const char* key, long index = -1)
 {
     if (!v || !IsNumber(v))
-        Fail(what + " is not a number");
+        Fail(What(where, key, index) + " is not a number");
     const double d = json_object_get_double(v);
     if (!std::isfinite(d) || fabs(d) > FLT_MAX)
-        Fail(what + " is out of range");
+        Fail(What(where, key, index) + " is out of range");
     return (float)d;
 }
 
-int ToInt(json_object* v, const std::string& what, int min, int max)
+int ToInt(json_object* v, const Where& where, const char* key, long index, int min, int max)
 {
     if (!v || !IsNumber(v))
-        Fail(what + " is not a number");
+        Fail(What(where, key, index) + " is not a number");
     const double d = json_object_get_double(v);
     if (!(d >= min && d <= max) || d != floor(d))
-        Fail(what + " is not a whole number in " + std::to_string(min) + ".." + std::to_string(max));
+        Fail(What(where, key, index) + " is not a whole number in " + std::to_string(min) + ".." +
+             std::to_string(max));
     return (int)d;
 }
 
-float Num(json_object* o, const char* key, float fallback, const std::string& where)
+float Num(json_object* o, const char* key, float fallback, const Where& where)
 {
     json_object* v = Member(o, key);
-    return v ? ToFloat(v, where + ": " + Quote(key)) : fallback;
+    return v ? ToFloat(v, where, key) : fallback;
 }
 
-int Int(json_object* o, const char* key, int fallback, const std::string& where, int min, int max)
+int Int(json_object* o, const char* key, int fallback, const Where& where, int min, int max)
 {
     json_object* v = Member(o, key);
-    return v ? ToInt(v, where + ": " + Quote(key), min, max) : fallback;
+    return v ? ToInt(v, where, key, -1, min, max) : fallback;
 }
 
 // A text member: null when absent (or null where that is allowed).
-const char* Str(json_object* o, const char* key, const std::string& where, bool required = false)
+const char* Str(json_object* o, const char* key, const Where& where, bool required = false)
 {
     json_object* v = Member(o, key);
     if (!v || json_object_is_type(v, json_type_null)) {
@@ -91,7 +109,7 @@ const char* Str(json_object* o, const char* key, const std::string& where, bool 
     return json_object_get_string(v);
 }
 
-json_object* Typed(json_object* o, const char* key, json_type type, const char* typeName, const std::string& where)
+json_object* Typed(json_object* o, const char* key, json_type type, const char* typeName, const Where& where)
 {
     json_object* v = Member(o, key);
     if (v && !json_object_is_type(v, type))
@@ -99,34 +117,34 @@ json_object* Typed(json_object* o, const char* key, json_type type, const char* 
     return v;
 }
 
-json_object* Obj(json_object* o, const char* key, const std::string& where)
+json_object* Obj(json_object* o, const char* key, const Where& where)
 {
     return Typed(o, key, json_type_object, "an object", where);
 }
 
-json_object* Arr(json_object* o, const char* key, const std::string& where)
+json_object* Arr(json_object* o, const char* key, const Where& where)
 {
     return Typed(o, key, json_type_array, "an array", where);
 }
 
-void RequireObject(json_object* v, const std::string& where)
+void RequireObject(json_object* v, const Where& where)
 {
     if (!json_object_is_type(v, json_type_object))
         Fail(where + " is not an object");
 }
 
-std::vector<float> Numbers(json_object* array, const std::string& where)
+std::vector<float> Numbers(json_object* array, const Where& where, const char* key)
 {
     std::vector<float> values;
     const size_t n = json_object_array_length(array);
     values.reserve(n);
     for (size_t i = 0; i < n; ++i)
-        values.push_back(ToFloat(json_object_array_get_idx(array, i), where + "[" + std::to_string(i) + "]"));
+        values.push_back(ToFloat(json_object_array_get_idx(array, i), where, key, (long)i));
     return values;
 }
 
 // "RRGGBBAA" into r, g, b, a (0..1).
-void Color(json_object* o, const char* key, float* rgba, const std::string& where)
+void Color(json_object* o, const char* key, float* rgba, const Where& where)
 {
     const char* text = Str(o, key, where);
     if (!text)
@@ -149,13 +167,15 @@ void Color(json_object* o, const char* key, float* rgba, const std::string& wher
     }
 }
 
+const std::string kTop = "skeleton";
+
 class JsonReader {
 public:
     JsonReader(spSkeletonData* data, spAttachmentLoader* loader) : m_data(data), m_loader(loader) {}
 
     void Read(json_object* root)
     {
-        CheckMembers(root, "skeleton", {"skeleton", "bones", "slots", "skins", "events", "animations"});
+        CheckMembers(root, kTop, {"skeleton", "bones", "slots", "skins", "events", "animations"});
         ReadBones(root);
         ReadSlots(root);
         ReadEvents(root);
@@ -170,7 +190,7 @@ private:
 
     void ReadBones(json_object* root)
     {
-        json_object* bones = Arr(root, "bones", "skeleton");
+        json_object* bones = Arr(root, "bones", kTop);
         const size_t n = bones ? json_object_array_length(bones) : 0;
         if (n == 0)
             Fail("skeleton: there are no bones");
@@ -203,7 +223,7 @@ private:
 
     void ReadSlots(json_object* root)
     {
-        json_object* slots = Arr(root, "slots", "skeleton");
+        json_object* slots = Arr(root, "slots", kTop);
         const size_t n = slots ? json_object_array_length(slots) : 0;
         for (size_t i = 0; i < n; ++i) {
             json_object* s = json_object_array_get_idx(slots, i);
@@ -236,7 +256,7 @@ private:
 
     void ReadEvents(json_object* root)
     {
-        json_object* events = Obj(root, "events", "skeleton");
+        json_object* events = Obj(root, "events", kTop);
         if (!events)
             return;
         json_object_object_foreach(events, name, e)
@@ -255,7 +275,7 @@ private:
 
     void ReadSkins(json_object* root)
     {
-        json_object* skins = Obj(root, "skins", "skeleton");
+        json_object* skins = Obj(root, "skins", kTop);
         if (!skins)
             return;
         json_object_object_foreach(skins, skinName, slots)
@@ -284,7 +304,7 @@ private:
         }
     }
 
-    void ReadAttachment(spSkin* skin, int slotIndex, const char* name, json_object* a, const std::string& where)
+    void ReadAttachment(spSkin* skin, int slotIndex, const char* name, json_object* a, const Where& where)
     {
         RequireObject(a, where);
         const char* typeName = Str(a, "type", where);
@@ -344,7 +364,7 @@ private:
             json_object* uvsArray = Arr(a, "uvs", where);
             if (!uvsArray)
                 Fail(where + ": \"uvs\" is missing");
-            const std::vector<float> uvs = Numbers(uvsArray, where + ": \"uvs\"");
+            const std::vector<float> uvs = Numbers(uvsArray, where, "uvs");
             if (uvs.size() % 2 != 0 || uvs.size() / 2 > 65536)
                 Fail(where + ": \"uvs\" must hold an x, y pair per vertex (at most 65536)");
             const int vertexCount = (int)uvs.size() / 2;
@@ -360,9 +380,8 @@ private:
             mesh->triangles = (unsigned short*)malloc(sizeof(unsigned short) * (n ? n : 1));
             mesh->trianglesCount = (int)n;
             for (size_t i = 0; i < n; ++i)
-                mesh->triangles[i] = (unsigned short)ToInt(json_object_array_get_idx(triangles, i),
-                                                           where + ": \"triangles\"[" + std::to_string(i) + "]", 0,
-                                                           vertexCount - 1);
+                mesh->triangles[i] = (unsigned short)ToInt(json_object_array_get_idx(triangles, i), where,
+                                                           "triangles", (long)i, 0, vertexCount - 1);
             mesh->hullLength = Int(a, "hull", 0, where, 0, vertexCount);
             break;
         }
@@ -375,12 +394,12 @@ private:
     }
 
     // Plain x, y pairs, or per vertex a bone count followed by bone index, x, y and weight.
-    void ReadVertices(spVertexAttachment* attachment, json_object* a, int vertexCount, const std::string& where)
+    void ReadVertices(spVertexAttachment* attachment, json_object* a, int vertexCount, const Where& where)
     {
         json_object* array = Arr(a, "vertices", where);
         if (!array)
             Fail(where + ": \"vertices\" is missing");
-        const std::vector<float> values = Numbers(array, where + ": \"vertices\"");
+        const std::vector<float> values = Numbers(array, where, "vertices");
         attachment->worldVerticesLength = vertexCount * 2;
         const size_t plain = (size_t)vertexCount * 2;
         if (values.size() < plain)
@@ -427,7 +446,7 @@ private:
 
     void ReadAnimations(json_object* root)
     {
-        json_object* animations = Obj(root, "animations", "skeleton");
+        json_object* animations = Obj(root, "animations", kTop);
         if (!animations)
             return;
         json_object_object_foreach(animations, name, a)
@@ -483,7 +502,7 @@ private:
         }
     }
 
-    void ReadCurve(json_object* k, SkKey& key, const std::string& where)
+    void ReadCurve(json_object* k, SkKey& key, const Where& where)
     {
         json_object* curve = Member(k, "curve");
         if (!curve)
@@ -494,18 +513,18 @@ private:
         }
         if (!json_object_is_type(curve, json_type_array) || json_object_array_length(curve) != 4)
             Fail(where + ": \"curve\" is not \"stepped\" or [cx1, cy1, cx2, cy2]");
-        const std::vector<float> c = Numbers(curve, where + ": \"curve\"");
+        const std::vector<float> c = Numbers(curve, where, "curve");
         if (c[0] < 0 || c[0] > 1 || c[2] < 0 || c[2] > 1)
             Fail(where + ": \"curve\" x values must lie in 0..1");
         key.curve = {SK_CURVE_BEZIER, c[0], c[1], c[2], c[3]};
     }
 
-    void ReadKeys(spTimeline* timeline, json_object* keys, const std::string& where, spAnimation* animation)
+    void ReadKeys(spTimeline* timeline, json_object* keys, const Where& where, spAnimation* animation)
     {
         const size_t n = json_object_array_length(keys);
         for (size_t i = 0; i < n; ++i) {
             json_object* k = json_object_array_get_idx(keys, i);
-            const std::string at = where + ", key " + std::to_string(i);
+            const Where at(where.base, (int)i);
             RequireObject(k, at);
             timeline->keys.emplace_back();
             SkKey& key = timeline->keys.back();
