@@ -169,6 +169,17 @@ void Color(json_object* o, const char* key, float* rgba, const Where& where)
 
 const std::string kTop = "skeleton";
 
+// The optional member "color" into four channels (white when absent).
+void Tint(json_object* o, const Where& where, float& r, float& g, float& b, float& a)
+{
+    float rgba[4] = {1, 1, 1, 1};
+    Color(o, "color", rgba, where);
+    r = rgba[0];
+    g = rgba[1];
+    b = rgba[2];
+    a = rgba[3];
+}
+
 class JsonReader {
 public:
     JsonReader(spSkeletonData* data, spAttachmentLoader* loader) : m_data(data), m_loader(loader) {}
@@ -242,14 +253,8 @@ private:
             slot->index = m_data->slotsCount;
             slot->name = SkDup(name);
             slot->boneData = bone;
-            slot->r = slot->g = slot->b = slot->a = 1;
             SkPush(m_data->slots, m_data->slotsCount, m_capacity[1], slot);
-            float rgba[4] = {1, 1, 1, 1};
-            Color(s, "color", rgba, where);
-            slot->r = rgba[0];
-            slot->g = rgba[1];
-            slot->b = rgba[2];
-            slot->a = rgba[3];
+            Tint(s, where, slot->r, slot->g, slot->b, slot->a);
             slot->attachmentName = SkDup(Str(s, "attachment", where));
         }
     }
@@ -333,7 +338,6 @@ private:
         spSkinEntry entry{slotIndex, SkDup(name), attachment};
         SkPush(skin->entries, skin->entriesCount, skin->capacity, entry);
 
-        float rgba[4] = {1, 1, 1, 1};
         switch (type) {
         case SP_ATTACHMENT_REGION: {
             spRegionAttachment* region = (spRegionAttachment*)attachment;
@@ -344,21 +348,13 @@ private:
             region->scaleY = Num(a, "scaleY", 1, where);
             region->width = Num(a, "width", region->width, where);
             region->height = Num(a, "height", region->height, where);
-            Color(a, "color", rgba, where);
-            region->r = rgba[0];
-            region->g = rgba[1];
-            region->b = rgba[2];
-            region->a = rgba[3];
+            Tint(a, where, region->r, region->g, region->b, region->a);
             spRegionAttachment_updateOffset(region);
             break;
         }
         case SP_ATTACHMENT_MESH: {
             spMeshAttachment* mesh = (spMeshAttachment*)attachment;
-            Color(a, "color", rgba, where);
-            mesh->r = rgba[0];
-            mesh->g = rgba[1];
-            mesh->b = rgba[2];
-            mesh->a = rgba[3];
+            Tint(a, where, mesh->r, mesh->g, mesh->b, mesh->a);
             mesh->width = Num(a, "width", 0, where);
             mesh->height = Num(a, "height", 0, where);
             json_object* uvsArray = Arr(a, "uvs", where);
