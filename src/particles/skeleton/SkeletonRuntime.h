@@ -49,7 +49,8 @@ struct spAtlasPage;
 // Gives a page its texture: sets page->rendererObject and may set page->width and height;
 // path is the atlas's directory followed by the page's file name.
 extern void (*_spAtlasPage_createTexture)(spAtlasPage* page, const char* path);
-// Frees what _spAtlasPage_createTexture gave the page.
+// Frees what _spAtlasPage_createTexture gave the page; runs for every page an atlas disposes,
+// also one that was given nothing.
 extern void (*_spAtlasPage_disposeTexture)(spAtlasPage* page);
 // The whole file in a malloc'd block (freed by the runtime with free), its length through
 // length; null when it cannot be read.
