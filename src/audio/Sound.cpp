@@ -5,6 +5,7 @@
 
 #include "audio/Sound.h"
 
+#include "audio/AudioData.h"
 #include "audio/SoundHardware.h"
 #include "audio/SoundTable.h"
 #include "containers/Stream.h"
@@ -180,33 +181,16 @@ bool Sound_Load(const uint8_t* body, int size, const uint8_t* base)
 bool Sound_WAVs(const uint8_t* body, int size, const uint8_t* base)
 {
     dbg_csol->Output("Wave_Init()\n");
-    int32_t count = 0;
-    if (!WAD_SlotTable("AUDO", "audio entry", body, size, base, count))
+    std::vector<SAudioEntry> entries;
+    if (!AUDO_ReadEntries(body, size, base, entries))
         return false;
-    // Every entry is checked, used or not: {byte length, bytes} inside the file.
-    CChunkReader r("AUDO", body, size);
-    std::vector<const uint8_t*> entries((size_t)count, nullptr);
-    std::vector<int32_t> lengths((size_t)count, 0);
-    for (int i = 0; i < count; ++i) {
-        const uint32_t offset = (uint32_t)WAD_Int(body + 4 + 4 * i);
-        if (offset == 0)
-            continue;
-        const uint8_t* entry = nullptr;
-        if (!r.Record(offset, 4, entry, "entry %d", i))
-            return false;
-        const int32_t length = WAD_Int(entry);
-        if (length < 0 || !r.Record(offset, 4 + (uint32_t)length, entry, "entry %d length %d", i, length))
-            return false;
-        entries[(size_t)i] = entry + 4;
-        lengths[(size_t)i] = length;
-    }
     for (CSound* sound : s_sounds) {
         if (!sound)
             continue;
         const int32_t index = sound->m_audioIndex;
-        const bool valid = index >= 0 && index < count;
-        sound->m_pData = valid ? entries[(size_t)index] : nullptr;
-        sound->m_dataLength = valid ? lengths[(size_t)index] : 0;
+        const bool valid = index >= 0 && index < (int32_t)entries.size();
+        sound->m_pData = valid ? entries[(size_t)index].m_pBytes : nullptr;
+        sound->m_dataLength = valid ? entries[(size_t)index].m_length : 0;
     }
     return true;
 }
