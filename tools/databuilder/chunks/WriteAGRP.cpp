@@ -19,7 +19,7 @@ bool DataBuilder_WriteAGRP(CBuildContext& ctx, CChunkBuffer& out)
     }
     if (ctx.Failed())
         return false;
-    std::vector<int> records = out.PutOffsetList(std::vector<bool>(groupNames.size(), true), "AGRP");
+    std::vector<int> records = out.PutOffsetList(groupNames.size(), "AGRP");
     for (size_t i = 0; i < groupNames.size(); ++i)
     {
         out.Bind(records[i]);
