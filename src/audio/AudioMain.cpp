@@ -92,6 +92,10 @@ void Audio_Quit()
     Audio_ClearEmitterVoices();
     Audio_FreeSources();
     Audio_FreeSounds();
+    // The next start makes the default pool again: a pool size left from this run (its last
+    // count plus one) would grow the pool at every restart.
+    g_NumSources = kDefaultAudioSources;
+    g_MaxNumPlayingSounds = kDefaultAudioSources - 1;
 }
 
 void Audio_Suspend()

@@ -17,8 +17,8 @@
 
 std::vector<CNoise*> playingsounds;
 unsigned* g_pAudioSources = nullptr;
-int g_NumSources = 128;
-int g_MaxNumPlayingSounds = 127;
+int g_NumSources = kDefaultAudioSources;
+int g_MaxNumPlayingSounds = kDefaultAudioSources - 1;
 int g_NoiseHandleIndex = BASE_SOUND_INDEX + 1;
 uint32_t g_GlobalListenerMask = 1;
 float g_Audio_Max_Distance = 100000.0f;

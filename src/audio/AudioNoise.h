@@ -47,6 +47,8 @@ extern int g_NoiseHandleIndex;
 // The listener mask and maximum distance given to voices started without an emitter.
 extern uint32_t g_GlobalListenerMask;
 extern float g_Audio_Max_Distance;
+// The pool's size at start.
+constexpr int kDefaultAudioSources = 128;
 // The most sources a script may ask for: a larger count is refused and the pool kept.
 constexpr int kMaxAudioSources = 1024;
 

@@ -224,6 +224,13 @@ TEST_F(AudioEngine, TheChannelCountRebuildsThePoolAndHandlesKeepRising)
     EXPECT_TRUE(playingsounds.empty());
     EXPECT_EQ(Number("audio_play_sound", {Num(0), Num(1), Num(1)}), before + 1.0);
     EXPECT_EQ(Number("audio_is_playing", {Num(0)}), 1.0);
+
+    // A game started again has the default pool, whatever the last run asked for.
+    for (int run = 0; run < 2; ++run) {
+        Reload(TwoWavs());
+        EXPECT_EQ(g_NumSources, 128);
+        EXPECT_EQ(g_MaxNumPlayingSounds, 128);
+    }
 }
 
 TEST_F(AudioEngine, StreamsAreMadeFromFilesAndDestroyed)
