@@ -44,6 +44,20 @@ void ForVoices(int id, Act act)
             act(voice);
 }
 
+// The sound of a voice that is active while audio is on; null otherwise.
+const cAudio_Sound* SoundOfLiveVoice(const CNoise* voice)
+{
+    return voice && voice->m_bActive && !g_fNoAudio ? Audio_GetSound(voice->m_soundId) : nullptr;
+}
+
+// A pending mixer error, written with the voice's sound id and the error code.
+void ReportVoiceError(const char* format, const CNoise* voice)
+{
+    const ALenum error = alGetError();
+    if (error != AL_NO_ERROR)
+        dbg_csol->Output(format, voice->m_soundId, error);
+}
+
 bool OnSourcePlaying(const CNoise* voice)
 {
     const ALint state = SourceState(voice);
@@ -64,9 +78,7 @@ void Audio_StopSoundNoise(CNoise* voice, bool immediate)
             return;
         }
         alSourceStop(SourceOf(voice));
-        const ALenum error = alGetError();
-        if (error != AL_NO_ERROR)
-            dbg_csol->Output("Error stopping sound %d error code %d\n", voice->m_soundId, error);
+        ReportVoiceError("Error stopping sound %d error code %d\n", voice);
         Audio_SetNoiseInactive(voice);
         return;
     }
@@ -136,26 +148,20 @@ bool Audio_AllGroupSoundsStopped(int group)
 
 void Audio_PauseSoundNoise(CNoise* voice)
 {
-    if (!voice || !voice->m_bActive || g_fNoAudio)
-        return;
-    const cAudio_Sound* sound = Audio_GetSound(voice->m_soundId);
+    const cAudio_Sound* sound = SoundOfLiveVoice(voice);
     if (!sound)
         return;
     if (sound->IsOgg()) {
         g_OggAudio.Pause_Sound(voice->m_sourceIndex);
     } else if (SourceState(voice) == AL_PLAYING) {
         alSourcePause(SourceOf(voice));
-        const ALenum error = alGetError();
-        if (error != AL_NO_ERROR)
-            dbg_csol->Output("Error pausing sound %d error code %d\n", voice->m_soundId, error);
+        ReportVoiceError("Error pausing sound %d error code %d\n", voice);
     }
 }
 
 void Audio_ResumeSoundNoise(CNoise* voice)
 {
-    if (!voice || !voice->m_bActive || g_fNoAudio)
-        return;
-    const cAudio_Sound* sound = Audio_GetSound(voice->m_soundId);
+    const cAudio_Sound* sound = SoundOfLiveVoice(voice);
     if (!sound)
         return;
     if (sound->IsOgg()) {
@@ -163,9 +169,7 @@ void Audio_ResumeSoundNoise(CNoise* voice)
     } else if (SourceState(voice) == AL_PAUSED) {
         alcSetListenerMask(voice->m_listenerMask);
         alSourcePlay(SourceOf(voice));
-        const ALenum error = alGetError();
-        if (error != AL_NO_ERROR)
-            dbg_csol->Output("Error resuming sound %d error code %d\n", voice->m_soundId, error);
+        ReportVoiceError("Error resuming sound %d error code %d\n", voice);
     }
 }
 

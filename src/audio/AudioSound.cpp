@@ -28,33 +28,11 @@ std::vector<char*> names;
 
 namespace {
 
-// Words of a "SOND" record: name, kind, extension, file name, effects, volume, pan, audio group,
-// "AUDO" index.
-constexpr uint32_t kRecordSize = 9 * 4;
-
 void FreeList(std::vector<cAudio_Sound*>& list)
 {
     for (cAudio_Sound* sound : list)
         delete sound;
     list.clear();
-}
-
-bool LoadRecord(CChunkReader& r, int index, uint32_t offset)
-{
-    const uint8_t* record = nullptr;
-    const char* name = nullptr;
-    const char* file = nullptr;
-    if (!r.Record(offset, kRecordSize, record, "sound %d", index) ||
-        !r.Text((uint32_t)WAD_Int(record), name, "sound %d name", index) ||
-        !r.Text((uint32_t)WAD_Int(record + 12), file, "sound %d file name", index))
-        return false;
-    cAudio_Sound* sound = new cAudio_Sound;
-    sound->LoadFromChunk(WAD_Int(record + 4), file, WAD_Float(record + 20), WAD_Int(record + 28),
-                         WAD_Int(record + 32));
-    items[(size_t)index] = sound;
-    MemoryManager::Free(names[(size_t)index]);
-    names[(size_t)index] = name ? KZStrDup(name) : nullptr;
-    return true;
 }
 
 } // namespace
@@ -136,18 +114,19 @@ bool Audio_Load(const uint8_t* body, int size, const uint8_t* base)
 {
     init_csol->Output("Audio_Load()\n");
     Audio_FreeSounds();
-    int32_t count = 0;
-    if (!WAD_SlotTable("SOND", "sound", body, size, base, count))
+    std::vector<std::optional<SSoundRecord>> records;
+    if (!SOND_ReadRecords(body, size, base, records))
         return false;
-    items.assign((size_t)count, nullptr);
-    names.assign((size_t)count, nullptr);
-    CChunkReader r("SOND", body, size);
-    for (int i = 0; i < count; ++i) {
-        const uint32_t offset = (uint32_t)WAD_Int(body + 4 + 4 * i);
-        if (offset != 0 && !LoadRecord(r, i, offset)) {
-            Audio_FreeSounds();
-            return false;
-        }
+    items.assign(records.size(), nullptr);
+    names.assign(records.size(), nullptr);
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (!records[i])
+            continue;
+        const SSoundRecord& r = *records[i];
+        cAudio_Sound* sound = new cAudio_Sound;
+        sound->LoadFromChunk(r.m_kind, r.m_pFile, r.m_volume, r.m_group, r.m_audioIndex);
+        items[i] = sound;
+        names[i] = r.m_pName ? KZStrDup(r.m_pName) : nullptr;
     }
     return true;
 }

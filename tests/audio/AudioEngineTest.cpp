@@ -13,7 +13,10 @@ namespace {
 
 using namespace audio_engine;
 
-// Sound 0 a looping-length 1 s WAV, sound 1 a 100-frame WAV.
+// The "audioGroups" section of a game with a group of its own beside the data file's.
+const char* const kTwoGroups = ", \"audioGroups\": [{\"name\": \"audiogroup_default\"}, {\"name\": \"music\"}]";
+
+// Sound 0 a 1 s WAV, sound 1 a 100-frame WAV.
 std::string TwoWavs(const std::string& extra = "")
 {
     return EngineGame("[{\"name\": \"snd_tone\", \"file\": \"tone.wav\", \"audio\": 0},"
@@ -153,7 +156,7 @@ TEST_F(AudioEngine, SoftStopsSilenceAtOnceAndStopTwoFrameStepsLater)
 
 TEST_F(AudioEngine, VoicesAreReusedThenMadeThenStolenByPriority)
 {
-    Load(TwoWavs(", \"audioGroups\": [{\"name\": \"audiogroup_default\"}, {\"name\": \"music\"}]"));
+    Load(TwoWavs(kTwoGroups));
     ALCdevice_struct* device = TakeOverDevice();
 
     // A finished uncompressed voice is taken again before a new one is made.
@@ -182,7 +185,7 @@ TEST_F(AudioEngine, VoicesAreReusedThenMadeThenStolenByPriority)
 
     // A sound of a group that is not loaded.
     Reload(EngineGame("[{\"name\": \"snd_late\", \"group\": 1, \"audio\": 0}]", "[" + WavEntry(100) + "]",
-                      ", \"audioGroups\": [{\"name\": \"audiogroup_default\"}, {\"name\": \"music\"}]"));
+                      kTwoGroups));
     EXPECT_EQ(g_AudioGroups.m_numGroups, 2);
     EXPECT_STREQ(g_AudioGroups.GetGroupName(1), "music");
     EXPECT_EQ(Audio_GetSound(0)->m_pData, nullptr) << "group 1's data is in its own file";
@@ -279,18 +282,8 @@ TEST(AudioChunks, BadOffsetsRefuseTheLoadNamingTheChunk)
         {"SOND[0].file", "chunk SOND: sound 0 file name"},
         {"AUDO[0]", "chunk AUDO: entry 0"},
     };
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.field);
-        SDataBuilderLayout layout;
-        std::vector<uint8_t> bytes = BuildGame(
-            TwoWavs(", \"audioGroups\": [{\"name\": \"audiogroup_default\"}, {\"name\": \"music\"}]"), &layout);
-        SetImageWord(bytes, FieldAt(layout, c.field), (uint32_t)bytes.size() + 100);
-        ErrorLines lines;
-        std::string out;
-        EXPECT_FALSE(LoadGameQuietly(bytes, out));
-        EXPECT_NE(lines.Text().find(c.named), std::string::npos) << lines.Text();
-        UnloadGame();
-    }
+    for (const SCase& c : cases)
+        ExpectWordPastEndRefused(TwoWavs(kTwoGroups), c.field, 100, c.named);
 }
 
 } // namespace

@@ -70,7 +70,7 @@ void F_AudioEmitterExists(RValue& result, CInstance*, CInstance*, int, RValue* a
         Result_SetReal(result, Audio_EmitterExists(KZGetInt32(args, 0)) ? 1.0 : 0.0);
 }
 
-// An emitter and three reals, no result.
+// An emitter (or listener) and three reals, no result.
 template <void (*Set)(int, double, double, double)>
 void F_AudioEmitterSet3(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
@@ -157,16 +157,6 @@ void F_AudioFalloffSetModel(RValue&, CInstance*, CInstance*, int, RValue* args)
         Audio_FalloffSet(KZGetInt32(args, 0));
 }
 
-void F_AudioEmitterFalloff(RValue&, CInstance*, CInstance*, int, RValue* args)
-{
-    if (g_fNoAudio)
-        return;
-    const int emitter = KZGetInt32(args, 0);
-    double v[3];
-    ReadReals(args, 1, v, 3);
-    Audio_SetEmitterFalloff(emitter, v[0], v[1], v[2]);
-}
-
 void F_AudioPlaySoundOn(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     if (g_fNoAudio)
@@ -191,7 +181,7 @@ const SFunctionEntry s_rows[] = {
     {"audio_emitter_exists", F_AudioEmitterExists, 1, true},
     {"audio_emitter_gain", F_AudioSetReal<Audio_SetEmitterGain>, 2, true},
     {"audio_emitter_pitch", F_AudioSetReal<Audio_SetEmitterPitch>, 2, true},
-    {"audio_emitter_falloff", F_AudioEmitterFalloff, 4, true},
+    {"audio_emitter_falloff", F_AudioEmitterSet3<Audio_SetEmitterFalloff>, 4, true},
     {"audio_sound_gain", F_AudioSoundGain, 3, true},
     {"audio_sound_pitch", F_AudioSetFloat<Audio_SoundPitch>, 2, true},
     {"audio_emitter_get_gain", F_AudioAskNumber<float, Audio_GetEmitterGain>, 1, true},
