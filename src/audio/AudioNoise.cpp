@@ -165,7 +165,8 @@ void Audio_SetNumChannels(int n)
 
 CNoise* Audio_GetSoundSourceToPlay(int soundId, float priority)
 {
-    if (g_fNoAudio)
+    // No pool before the engine's start.
+    if (g_fNoAudio || !g_pAudioSources)
         return nullptr;
     const cAudio_Sound* sound = Audio_GetSound(soundId);
     const bool newIsOgg = sound && sound->IsOgg();
