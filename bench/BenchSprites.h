@@ -2,6 +2,10 @@
 // room, the placement of each one.
 #pragma once
 
+#include "assets/Sprite.h"
+#include "core/MemoryManager.h"
+#include "render/Bitmap32.h"
+
 #include <cstdint>
 
 constexpr int kBenchSpritesPerFrame = 10000;
@@ -16,3 +20,21 @@ struct SBenchSpritePlacement {
     {
     }
 };
+
+// A 64 x 64 sprite in the sprite table holding one frame bitmap with its texture and local page
+// entry; its index. Needs the texture resources.
+inline int BenchSprites_Make()
+{
+    constexpr int kSize = 64;
+    const int index = Sprite_AddEmpty();
+    CSprite* s = Sprite_Data(index);
+    s->m_ppBitmaps = (CBitmap32**)MemoryManager::Alloc(sizeof(CBitmap32*), __FILE__, __LINE__, true);
+    s->m_ppBitmaps[0] = new CBitmap32(kSize, kSize, 0x40C0FF);
+    s->m_numBitmaps = s->m_numb = 1;
+    s->m_width = s->m_height = kSize;
+    s->m_xOrigin = s->m_yOrigin = kSize / 2;
+    s->InitTexture();
+    s->InitLocalTPE();
+    s->ComputeBoundingBox();
+    return index;
+}

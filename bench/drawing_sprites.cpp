@@ -9,10 +9,8 @@
 
 #include "assets/Sprite.h"
 #include "core/Functions.h"
-#include "core/MemoryManager.h"
 #include "drawing/functions/GraphicFunctions.h"
 #include "drawing/functions/SpriteTextFunctions.h"
-#include "render/Bitmap32.h"
 #include "render/Display.h"
 #include "render/Texture.h"
 #include "render/TextureTable.h"
@@ -23,25 +21,7 @@
 
 namespace {
 
-constexpr int SIZE = 64;
 constexpr int kSpritesPerFrame = kBenchSpritesPerFrame;
-
-// A 64 x 64 sprite in the sprite table holding one frame bitmap with its texture and local
-// page entry; its index.
-int MakeSprite()
-{
-    const int index = Sprite_AddEmpty();
-    CSprite* s = Sprite_Data(index);
-    s->m_ppBitmaps = (CBitmap32**)MemoryManager::Alloc(sizeof(CBitmap32*), __FILE__, __LINE__, true);
-    s->m_ppBitmaps[0] = new CBitmap32(SIZE, SIZE, 0x40C0FF);
-    s->m_numBitmaps = s->m_numb = 1;
-    s->m_width = s->m_height = SIZE;
-    s->m_xOrigin = s->m_yOrigin = SIZE / 2;
-    s->InitTexture();
-    s->InitLocalTPE();
-    s->ComputeBoundingBox();
-    return index;
-}
 
 // range(0): 0 through the function table, 1 the direct entry; range(1): 0 no-op OpenGL, 1
 // OpenGL with a 1x1 scissor.
@@ -56,7 +36,7 @@ void BM_DrawSpriteExt(benchmark::State& state)
     InitSpriteTextFunctions();
     int function = -1;
     Code_Function_Find("draw_sprite_ext", &function);
-    const int sprite = MakeSprite();
+    const int sprite = BenchSprites_Make();
     g_GL.Enable(GL_SCISSOR_TEST);
     g_GL.Scissor(0, 0, 1, 1);
 
