@@ -60,7 +60,18 @@ public:
     CAsm& PopV(int scope, uint32_t ref) { return W(bc::Word(5, 5, 5, scope, true)).W(ref); }
     CAsm& PushLocal(int id) { return W(bc::Word(1, 5, 0, 0, true)).W((uint32_t)id); }
     CAsm& PushGlobal(int id) { return W(bc::Word(2, 5, 0, 0, true)).W((uint32_t)id); }
-    CAsm& PushBuiltin(int index) { return W(bc::Word(3, 5, 0, 0, true)).W((uint32_t)index); }
+    // pushbltn of a built-in variable by name (patched at load through the variable chain).
+    CAsm& PushBuiltin(const std::string& name)
+    {
+        m_builtins.push_back({name, Here() * 4});
+        return W(bc::Word(3, 5, 0, 0, true)).W(0);
+    }
+    // push.v scope.name of a built-in variable (patched likewise; flags as in bc::Ref).
+    CAsm& PushV(int scope, const std::string& name, uint32_t flags = bc::NO_INDEX | bc::SCOPE_IN_WORD)
+    {
+        m_builtins.push_back({name, Here() * 4});
+        return PushV(scope, flags);
+    }
     // popz.v
     CAsm& PopNull() { return W(bc::Word(30, 5, 0, 0, false)); }
     // ret.v and exit
@@ -82,14 +93,16 @@ public:
 
     std::vector<uint32_t> m_words;
     std::vector<std::pair<std::string, int>> m_calls;
+    std::vector<std::pair<std::string, int>> m_builtins;
 };
 
-// The "code" and "functions" sections of a description for these blocks (named c0, c1, ...),
-// without braces around them; locals counts per block default to 8.
-inline std::string CodeSections(const std::vector<CAsm>& blocks, int locals = 8)
+// The "code", "functions" and "variables" sections of a description for these blocks (named
+// c0, c1, ...), without braces around them: globals, instance variables and locals per block
+// as counted, the built-in variables and functions the blocks name by their references.
+inline std::string CodeSections(const std::vector<CAsm>& blocks, int globals = 4, int instances = 4, int locals = 8)
 {
     std::string code = "\"code\": [";
-    std::map<std::string, std::string> refs;
+    std::map<std::string, std::string> refs, builtins;
     for (size_t i = 0; i < blocks.size(); ++i) {
         code += std::string(i ? ", " : "") + "{\"name\": \"c" + std::to_string(i) + "\", \"locals\": " +
                 std::to_string(locals) + ", \"bytecode\": [";
@@ -99,10 +112,14 @@ inline std::string CodeSections(const std::vector<CAsm>& blocks, int locals = 8)
             code += std::string(k ? ", " : "") + hex;
         }
         code += "]}";
-        for (const auto& [name, at] : blocks[i].m_calls) {
-            std::string& r = refs[name];
+        auto add = [i](std::map<std::string, std::string>& to, const std::string& name, int at) {
+            std::string& r = to[name];
             r += std::string(r.empty() ? "" : ", ") + "{\"code\": " + std::to_string(i) + ", \"at\": " + std::to_string(at) + "}";
-        }
+        };
+        for (const auto& [name, at] : blocks[i].m_calls)
+            add(refs, name, at);
+        for (const auto& [name, at] : blocks[i].m_builtins)
+            add(builtins, name, at);
     }
     code += "]";
     std::string functions = "\"functions\": {\"entries\": [";
@@ -111,7 +128,25 @@ inline std::string CodeSections(const std::vector<CAsm>& blocks, int locals = 8)
         functions += std::string(first ? "" : ", ") + "{\"name\": \"" + name + "\", \"references\": [" + list + "]}";
         first = false;
     }
-    return code + ", " + functions + "]}";
+    std::string variables = "\"variables\": {\"globalCount\": " + std::to_string(globals) + ", \"instanceCount\": " +
+                            std::to_string(instances) + ", \"localCount\": " + std::to_string(locals) + ", \"entries\": [";
+    first = true;
+    for (const auto& [name, list] : builtins) {
+        variables += std::string(first ? "" : ", ") + "{\"name\": \"" + name + "\", \"scope\": -1, \"id\": -6, \"references\": [" +
+                     list + "]}";
+        first = false;
+    }
+    return code + ", " + functions + "]}, " + variables + "]}";
+}
+
+// A description with two objects (obj_a, obj_b) and a room of instances 100001 and 100002 of
+// obj_a and 100003 of obj_b, and the given blocks; extra adds sections (with a leading comma).
+inline std::string RoomGame(const std::vector<CAsm>& blocks, const std::string& extra = "")
+{
+    return R"({"header": {"projectName": "vm"}, "objects": [{"name": "obj_a"}, {"name": "obj_b"}],
+        "rooms": [{"name": "rm", "instances": [{"x": 0, "y": 0, "object": 0}, {"x": 0, "y": 0, "object": 0},
+                                               {"x": 0, "y": 0, "object": 1}]}], )" +
+           CodeSections(blocks) + extra + "}";
 }
 
 class BytecodeGame : public testing::Test {
