@@ -88,7 +88,7 @@ RValue* OuterArgument(VMExec* exec, int id)
     KZObjectBase* scope = Enclosing(exec, levels);
     RValue* argsCell = scope ? scope->GetSlotCell(0) : nullptr;
     if (!argsCell || (argsCell->kind & KIND_MASK) != KIND_OBJECT || !argsCell->pObj) {
-        JSThrowReferenceError("Unable to find any instance for argument scope");
+        VMError(exec, "Unable to find any instance for argument scope '%d / %d'", arg, levels);
         return nullptr;
     }
     RValue* store = argsCell->pObj->GetSlotCell(1);

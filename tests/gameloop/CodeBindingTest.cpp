@@ -89,8 +89,8 @@ TEST_F(CodeBinding, GlobalScriptsMustNameACodeEntry)
 TEST_F(CodeBinding, VariableAndFunctionIdsAreWrittenAlongTheirChains)
 {
     bytes = BuildGame(R"({"header": {"projectName": "p"},
-        "code": [ { "name": "c0", "bytecode": ["0xA0000005", "0xA0000000", "0x45000000", "0xFFFFFFFF", 0] },
-                  { "name": "c1", "bytecode": ["0x45000000", "0x12345678", "0x55000000", "0xA0000000", 0] } ],
+        "code": [ { "name": "c0", "bytecode": ["0x40050000", "0xA0000000", "0x45000000", "0xFFFFFFFF", 0] },
+                  { "name": "c1", "bytecode": ["0x59020000", "0x12345678", "0x55000000", "0xA0000000", 0] } ],
         "variables": { "globalCount": 1, "instanceCount": 0, "localCount": 3,
           "entries": [ { "name": "score", "scope": -5, "id": 0, "references": [ { "code": 0, "at": 0 }, { "code": 1, "at": 8 } ] },
                        { "name": "y", "scope": -1, "id": -6, "references": [ { "code": 1, "at": 12 } ] } ] },

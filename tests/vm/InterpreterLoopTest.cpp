@@ -20,7 +20,7 @@ TEST_F(InterpreterLoop, ABlockReturnsItsValueAndRunsWithItsOwnArguments)
         code[1].PushBuiltin("argument" + std::to_string(2 - i)).PopV(-5, bc::Ref(bc::USER + i));
     // Stores 7 in local 1 of the locals it is given.
     code[2].PushNumber(7).PopV(-7, bc::Ref(bc::USER + 1));
-    Load(R"({"header": {"projectName": "vm"}, )" + CodeSections(code) + "}");
+    Load(R"({"header": {"projectName": "vm"}, "scripts": [{"name": "scr_args", "code": 1}], )" + CodeSections(code) + "}");
     EXPECT_FALSE(g_fKZC) << "a data file with bytecode runs in bytecode mode";
     EXPECT_TRUE(g_fCompiledToVM);
 
@@ -48,6 +48,15 @@ TEST_F(InterpreterLoop, ABlockReturnsItsValueAndRunsWithItsOwnArguments)
     EXPECT_EQ(args[1].pRefString->m_refCount, 3) << "the caller's, the global's and this read's";
     ASSERT_TRUE(Variable_Global_GetVar(bc::USER + 0, ARRAY_INDEX_NONE, &read));
     EXPECT_EQ(read.val, 12.0);
+
+    // A script performed from the engine gets its arguments too.
+    KZRValue more[3];
+    more[0] = KZRValue(30.0);
+    DynamicArrayOfRValue list{3, more};
+    ASSERT_TRUE(Script_Perform(0, nullptr, nullptr, 3, nullptr, &list));
+    ASSERT_TRUE(Variable_Global_GetVar(bc::USER + 2, ARRAY_INDEX_NONE, &read));
+    EXPECT_EQ(read.val, 30.0);
+    EXPECT_EQ(Argument, outer);
     Argument = nullptr;
     g_ArgumentCount = 0;
 
