@@ -175,7 +175,7 @@ TEST_F(CodeBinding, AChainRewritingTablesKeptFromTheFileIsCaughtWhereTheyAreUsed
     // The function chain runs in the second pass, after the string and texture-page tables
     // were checked; redirected, it writes the script's call index (100000) over a word of one.
     const std::string json = R"({"header": {"projectName": "p"}, "scripts": [{"name": "scr_big", "code": 0}],
-        "code": [ { "name": "c0", "bytecode": ["0x45000000", 0] } ],
+        "code": [ { "name": "c0", "bytecode": ["0x59020000", 0] } ],
         "functions": { "entries": [ { "name": "scr_big", "references": [ { "code": 0, "at": 0 } ] } ] },
         "extraChunks": [{"tag": "TPAG", "after": "GEN8", "hex": "00000000"},
                         {"tag": "TXTR", "after": "STRG", "hex": "00000000"}]})";
