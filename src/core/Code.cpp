@@ -125,7 +125,7 @@ int Code_CreateEntry(int codeIndex, bool flag)
 
 CCode* Code_GetEntry(int n) { return n >= 0 && n < g_nCodeCurrEntry ? g_ppCodeEntries[n] : nullptr; }
 
-bool ExecuteIt(CInstance* self, CInstance* other, CCode* code, RValue* result, int arg)
+bool ExecuteIt(CInstance* self, CInstance* other, CCode* code, RValue* result, int arg, int argc, RValue* args)
 {
     Code_Error_Occured = false;
     switch (code->m_kind) {
@@ -137,7 +137,8 @@ bool ExecuteIt(CInstance* self, CInstance* other, CCode* code, RValue* result, i
         } else if (code->m_pVM && code->m_pVM->m_size > 0) {
             if (g_bProfile)
                 g_Profiler.Push(1, code->m_CodeIndex);
-            VM::Exec(code, self, other, result, nullptr, 0, nullptr, arg, 0);
+            VM::Exec(code, reinterpret_cast<KZObjectBase*>(self), reinterpret_cast<KZObjectBase*>(other), result,
+                     nullptr, argc, args, arg, nullptr);
             if (g_bProfile)
                 g_Profiler.Pop();
         }
@@ -159,9 +160,10 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* code, RValue* result
     return code ? ExecuteIt(self, other, code, result, arg) : false;
 }
 
-bool Code_Execute_Special(CInstance* self, CInstance* other, CCode* code, RValue* result, int arg)
+bool Code_Execute_Special(CInstance* self, CInstance* other, CCode* code, RValue* result, int arg, int argc,
+                          RValue* args)
 {
-    return code ? ExecuteIt(self, other, code, result, arg) : false;
+    return code ? ExecuteIt(self, other, code, result, arg, argc, args) : false;
 }
 
 bool Code_Main_GET_Argument_Relative() { return Argument_Relative; }

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-struct VMBuffer;
+class VMBuffer;
 
 class CCode {
 public:
@@ -63,10 +63,12 @@ CCode* Code_GetEntry(int n);
 // Runs a block on self and other: its compiled function, its bytecode, or its constant into
 // result. False for a null block.
 bool Code_Execute(CInstance* self, CInstance* other, CCode* code, RValue* result, int arg);
-// The same (the interpreter's entry for scripts).
-bool Code_Execute_Special(CInstance* self, CInstance* other, CCode* code, RValue* result, int arg);
-// What both run.
-bool ExecuteIt(CInstance* self, CInstance* other, CCode* code, RValue* result, int arg);
+// The same with argc arguments (the interpreter's entry for scripts).
+bool Code_Execute_Special(CInstance* self, CInstance* other, CCode* code, RValue* result, int arg, int argc,
+                          RValue* args);
+// What both run; bytecode gets the arguments.
+bool ExecuteIt(CInstance* self, CInstance* other, CCode* code, RValue* result, int arg, int argc = 0,
+               RValue* args = nullptr);
 // The relative flag of the positional actions; the setter takes 1 as true.
 bool Code_Main_GET_Argument_Relative();
 void Code_Main_SET_Argument_Relative(int v);

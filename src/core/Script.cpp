@@ -263,7 +263,7 @@ bool Script_Perform(int index, CInstance* self, CInstance* other, int argc, RVal
     KZRValue scratch;
     RValue* out = result ? result : &scratch;
     if (s->m_pCode) {
-        Code_Execute_Special(self, other, s->m_pCode, out, self ? 1 : 0);
+        Code_Execute_Special(self, other, s->m_pCode, out, self ? 1 : 0, argc, args ? args->items : nullptr);
     } else if (s->m_pBinding && s->m_pBinding->function) {
         KZRValue* local[STACK_ARGS];
         KZRValue** ptrs = argc <= STACK_ARGS ? local : (KZRValue**)KZAlloc(sizeof(KZRValue*) * (size_t)argc);

@@ -237,6 +237,8 @@ bool LoadGameData(uint8_t* buffer, int length)
     }
     if (!CodeRoles_Check())
         return false;
+    if (g_fCompiledToVM && !Code_CheckBytecode())
+        return false;
     if (g_fJSGarbageCollection)
         JS_ResourceSetup();
     CodeBinding_BindTables();

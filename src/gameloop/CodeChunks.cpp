@@ -118,7 +118,7 @@ bool RewriteOldCode(CChunkReader& r, int entry, uint8_t* code, uint32_t length)
         if (pos + 4 > length)
             return r.Fail("code entry %d: an instruction at byte %u runs past its bytecode", entry, pos);
         uint32_t word = (uint32_t)WAD_Int(code + pos);
-        uint32_t size = 4 + ((word & 0x40000000u) ? (uint32_t)ParamSize((int)((word >> 16) & 0xFF)) : 0);
+        uint32_t size = 4 + ((word & 0x40000000u) ? (uint32_t)ParamSize((int)((word >> 16) & 0xF)) : 0);
         if ((uint64_t)pos + size > length)
             return r.Fail("code entry %d: the operand at byte %u runs past its bytecode", entry, pos);
         WAD_SetInt(code + pos, (int32_t)RewriteOldCodeInstruction(word));
@@ -137,6 +137,7 @@ void CodeChunks_Reset()
     g_VariableCount = 0;
     g_ppKZCode = nullptr;
     g_fCompiledToVM = false;
+    g_fKZC = true;
     g_numGlobalScripts = 0;
     g_pGlobalScripts = nullptr;
 }
@@ -153,6 +154,34 @@ bool Code_Load(const uint8_t* body, int size, const uint8_t* base)
     g_nKZCode = count;
     g_ppKZCode = (const int32_t*)(body + 4);
     g_fCompiledToVM = count > 0;
+    // A game carrying bytecode runs it; one without runs the project's compiled code.
+    if (g_fCompiledToVM)
+        g_fKZC = false;
+    return true;
+}
+
+bool Code_CheckBytecode()
+{
+    for (int i = 0; i < g_nKZCode && g_ppKZCode; ++i) {
+        uint32_t off = (uint32_t)Code_TableWord(g_ppKZCode, i);
+        const uint8_t* rec = WAD_At(off, g_subFunctionsOption ? 20 : 8);
+        if (!rec)
+            return false;
+        int32_t length = WAD_Int(rec + 4);
+        int64_t start = g_subFunctionsOption ? (int64_t)off + 12 + WAD_Int(rec + 12) : (int64_t)off + 8;
+        const uint8_t* code = start > 0 && length >= 0 ? WAD_At((uint32_t)start, (uint32_t)length) : nullptr;
+        const char* name = WAD_Text((uint32_t)WAD_Int(rec));
+        if (!code) {
+            rel_csol->Output("ERROR: data file chunk CODE: code entry %d (%s): its bytecode lies outside the file\n", i,
+                             name ? name : "");
+            return false;
+        }
+        uint32_t at = 0;
+        if (const char* why = VMBuffer_Check(code, (uint32_t)length, g_KZStringCount, &at)) {
+            rel_csol->Output("ERROR: data file chunk CODE: code entry %d (%s): byte %u: %s\n", i, name ? name : "", at, why);
+            return false;
+        }
+    }
     return true;
 }
 

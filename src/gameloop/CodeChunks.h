@@ -33,6 +33,9 @@ bool Code_Patch(const uint8_t* body, int size, const uint8_t* base);
 // Second pass "GLOB": the global scripts' code indices (each must name a code entry).
 bool GLOB_Load(const uint8_t* body, int size, const uint8_t* base);
 
+// After the chunk walk: checks the bytecode of every code entry (its instructions, operands,
+// jump targets and string indices); false, naming the entry and the byte, when one is unsound.
+bool Code_CheckBytecode();
 // The text of string i of the string table and its length; null outside the table.
 const char* Code_String(int index, int* length);
 // The new opcode of an old one (before format 15): 0 stays; 1..16 add 4; 17..22 become 21

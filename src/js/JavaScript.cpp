@@ -4,6 +4,9 @@
 
 #include "js/JavaScript.h"
 
+#include "core/Errors.h"
+#include "core/ObjectBase.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -97,3 +100,41 @@ void F_JS_ToNumber(RValue& out, const RValue& v)
 void INITIALIZE_JavaScript() {}
 
 void JS_ResourceSetup() {}
+
+bool g_fDoExceptionUnwind = false;
+VMExec* g_caughtExec = nullptr;
+uint8_t* g_pExceptionSP = nullptr;
+RValue g_exceptionVar = {{0}, 0, KIND_UNDEFINED};
+
+void JSThrowTypeError(const char* message) { KZError("Unable to find a handler for exception %s", message); }
+
+void JSThrowReferenceError(const char* message) { KZError("Unable to find a handler for exception %s", message); }
+
+int F_JS_ToObject(RValue& result, RValue& value)
+{
+    uint32_t kind = value.kind & KIND_MASK;
+    if ((kind != KIND_OBJECT && kind != KIND_PTR) || !value.ptr)
+        return 1;
+    FREE_RValue(&result);
+    COPY_RValue(&result, &value);
+    return 0;
+}
+
+int F_JS_ToString(RValue& result, RValue& value)
+{
+    if ((value.kind & KIND_MASK) != KIND_STRING)
+        return 1;
+    FREE_RValue(&result);
+    COPY_RValue(&result, &value);
+    return 0;
+}
+
+void JSArrayGet(KZObjectBase*, RValue*, RValue* result) { FREE_RValue(result); }
+
+void F_JS_Object_Get(KZObjectBase*, RValue* result, const char*) { FREE_RValue(result); }
+
+void JS_Object_Put(KZObjectBase*, RValue*, const char*, bool) {}
+
+bool JS_CanPut(KZObjectBase*, const char*) { return true; }
+
+void CreateArgumentsObject(RValue* result, KZObjectBase*, int, RValue*) { FREE_RValue(result); }

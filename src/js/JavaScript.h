@@ -5,6 +5,10 @@
 
 #include "core/RValue.h"
 
+#include <cstdint>
+
+struct VMExec;
+
 // Reads a property along the object's prototype chain into out; unset when absent.
 void JS_GetProperty(KZObjectBase* obj, RValue* out, const char* name);
 // True for a value that can be called as a function.
@@ -25,3 +29,31 @@ void InitJavaScriptFunctions();
 // Creates the global "resource" object mapping resource names to indices (after the chunk
 // walk, object mode).
 void JS_ResourceSetup();
+
+// ---- What the bytecode interpreter calls in object mode ----
+
+// Raise a TypeError or ReferenceError with the message as the pending script exception; they
+// return to the caller, which then stops its own work. Until the runtime exists no handler can
+// be found: the throw is the fatal "Unable to find a handler for exception %s".
+void JSThrowTypeError(const char* message);
+void JSThrowReferenceError(const char* message);
+// The exception unwinding the interpreter checks after each instruction: the flag, the frame
+// that catches, the stack position it resumes at and the exception value.
+extern bool g_fDoExceptionUnwind;
+extern VMExec* g_caughtExec;
+extern uint8_t* g_pExceptionSP;
+extern RValue g_exceptionVar;
+// ES ToObject into result: 0 success, 1 the value cannot be converted.
+int F_JS_ToObject(RValue& result, RValue& value);
+// ES ToString into result (a string value): 0 success, 1 failure.
+int F_JS_ToString(RValue& result, RValue& value);
+// Element key of an "Array" object into result.
+void JSArrayGet(KZObjectBase* obj, RValue* key, RValue* result);
+// Reads property name of obj along its prototypes into result.
+void F_JS_Object_Get(KZObjectBase* obj, RValue* result, const char* name);
+// [[Put]] of value under name (flag: throw on refusal).
+void JS_Object_Put(KZObjectBase* obj, RValue* value, const char* name, bool flag);
+// [[CanPut]] of name on obj.
+bool JS_CanPut(KZObjectBase* obj, const char* name);
+// The arguments object of a call of callee with argc arguments into result.
+void CreateArgumentsObject(RValue* result, KZObjectBase* callee, int argc, RValue* args);

@@ -1,7 +1,8 @@
-// The bytecode interpreter: runs the bytecode of a code block in bytecode mode.
-// TODO(bytecode interpreter): placeholder until the interpreter exists: Exec reports that bytecode cannot
-// run in this build.
+// The bytecode interpreter: a run (VMExec) executes one code block, and the scripts it calls,
+// on a private value stack, instruction by instruction through the handlers of the format.
 #pragma once
+
+#include "vm/VMBuffer.h"
 
 #include <cstdint>
 
@@ -10,21 +11,85 @@ class CInstance;
 class KZObjectBase;
 struct RValue;
 
-// A block of bytecode: its size in bytes, the counts of locals and arguments it uses and the
-// bytes (inside the loaded data file; not owned).
-struct VMBuffer {
-    int32_t m_size = 0;
-    int32_t m_numLocalVarsUsed = 0;
-    int32_t m_numArguments = 0;
-    const uint8_t* m_pBuffer = nullptr;
+// One interpreter run. Script calls inside the run change its code, position, locals, self,
+// other and depth in place; the caller's state waits in a frame record on the stack.
+struct VMExec {
+    VMExec* pNext;        // the run started from inside this one, while it is active
+    VMExec* pPrev;        // the run that was current when this one started
+    uint8_t* pStack;      // the stack block (filled from its end towards its start)
+    int32_t localsHold;   // above 0: someone else holds the locals object
+    KZObjectBase* pLocals;
+    KZObjectBase* pSelf;
+    KZObjectBase* pOther;
+    void* pReserved;
+    const uint8_t* pCode;
+    uint8_t* pStackStart; // the current call's frame record; values lie below it
+    VMBuffer* pBuffer;
+    int32_t callWord;
+    const char* pName;
+    VMBuffer* pDebugInfo;
+    const char* pSource;
+    int32_t stackSize;    // bytes of the stack block
+    int32_t pos;          // byte offset of the next instruction
+    int32_t nextIndex;    // number of the next instruction
+    int32_t callDepth;    // script calls entered and not yet returned
+    int32_t codeSize;
+    int32_t current;      // byte offset of the instruction being executed
+    PFN_VMInstruction* pHandlers;
+    int32_t* pIndexTable;
+    bool hasResult;       // a return of the outermost block left its value on top
+    bool stopped;         // an error ended the run
 };
+
+// The caller's state, written below the arguments of a script call (the outermost block has a
+// bottom record whose buffer is null). Stack positions are kept as distances from the block's
+// end, so they survive the block's growth.
+struct SVMFrameRecord {
+    intptr_t pos;         // caller's position (after the call)
+    intptr_t callWord;
+    intptr_t argCount;    // caller's g_ArgumentCount
+    intptr_t stackStart;  // caller's stack start, from the end; -1 for none
+    KZObjectBase* pSelf;
+    KZObjectBase* pOther;
+    KZObjectBase* pArguments; // the callee's arguments object (object mode)
+    VMBuffer* pBuffer;    // caller's buffer; null marks the bottom record
+    VMBuffer* pDebugInfo;
+    const char* pSource;
+    const char* pName;
+    RValue* pArgumentOutside; // caller's Argument when it lies outside the block
+    void* pTry;           // the callee's try record (object mode)
+    intptr_t localsHold;
+    KZObjectBase* pLocals;
+    intptr_t argShift;    // bytes the arguments were moved down to align them
+    intptr_t argument;    // caller's Argument, from the end; -1 when outside the block
+};
+
+// Bytes of the first stack block, and the bound past which the stack does not grow.
+constexpr int VM_STACK_INITIAL = 16384;
+constexpr int VM_STACK_LIMIT = 16 * 1024 * 1024;
+// Room kept free below the stack pointer before every instruction: more than one instruction
+// can push (a duplicate of 256 values, a frame record).
+constexpr int VM_STACK_RESERVE = 8192;
 
 // "-trace": bytecode trace; "-oldexec" clears g_fVMUse.
 extern bool g_fVMTrace;
 extern bool g_fVMUse;
+// The innermost running frame; null outside the interpreter.
+extern VMExec* g_pCurrentExec;
+// The debugger server: while set, runs use the debug loop.
+extern void* g_pServer;
 
-// Operand bytes of a bytecode instruction's type: 8, 4, 4, 8, 4, 4, 4 for 0..6; 0 otherwise.
-int ParamSize(int type);
+// An interpreter error: sets Code_Error_Occured and ends the run (the position goes to the
+// code's end; the loop then returns from every script call of the run); unless errors are suppressed it also shows the fatal report
+// and ends the program (exit code -1), or the game when launched from the player.
+void VMError(VMExec* exec, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+
+// A locals object of n unset slots without an enclosing scope.
+KZObjectBase* KZAllocLocalStackNew(int n);
+
+// Makes room for bytes more below sp, growing the block (relocating every stack address the
+// run holds, sp included); false after "VM stack overflow".
+bool VM_EnsureStack(VMExec* exec, uint8_t*& sp, int bytes);
 
 namespace VM {
 
@@ -32,9 +97,14 @@ namespace VM {
 void Init();
 void Quit();
 
-// Runs the bytecode of code on self and other into result, with an optional locals object
-// and arguments. This build runs native code only: it reports that and returns false.
-bool Exec(CCode* code, CInstance* self, CInstance* other, RValue* result, KZObjectBase* locals, int localsCount,
-          RValue* args, int arg, int argCount);
+// Runs the bytecode of code on self and other with argc arguments; result (may be null)
+// receives the returned value. locals (may be null: a new one is made) and the arguments
+// object are for object mode. False when the block has no bytecode or cannot run.
+bool Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* result, KZObjectBase* locals, int argc,
+          RValue* args, int unused, KZObjectBase* argumentsObject);
+// The fast loop over pre-decoded handlers.
+void ExecRelease(VMExec* exec, RValue* result);
+// The loop that dispatches from each fetched word (used while a debugger server exists).
+void ExecDebug(VMExec* exec, RValue* result, bool releaseLocals);
 
 } // namespace VM

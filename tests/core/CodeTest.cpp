@@ -169,7 +169,7 @@ TEST_F(CodeBlocks, BytecodeRecordsAreReadInsideTheFileOnly)
         KZErrorCapture errors;
         KZRValue result;
         Code_Execute(nullptr, nullptr, &good, &result, 0);
-        EXPECT_STREQ(errors.Text(), "bytecode execution is not available in this build");
+        EXPECT_STREQ(errors.Text(), "bytecode of scr_a cannot run: the instruction needs an operand and has none (byte 0)");
     }
     g_subFunctionsOption = false;
 }

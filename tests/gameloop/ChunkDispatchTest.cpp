@@ -23,8 +23,8 @@ const char* kEveryReadChunk = R"({
   "objects": [ { "name": "obj", "events": [ { "type": "create", "code": 0 } ] } ],
   "rooms": [ { "name": "room", "instances": [ { "x": 1, "y": 2, "object": 0 } ] } ],
   "code": [
-    { "name": "c0", "bytecode": ["0xA0000005", "0xA0000000", "0x45000000", "0xFFFFFFFF", 0] },
-    { "name": "c1", "locals": 2, "arguments": 1, "bytecode": ["0x45000000", "0x12345678", "0x55000000", "0xA0000000", 0] },
+    { "name": "c0", "bytecode": ["0x40050000", "0xA0000000", "0x45000000", "0xFFFFFFFF", 0] },
+    { "name": "c1", "locals": 2, "arguments": 1, "bytecode": ["0x59020000", "0x12345678", "0x55000000", "0xA0000000", 0] },
     { "name": "c2", "sharesWith": 1, "offset": 8 }
   ],
   "variables": { "globalCount": 1, "instanceCount": 2, "localCount": 1,

@@ -89,8 +89,8 @@ TEST_F(CodeBinding, GlobalScriptsMustNameACodeEntry)
 TEST_F(CodeBinding, VariableAndFunctionIdsAreWrittenAlongTheirChains)
 {
     bytes = BuildGame(R"({"header": {"projectName": "p"},
-        "code": [ { "name": "c0", "bytecode": ["0xA0000005", "0xA0000000", "0x45000000", "0xFFFFFFFF", 0] },
-                  { "name": "c1", "bytecode": ["0x45000000", "0x12345678", "0x55000000", "0xA0000000", 0] } ],
+        "code": [ { "name": "c0", "bytecode": ["0x40050000", "0xA0000000", "0x45000000", "0xFFFFFFFF", 0] },
+                  { "name": "c1", "bytecode": ["0x59020000", "0x12345678", "0x55000000", "0xA0000000", 0] } ],
         "variables": { "globalCount": 1, "instanceCount": 0, "localCount": 3,
           "entries": [ { "name": "score", "scope": -5, "id": 0, "references": [ { "code": 0, "at": 0 }, { "code": 1, "at": 8 } ] },
                        { "name": "y", "scope": -1, "id": -6, "references": [ { "code": 1, "at": 12 } ] } ] },
@@ -175,7 +175,7 @@ TEST_F(CodeBinding, AChainRewritingTablesKeptFromTheFileIsCaughtWhereTheyAreUsed
     // The function chain runs in the second pass, after the string and texture-page tables
     // were checked; redirected, it writes the script's call index (100000) over a word of one.
     const std::string json = R"({"header": {"projectName": "p"}, "scripts": [{"name": "scr_big", "code": 0}],
-        "code": [ { "name": "c0", "bytecode": ["0x45000000", 0] } ],
+        "code": [ { "name": "c0", "bytecode": ["0x59020000", 0] } ],
         "functions": { "entries": [ { "name": "scr_big", "references": [ { "code": 0, "at": 0 } ] } ] },
         "extraChunks": [{"tag": "TPAG", "after": "GEN8", "hex": "00000000"},
                         {"tag": "TXTR", "after": "STRG", "hex": "00000000"}]})";

@@ -1,0 +1,569 @@
+// Variable push, pop and duplicate: the handlers that move values between the interpreter's
+// stack and constants, locals, instance variables of any target, globals, built-in variables,
+// arrays and (object mode) properties of script objects. Reading and writing a variable is the
+// variable layer's work; these handlers decode the access, find the object and report.
+
+#include "core/Errors.h"
+#include "core/GameFlags.h"
+#include "core/ObjectBase.h"
+#include "core/ValueArray.h"
+#include "core/VariableList.h"
+#include "core/VariableNames.h"
+#include "core/Variables.h"
+#include "gameloop/CodeChunks.h"
+#include "gameloop/Instance.h"
+#include "gameloop/Object.h"
+#include "js/JavaScript.h"
+#include "vm/VMHandlers.h"
+#include "vm/VMObjectMode.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr uint32_t REF_NO_INDEX = 0x80000000u;
+constexpr uint32_t REF_ADD_ID = 0x40000000u;
+constexpr uint32_t REF_SCOPE_IN_WORD = 0x20000000u;
+constexpr uint32_t REF_NOT_CONFIGURABLE = 0x10000000u;
+constexpr uint32_t REF_ID_MASK = 0x0FFFFFFFu;
+
+// A decoded variable access.
+struct SAccess {
+    int scope;
+    int id;
+    int index;
+};
+
+// Decodes the access of op: pops the array index and the instance from *p (moving it up);
+// false after a stack underflow.
+bool DecodeAccess(uint32_t op, const uint8_t* operand, uint8_t*& p, VMExec* exec, SAccess& a)
+{
+    a.scope = VM_Imm16(op);
+    a.id = -1;
+    a.index = ARRAY_INDEX_NONE;
+    if (!VM_HasOperand(op))
+        return true;
+    uint32_t ref = VM_Load<uint32_t>(operand);
+    a.id = (int)(ref & REF_ID_MASK);
+    if (!(ref & REF_NO_INDEX)) {
+        if (!VM_CanPop(exec, p, 4))
+            return false;
+        a.index = VM_Load<int32_t>(p);
+        p += 4;
+    }
+    if (!(ref & REF_SCOPE_IN_WORD)) {
+        if (!VM_CanPop(exec, p, 4))
+            return false;
+        a.scope = VM_Load<int32_t>(p);
+        p += 4;
+    }
+    if (ref & REF_ADD_ID)
+        a.scope += VARIABLE_ID_USER;
+    return true;
+}
+
+const char* VarName(VMExec* exec, const SAccess& a) { return Code_Variable_Find_Name(exec->pName, a.scope, a.id); }
+
+bool IsUnset(const RValue* v) { return (v->kind & KIND_MASK) == KIND_UNSET; }
+
+// The cell of local id, null without one.
+RValue* LocalCell(KZObjectBase* locals, int id)
+{
+    return locals && id >= VARIABLE_ID_USER ? locals->GetSlotCell(id - VARIABLE_ID_USER) : nullptr;
+}
+
+// The object index a message names for a scope (self's own for -1).
+int MessageScope(VMExec* exec, int scope)
+{
+    if (scope == VARIABLE_SCOPE_SELF && exec->pSelf && exec->pSelf->m_objectKind == OBJECT_KIND_INSTANCE)
+        return static_cast<CInstance*>(exec->pSelf)->i_objindex;
+    return scope;
+}
+
+bool ReadLocal(VMExec* exec, const SAccess& a, RValue* out)
+{
+    KZObjectBase* locals = exec->pLocals;
+    if (!locals)
+        return false;
+    if (locals->m_numSlots == 0 && locals->m_pProperties)
+        return locals->m_pProperties->GetVar(a.id, a.index, out);
+    RValue* cell = LocalCell(locals, a.id);
+    return cell && GET_RValue(out, cell, a.index);
+}
+
+bool ReadByScope(VMExec* exec, const SAccess& a, uint8_t*& p, RValue* out)
+{
+    switch (a.scope) {
+    case VARIABLE_SCOPE_SELF:
+        return Variable_GetValue_Direct(exec->pSelf, a.id, a.index, out);
+    case VARIABLE_SCOPE_OTHER:
+        return Variable_GetValue_Direct(exec->pOther, a.id, a.index, out);
+    case VARIABLE_SCOPE_NOONE:
+        g_fInstanceNotFound = true;
+        return false;
+    case VARIABLE_SCOPE_GLOBAL:
+        return Variable_Global_GetVar(a.id, a.index, out);
+    case VARIABLE_SCOPE_BUILTIN:
+        if (Variable_Global_Declared(a.id))
+            return Variable_Global_GetVar(a.id, a.index, out);
+        return Variable_GetValue_Direct(exec->pSelf, a.id, a.index, out);
+    case VARIABLE_SCOPE_LOCAL:
+        return ReadLocal(exec, a, out);
+    case -8:
+        if (a.id >= VARIABLE_ID_USER && ReadLocal(exec, a, out) && !IsUnset(out))
+            return true;
+        FREE_RValue(out);
+        out->kind = KIND_UNSET;
+        return exec->pSelf ? Variable_GetValue_Direct(exec->pSelf, a.id, a.index, out) : false;
+    case VARIABLE_SCOPE_STACKTOP:
+        return VM_ReadProperty(exec, a.id, a.index, p, out);
+    case -10:
+        return VM_ReadKeyed(exec, p, out);
+    case VARIABLE_SCOPE_CHAIN:
+        return Variable_Scope_GetVar(a.id, a.index, out);
+    case VARIABLE_SCOPE_ENCLOSING_LOCAL:
+        return VM_ReadScopeChain(exec, a.id, a.index, out);
+    case -13:
+        return VM_ReadOuterArgument(exec, a.id, a.index, out);
+    case -14:
+        return true;
+    default:
+        break;
+    }
+    if (a.scope == VARIABLE_SCOPE_ALL || a.scope >= 0)
+        return Variable_GetValue(a.scope, a.id, a.index, out);
+    return false;
+}
+
+// The push of a variable (first type 5).
+uint8_t* PushVariable(uint32_t op, uint8_t* sp, const uint8_t* operand, VMExec* exec)
+{
+    uint8_t* p = sp;
+    SAccess a;
+    if (!DecodeAccess(op, operand, p, exec, a))
+        return sp;
+    RValue v;
+    RV_Clear(&v);
+    v.kind = KIND_UNSET;
+    g_fInstanceNotFound = false;
+    g_fIndexOutOfRange = false;
+    bool ok = ReadByScope(exec, a, p, &v);
+    if (exec->stopped || g_fDoExceptionUnwind) {
+        // The read raised an error or an exception: the handler stops here.
+        FREE_RValue(&v);
+        return p;
+    }
+    if (!ok) {
+        int scope = MessageScope(exec, a.scope);
+        if (g_fIndexOutOfRange)
+            VMError(exec, "Push :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)",
+                    g_nIndexOutOfRange1, g_nIndexOutOfRange2, g_nMaxIndexRange1, g_nMaxIndexRange2, a.scope,
+                    VarName(exec, a), a.id, a.index);
+        else if (g_fInstanceNotFound)
+            VMError(exec, "Unable to find any instance for object index '%d' name '%s'", a.scope, Object_Name(a.scope));
+        else
+            VMError(exec, "Push :: Execution Error - Variable Get %d.%s(%d, %d)", scope, VarName(exec, a), a.id, a.index);
+        FREE_RValue(&v);
+        return p;
+    }
+    if (IsUnset(&v) && !g_fJSGarbageCollection) {
+        int scope = MessageScope(exec, a.scope);
+        VMError(exec, "Variable %s.%s(%d, %d) not set before reading it.", Variable_GetObjectName(scope, 0),
+                VarName(exec, a), a.id, a.index);
+        return p;
+    }
+    p -= sizeof(RValue);
+    VM_StoreValue(p, &v);
+    return p;
+}
+
+// Reads the value of a store by its type t from *p (moving it up); false for a type without one.
+bool ReadStoreValue(int t, bool int64AsNumber, uint8_t*& p, VMExec* exec, RValue* v)
+{
+    int size = t == eVMT_Double || t == eVMT_Long ? 8 : t == eVMT_Variable ? 16 : t == eVMT_String ? (int)sizeof(void*) : 4;
+    if (t == eVMT_Float || t > eVMT_String) {
+        VMError(exec, "Pop :: Execution Engine");
+        return false;
+    }
+    if (!VM_CanPop(exec, p, (size_t)size))
+        return false;
+    switch (t) {
+    case eVMT_Double:
+        RV_SetReal(v, VM_Load<double>(p));
+        break;
+    case eVMT_Int:
+        RV_SetReal(v, VM_Load<int32_t>(p));
+        break;
+    case eVMT_Long:
+        if (int64AsNumber)
+            RV_SetReal(v, (double)VM_Load<int64_t>(p));
+        else
+            RV_SetInt64(v, VM_Load<int64_t>(p));
+        break;
+    case eVMT_Bool:
+        RV_SetBool(v, VM_Load<int32_t>(p) != 0);
+        break;
+    case eVMT_Variable:
+        VM_LoadValue(v, p);
+        break;
+    default:
+        v->pRefString = VM_Load<RefString*>(p);
+        v->flags = 0;
+        v->kind = KIND_STRING;
+        break;
+    }
+    p += size;
+    return true;
+}
+
+void WriteLocal(VMExec* exec, int id, int index, RValue* v)
+{
+    KZObjectBase* locals = exec->pLocals;
+    if (!locals)
+        return;
+    if (locals->m_numSlots == 0 && locals->m_pProperties) {
+        locals->m_pProperties->SetVar(id, index, v);
+        return;
+    }
+    if (RValue* cell = LocalCell(locals, id))
+        SET_RValue(cell, v, index);
+}
+
+// The store by scope; false when it failed (reported by the caller), true when done or
+// already reported.
+bool StoreByScope(VMExec* exec, const SAccess& a, uint8_t*& p, RValue* v)
+{
+    switch (a.scope) {
+    case VARIABLE_SCOPE_SELF:
+        return Variable_SetValue_Direct(exec->pSelf, a.id, a.index, v);
+    case VARIABLE_SCOPE_OTHER:
+        return Variable_SetValue_Direct(exec->pOther, a.id, a.index, v);
+    case VARIABLE_SCOPE_GLOBAL:
+        Variable_Global_SetVar(a.id, a.index, v);
+        return true;
+    case VARIABLE_SCOPE_BUILTIN:
+    case -8:
+        if (Variable_Global_Declared(a.id)) {
+            Variable_Global_SetVar(a.id, a.index, v);
+            return true;
+        }
+        return Variable_SetValue_Direct(exec->pSelf, a.id, a.index, v);
+    case VARIABLE_SCOPE_LOCAL:
+        WriteLocal(exec, a.id, a.index, v);
+        return true;
+    case VARIABLE_SCOPE_STACKTOP:
+        return VM_WriteProperty(exec, a.id, p, v);
+    case -10:
+        return VM_WriteKeyed(exec, p, v);
+    case VARIABLE_SCOPE_CHAIN:
+        Variable_Scope_SetVar(a.id, a.index, v);
+        return true;
+    case VARIABLE_SCOPE_ENCLOSING_LOCAL:
+        return VM_WriteScopeChain(exec, a.id, a.index, v);
+    case -13:
+        return VM_WriteOuterArgument(exec, a.id, v);
+    default:
+        break;
+    }
+    if (a.scope >= 0)
+        return Variable_SetValue(a.scope, a.id, a.index, v);
+    VMError(exec, "Pop :: Execution Error - Variable references invalid object (%d).%s", a.scope, VarName(exec, a));
+    return true;
+}
+
+// The delete form's result, pushed as a value.
+uint8_t* DeleteVariable(VMExec* exec, const SAccess& a, uint8_t* p)
+{
+    RValue result;
+    RV_SetBool(&result, false);
+    switch (a.scope) {
+    case VARIABLE_SCOPE_LOCAL:
+        if (RValue* cell = LocalCell(exec->pLocals, a.id))
+            RV_SetBool(&result, (cell->kind & KIND_MASK) == KIND_UNDEFINED);
+        break;
+    case VARIABLE_SCOPE_STACKTOP:
+    case -10:
+        VM_DeleteProperty(exec, a.scope, a.id, p, &result);
+        if (exec->stopped || g_fDoExceptionUnwind)
+            return p;
+        break;
+    case VARIABLE_SCOPE_CHAIN:
+        RV_SetBool(&result, Variable_Scope_DeleteVar(a.id, a.index));
+        break;
+    case VARIABLE_SCOPE_ENCLOSING_LOCAL:
+        RV_SetBool(&result, VM_DeleteScopeChain(exec, a.id));
+        break;
+    default:
+        break;
+    }
+    p -= sizeof(RValue);
+    VM_StoreValue(p, &result);
+    return p;
+}
+
+uint8_t* Rotate(uint32_t op, uint8_t* sp, VMExec* exec)
+{
+    int v = ParamSizeOnStack(VM_Type2(op));
+    int k = (int8_t)(op & 0xFF);
+    int m = (int8_t)((op >> 8) & 0xFF);
+    if (k < 0 || m < 0) {
+        VMError(exec, "Pop :: Execution Error - Instruction malformed");
+        return sp;
+    }
+    if (!VM_CanPop(exec, sp, (size_t)(v + 4 * k)) || !VM_CanPop(exec, sp, (size_t)(4 * m)))
+        return sp;
+    uint8_t top[16];
+    memcpy(top, sp, (size_t)v);
+    memmove(sp, sp + v, (size_t)(4 * k));
+    memcpy(sp + 4 * k, top, (size_t)v);
+    return sp + 4 * m;
+}
+
+} // namespace
+
+VM_HANDLER(DoPush)
+{
+    switch (VM_Type1(op)) {
+    case eVMT_Double:
+    case eVMT_Long:
+        sp -= 8;
+        memcpy(sp, operand, 8);
+        return sp;
+    case eVMT_Float:
+    case eVMT_Int:
+    case eVMT_Bool:
+        sp -= 4;
+        memcpy(sp, operand, 4);
+        return sp;
+    case eVMT_String: {
+        int32_t index = VM_Load<int32_t>(operand);
+        const char* text = Code_String(index, nullptr);
+        if (!text) {
+            VMError(exec, "Push :: string index %d is not in the string table", index);
+            return sp;
+        }
+        sp -= sizeof(RefString*);
+        VM_Store(sp, VM_NewString(text));
+        return sp;
+    }
+    case eVMT_WatchString: {
+        // Watch texts exist only while a debugger evaluates a watch.
+        sp -= sizeof(RefString*);
+        VM_Store(sp, (RefString*)nullptr);
+        return sp;
+    }
+    case eVMT_Immediate:
+        sp -= 4;
+        VM_Store(sp, (int32_t)VM_Imm16(op));
+        return sp;
+    case eVMT_Variable:
+        return PushVariable(op, sp, operand, exec);
+    default:
+        return sp;
+    }
+}
+
+VM_HANDLER(DoPushLocal)
+{
+    int id = (int)(VM_Load<uint32_t>(operand) & REF_ID_MASK);
+    RValue* cell = LocalCell(exec->pLocals, id);
+    if (!cell || IsUnset(cell)) {
+        VMError(exec, "local variable %s(%d, %d) not set before reading it.",
+                Code_Variable_Find_Name(exec->pName, VARIABLE_SCOPE_LOCAL, id), id, ARRAY_INDEX_NONE);
+        return sp;
+    }
+    sp -= sizeof(RValue);
+    VM_CopyToSlot(sp, cell);
+    return sp;
+}
+
+VM_HANDLER(DoPushGlobal)
+{
+    int id = (int)(VM_Load<uint32_t>(operand) & REF_ID_MASK);
+    RValue* cell = g_pGlobal && id >= VARIABLE_ID_USER ? g_pGlobal->GetSlotCell(id - VARIABLE_ID_USER) : nullptr;
+    if (!cell || IsUnset(cell)) {
+        VMError(exec, "global variable name '%s' index (%d) not set before reading it.",
+                Code_Variable_Find_Name(exec->pName, VARIABLE_SCOPE_GLOBAL, id), id);
+        return sp;
+    }
+    sp -= sizeof(RValue);
+    VM_CopyToSlot(sp, cell);
+    return sp;
+}
+
+VM_HANDLER(DoPushBuiltin)
+{
+    int index = (int)(VM_Load<uint32_t>(operand) & REF_ID_MASK);
+    RValue v;
+    RV_SetReal(&v, 0.0);
+    if (index >= builtin_numb) {
+        VMError(exec, "DoPushBuiltin :: variable index is out of range %d max is %d", index, builtin_numb);
+        return sp;
+    }
+    if (builtin_variables[index].getter)
+        builtin_variables[index].getter(nullptr, ARRAY_INDEX_NONE, &v);
+    sp -= sizeof(RValue);
+    VM_StoreValue(sp, &v);
+    return sp;
+}
+
+VM_HANDLER(DoPushImmediate)
+{
+    sp -= 4;
+    VM_Store(sp, (int32_t)VM_Imm16(op));
+    return sp;
+}
+
+VM_HANDLER(DoPop)
+{
+    int t1 = VM_Type1(op), t2 = VM_Type2(op);
+    if (t1 == eVMT_Immediate)
+        return Rotate(op, sp, exec);
+    if (t1 != eVMT_Int && t1 != eVMT_Variable) {
+        VMError(exec, "Pop :: Execution Error - Instruction malformed");
+        return sp;
+    }
+    uint8_t* p = sp;
+    RValue v;
+    RV_Clear(&v);
+    SAccess a;
+    if (t1 == eVMT_Int) {
+        if (!ReadStoreValue(t2, true, p, exec, &v) || !DecodeAccess(op, operand, p, exec, a))
+            return sp;
+        if (VM_HasOperand(op) && (VM_Load<uint32_t>(operand) & REF_NOT_CONFIGURABLE))
+            v.flags &= ~ERV_Configurable;
+    } else {
+        if (!DecodeAccess(op, operand, p, exec, a))
+            return sp;
+        if (t2 == eVMT_Delete)
+            return DeleteVariable(exec, a, p);
+        if (t2 == eVMT_Undefined) {
+            if (a.scope == VARIABLE_SCOPE_ENCLOSING_LOCAL && a.id != VARIABLE_ID_USER) {
+                RV_Clear(&v);
+                WriteLocal(exec, a.id, ARRAY_INDEX_NONE, &v);
+                return p;
+            }
+            v.kind = KIND_UNSET;
+        } else if (!ReadStoreValue(t2, false, p, exec, &v)) {
+            return sp;
+        }
+    }
+    if (g_fJSGarbageCollection && IsUnset(&v) && t2 != eVMT_Undefined) {
+        char text[256];
+        snprintf(text, sizeof text, "Attempting to set variable %s to an invalid value", VarName(exec, a));
+        JSThrowReferenceError(text);
+        return p;
+    }
+    g_fIndexOutOfRange = false;
+    bool ok = StoreByScope(exec, a, p, &v);
+    if (exec->stopped || g_fDoExceptionUnwind) {
+        FREE_RValue(&v);
+        return p;
+    }
+    if (!ok || g_fIndexOutOfRange) {
+        if (g_fIndexOutOfRange)
+            VMError(exec, "Pop :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)",
+                    g_nIndexOutOfRange1, g_nIndexOutOfRange2, g_nMaxIndexRange1, g_nMaxIndexRange2, a.scope,
+                    VarName(exec, a), a.id, a.index);
+        else
+            VMError(exec, "Pop :: Execution Error - Variable set failed %s - read only variable?", VarName(exec, a));
+    }
+    FREE_RValue(&v);
+    return p;
+}
+
+VM_HANDLER(DoPopLocalVariable)
+{
+    uint32_t ref = VM_Load<uint32_t>(operand);
+    size_t skip = ((ref & REF_NO_INDEX) ? 0 : 4) + ((ref & REF_SCOPE_IN_WORD) ? 0 : 4);
+    if (!VM_CanPop(exec, sp, skip + sizeof(RValue)))
+        return sp;
+    int index = (ref & REF_NO_INDEX) ? ARRAY_INDEX_NONE : VM_Load<int32_t>(sp);
+    uint8_t* slot = sp + skip;
+    RValue v;
+    VM_LoadValue(&v, slot);
+    WriteLocal(exec, (int)(ref & REF_ID_MASK), index, &v);
+    FREE_RValue(&v);
+    return slot + sizeof(RValue);
+}
+
+VM_HANDLER(DoDup)
+{
+    int t = (int)((op >> 16) & 0xFF);
+    if ((op >> 8) & 0xFF) {
+        if (t > eVMT_String)
+            return sp;
+        if (t != eVMT_Variable) {
+            KZError("Argument type %d currently unhandled by DoDup swap mode", t);
+            return sp;
+        }
+        size_t a = ((op >> 4) & 0xF) * sizeof(RValue), b = (op & 0xF) * sizeof(RValue);
+        if (!VM_CanPop(exec, sp, a + b))
+            return sp;
+        // NOTE: the values move as bytes: an array owned by a slot keeps that slot's old address
+        // as its owner, which only stops writes in place through a stack slot (there are none).
+        uint8_t moved[16 * 15];
+        memcpy(moved, sp, a);
+        memmove(sp, sp + a, b);
+        memcpy(sp + b, moved, a);
+        return sp;
+    }
+    if (t >= eVMT_WatchString)
+        return sp;
+    size_t size = t == eVMT_Double || t == eVMT_Long ? 8 : t == eVMT_Variable ? 16 : t == eVMT_String ? sizeof(void*) : 4;
+    size_t total = size * ((op & 0xFF) + 1);
+    if (!VM_CanPop(exec, sp, total))
+        return sp;
+    uint8_t* from = sp;
+    sp -= total;
+    if (t == eVMT_Variable) {
+        for (size_t at = 0; at < total; at += size) {
+            RValue v;
+            VM_LoadValue(&v, from + at);
+            VM_CopyToSlot(sp + at, &v);
+            VM_StoreValue(from + at, &v);
+        }
+    } else if (t == eVMT_String) {
+        for (size_t at = 0; at < total; at += size) {
+            RefString* s = VM_Load<RefString*>(from + at);
+            VM_Store(sp + at, VM_NewString(s ? s->m_thing : nullptr));
+        }
+    } else {
+        memcpy(sp, from, total);
+    }
+    return sp;
+}
+
+VM_HANDLER(DoPopNull)
+{
+    if (op >= 0xFF000000u)
+        return DoBreak(op, sp, operand, exec);
+    switch (VM_Type1(op)) {
+    case eVMT_Double:
+    case eVMT_Long:
+        return VM_CanPop(exec, sp, 8) ? sp + 8 : sp;
+    case eVMT_Float:
+    case eVMT_Int:
+    case eVMT_Bool:
+        return VM_CanPop(exec, sp, 4) ? sp + 4 : sp;
+    case eVMT_Variable: {
+        if (!VM_CanPop(exec, sp, sizeof(RValue)))
+            return sp;
+        RValue v;
+        VM_LoadValue(&v, sp);
+        if (IsUnset(&v))
+            JSThrowReferenceError("DoPopNull : Could not find variable");
+        FREE_RValue(&v);
+        return sp + sizeof(RValue);
+    }
+    case eVMT_String: {
+        if (!VM_CanPop(exec, sp, sizeof(RefString*)))
+            return sp;
+        if (RefString* s = VM_Load<RefString*>(sp))
+            s->dec();
+        return sp + sizeof(RefString*);
+    }
+    default:
+        return sp;
+    }
+}
