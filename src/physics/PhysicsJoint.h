@@ -61,7 +61,7 @@ public:
     // The value of an id in room units; 0 for ids outside 0 to 24 and values the kind lacks.
     float GetValue(int id) const;
     // Writes a value; ids that do not apply to the kind, and values the library cannot take
-    // (limits crossing, negative maximum friction), are ignored.
+    // (limits crossing, negative maximum friction, values that are not finite), are ignored.
     void SetValue(int id, float value);
 
     CPhysicsWorld* m_pWorld;

@@ -9,6 +9,7 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -127,6 +128,10 @@ TEST_F(Joints, RefusedCreationsGiveMinusOneWithAMessageAndMakeNothing)
          [](CPhysicsWorld* w, CPhysicsObject* a, CPhysicsObject* b) {
              return w->CreateFrictionJoint(a, b, {150, 100, -1, 0, false});
          }},
+        {"a position that is not a number",
+         [](CPhysicsWorld* w, CPhysicsObject* a, CPhysicsObject* b) {
+             return w->CreateRevoluteJoint(a, b, {NAN, 100, 0, 0, false, 0, 0, false, false});
+         }},
         {"negative friction torque",
          [](CPhysicsWorld* w, CPhysicsObject* a, CPhysicsObject* b) {
              return w->CreateFrictionJoint(a, b, {150, 100, 0, -1, false});
@@ -147,6 +152,7 @@ TEST_F(Joints, RefusedCreationsGiveMinusOneWithAMessageAndMakeNothing)
     ASSERT_NE(f, nullptr);
     f->SetValue(24, -1);
     f->SetValue(23, -1);
+    f->SetValue(24, INFINITY);
     EXPECT_FLOAT_EQ(f->GetValue(24), 3);
     EXPECT_FLOAT_EQ(f->GetValue(23), 4);
 }

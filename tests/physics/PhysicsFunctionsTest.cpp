@@ -178,6 +178,7 @@ TEST_F(PhysicsFunctions, EachMessageOnceWithTheResultLeftAtItsStart)
     Start();
     const int b1 = box1->i_id, pl = plain->i_id;
     const double undefined = NAN;
+    const int lastJoint = CPhysicsJointFactory::ms_LastJointID;
     const struct {
         const char* name;
         SArgs args;
@@ -235,7 +236,7 @@ TEST_F(PhysicsFunctions, EachMessageOnceWithTheResultLeftAtItsStart)
         else
             EXPECT_EQ(r.val, c.result) << c.name;
     }
-    EXPECT_EQ(CPhysicsJointFactory::ms_LastJointID, 0) << "no joint was made";
+    EXPECT_EQ(CPhysicsJointFactory::ms_LastJointID, lastJoint) << "no joint was made";
 
     // A ninth polygon point is refused with its message; eight stay.
     const double f = Number("physics_fixture_create", {}, box1);

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -136,9 +137,15 @@ void CPhysicsObject::DestroyJoints()
 
 namespace {
 
-// Common checks and the wake-up of both bodies; false (reported) when refused.
-bool Prepare(CPhysicsObject* a, CPhysicsObject* b)
+// Common checks and the wake-up of both bodies; false (reported) when refused. A value that is
+// not a finite number would carry into the bodies' positions, which the library refuses.
+bool Prepare(CPhysicsObject* a, CPhysicsObject* b, std::initializer_list<float> values)
 {
+    for (float v : values)
+        if (!std::isfinite(v)) {
+            Refuse(L"Joint parameters must be finite numbers");
+            return false;
+        }
     if (a->Body() == b->Body()) {
         Refuse(L"A joint needs two different bodies");
         return false;
@@ -158,7 +165,7 @@ int Make(CPhysicsWorld* world, const b2JointDef& def, int kind)
 
 int CPhysicsWorld::CreateDistanceJoint(CPhysicsObject* a, CPhysicsObject* b, const SJointAnchors& p, bool collide)
 {
-    if (!Prepare(a, b))
+    if (!Prepare(a, b, {p.x1, p.y1, p.x2, p.y2}))
         return -1;
     const float s = m_pixelToMetre;
     b2DistanceJointDef def;
@@ -173,7 +180,7 @@ int CPhysicsWorld::CreateDistanceJoint(CPhysicsObject* a, CPhysicsObject* b, con
 int CPhysicsWorld::CreateRopeJoint(CPhysicsObject* a, CPhysicsObject* b, const SJointAnchors& p, float maxLength,
                                    bool collide)
 {
-    if (!Prepare(a, b))
+    if (!Prepare(a, b, {p.x1, p.y1, p.x2, p.y2, maxLength}))
         return -1;
     const float s = m_pixelToMetre;
     b2DistanceJointDef def;
@@ -192,7 +199,7 @@ int CPhysicsWorld::CreateRopeJoint(CPhysicsObject* a, CPhysicsObject* b, const S
 
 int CPhysicsWorld::CreateRevoluteJoint(CPhysicsObject* a, CPhysicsObject* b, const SRevoluteJointParams& p)
 {
-    if (!Prepare(a, b))
+    if (!Prepare(a, b, {p.x, p.y, p.lower, p.upper, p.maxMotorTorque, p.motorSpeed}))
         return -1;
     const float s = m_pixelToMetre;
     b2RevoluteJointDef def;
@@ -212,7 +219,7 @@ int CPhysicsWorld::CreatePrismaticJoint(CPhysicsObject* a, CPhysicsObject* b, co
     const float s = m_pixelToMetre;
     if (!(p.lower * s <= p.upper * s))
         return Refuse(L"The lower translation limit is above the upper one");
-    if (!Prepare(a, b))
+    if (!Prepare(a, b, {p.x, p.y, p.axisX, p.axisY, p.maxMotorForce, p.motorSpeed}))
         return -1;
     b2PrismaticJointDef def;
     def.Initialize(a->Body(), b->Body(), b2Vec2(p.x * s, p.y * s), b2Vec2(p.axisX, p.axisY));
@@ -230,7 +237,7 @@ int CPhysicsWorld::CreatePulleyJoint(CPhysicsObject* a, CPhysicsObject* b, const
 {
     if (!(p.ratio > b2_epsilon))
         return Refuse(L"The pulley ratio must be above 0");
-    if (!Prepare(a, b))
+    if (!Prepare(a, b, {p.groundX1, p.groundY1, p.groundX2, p.groundY2, p.localX1, p.localY1, p.localX2, p.localY2, p.ratio}))
         return -1;
     const float s = m_pixelToMetre;
     b2PulleyJointDef def;
@@ -244,7 +251,7 @@ int CPhysicsWorld::CreatePulleyJoint(CPhysicsObject* a, CPhysicsObject* b, const
 
 int CPhysicsWorld::CreateWheelJoint(CPhysicsObject* a, CPhysicsObject* b, const SWheelJointParams& p)
 {
-    if (!Prepare(a, b))
+    if (!Prepare(a, b, {p.x, p.y, p.axisX, p.axisY, p.maxMotorTorque, p.motorSpeed, p.frequency, p.dampingRatio}))
         return -1;
     const float s = m_pixelToMetre;
     b2WheelJointDef def;
@@ -263,7 +270,7 @@ int CPhysicsWorld::CreateWheelJoint(CPhysicsObject* a, CPhysicsObject* b, const 
 
 int CPhysicsWorld::CreateWeldJoint(CPhysicsObject* a, CPhysicsObject* b, const SWeldJointParams& p)
 {
-    if (!Prepare(a, b))
+    if (!Prepare(a, b, {p.x, p.y, p.referenceAngle, p.frequency, p.dampingRatio}))
         return -1;
     const float s = m_pixelToMetre;
     b2WeldJointDef def;
@@ -283,7 +290,7 @@ int CPhysicsWorld::CreateFrictionJoint(CPhysicsObject* a, CPhysicsObject* b, con
 {
     if (!(p.maxForce >= 0.0f) || !(p.maxTorque >= 0.0f))
         return Refuse(L"The maximum friction force and torque must be 0 or more");
-    if (!Prepare(a, b))
+    if (!Prepare(a, b, {p.x, p.y, p.maxForce, p.maxTorque}))
         return -1;
     const float s = m_pixelToMetre;
     b2FrictionJointDef def;
@@ -302,7 +309,7 @@ int CPhysicsWorld::CreateGearJoint(CPhysicsObject* a, CPhysicsObject* b, CPhysic
         return -1;
     if (j1->m_pWorld != this || j2->m_pWorld != this)
         return Refuse(L"A gear joint needs joints of the same world");
-    if (!Prepare(a, b))
+    if (!Prepare(a, b, {ratio}))
         return -1;
     b2GearJointDef def;
     def.bodyA = a->Body();
@@ -409,6 +416,8 @@ float CPhysicsJoint::GetValue(int id) const
 
 void CPhysicsJoint::SetValue(int id, float value)
 {
+    if (!std::isfinite(value))
+        return; // it would carry into the bodies' positions
     b2Joint* j = m_pJoint;
     auto* revolute = m_kind == JOINT_REVOLUTE ? static_cast<b2RevoluteJoint*>(j) : nullptr;
     auto* prismatic = m_kind == JOINT_PRISMATIC ? static_cast<b2PrismaticJoint*>(j) : nullptr;

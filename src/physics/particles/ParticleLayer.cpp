@@ -141,7 +141,7 @@ CParticleGroup* CParticleLayer::CreateGroup(const SParticleGroupDef& def)
         return group;
     // NOTE: a lattice of more points than the layer could ever hold is not walked.
     const double cells = ((double)(hiX - loX) / stride + 1.0) * ((double)(hiY - loY) / stride + 1.0);
-    if (cells > 4.0e7)
+    if (cells > 1.0e7)
         return group;
     const float c = std::cos(def.angle), s = std::sin(def.angle);
     SPhysicsParticle p;
