@@ -2,11 +2,11 @@
 // BM_PhysicsParticleStep: one game step of a world holding 10,000 particles of radius 0.1 m
 // dropped in a grid onto a static floor (the library step, the particles' step and their
 // meeting with the floor), against BM_Box2DCircleStep: the same scene made of 10,000 circle
-// bodies of that radius stepped by the library alone. Both scenes are rebuilt every 300 steps,
-// outside the timing. steps_per_second is the rate compared.
-// BM_PhysicsParticleDraw: physics_particle_draw of the 10,000 particles with a 4 x 4 sprite,
-// against BM_SpriteQuadDraw: the same 10,000 quads of that sprite drawn one by one through the
-// texture-page path; both with every OpenGL call a no-op (the engine's CPU cost) and the
+// bodies of that radius stepped by the library alone. Each runs the same 300 steps: the fall,
+// the landing and the pile. steps_per_second is the rate compared.
+// BM_ParticleQuads: physics_particle_draw of the 10,000 particles with a 4 x 4 sprite (mode 0),
+// against the same 10,000 quads of that sprite drawn one by one through the
+// texture-page path (mode 1); both with every OpenGL call a no-op (the engine's CPU cost) and the
 // frame's flush. items_per_second counts quads.
 #include "../tests/support/RenderCore.h"
 
@@ -156,6 +156,7 @@ void BM_ParticleQuads(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_PhysicsParticleStep)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Box2DCircleStep)->Unit(benchmark::kMillisecond);
+// The same 300 steps each: the fall, the landing and the pile.
+BENCHMARK(BM_PhysicsParticleStep)->Iterations(SCENE_STEPS)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Box2DCircleStep)->Iterations(SCENE_STEPS)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticleQuads)->Arg(0)->Arg(1)->ArgName("mode")->Unit(benchmark::kMillisecond);

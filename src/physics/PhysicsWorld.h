@@ -226,6 +226,9 @@ private:
     // The records of particles first to end - 1 that belong to group (null: all) at the
     // buffer's position, which is then sought back.
     void WriteParticleData(IBuffer* buffer, uint32_t flags, int first, int end, const CParticleGroup* group);
+    // One component (x, or y when second) of a pair of a group's figures, in pixels.
+    using GroupPair = void (CParticleLayer::*)(const CParticleGroup*, float&, float&) const;
+    float GroupPixels(int slot, GroupPair figure, bool second) const;
 
     b2World* m_pWorld;
     CRunnerContactListener* m_pContactListener = nullptr;

@@ -275,6 +275,15 @@ uint32_t CPhysicsWorld::GetParticleGroupFlags(int slot) const
 
 // ---- Group queries ----
 
+float CPhysicsWorld::GroupPixels(int slot, GroupPair figure, bool second) const
+{
+    const CParticleGroup* group = GetParticleGroup(slot);
+    float x = 0.0f, y = 0.0f;
+    if (group)
+        (m_particles.*figure)(group, x, y);
+    return (second ? y : x) / m_pixelToMetre;
+}
+
 int CPhysicsWorld::GetParticleGroupCount(int slot) const
 {
     const CParticleGroup* group = GetParticleGroup(slot);
@@ -293,40 +302,15 @@ float CPhysicsWorld::GetParticleGroupInertia(int slot) const
     return group ? m_particles.GroupInertia(group) : 0.0f;
 }
 
-float CPhysicsWorld::GetParticleGroupCentreX(int slot) const
-{
-    const CParticleGroup* group = GetParticleGroup(slot);
-    float x = 0.0f, y = 0.0f;
-    if (group)
-        m_particles.GroupCentre(group, x, y);
-    return x / m_pixelToMetre;
-}
-
-float CPhysicsWorld::GetParticleGroupCentreY(int slot) const
-{
-    const CParticleGroup* group = GetParticleGroup(slot);
-    float x = 0.0f, y = 0.0f;
-    if (group)
-        m_particles.GroupCentre(group, x, y);
-    return y / m_pixelToMetre;
-}
-
+float CPhysicsWorld::GetParticleGroupCentreX(int slot) const { return GroupPixels(slot, &CParticleLayer::GroupCentre, false); }
+float CPhysicsWorld::GetParticleGroupCentreY(int slot) const { return GroupPixels(slot, &CParticleLayer::GroupCentre, true); }
 float CPhysicsWorld::GetParticleGroupVelocityX(int slot) const
 {
-    const CParticleGroup* group = GetParticleGroup(slot);
-    float x = 0.0f, y = 0.0f;
-    if (group)
-        m_particles.GroupVelocity(group, x, y);
-    return x / m_pixelToMetre;
+    return GroupPixels(slot, &CParticleLayer::GroupVelocity, false);
 }
-
 float CPhysicsWorld::GetParticleGroupVelocityY(int slot) const
 {
-    const CParticleGroup* group = GetParticleGroup(slot);
-    float x = 0.0f, y = 0.0f;
-    if (group)
-        m_particles.GroupVelocity(group, x, y);
-    return y / m_pixelToMetre;
+    return GroupPixels(slot, &CParticleLayer::GroupVelocity, true);
 }
 
 float CPhysicsWorld::GetParticleGroupOmega(int slot) const

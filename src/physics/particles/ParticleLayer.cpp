@@ -25,6 +25,22 @@ uint32_t CellOf(float v, float inverseSize)
 
 uint64_t Key(uint32_t cx, uint32_t cy) { return (uint64_t)cx << 32 | cy; }
 
+// The mean of two fields over a group's particles; 0 for an empty group.
+void GroupMean(const std::vector<SPhysicsParticle>& particles, const CParticleGroup* group,
+               float SPhysicsParticle::*fx, float SPhysicsParticle::*fy, float& x, float& y)
+{
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (const SPhysicsParticle& p : particles)
+        if (p.group == group) {
+            sx += p.*fx;
+            sy += p.*fy;
+            ++n;
+        }
+    x = n ? (float)(sx / n) : 0.0f;
+    y = n ? (float)(sy / n) : 0.0f;
+}
+
 } // namespace
 
 // ---- Shapes ----
@@ -186,30 +202,12 @@ float CParticleLayer::GroupMass(const CParticleGroup* group) const { return (flo
 
 void CParticleLayer::GroupCentre(const CParticleGroup* group, float& x, float& y) const
 {
-    double sx = 0, sy = 0;
-    int n = 0;
-    for (const SPhysicsParticle& p : m_particles)
-        if (p.group == group) {
-            sx += p.x;
-            sy += p.y;
-            ++n;
-        }
-    x = n ? (float)(sx / n) : 0.0f;
-    y = n ? (float)(sy / n) : 0.0f;
+    GroupMean(m_particles, group, &SPhysicsParticle::x, &SPhysicsParticle::y, x, y);
 }
 
 void CParticleLayer::GroupVelocity(const CParticleGroup* group, float& x, float& y) const
 {
-    double sx = 0, sy = 0;
-    int n = 0;
-    for (const SPhysicsParticle& p : m_particles)
-        if (p.group == group) {
-            sx += p.vx;
-            sy += p.vy;
-            ++n;
-        }
-    x = n ? (float)(sx / n) : 0.0f;
-    y = n ? (float)(sy / n) : 0.0f;
+    GroupMean(m_particles, group, &SPhysicsParticle::vx, &SPhysicsParticle::vy, x, y);
 }
 
 float CParticleLayer::GroupInertia(const CParticleGroup* group) const
