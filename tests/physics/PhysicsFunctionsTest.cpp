@@ -10,10 +10,14 @@
 #include "gameloop/Event.h"
 #include "gameloop/Instance.h"
 #include "gameloop/WithObjIterator.h"
+#include "physics/PhysicsDebugDraw.h"
 #include "physics/PhysicsJoint.h"
 #include "physics/PhysicsObject.h"
 #include "physics/PhysicsWorld.h"
 
+#include <box2d/box2d.h>
+
+#include <array>
 #include <cstring>
 
 namespace {
@@ -297,6 +301,30 @@ TEST_F(PhysicsFunctions, OverlapTestAndFixtureRemovalOverSeveralInstances)
     EXPECT_EQ(Number("physics_remove_fixture", {0, 1}, maker), 0) << "the first's went, the last has no fixture 1";
     EXPECT_EQ(Number("physics_remove_fixture", {2, 0}, maker), -1) << "no instance with a body";
     EXPECT_EQ(errors.Count(), 0);
+}
+
+std::vector<std::array<float, 4>> s_ellipses;
+
+TEST_F(PhysicsFunctions, DrawDebugDrawsACircleAroundTheBodysPosition)
+{
+    Start();
+    const SPhysicsDebugPrimitives saved = g_PhysicsDebugPrimitives;
+    g_PhysicsDebugPrimitives.line = [](float, float, float, float) {};
+    g_PhysicsDebugPrimitives.ellipse = [](float x1, float y1, float x2, float y2, bool) {
+        s_ellipses.push_back({x1, y1, x2, y2});
+    };
+    // A circle of 1 metre whose centre lies 3 metres right of the body origin.
+    b2CircleShape circle;
+    circle.m_radius = 1.0f;
+    circle.m_p.Set(3.0f, 0.0f);
+    box1->i_physicsobject->Body()->CreateFixture(&circle, 1.0f);
+    KZErrorCapture errors;
+    Invoke("physics_draw_debug", {}, box1);
+    Invoke("physics_draw_debug", {}, plain);
+    g_PhysicsDebugPrimitives = saved;
+    ASSERT_EQ(s_ellipses.size(), 1u);
+    EXPECT_EQ(s_ellipses[0], (std::array<float, 4>{90, 90, 110, 110}));
+    EXPECT_EQ(errors.Count(), 0) << "an instance without a body draws nothing";
 }
 
 TEST_F(PhysicsFunctions, JointsMadeByScriptsTurnAndReadBack)

@@ -115,9 +115,8 @@ void CPhysicsWorld::DestroyJoints()
 {
     // Through the table, so that the wrappers go too (and gears before the joints they name).
     while (b2Joint* joint = m_pWorld->GetJointList()) {
-        if (CPhysicsJoint* wrapper = CPhysicsJointFactory::FindJoint(joint))
-            CPhysicsJointFactory::DestroyJoint(this, wrapper->m_id);
-        else
+        CPhysicsJoint* wrapper = CPhysicsJointFactory::FindJoint(joint);
+        if (!wrapper || !CPhysicsJointFactory::DestroyJoint(this, wrapper->m_id))
             m_pWorld->DestroyJoint(joint);
     }
 }
@@ -126,9 +125,7 @@ void CPhysicsObject::DestroyJoints()
 {
     while (b2JointEdge* edge = m_pBody->GetJointList()) {
         CPhysicsJoint* wrapper = CPhysicsJointFactory::FindJoint(edge->joint);
-        if (wrapper)
-            CPhysicsJointFactory::DestroyJoint(wrapper->m_pWorld, wrapper->m_id);
-        else
+        if (!wrapper || !CPhysicsJointFactory::DestroyJoint(m_pWorld, wrapper->m_id))
             m_pWorld->LibraryWorld()->DestroyJoint(edge->joint);
     }
 }
