@@ -5,8 +5,6 @@
 
 // TODO(gameplay functions): action family.
 void InitActionFunctions() {}
-// TODO(physics): physics family.
-void InitPhysicsFunctions() {}
 // TODO(platform services): networking and Steam families.
 void InitNetworkingFunctions() {}
 void InitSteamFunctions() {}

@@ -11,6 +11,7 @@
 #include "gameloop/Object.h"
 #include "gameloop/Run.h"
 #include "gameloop/WithObjIterator.h"
+#include "physics/PhysicsJoint.h"
 #include "physics/PhysicsWorld.h"
 #include "rooms/Room.h"
 
@@ -182,7 +183,11 @@ void CPhysicsFixtureFactory::Clear()
     Fixtures().Clear();
 }
 
-void FINALIZE_Physics_Main() { CPhysicsFixtureFactory::Clear(); }
+void FINALIZE_Physics_Main()
+{
+    CPhysicsFixtureFactory::Clear();
+    CPhysicsJointFactory::Clear();
+}
 
 // ---- Binding ----
 

@@ -97,7 +97,7 @@ public:
     static int32_t ms_LastFixtureID;
 };
 
-// Deletes every fixture at program exit.
+// Deletes every fixture and joint wrapper at program exit.
 void FINALIZE_Physics_Main();
 
 // Binds fixture id to every live instance that target names (-1 self, -2 other, -3 all, an

@@ -108,7 +108,12 @@ public:
     float m_prevY = 0.0f;
     int32_t m_collisionSlot = -1;
 
+    // Draws the body's fixtures and joints in the draw colour, pixelsPerMetre being 1 / scale.
+    void DebugRender(float pixelsPerMetre) const;
+
 private:
+    // Deletes the joints attached to the body through the joint table.
+    void DestroyJoints();
     // Destroys a fixture's library parts and its record.
     void DestroyFixture(SBoundFixture* fixture);
 

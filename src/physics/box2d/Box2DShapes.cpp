@@ -8,6 +8,7 @@
 #include "physics/box2d/Box2DShapes.h"
 
 #include "physics/PhysicsFixture.h"
+#include "physics/PhysicsHull.h"
 #include "physics/PhysicsObject.h"
 
 #include <cmath>
@@ -199,4 +200,21 @@ bool Box2D_MassComputable(const b2Fixture* fixture)
         return true;
     auto* polygon = static_cast<const b2PolygonShape*>(fixture->GetShape());
     return OutlineUsable(polygon->m_vertices, polygon->m_count);
+}
+
+int Physics_ConvexHull(const SPhysicsPoint* points, int count, SPhysicsPoint (&out)[8])
+{
+    static_assert(b2_maxPolygonVertices == 8);
+    if (!points || count < 3)
+        return 0;
+    for (int i = 0; i < count && i < b2_maxPolygonVertices; ++i)
+        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y))
+            return 0;
+    b2Vec2 hull[b2_maxPolygonVertices];
+    const int m = Hull(points, count, hull);
+    if (!OutlineUsable(hull, m))
+        return 0;
+    for (int i = 0; i < m; ++i)
+        out[i] = {hull[i].x, hull[i].y};
+    return m;
 }

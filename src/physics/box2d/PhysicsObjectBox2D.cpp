@@ -38,7 +38,7 @@ CPhysicsObject::~CPhysicsObject()
         delete entry.value;
     }
     m_fixtures.Clear();
-    // TODO: delete the engine records of the body's joints once joints exist.
+    DestroyJoints();
     m_pWorld->LibraryWorld()->DestroyBody(m_pBody);
 }
 

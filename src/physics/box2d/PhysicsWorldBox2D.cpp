@@ -11,6 +11,7 @@
 #include "physics/PhysicsObject.h"
 #include "physics/box2d/Box2DShapes.h"
 #include "physics/box2d/ContactListener.h"
+#include "physics/box2d/PhysicsDebugRender.h"
 #include "vm/Profiler.h"
 
 #include <cstdio>
@@ -67,15 +68,23 @@ void CPhysicsWorld::Init()
     m_pWorld->SetContactFilter(m_pContactFilter);
     for (CollisionSlot& slot : m_slots)
         slot = CollisionSlot();
+    m_pDebugDraw = new CPhysicsDebugRender(this);
+    m_pWorld->SetDebugDraw(m_pDebugDraw);
 }
 
 CPhysicsWorld::~CPhysicsWorld()
 {
+    for (CParticleGroup*& group : m_particleGroups) {
+        delete group;
+        group = nullptr;
+    }
+    m_particles.m_particles.clear();
     DestroyBodies();
     DestroyJoints();
     delete m_pWorld;
     delete m_pContactListener;
     delete m_pContactFilter;
+    delete m_pDebugDraw;
 }
 
 void CPhysicsWorld::SetGravity(float x, float y)
@@ -116,6 +125,7 @@ void CPhysicsWorld::Update(int roomSpeed, bool updatePaths)
         if (ms_stepHook)
             ms_stepHook(timeStep, m_iterations);
         m_pWorld->Step(timeStep, m_iterations, m_iterations);
+        StepParticles(timeStep);
         c = c + (-1.0f);
     }
     m_pWorld->ClearForces();
@@ -243,16 +253,6 @@ void CPhysicsWorld::DestroyBodies()
         if (CPhysicsObject* wrapper = BodyWrapper(body))
             DestroyBody(wrapper);
         body = next;
-    }
-}
-
-void CPhysicsWorld::DestroyJoints()
-{
-    // TODO: through the joint table once joints exist, so that their records go too.
-    for (b2Joint* joint = m_pWorld->GetJointList(); joint;) {
-        b2Joint* next = joint->GetNext();
-        m_pWorld->DestroyJoint(joint);
-        joint = next;
     }
 }
 
