@@ -250,7 +250,8 @@ void UpdateCache()
     if (g_pAchievementCache_First)
         return;
     const std::string name = CacheFileName();
-    if (name.empty())
+    // No file yet is the usual case: an empty cache, nothing to report.
+    if (name.empty() || !LoadSave::SaveFileExists(name.c_str()))
         return;
     int length = 0;
     auto* data = (uint8_t*)LoadSave::ReadSaveFile(name.c_str(), &length);

@@ -11,15 +11,18 @@
 #include <string>
 #include <vector>
 
+// A fresh function table holding the module, push and Windows 8 families.
+inline void RegisterServiceFamilies()
+{
+    FINALIZE_Code_Function();
+    InitZumoFunctions();
+    InitPushFunctions();
+    InitMetroFunctions();
+}
+
 class ServicesFamily : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        FINALIZE_Code_Function();
-        InitZumoFunctions();
-        InitPushFunctions();
-        InitMetroFunctions();
-    }
+    void SetUp() override { RegisterServiceFamilies(); }
     void TearDown() override { FINALIZE_Code_Function(); }
 };
 
