@@ -11,10 +11,14 @@
 #include "gameloop/Base64.h"
 #include "platform/LoadSave.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -100,20 +104,24 @@ void DigestUnicode(RValue& result, const RValue* args, bool sha1)
     KZCreateString(&result, digest.Hex().c_str());
 }
 
-// Feeds the whole file at a real path in 2048-byte pieces; false when it cannot be opened or
-// read (a folder, say).
+// Feeds the whole file at a real path; false when it cannot be opened or read (a folder,
+// say). Read in 64 KiB pieces: the digest does not depend on the piece size.
 bool FeedFile(CDigest& digest, const char* path)
 {
-    FILE* f = fopen(path, "rb");
-    if (!f)
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    unsigned char chunk[2048];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
-        digest.Feed(chunk, n);
-    const bool ok = !ferror(f);
-    fclose(f);
-    return ok;
+    std::vector<unsigned char> chunk(1 << 16);
+    ssize_t n;
+    while ((n = read(fd, chunk.data(), chunk.size())) != 0) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        digest.Feed(chunk.data(), (size_t)n);
+    }
+    close(fd);
+    return n == 0;
 }
 
 // The file named by argument 0: the save-area copy when there is one, else the bundle's;
