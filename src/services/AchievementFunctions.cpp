@@ -10,23 +10,15 @@
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
 #include "services/AchievementCache.h"
+#include "services/ArgChecks.h"
 
 namespace {
 
-// The checks of the post functions: the result 0, two arguments, a string then a number, and
-// an online system. True when the post may go to the backend.
+// The checks of the post functions, then an online system: true when the post may go to the
+// backend.
 bool PostAllowed(RValue& result, int argc, const RValue* args)
 {
-    Result_SetReal(result, 0.0);
-    if (argc != 2) {
-        Error_Show_Action("Illegal argument count", false);
-        return false;
-    }
-    if (RV_Kind(&args[0]) != KIND_STRING || RV_Kind(&args[1]) != KIND_NUMBER) {
-        Error_Show_Action("Illegal argument type", false);
-        return false;
-    }
-    return g_OnlineSystemAvailable;
+    return Zumo_CheckArgs(result, argc, args, "sn") && g_OnlineSystemAvailable;
 }
 
 const char* Text(const RValue* args, int i) { return Arg_Text(args, i); }

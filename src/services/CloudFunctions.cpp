@@ -3,6 +3,7 @@
 // return the id the request would carry; no event follows. Virtual keys are records of the
 // input layer's table, which tests and draws them.
 
+#include "services/ArgChecks.h"
 #include "services/Cloud.h"
 #include "services/ZumoFamilies.h"
 
@@ -19,21 +20,6 @@
 #include <string>
 
 namespace {
-
-// The checks of the two save functions: the result 0, two arguments, both strings.
-bool SaveArgumentsValid(RValue& result, int argc, const RValue* args)
-{
-    Result_SetReal(result, 0.0);
-    if (argc != 2) {
-        Error_Show_Action("Illegal argument count", false);
-        return false;
-    }
-    if (RV_Kind(&args[0]) != KIND_STRING || RV_Kind(&args[1]) != KIND_STRING) {
-        Error_Show_Action("Illegal argument type", false);
-        return false;
-    }
-    return true;
-}
 
 // The save-area path of name when the file is there, else its bundle path when it is there;
 // "" when it is in neither.
@@ -88,7 +74,7 @@ int CloudFuncAsync(HTTP_REQ_CONTEXT* ctx, void*, int* mapId)
 
 void F_Zumo_CloudFileSave(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
-    if (!SaveArgumentsValid(result, argc, args))
+    if (!Zumo_CheckArgs(result, argc, args, "ss"))
         return;
     const char* name = Arg_Text(args, 0);
     const std::string path = FindFile(name);
@@ -111,7 +97,7 @@ void F_Zumo_CloudFileSave(RValue& result, CInstance*, CInstance*, int argc, RVal
 
 void F_Zumo_CloudStringSave(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
-    if (!SaveArgumentsValid(result, argc, args))
+    if (!Zumo_CheckArgs(result, argc, args, "ss"))
         return;
     const int id = g_HTTP_ID;
     Cloud_String_Save(Arg_Text(args, 0), Arg_Text(args, 1), CloudFuncAsync);

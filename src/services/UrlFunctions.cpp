@@ -3,6 +3,7 @@
 // or the bundle as a "file:/" URL. Only http, https and mailto addresses and those file URLs
 // reach the opener; a "file:" URL given by the script is refused.
 
+#include "services/ArgChecks.h"
 #include "services/PlatformHooks.h"
 #include "services/ZumoFamilies.h"
 
@@ -49,15 +50,8 @@ bool FileURL(const char* name, char* out, size_t size)
 
 void OpenURLArgs(RValue& result, int argc, const RValue* args)
 {
-    Result_SetReal(result, 0.0);
-    if (argc != 1) {
-        Error_Show_Action("Illegal argument count", false);
+    if (!Zumo_CheckArgs(result, argc, args, "s"))
         return;
-    }
-    if (RV_Kind(&args[0]) != KIND_STRING) {
-        Error_Show_Action("Illegal argument type", false);
-        return;
-    }
     const char* url = Arg_Text(args, 0);
     const char* colon = strchr(url, ':');
     if (!colon || colon - url == 1) {
