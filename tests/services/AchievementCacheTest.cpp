@@ -233,15 +233,8 @@ TEST_F(AchievementCache, PostFunctionsCheckTheirArgumentsThenNeedTheOnlineSystem
         {"achievement_increment", {Str("a"), Num(1), Num(2)}, "Illegal argument count"},
         {"Zumo_PostScore", {Str("a"), Num(1)}, nullptr}, // offline: silently nothing
     };
-    for (const auto& c : cases) {
-        KZErrorCapture errors;
-        KZRValue result = CallBuiltin(c.name, c.args);
-        EXPECT_EQ(NumberOf(result), 0.0) << c.name;
-        EXPECT_EQ(errors.Count(), c.error ? 1 : 0) << c.name << " " << errors.Text();
-        if (c.error) {
-            EXPECT_NE(std::string(errors.Text()).find(c.error), std::string::npos) << errors.Text();
-        }
-    }
+    for (const auto& c : cases)
+        ExpectZeroWithError(c.name, c.args, c.error);
     EXPECT_EQ(NumberOf(CallBuiltin("achievement_available", {})), 0.0);
     EXPECT_EQ(m_backend.Take(), "");
 

@@ -102,11 +102,8 @@ TEST_F(CloudKeys, CloudSavesReturnTheNextRequestIdAndNoEventFollows)
         {{Num(1), Str("d")}, "Illegal argument type"},
     };
     for (const char* name : {"cloud_string_save", "cloud_file_save"}) {
-        for (const auto& c : bad) {
-            KZErrorCapture errors;
-            EXPECT_EQ(NumberOf(CallBuiltin(name, c.args)), 0.0) << name;
-            EXPECT_NE(std::string(errors.Text()).find(c.error), std::string::npos) << name << " " << errors.Text();
-        }
+        for (const auto& c : bad)
+            ExpectZeroWithError(name, c.args, c.error);
     }
 }
 

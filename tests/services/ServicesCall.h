@@ -58,3 +58,16 @@ std::string Output(F f)
     f();
     return testing::internal::GetCapturedStdout();
 }
+
+// Calls name and expects the number 0 with exactly the one error containing text, or with no
+// error for a null text.
+inline void ExpectZeroWithError(const char* name, const std::vector<KZRValue>& args, const char* text)
+{
+    KZErrorCapture errors;
+    KZRValue result = CallBuiltin(name, args);
+    EXPECT_EQ(NumberOf(result), 0.0) << name;
+    EXPECT_EQ(errors.Count(), text ? 1 : 0) << name << " " << errors.Text();
+    if (text) {
+        EXPECT_NE(std::string(errors.Text()).find(text), std::string::npos) << name << " " << errors.Text();
+    }
+}
