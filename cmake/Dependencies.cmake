@@ -31,10 +31,13 @@ add_library(freealut_static STATIC IMPORTED)
 set_target_properties(freealut_static PROPERTIES IMPORTED_LOCATION ${FREEALUT_ARCHIVE}
   INTERFACE_INCLUDE_DIRECTORIES ${OPENAL_HEADERS})
 
+# MD5 and SHA-1 digests (libcrypto's EVP interface).
+find_package(OpenSSL 3.0 REQUIRED COMPONENTS Crypto)
+
 # The legacy music player's MP3 decoder.
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 
 add_library(runner_deps INTERFACE)
 target_link_libraries(runner_deps INTERFACE Threads::Threads ZLIB::ZLIB PkgConfig::UTF8PROC PkgConfig::JSONC PkgConfig::LIBZIP PkgConfig::SDL2
   PkgConfig::LIBPNG JPEG::JPEG GIF::GIF Freetype::Freetype PkgConfig::LIBCURL box2d::box2d
-  PkgConfig::MPG123 freealut_static ${CMAKE_DL_LIBS} m)
+  PkgConfig::MPG123 OpenSSL::Crypto freealut_static ${CMAKE_DL_LIBS} m)

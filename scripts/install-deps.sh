@@ -11,6 +11,8 @@ PACKAGES=(
   libogg-dev libvorbisidec-dev libalut-dev libopenal-dev libmpg123-dev
   libjson-c-dev libbox2d-dev libzip-dev zipcmp zipmerge ziptool
   libdouble-conversion-dev libutf8proc-dev libcurl4-openssl-dev
+  # MD5 and SHA-1 digests through libcrypto
+  libssl-dev
   # window, input, audio device and OpenGL
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libosmesa6-dev xvfb xauth
   # the X core fonts SDL's message box draws with (Xvfb has none of its own)

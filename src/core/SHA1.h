@@ -1,20 +1,19 @@
 // SHA-1 message digest (FIPS 180-1) with a streaming interface: SHA1Reset, SHA1Input...,
-// SHA1Result; the digest is then the five words of Intermediate_Hash.
+// SHA1Result; the digest is then the five words of Intermediate_Hash. The rounds are
+// libcrypto's; every SHA1Reset must be finished with SHA1Result, which releases the library's
+// context.
 #pragma once
 
 #include <cstdint>
 
 struct SHA1Context {
-    uint32_t Intermediate_Hash[5]; // chaining words; the digest after SHA1Result
-    uint32_t Length_Low;           // message length in bits, low word
-    uint32_t Length_High;          // message length in bits, high word
-    unsigned char Message_Block[64];
-    int Message_Block_Index;       // bytes held in Message_Block
+    uint32_t Intermediate_Hash[5]; // the digest after SHA1Result, as five big-endian words
+    void* evp;                     // libcrypto's digest context while a digest is open, else null
     int Computed;                  // the digest has been computed
-    int Corrupted;                 // input after the result, or a length overflow
+    int Corrupted;                 // input after the result, or a library failure
 };
 
-// Starts a digest: length 0, flags cleared, the initial chaining words.
+// Starts a digest: length 0, flags cleared.
 void SHA1Reset(SHA1Context* ctx);
 // Adds count bytes; input after the result or to a corrupted context marks it corrupted.
 void SHA1Input(SHA1Context* ctx, const unsigned char* bytes, unsigned int count);

@@ -305,7 +305,8 @@ void Platform_Setup(IniFile* ini)
         g_DefaultOrient_portrait = v != 0;
     if (IniNumber(ini, "OrientPortraitFlipped", v))
         g_DefaultOrient_portraitFlipped = v != 0;
-    RestrictOrientation();
+    RestrictOrientation(g_DefaultOrient_landscape, g_DefaultOrient_portrait, g_DefaultOrient_landscapeFlipped,
+                        g_DefaultOrient_portraitFlipped);
     if (IniNumber(ini, "Debug", v)) {
         DebugMode = v != 0;
         if (DebugMode) {

@@ -154,7 +154,7 @@ void Terminate() {}
 
 void ProcessMessages() {}
 
-void RestrictOrientation() {}
+void RestrictOrientation(bool, bool, bool, bool) {}
 
 void INITIALIZE_PlatformSpecific() {}
 

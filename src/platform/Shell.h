@@ -53,8 +53,8 @@ void DrawLogo(int n);
 bool ShouldDisplaySplash();
 void Terminate();
 void ProcessMessages();
-// Applies the four orientation flags (no effect on this platform).
-void RestrictOrientation();
+// Sets the orientations the display may take (no effect on this platform).
+void RestrictOrientation(bool landscape, bool portrait, bool landscapeFlipped, bool portraitFlipped);
 // Platform module start and shutdown (nothing to do).
 void INITIALIZE_PlatformSpecific();
 void FINALIZE_PlatformSpecific();

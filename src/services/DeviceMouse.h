@@ -1,7 +1,5 @@
 // Engine helpers of the device mouse functions: the raw window position of a pointer device
-// and the window-to-GUI conversion.
-// TODO(platform services): placeholder until the application, GUI and device mouse functions
-// exist; the helpers already answer as they will.
+// and the window-to-GUI conversion (also used by the gesture recogniser).
 #pragma once
 
 // The window position of device 0 to 9; 0 for any other index.

@@ -7,19 +7,26 @@
 
 #include "containers/DsHelpers.h"
 #include "containers/DsTables.h"
+#include "core/Console.h"
 #include "core/MemoryManager.h"
 #include "platform/Platform.h"
 #include "render/GraphicsInfo.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
 
 namespace {
 
@@ -67,6 +74,26 @@ int GetDeviceM() { return -1; }
 int GetCPUDetailsM() { return 0; }
 
 int GetOrientation() { return 0; }
+
+void KZPowersaveEnable(bool) {}
+
+int OpenURL(const char* text)
+{
+    char program[] = "xdg-open";
+    char* argv[] = {program, const_cast<char*>(text), nullptr};
+    pid_t pid;
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+        dbg_csol->Output("OpenURL: cannot start %s\n", program);
+        return 0;
+    }
+    // The opener may run until the program it started ends; reap it away from the game.
+    std::thread([pid] {
+        int status;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return 0;
+}
 
 int32_t Zumo_PackVersion(int major, int minor, int patch)
 {

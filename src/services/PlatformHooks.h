@@ -1,6 +1,6 @@
 // The host system behind the platform-information functions: device and version numbers,
 // the user's language and region, the display resolution, the network state and the
-// graphics information map.
+// graphics information map; and the desktop's URL opener and the power-save switch.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +10,14 @@
 int GetDeviceM();
 // No CPU details are reported: 0.
 int GetCPUDetailsM();
-// The device orientation: a desktop has none, 0.
+// The device orientation: a desktop has none, 0 (landscape).
 int GetOrientation();
+// Power saving on a desktop: accepted and ignored.
+void KZPowersaveEnable(bool enable);
+// Hands the text, as one argument, to the desktop's opener (xdg-open, found on PATH, started
+// without a shell); the child is reaped by a thread of its own so the game never waits for it.
+// Returns 0.
+int OpenURL(const char* text);
 // The system version packed as Zumo_PackVersion does, from the kernel release; parts that
 // cannot be read count as 0.
 double GetVersionM();

@@ -1,6 +1,10 @@
 // The built-in functions of the platform-service module, as its registration table binds
-// them: the platform information (PlatformInfo.cpp) and the stubs of the services this
-// platform does not have (PlatformStubs.cpp). Each is a TRoutine.
+// them: the platform information (PlatformInfo.cpp), achievements (AchievementFunctions.cpp),
+// cloud saves and virtual keys (CloudFunctions.cpp), digests (DigestFunctions.cpp), URLs
+// (UrlFunctions.cpp), orientation and power saving (OrientationFunctions.cpp), device mice
+// (DeviceMouse.cpp), the GUI layer and application surface (ApplicationFunctions.cpp), the
+// player (Player.cpp) and the stubs of the services this platform does not have
+// (PlatformStubs.cpp). Each is a TRoutine.
 #pragma once
 
 #include "core/Functions.h"
@@ -34,6 +38,92 @@ ZUMO_ROUTINE(F_Zumo_GetTiltY);
 ZUMO_ROUTINE(F_Zumo_GetTiltZ);
 ZUMO_ROUTINE(F_Zumo_IsKeypadOpen);       // 1 or 0
 ZUMO_ROUTINE(F_Zumo_OSPauseEvent);       // 1 during the step after a pause notice, else 0
+
+// ---- Achievements, leaderboards and challenges ----
+
+ZUMO_ROUTINE(F_Zumo_LoginAchievements);
+ZUMO_ROUTINE(F_Zumo_LogoutAchievements);
+ZUMO_ROUTINE(F_Zumo_AchievementsAvailable);        // 1 when an online system is present
+ZUMO_ROUTINE(F_Zumo_PostAchievement);              // (id, value): 0; checked, then to the backend
+ZUMO_ROUTINE(F_Zumo_IncrementAchievement);
+ZUMO_ROUTINE(F_Zumo_PostScore);
+ZUMO_ROUTINE(F_Zumo_AchievementEvent);             // 0
+ZUMO_ROUTINE(F_Zumo_AchievementReset);
+ZUMO_ROUTINE(F_Zumo_AchievementsShowAchievements);
+ZUMO_ROUTINE(F_Zumo_AchievementsShow);
+ZUMO_ROUTINE(F_Zumo_AchievementsShowLeaderboards);
+ZUMO_ROUTINE(F_Zumo_AchievementsLoadFriends);
+ZUMO_ROUTINE(F_Zumo_AchievementLoadLeaderboard);   // 0
+ZUMO_ROUTINE(F_Zumo_Achievement_GetPic);
+ZUMO_ROUTINE(F_Zumo_Achievement_GetInfo);          // 0
+ZUMO_ROUTINE(F_Zumo_AchievementLoadProgress);      // 0
+ZUMO_ROUTINE(F_Zumo_AchievementSendChallenge);     // 0
+ZUMO_ROUTINE(F_Zumo_AchievementGetChallenges);
+ZUMO_ROUTINE(F_Zumo_AchievementShowChallengeNotifications);
+ZUMO_ROUTINE(F_Zumo_Achievement_IsOnline);         // the login status
+ZUMO_ROUTINE(F_Zumo_OF_StartDashboard);
+ZUMO_ROUTINE(F_Zumo_OF_AddAchievement);
+ZUMO_ROUTINE(F_Zumo_OF_AddLeaderboard);
+ZUMO_ROUTINE(F_Zumo_OF_SendChallenge);
+ZUMO_ROUTINE(F_Zumo_OF_SendInvite);
+ZUMO_ROUTINE(F_Zumo_OF_SendSocial);
+ZUMO_ROUTINE(F_Zumo_OF_SetURL);
+ZUMO_ROUTINE(F_Zumo_OF_AcceptChallenge);           // ""
+ZUMO_ROUTINE(F_Zumo_OF_SendChallengeResult);
+
+// ---- Cloud saves and virtual keys ----
+
+ZUMO_ROUTINE(F_Zumo_CloudFileSave);    // the request id, 0 on failure
+ZUMO_ROUTINE(F_Zumo_CloudStringSave);  // the request id, 0 on failure
+ZUMO_ROUTINE(F_Zumo_CloudSynchronise); // the request id
+ZUMO_ROUTINE(F_IO_AddVirtualKey);      // handle 1 to 128, -1 when the table is full
+ZUMO_ROUTINE(F_IO_DeleteVirtualKey);
+ZUMO_ROUTINE(F_IO_ShowVirtualKey);
+ZUMO_ROUTINE(F_IO_HideVirtualKey);
+
+// ---- Encodings, digests and URLs ----
+
+ZUMO_ROUTINE(F_Zumo_Base64Encode);
+ZUMO_ROUTINE(F_Zumo_Base64Decode);  // cut at the first zero byte
+ZUMO_ROUTINE(F_Zumo_MD5Utf8);       // lowercase hex
+ZUMO_ROUTINE(F_Zumo_MD5Unicode);
+ZUMO_ROUTINE(F_Zumo_MD5File);       // "" for a missing file
+ZUMO_ROUTINE(F_Zumo_SHA1Utf8);
+ZUMO_ROUTINE(F_Zumo_SHA1Unicode);
+ZUMO_ROUTINE(F_Zumo_SHA1File);
+ZUMO_ROUTINE(F_Zumo_OpenURL);       // 0
+ZUMO_ROUTINE(F_Zumo_OpenURL_ext);
+ZUMO_ROUTINE(F_Zumo_OpenURL_full);
+ZUMO_ROUTINE(F_Zumo_GetDomain);     // "localhost"
+
+// ---- Orientation and power saving ----
+
+ZUMO_ROUTINE(F_Zumo_LockOrientation); // 0
+ZUMO_ROUTINE(F_Zumo_PowersaveEnable);
+
+// ---- Device mice, GUI layer, application surface and player ----
+
+ZUMO_ROUTINE(F_Zumo_MouseCheckButton); // (device, button): 1 or 0
+ZUMO_ROUTINE(F_Zumo_MouseCheckButtonPressed);
+ZUMO_ROUTINE(F_Zumo_MouseCheckButtonReleased);
+ZUMO_ROUTINE(F_Zumo_MouseX);           // room coordinates
+ZUMO_ROUTINE(F_Zumo_MouseY);
+ZUMO_ROUTINE(F_Zumo_MouseXRaw);        // window coordinates
+ZUMO_ROUTINE(F_Zumo_MouseYRaw);
+ZUMO_ROUTINE(F_MouseXToGUI);           // GUI coordinates; undefined for a device outside 0 to 9
+ZUMO_ROUTINE(F_MouseYToGUI);
+ZUMO_ROUTINE(F_Zumo_SetGUISize);       // 0
+ZUMO_ROUTINE(F_Zumo_SetGUIMaximise);
+ZUMO_ROUTINE(F_Zumo_GetGUIWidth);
+ZUMO_ROUTINE(F_Zumo_GetGUIHeight);
+ZUMO_ROUTINE(F_AppSurfaceEnable);
+ZUMO_ROUTINE(F_AppSurfaceIsEnabled);   // 1 or 0
+ZUMO_ROUTINE(F_QSLApplicationSurfaceDrawEnable);
+ZUMO_ROUTINE(F_ApplicationGetPos);     // [x, y, width, height]
+ZUMO_ROUTINE(F_QSLReleaseMode);
+ZUMO_ROUTINE(F_PlayerRun);
+ZUMO_ROUTINE(F_PlayerRestarted);       // 1 or 0
+ZUMO_ROUTINE(F_PlayerGetLaunchArgs);   // string
 
 // ---- Stubs ----
 

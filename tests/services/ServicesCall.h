@@ -11,15 +11,18 @@
 #include <string>
 #include <vector>
 
+// A fresh function table holding the module, push and Windows 8 families.
+inline void RegisterServiceFamilies()
+{
+    FINALIZE_Code_Function();
+    InitZumoFunctions();
+    InitPushFunctions();
+    InitMetroFunctions();
+}
+
 class ServicesFamily : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        FINALIZE_Code_Function();
-        InitZumoFunctions();
-        InitPushFunctions();
-        InitMetroFunctions();
-    }
+    void SetUp() override { RegisterServiceFamilies(); }
     void TearDown() override { FINALIZE_Code_Function(); }
 };
 
@@ -54,4 +57,17 @@ std::string Output(F f)
     testing::internal::CaptureStdout();
     f();
     return testing::internal::GetCapturedStdout();
+}
+
+// Calls name and expects the number 0 with exactly the one error containing text, or with no
+// error for a null text.
+inline void ExpectZeroWithError(const char* name, const std::vector<KZRValue>& args, const char* text)
+{
+    KZErrorCapture errors;
+    KZRValue result = CallBuiltin(name, args);
+    EXPECT_EQ(NumberOf(result), 0.0) << name;
+    EXPECT_EQ(errors.Count(), text ? 1 : 0) << name << " " << errors.Text();
+    if (text) {
+        EXPECT_NE(std::string(errors.Text()).find(text), std::string::npos) << name << " " << errors.Text();
+    }
 }
