@@ -7,7 +7,5 @@
 void InitActionFunctions() {}
 // TODO(physics): physics family.
 void InitPhysicsFunctions() {}
-// TODO(platform services): networking and Steam families.
-void InitNetworkingFunctions() {}
+// TODO(platform services): Steam family.
 void InitSteamFunctions() {}
-void QuitNetworkingFunctions() {}
