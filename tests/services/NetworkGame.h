@@ -12,7 +12,7 @@
 #include "gameloop/InputGame.h"
 #include "gameloop/Run.h"
 #include "services/Networking.h"
-#include "services/sockets/Socket.h"
+#include "services/sockets/Server.h"
 #include "support/ErrorLines.h"
 
 #include <functional>
