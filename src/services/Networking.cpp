@@ -14,6 +14,8 @@
 #include "services/ReliableUDP.h"
 #include "services/sockets/Server.h"
 
+#include <poll.h>
+
 #include <vector>
 
 SSocketPoolEntry g_SocketPool[SOCKET_POOL_SIZE];
@@ -255,10 +257,31 @@ void PollServersOnly()
             e.m_pServer->Process();
 }
 
+namespace {
+
+// A plain socket that the step reads itself (not a server's client, not connecting).
+bool ReadByStep(const SSocketPoolEntry& e)
+{
+    const kzSocket* s = e.m_pSocket;
+    return e.m_inUse && !e.m_pServer && s && s->m_pReceiveBuffer && !e.m_ownedByServer && !s->m_Connecting &&
+           !s->m_Handshaking && s->m_Descriptor >= 0;
+}
+
+} // namespace
+
 void ProcessNetworking()
 {
     CNetworkScope scope;
-    for (SSocketPoolEntry& e : g_SocketPool) {
+    // One readiness query for every socket the step reads, so idle sockets cost no reads.
+    pollfd ready[SOCKET_POOL_SIZE];
+    for (int i = 0; i < SOCKET_POOL_SIZE; ++i) {
+        const SSocketPoolEntry& e = g_SocketPool[i];
+        ready[i] = {ReadByStep(e) ? e.m_pSocket->m_Descriptor : -1, POLLIN, 0};
+    }
+    if (poll(ready, SOCKET_POOL_SIZE, 0) < 0)
+        kzSocket::DumpError();
+    for (int i = 0; i < SOCKET_POOL_SIZE; ++i) {
+        SSocketPoolEntry& e = g_SocketPool[i];
         if (!e.m_inUse)
             continue;
         if (kzSocket* s = e.m_pSocket)
@@ -271,8 +294,8 @@ void ProcessNetworking()
             continue;
         }
         kzSocket* s = e.m_pSocket;
-        if (!s || !s->m_pReceiveBuffer || e.m_ownedByServer || s->m_Connecting || s->m_Handshaking ||
-            s->m_Descriptor < 0)
+        // A socket that became readable for the step since the query is read next frame.
+        if (!ReadByStep(e) || s->m_Descriptor != ready[i].fd || !(ready[i].revents & (POLLIN | POLLHUP | POLLERR)))
             continue;
         if (s->m_Type == eSocketType_UDP)
             s->ProcessUDP();

@@ -6,6 +6,7 @@
 
 #include "containers/BufferTable.h"
 #include "core/CRC.h"
+#include "services/ReliableUDP.h"
 
 #include <gmock/gmock.h>
 
@@ -110,6 +111,13 @@ TEST_F(NetworkReliable, UnacknowledgedPacketsAreResentOnePerStep)
     Frames(2);
     EXPECT_EQ(m_peer.Receive(), Rely(2, 3, Words({1})));
     EXPECT_EQ(m_peer.Receive(), second);
+    EXPECT_EQ(m_peer.Receive(20), "");
+    // Freeing the socket drops its resend entries and peer records: nothing is sent again.
+    Net("network_destroy", {Num(m_socket)});
+    EXPECT_EQ(g_reliableHead, nullptr);
+    EXPECT_EQ(g_ack_head, nullptr);
+    Advance(3100000);
+    Frames(2);
     EXPECT_EQ(m_peer.Receive(20), "");
 }
 

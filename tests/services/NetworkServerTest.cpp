@@ -73,6 +73,29 @@ TEST_F(NetworkServer, ClientLimitRefusesUntilAClientLeaves)
     EXPECT_EQ(third.Receive(), GREETING);
 }
 
+TEST_F(NetworkServer, ClientGoneBeforeItsGreetingGivesItsPlaceBack)
+{
+    const int server = (int)Net("network_create_server", {Num(0), Num(0), Num(1)});
+    const int port = PortOf(server);
+    RawPeer gone;
+    ASSERT_TRUE(gone.Connect(port));
+    // Closing with a zero linger resets the connection before the server accepts it, so the
+    // greeting cannot be written.
+    linger reset = {1, 0};
+    setsockopt(gone.m_fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    gone.Close();
+    ErrorLines debug(dbg_csol);
+    FrameWhenReadable(server);
+    EXPECT_THAT(debug.Text(), HasSubstr("send error"));
+    EXPECT_FALSE(g_SocketPool[1].m_inUse);
+    EXPECT_EQ(g_SocketPool[server].m_pServer->m_ClientCount, 0);
+    RawPeer next;
+    ASSERT_TRUE(next.Connect(port));
+    FrameWhenReadable(server);
+    EXPECT_EQ(next.Receive(), GREETING);
+    EXPECT_TRUE(g_netEvents.empty());
+}
+
 TEST_F(NetworkServer, HandshakeRepliesDecideTheConnectEvent)
 {
     const struct {

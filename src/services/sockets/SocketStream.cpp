@@ -94,8 +94,8 @@ bool kzSocket::ReadAndProcessDataStream(kzServer* server)
             }
         }
         const int limit = m_ExpectedSize > 0 ? m_ExpectedSize : m_ReceiveBufferSize;
-        if (Peek() <= 0)
-            break; // unframed data goes to the final delivery; a framed packet waits for more
+        // The read does not wait: nothing waiting ends the loop (unframed data goes to the
+        // final delivery, a framed packet waits for more), without a separate query first.
         const int n = Read(m_pReceiveBuffer + m_BytesHeld, limit - m_BytesHeld, 0);
         if (n <= 0)
             break;
