@@ -30,6 +30,12 @@ enum eNetworkConfig {
     CONFIG_RELIABLE_OFF = 3,
 };
 
+bool IsNumber(const RValue* v)
+{
+    const uint32_t kind = RV_Kind(v);
+    return kind == KIND_NUMBER || kind == KIND_INT32 || kind == KIND_INT64 || kind == KIND_BOOL;
+}
+
 void Bluetooth() { Error_Show_Action("Error: Bluetooth not yet implemented", false); }
 
 // The first free entry with a new socket of the type in it; -1 after the message when none is
@@ -147,7 +153,7 @@ void F_NETWORK_Connect(R r, I, I, int argc, RValue* a)
         Error_Show_Action("Illegal argument count", false);
         return;
     }
-    if (RV_Kind(&a[0]) == KIND_STRING || RV_Kind(&a[1]) != KIND_STRING || RV_Kind(&a[2]) == KIND_STRING) {
+    if (!IsNumber(&a[0]) || RV_Kind(&a[1]) != KIND_STRING || !IsNumber(&a[2])) {
         Error_Show_Action("Illegal argument type", false);
         return;
     }

@@ -4,6 +4,8 @@
 // more data pending, goes cleanly.
 #include "NetworkGame.h"
 
+#include "gameloop/CommandLine.h"
+
 #include <gmock/gmock.h>
 
 namespace {
@@ -50,10 +52,11 @@ TEST_F(NetworkStream, PacketsAreReassembledAndBadHeadersRefused)
         std::vector<std::string> pieces; // each sent, then one frame
         std::vector<std::string> payloads;
         const char* refused; // the refusal line, or null
+        const char* dump = nullptr; // with the network debug output on: the dump expected
     } cases[] = {
         {"two packets in one burst", {Framed("abc") + Framed("xy")}, {"abc", "xy"}, nullptr},
         {"one packet in seven pieces", split, {big}, nullptr},
-        {"unframed text", {"hello"}, {"hello"}, nullptr},
+        {"unframed text", {"hello"}, {"hello"}, nullptr, "RCV : 00000000 ::  68 65 6c 6c 6f\t h e l l o\n"},
         {"empty packet, then one byte", {Framed("") + Framed("z")}, {"", "z"}, nullptr},
         {"debugger packet on a plain socket", {debugPacket}, {debugPacket}, nullptr},
         {"32 MiB header", {Words({0xDEADC0DE, 12, 32u << 20})}, {}, "refused a packet of 33554432 bytes from 127.0.0.1"},
@@ -65,6 +68,7 @@ TEST_F(NetworkStream, PacketsAreReassembledAndBadHeadersRefused)
         SetUp();
         const int id = ConnectClient();
         ErrorLines debug(dbg_csol);
+        g_DebugNetworkOutput = c.dump != nullptr;
         for (size_t i = 0; i < c.pieces.size(); ++i) {
             ASSERT_TRUE(m_peer.Send(c.pieces[i]));
             FrameWhenReadable(id);
@@ -83,6 +87,9 @@ TEST_F(NetworkStream, PacketsAreReassembledAndBadHeadersRefused)
             if (c.payloads[i].empty())
                 EXPECT_EQ(events[i]["buffer"], "-1");
         }
+        g_DebugNetworkOutput = false;
+        if (c.dump)
+            EXPECT_THAT(debug.Text(), HasSubstr(c.dump));
         if (c.refused) {
             EXPECT_THAT(debug.Text(), HasSubstr(c.refused));
             EXPECT_TRUE(m_peer.SeesClose());

@@ -156,10 +156,7 @@ void kzServer::Refuse(kzSocket* client, const uint8_t* address)
 
 void kzServer::DropClient(kzSocket* client)
 {
-    if (m_pClients->Find(client) >= 0) {
-        m_pClients->m_pSockets[m_pClients->Find(client)] = nullptr;
-        --m_ClientCount;
-    }
+    DeleteSocket(client);
     client->Close();
     // The client may be the one whose data is being delivered: it goes when the step ends.
     if (FreeSocket(client) < 0)
