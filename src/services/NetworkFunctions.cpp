@@ -77,21 +77,9 @@ const char* Host(RValue* args, int i)
     return host ? host : "";
 }
 
-void F_NETWORK_Create_Socket(R r, I, I, int, RValue* a)
-{
-    Result_SetReal(r, -1);
-    const int type = KZGetInt32(a, 0);
-    if (type == eSocketType_Bluetooth)
-        Bluetooth();
-    const int id = NewSocket((eSocketType)type);
-    if (id < 0)
-        return;
-    if (type == eSocketType_UDP)
-        g_SocketPool[id].m_pSocket->CreateSocket();
-    Result_SetReal(r, id);
-}
-
-void F_NETWORK_Create_Socket_Ext(R r, I, I, int, RValue* a)
+// network_create_socket (bound false) and network_create_socket_ext (bound: the descriptor is
+// made and bound to the port for either type; a failed bind frees the entry).
+void CreateSocket(R r, RValue* a, bool bound)
 {
     Result_SetReal(r, -1);
     const int type = KZGetInt32(a, 0);
@@ -101,12 +89,18 @@ void F_NETWORK_Create_Socket_Ext(R r, I, I, int, RValue* a)
     if (id < 0)
         return;
     kzSocket* s = g_SocketPool[id].m_pSocket;
-    if (type != eSocketType_Bluetooth && (s->CreateSocket() < 0 || s->BindAny(KZGetInt32(a, 1)) != 0)) {
+    if (bound && type != eSocketType_Bluetooth && (s->CreateSocket() < 0 || s->BindAny(KZGetInt32(a, 1)) != 0)) {
         FreeSocket(id);
         return;
     }
+    if (!bound && type == eSocketType_UDP)
+        s->CreateSocket();
     Result_SetReal(r, id);
 }
+
+void F_NETWORK_Create_Socket(R r, I, I, int, RValue* a) { CreateSocket(r, a, false); }
+
+void F_NETWORK_Create_Socket_Ext(R r, I, I, int, RValue* a) { CreateSocket(r, a, true); }
 
 void createServerHelper(R r, RValue* a, bool raw)
 {
@@ -176,23 +170,19 @@ void F_NETWORK_Connect_ex(R r, I, I, int, RValue* a)
     Result_SetReal(r, s->Connect(Host(a, 1), KZGetInt32(a, 2)));
 }
 
-void F_NETWORK_Send_Packet(R r, I, I, int, RValue* a)
+// network_send_packet and network_send_raw: (socket, buffer, size) written framed or as it is.
+void SendStream(R r, RValue* a, bool framed)
 {
     Result_SetReal(r, -1);
     kzSocket* s = Network_GetSocket(KZGetInt32(a, 0));
     const int size = KZGetInt32(a, 2);
     if (const uint8_t* data = s ? SendData(a, 1, size) : nullptr)
-        Result_SetReal(r, s->SendPacket(data, size));
+        Result_SetReal(r, framed ? s->SendPacket(data, size) : s->Write(data, size));
 }
 
-void F_NETWORK_Send_Raw(R r, I, I, int, RValue* a)
-{
-    Result_SetReal(r, -1);
-    kzSocket* s = Network_GetSocket(KZGetInt32(a, 0));
-    const int size = KZGetInt32(a, 2);
-    if (const uint8_t* data = s ? SendData(a, 1, size) : nullptr)
-        Result_SetReal(r, s->Write(data, size));
-}
+void F_NETWORK_Send_Packet(R r, I, I, int, RValue* a) { SendStream(r, a, true); }
+
+void F_NETWORK_Send_Raw(R r, I, I, int, RValue* a) { SendStream(r, a, false); }
 
 void F_NETWORK_Send_Broadcast(R r, I, I, int, RValue* a)
 {

@@ -16,6 +16,8 @@
 
 #include <poll.h>
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 SSocketPoolEntry g_SocketPool[SOCKET_POOL_SIZE];
@@ -209,7 +211,11 @@ void ThrowConnectingSocketNetworkEvent(int serverId, int socketId, int port, con
     Raise(false);
 }
 
-void ThrowNonBlockingConnectSocketNetworkEvent(int socketId, bool succeeded)
+namespace {
+
+// Raises a type 3 or 4 event of a socket id: the type, then the given number keys, then
+// the entry's peer address.
+void ThrowSocketEvent(int type, std::initializer_list<std::pair<const char*, int>> numbers, int socketId)
 {
     const char* ip;
     int port;
@@ -219,34 +225,26 @@ void ThrowNonBlockingConnectSocketNetworkEvent(int socketId, bool succeeded)
         CDS_Map* map = EventMap();
         if (!map)
             return;
-        map->Add("type", NET_NONBLOCKING_CONNECT, nullptr);
-        map->Add("socket", socketId, nullptr);
-        map->Add("id", socketId, nullptr);
-        map->Add("succeeded", succeeded ? 1 : 0, nullptr);
+        map->Add("type", type, nullptr);
+        for (const auto& [key, value] : numbers)
+            map->Add(key, value, nullptr);
         map->Add("ip", 0, ip);
         map->Add("port", port, nullptr);
     }
-    Raise(false);
+    Raise(type == NET_DATA);
+}
+
+} // namespace
+
+void ThrowNonBlockingConnectSocketNetworkEvent(int socketId, bool succeeded)
+{
+    ThrowSocketEvent(NET_NONBLOCKING_CONNECT, {{"socket", socketId}, {"id", socketId}, {"succeeded", succeeded ? 1 : 0}},
+                     socketId);
 }
 
 void ThrowNetworkEvent(int socketId, int bufferId, int size)
 {
-    const char* ip;
-    int port;
-    PeerOf(socketId, &ip, &port);
-    {
-        DS_AutoMutex lock;
-        CDS_Map* map = EventMap();
-        if (!map)
-            return;
-        map->Add("type", NET_DATA, nullptr);
-        map->Add("id", socketId, nullptr);
-        map->Add("buffer", bufferId, nullptr);
-        map->Add("size", size, nullptr);
-        map->Add("ip", 0, ip);
-        map->Add("port", port, nullptr);
-    }
-    Raise(true);
+    ThrowSocketEvent(NET_DATA, {{"id", socketId}, {"buffer", bufferId}, {"size", size}}, socketId);
 }
 
 void PollServersOnly()

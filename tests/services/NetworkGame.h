@@ -15,6 +15,7 @@
 #include "services/sockets/Server.h"
 #include "support/ErrorLines.h"
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -31,6 +32,14 @@ inline std::vector<SNetEvent> g_netEvents;
 // Runs inside each networking event after it was recorded.
 inline std::function<void(const SNetEvent&)> g_netHook;
 inline int64_t g_netNow = 1000000;
+
+// A fixed buffer holding text; its id.
+inline int TextBuffer(const std::string& text)
+{
+    const int id = CreateBuffer((int)text.size(), 0, 1);
+    memcpy(GetIBuffer(id)->m_pData, text.data(), text.size());
+    return id;
+}
 
 class NetworkGame : public RunningGame {
 protected:

@@ -19,14 +19,6 @@ const std::string ANSWER = Words({0x54454E4B, 1, 12});
 
 using NetworkServer = NetworkGame;
 
-// A buffer holding text; its id.
-int TextBuffer(const std::string& text)
-{
-    const int id = CreateBuffer((int)text.size(), 0, 1);
-    memcpy(GetIBuffer(id)->m_pData, text.data(), text.size());
-    return id;
-}
-
 TEST_F(NetworkServer, ClientLimitRefusesUntilAClientLeaves)
 {
     const int server = (int)Net("network_create_server", {Num(0), Num(0), Num(1)});

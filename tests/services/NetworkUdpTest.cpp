@@ -15,13 +15,6 @@ using testing::HasSubstr;
 
 using NetworkUdp = NetworkGame;
 
-int TextBuffer(const std::string& text)
-{
-    const int id = CreateBuffer((int)text.size(), 0, 1);
-    memcpy(GetIBuffer(id)->m_pData, text.data(), text.size());
-    return id;
-}
-
 TEST_F(NetworkUdp, ServerEventsCarryEachSendersAddress)
 {
     const int server = (int)Net("network_create_server", {Num(1), Num(0), Num(4)});

@@ -22,12 +22,6 @@ constexpr int SERVER_BUFFER_SIZE = 65536;
 constexpr int SERVER_BUFFER_GROWTH = 32768;
 constexpr int LISTEN_BACKLOG = 5;
 
-bool IsReply(const uint8_t* data, int size)
-{
-    return size >= 12 && Socket_ReadWord(data) == HANDSHAKE_WORD1 && Socket_ReadWord(data + 4) == HANDSHAKE_WORD2 &&
-           Socket_ReadWord(data + 8) == (uint32_t)HANDSHAKE_REPLY_SIZE;
-}
-
 // The dotted text of an IPv4 socket address as accept filled it.
 void FormatPeer(const uint8_t* address, char* ip)
 {
@@ -279,14 +273,8 @@ void kzServer::ProcessUDP()
     // Read until nothing is left: an empty datagram reports no waiting bytes.
     while (!m_Freed && s->m_Descriptor >= 0) {
         const int waiting = s->Peek();
-        if (waiting > m_ReceiveBufferSize) {
-            void* grown = MemoryManager::ReAlloc(m_pReceiveBuffer, (size_t)m_ReceiveBufferSize + SERVER_BUFFER_GROWTH,
-                                                 __FILE__, __LINE__, false);
-            if (grown) {
-                m_pReceiveBuffer = (uint8_t*)grown;
-                m_ReceiveBufferSize += SERVER_BUFFER_GROWTH;
-            }
-        }
+        if (waiting > m_ReceiveBufferSize)
+            Socket_GrowBlock(&m_pReceiveBuffer, &m_ReceiveBufferSize, m_ReceiveBufferSize + SERVER_BUFFER_GROWTH);
         char ip[16] = {};
         int port = 0;
         const int n = s->ReadFrom(m_pReceiveBuffer, m_ReceiveBufferSize, 0, ip, &port);
@@ -303,15 +291,13 @@ void kzServer::ProcessUDP()
 void kzServer::ProcessDataPacket(kzSocket* socket, const uint8_t* data, int size)
 {
     if (m_Type == eSocketType_TCP && socket->m_LinkState == LINK_WAIT_REPLY) {
-        if (!IsReply(data, size)) {
+        if (!Socket_IsHandshakeMessage(data, size, HANDSHAKE_REPLY_SIZE)) {
             dbg_csol->Output("ERROR: login failed\n");
             DropClient(socket);
             return;
         }
         uint8_t answer[HANDSHAKE_ANSWER_SIZE];
-        Socket_WriteWord(answer, HANDSHAKE_WORD1);
-        Socket_WriteWord(answer + 4, HANDSHAKE_WORD2);
-        Socket_WriteWord(answer + 8, HANDSHAKE_ANSWER_SIZE);
+        Socket_HandshakeMessage(answer, HANDSHAKE_ANSWER_SIZE);
         socket->Write(answer, HANDSHAKE_ANSWER_SIZE);
         socket->m_LinkState = LINK_CONNECTED;
         if (socket->m_DebuggerLink) {

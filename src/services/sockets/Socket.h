@@ -55,6 +55,13 @@ extern bool g_SocketInitDone;
 uint32_t Socket_ReadWord(const uint8_t* p);
 // Stores v at p little-endian.
 void Socket_WriteWord(uint8_t* p, uint32_t v);
+// Grows a memory-manager block to size bytes (never shrinks); false when it cannot be had.
+bool Socket_GrowBlock(uint8_t** block, int* blockSize, int size);
+// Writes the handshake's reply (size 16) or answer (size 12): the identifying words, the size,
+// zeros after.
+void Socket_HandshakeMessage(uint8_t* out, int size);
+// True when available bytes at data begin with the handshake message of that size.
+bool Socket_IsHandshakeMessage(const uint8_t* data, int available, int size);
 // Waits up to milliseconds for the descriptor to become readable (at once for -1).
 void Socket_WaitReadable(int descriptor, int milliseconds);
 

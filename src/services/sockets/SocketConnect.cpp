@@ -33,11 +33,7 @@ int PendingError(int descriptor)
 
 bool IsGreeting(const uint8_t* data) { return memcmp(data, HANDSHAKE_GREETING, HANDSHAKE_GREETING_SIZE) == 0; }
 
-bool IsAnswer(const uint8_t* data)
-{
-    return Socket_ReadWord(data) == HANDSHAKE_WORD1 && Socket_ReadWord(data + 4) == HANDSHAKE_WORD2 &&
-           Socket_ReadWord(data + 8) == (uint32_t)HANDSHAKE_ANSWER_SIZE;
-}
+bool IsAnswer(const uint8_t* data) { return Socket_IsHandshakeMessage(data, HANDSHAKE_ANSWER_SIZE, HANDSHAKE_ANSWER_SIZE); }
 
 bool Expired(int64_t since) { return Timing_Time() - since > (int64_t)g_network_connect_timeout * 1000; }
 
@@ -126,10 +122,8 @@ int kzSocket::ConnectWZV(const char* host, int port)
         return 0;
     }
     if (WaitHandshake(HANDSHAKE_GREETING_SIZE) == HANDSHAKE_GREETING_SIZE && IsGreeting(m_pReceiveBuffer)) {
-        uint8_t reply[HANDSHAKE_REPLY_SIZE] = {};
-        Socket_WriteWord(reply, HANDSHAKE_WORD1);
-        Socket_WriteWord(reply + 4, HANDSHAKE_WORD2);
-        Socket_WriteWord(reply + 8, HANDSHAKE_REPLY_SIZE);
+        uint8_t reply[HANDSHAKE_REPLY_SIZE];
+        Socket_HandshakeMessage(reply, HANDSHAKE_REPLY_SIZE);
         if (Write(reply, HANDSHAKE_REPLY_SIZE) == HANDSHAKE_REPLY_SIZE &&
             WaitHandshake(HANDSHAKE_ANSWER_SIZE) == HANDSHAKE_ANSWER_SIZE && IsAnswer(m_pReceiveBuffer)) {
             dbg_csol->Output("Socket Connected.\n");
@@ -168,10 +162,8 @@ int kzSocket::ProcessWZVHandshake()
         }
         const int n = Read(m_pReceiveBuffer, HANDSHAKE_GREETING_SIZE, 0);
         dbg_csol->Output("handshake wait1 read %d\n", n);
-        uint8_t reply[HANDSHAKE_REPLY_SIZE] = {};
-        Socket_WriteWord(reply, HANDSHAKE_WORD1);
-        Socket_WriteWord(reply + 4, HANDSHAKE_WORD2);
-        Socket_WriteWord(reply + 8, HANDSHAKE_REPLY_SIZE);
+        uint8_t reply[HANDSHAKE_REPLY_SIZE];
+        Socket_HandshakeMessage(reply, HANDSHAKE_REPLY_SIZE);
         if (n < HANDSHAKE_GREETING_SIZE || !IsGreeting(m_pReceiveBuffer) ||
             Write(reply, HANDSHAKE_REPLY_SIZE) != HANDSHAKE_REPLY_SIZE) {
             Close();

@@ -78,29 +78,35 @@ void kzSocket::AllocateBuffer(int size)
     m_ReceiveBufferSize = m_pReceiveBuffer ? size : 0;
 }
 
-bool kzSocket::GrowReceiveBuffer(int size)
+bool Socket_GrowBlock(uint8_t** block, int* blockSize, int size)
 {
-    if (size <= m_ReceiveBufferSize)
+    if (size <= *blockSize)
         return true;
-    void* p = MemoryManager::ReAlloc(m_pReceiveBuffer, (size_t)size, __FILE__, __LINE__, false);
+    void* p = MemoryManager::ReAlloc(*block, (size_t)size, __FILE__, __LINE__, false);
     if (!p)
         return false;
-    m_pReceiveBuffer = (uint8_t*)p;
-    m_ReceiveBufferSize = size;
+    *block = (uint8_t*)p;
+    *blockSize = size;
     return true;
 }
 
-bool kzSocket::GrowSendBuffer(int size)
+void Socket_HandshakeMessage(uint8_t* out, int size)
 {
-    if (size <= m_SendBufferSize)
-        return true;
-    void* p = MemoryManager::ReAlloc(m_pSendBuffer, (size_t)size, __FILE__, __LINE__, false);
-    if (!p)
-        return false;
-    m_pSendBuffer = (uint8_t*)p;
-    m_SendBufferSize = size;
-    return true;
+    memset(out, 0, (size_t)size);
+    Socket_WriteWord(out, HANDSHAKE_WORD1);
+    Socket_WriteWord(out + 4, HANDSHAKE_WORD2);
+    Socket_WriteWord(out + 8, (uint32_t)size);
 }
+
+bool Socket_IsHandshakeMessage(const uint8_t* data, int available, int size)
+{
+    return available >= 12 && Socket_ReadWord(data) == HANDSHAKE_WORD1 && Socket_ReadWord(data + 4) == HANDSHAKE_WORD2 &&
+           Socket_ReadWord(data + 8) == (uint32_t)size;
+}
+
+bool kzSocket::GrowReceiveBuffer(int size) { return Socket_GrowBlock(&m_pReceiveBuffer, &m_ReceiveBufferSize, size); }
+
+bool kzSocket::GrowSendBuffer(int size) { return Socket_GrowBlock(&m_pSendBuffer, &m_SendBufferSize, size); }
 
 int kzSocket::Create()
 {

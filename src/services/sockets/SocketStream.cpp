@@ -164,13 +164,8 @@ void kzSocket::SendDataToEvent(int size, const uint8_t* data)
         dbg_csol->Output("RCV : ");
         debug_display_buffer(dbg_csol, data, size);
     }
-    if (size > m_EventBufferSize) {
-        void* p = MemoryManager::ReAlloc(m_pEventBuffer, (size_t)size, __FILE__, __LINE__, false);
-        if (!p)
-            return;
-        m_pEventBuffer = (uint8_t*)p;
-        m_EventBufferSize = size;
-    }
+    if (!Socket_GrowBlock(&m_pEventBuffer, &m_EventBufferSize, size))
+        return;
     if (size > 0)
         memcpy(m_pEventBuffer, data, (size_t)size);
     const uint8_t* payload = m_pEventBuffer;
