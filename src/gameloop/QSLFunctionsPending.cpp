@@ -5,7 +5,5 @@
 
 // TODO(gameplay functions): action family.
 void InitActionFunctions() {}
-// TODO(platform services): networking and Steam families.
-void InitNetworkingFunctions() {}
+// TODO(platform services): Steam family.
 void InitSteamFunctions() {}
-void QuitNetworkingFunctions() {}

@@ -10,6 +10,16 @@ bool g_bWaitForDebuggerConnect = false;
 
 bool DebuggerIsConnected() { return false; }
 
+void ProcessDebugPacket(DbgSocket*, IBuffer*, const uint8_t*, int) {}
+
+void DebuggerSetConnected(bool) {}
+
+void DebuggerDestroyIPSocket() {}
+
+void Debug_DeleteALLBreakPoints() {}
+
+void Debug_StartStopTarget(bool) {}
+
 void DebuggerRunBackgroundMessageLoop() {}
 
 void DebuggerStopBackgroundMessageLoop() {}

@@ -1,0 +1,78 @@
+// kzServer: a listening TCP socket or a bound UDP socket with its table of client sockets.
+// Once per frame it polls its sockets without waiting, accepts new clients (refusing those
+// beyond its limits), runs the server side of the connect handshake, hands complete packets to
+// the networking event or, on a debugger link, to the debugger, and notices clients that went
+// away. Readiness is asked with poll(), so descriptors of any number fit.
+#pragma once
+
+#include "services/sockets/Socket.h"
+
+#include <cstdint>
+
+constexpr int SOCKET_TABLE_SLOTS = 1024;
+// The most clients a server may take (the listening socket needs a slot too).
+constexpr int SERVER_MAX_CLIENTS = 1014;
+
+// 1024 slots of sockets; a free slot is null.
+struct SSocketTable {
+    int m_capacity = SOCKET_TABLE_SLOTS;
+    int m_count = 0;
+    kzSocket* m_pSockets[SOCKET_TABLE_SLOTS] = {};
+
+    // Puts the socket in the first free slot; false when the table is full.
+    bool Add(kzSocket* socket);
+    // The slot holding the socket, or -1.
+    int Find(const kzSocket* socket) const;
+};
+
+class kzServer {
+public:
+    // No sockets, a 65536-byte receive buffer; the socket layer starts once.
+    explicit kzServer(bool raw);
+    // Deletes the listening socket, the tables and the buffer (not the clients: the pool owns
+    // them).
+    ~kzServer();
+    kzServer(const kzServer&) = delete;
+    kzServer& operator=(const kzServer&) = delete;
+
+    // Makes and binds the listening socket: 0, or a negative value (no listening socket then).
+    int Init(eSocketType type, int port, int clientLimit, bool debugger);
+    // One poll; nothing without a listening socket.
+    void Process();
+    void ProcessTCP();
+    void ProcessUDP();
+    // One complete packet or chunk from a client.
+    void ProcessDataPacket(kzSocket* socket, const uint8_t* data, int size);
+    // Takes the socket out of the client table (count less one); true when it was there.
+    bool DeleteSocket(kzSocket* socket);
+    // The server id and the listening socket's pool id.
+    void SetSocketID(int id);
+    // Writes one 44-byte debugger command packet.
+    void SendCommand(kzSocket* socket, int command);
+    void Render() {}
+    void Quit() {}
+
+    kzSocket* m_pListenSocket = nullptr;
+    SSocketTable* m_pClients;
+    SSocketTable* m_pReady;
+    uint8_t* m_pReceiveBuffer;
+    int m_ReceiveBufferSize;
+    int m_ReplyBufferSize = 131072;
+    int m_ServerId = -1;
+    bool m_Raw;
+    eSocketType m_Type = eSocketType_TCP;
+    int m_ClientLimit = SERVER_MAX_CLIENTS;
+    int m_ClientCount = 0;
+    // Set when the pool freed the server while one of its polls ran: the poll stops.
+    bool m_Freed = false;
+
+private:
+    // Accepts one connection on the listening socket.
+    void AcceptClient();
+    // Writes the refusal to a client and deletes it.
+    void Refuse(kzSocket* client, const uint8_t* address);
+    // A client that went away: the disconnect steps.
+    void Disconnect(kzSocket* client);
+    // Takes a client off the table and frees its pool entry with it.
+    void DropClient(kzSocket* client);
+};

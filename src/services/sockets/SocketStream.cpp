@@ -1,0 +1,267 @@
+// kzSocket's data paths: reassembling a received stream into framed packets or unframed
+// chunks, reading datagrams, handing data to the networking event, and sending framed packets
+// and datagrams. Announced sizes come from the peer and are checked before anything is grown
+// or read.
+
+#include "services/sockets/Server.h"
+#include "services/sockets/Socket.h"
+
+#include "containers/BufferTable.h"
+#include "core/Console.h"
+#include "core/MemoryManager.h"
+#include "core/Timing.h"
+#include "gameloop/CommandLine.h"
+#include "services/Networking.h"
+#include "services/ReliableUDP.h"
+
+#include <cstring>
+
+namespace {
+
+// An unframed chunk is handed over once it reaches this size, so a peer that never pauses
+// cannot grow the buffer without end.
+constexpr int UNFRAMED_CHUNK_LIMIT = 16 << 20;
+// Datagram receive buffers grow in steps of this size.
+constexpr int DATAGRAM_GROWTH = 32768;
+
+} // namespace
+
+int kzSocket::Refuse(uint32_t size)
+{
+    dbg_csol->Output("Network: refused a packet of %u bytes from %s\n", size, m_PeerIP);
+    Close();
+    m_ExpectedSize = 0;
+    m_BytesHeld = 0;
+    return -1;
+}
+
+int kzSocket::ReadMessageHeader()
+{
+    if (!GrowReceiveBuffer(PACKET_HEADER_SIZE))
+        return 0;
+    const int n = Read(m_pReceiveBuffer, PACKET_HEADER_SIZE, 0);
+    if (n <= 0)
+        return 0;
+    m_BytesHeld = n;
+    m_ExpectedSize = -1;
+    if (n == PACKET_HEADER_SIZE) {
+        const uint32_t magic = Socket_ReadWord(m_pReceiveBuffer);
+        const uint32_t word = Socket_ReadWord(m_pReceiveBuffer + 4);
+        const uint32_t size = Socket_ReadWord(m_pReceiveBuffer + 8);
+        if (magic == PACKET_MAGIC && word == PACKET_HEADER_SIZE) {
+            if (size > PACKET_MAX_PAYLOAD)
+                return Refuse(size);
+            m_ExpectedSize = (int)size + PACKET_HEADER_SIZE;
+        } else if (magic == DEBUG_PACKET_MAGIC && word == DEBUG_PACKET_WORD) {
+            if (size < 16 || size > PACKET_MAX_PAYLOAD)
+                return Refuse(size);
+            m_ExpectedSize = (int)size;
+        }
+        if (m_ExpectedSize > 0 && !GrowReceiveBuffer(m_ExpectedSize))
+            return Refuse((uint32_t)m_ExpectedSize);
+    }
+    return n;
+}
+
+void kzSocket::Deliver(kzServer* server)
+{
+    const int held = m_BytesHeld;
+    m_ExpectedSize = 0;
+    m_BytesHeld = 0;
+    if (server)
+        server->ProcessDataPacket(this, m_pReceiveBuffer, held);
+    else
+        SendDataToEvent(held, nullptr);
+}
+
+bool kzSocket::ReadAndProcessDataStream(kzServer* server)
+{
+    bool any = false;
+    // NOTE: an event run by a delivery may close this socket (the object stays until the
+    // network step ends): every turn checks the descriptor first.
+    while (m_Descriptor >= 0) {
+        if (m_ExpectedSize == 0) {
+            const int n = ReadMessageHeader();
+            if (n < 0)
+                return false;
+            if (n == 0)
+                break;
+            any = true;
+            // An empty framed packet is complete with its header.
+            if (m_ExpectedSize > 0 && m_BytesHeld >= m_ExpectedSize) {
+                Deliver(server);
+                continue;
+            }
+        }
+        const int limit = m_ExpectedSize > 0 ? m_ExpectedSize : m_ReceiveBufferSize;
+        // The read does not wait: nothing waiting ends the loop (unframed data goes to the
+        // final delivery, a framed packet waits for more), without a separate query first.
+        const int n = Read(m_pReceiveBuffer + m_BytesHeld, limit - m_BytesHeld, 0);
+        if (n <= 0)
+            break;
+        any = true;
+        m_BytesHeld += n;
+        if (m_ExpectedSize > 0 && m_BytesHeld >= m_ExpectedSize) {
+            Deliver(server);
+            continue;
+        }
+        if (m_BytesHeld >= m_ReceiveBufferSize) {
+            if (m_ReceiveBufferSize >= UNFRAMED_CHUNK_LIMIT || !GrowReceiveBuffer(m_ReceiveBufferSize * 2))
+                Deliver(server);
+        }
+    }
+    if (m_Descriptor >= 0 && m_ExpectedSize <= 0 && m_BytesHeld > 0)
+        Deliver(server);
+    return any;
+}
+
+int kzSocket::ReadDataStream(int max)
+{
+    if (max <= 0 || !GrowReceiveBuffer(max))
+        return 0;
+    int count = 0;
+    while (count < max && Peek() > 0) {
+        const int n = Read(m_pReceiveBuffer + count, max - count, 0);
+        if (n <= 0)
+            break;
+        count += n;
+    }
+    return count;
+}
+
+void kzSocket::ProcessUDP()
+{
+    // NOTE: reads go on until nothing is left rather than while the waiting count is above 0:
+    // an empty datagram reports 0 and would otherwise block every datagram behind it.
+    while (m_Descriptor >= 0) {
+        const int waiting = Peek();
+        if (waiting > m_ReceiveBufferSize)
+            GrowReceiveBuffer(m_ReceiveBufferSize + DATAGRAM_GROWTH);
+        char ip[16] = {};
+        int port = 0;
+        const int n = ReadFrom(m_pReceiveBuffer, m_ReceiveBufferSize, 0, ip, &port);
+        if (n < 0)
+            break;
+        if (n == 0)
+            continue;
+        memcpy(m_PeerIP, ip, sizeof m_PeerIP);
+        m_PeerPort = port;
+        const uint8_t* payload = m_pReceiveBuffer;
+        int size = n;
+        if (m_Reliable && !(payload = RelyFilterIncomingPacket(m_PoolId, m_pReceiveBuffer, n, ip, port, &size)))
+            continue;
+        SendDataToEvent(size, payload);
+    }
+}
+
+void kzSocket::SendDataToEvent(int size, const uint8_t* data)
+{
+    if (!data)
+        data = m_pReceiveBuffer;
+    if (size < 0)
+        return;
+    if (g_DebugNetworkOutput) {
+        dbg_csol->Output("RCV : ");
+        debug_display_buffer(dbg_csol, data, size);
+    }
+    if (!Socket_GrowBlock(&m_pEventBuffer, &m_EventBufferSize, size))
+        return;
+    if (size > 0)
+        memcpy(m_pEventBuffer, data, (size_t)size);
+    const uint8_t* payload = m_pEventBuffer;
+    int payloadSize = size;
+    if (size >= PACKET_HEADER_SIZE && Socket_ReadWord(payload) == PACKET_MAGIC &&
+        Socket_ReadWord(payload + 4) == PACKET_HEADER_SIZE) {
+        const uint32_t announced = Socket_ReadWord(payload + 8);
+        if (announced > (uint32_t)(size - PACKET_HEADER_SIZE)) {
+            // A datagram whose header claims more than it carries.
+            dbg_csol->Output("Network: refused a packet of %u bytes from %s\n", announced, m_PeerIP);
+            return;
+        }
+        payload += PACKET_HEADER_SIZE;
+        payloadSize = (int)announced;
+    }
+    int id = -1;
+    if (payloadSize > 0) {
+        id = CreateBuffer(payloadSize, 0, 1);
+        if (id < 0)
+            return;
+        memcpy(GetIBuffer(id)->m_pData, payload, (size_t)payloadSize);
+    }
+    IBuffer* buffer = GetIBuffer(id);
+    ThrowNetworkEvent(m_PoolId, id, payloadSize);
+    // The event may have deleted the buffer itself (and its id may name a new one since).
+    if (buffer && GetIBuffer(id) == buffer)
+        FreeIBuffer(id);
+}
+
+int kzSocket::SendPacket(const void* data, int size)
+{
+    if (size < 0 || size > (int)PACKET_MAX_PAYLOAD || !GrowSendBuffer(size + PACKET_HEADER_SIZE))
+        return -1;
+    if (g_DebugNetworkOutput) {
+        dbg_csol->Output("WRI : ");
+        debug_display_buffer(dbg_csol, (const uint8_t*)data, size);
+    }
+    Socket_WriteWord(m_pSendBuffer, PACKET_MAGIC);
+    Socket_WriteWord(m_pSendBuffer + 4, PACKET_HEADER_SIZE);
+    Socket_WriteWord(m_pSendBuffer + 8, (uint32_t)size);
+    if (size > 0)
+        memcpy(m_pSendBuffer + PACKET_HEADER_SIZE, data, (size_t)size);
+    return Write(m_pSendBuffer, size + PACKET_HEADER_SIZE);
+}
+
+int kzSocket::SendUDPPacket(const char* host, int port, const void* data, int size, bool framed)
+{
+    const int header = framed ? PACKET_HEADER_SIZE : 0;
+    if (size < 0 || size > (int)PACKET_MAX_PAYLOAD || !GrowSendBuffer(size + header))
+        return -1;
+    if (framed) {
+        Socket_WriteWord(m_pSendBuffer, PACKET_MAGIC);
+        Socket_WriteWord(m_pSendBuffer + 4, PACKET_HEADER_SIZE);
+        Socket_WriteWord(m_pSendBuffer + 8, (uint32_t)size);
+    }
+    if (size > 0)
+        memcpy(m_pSendBuffer + header, data, (size_t)size);
+    const int r = SendTo(host, port, m_pSendBuffer, size + header);
+    // A failed lookup (a positive resolver code) is a failure too, not a datagram sent.
+    if (r != 0)
+        return r < 0 ? r : -1;
+    return size + header;
+}
+
+void kzSocket::HandleMessage(kzServer* server)
+{
+    if (m_BytesHeld > 0)
+        Deliver(server);
+    m_ExpectedSize = 0;
+    m_BytesHeld = 0;
+}
+
+int kzSocket::WaitForData(int milliseconds, int max)
+{
+    CNetworkScope scope;
+    const int64_t start = Timing_Time();
+    for (;;) {
+        const int n = ReadDataStream(max);
+        if (n > 0 || m_Descriptor < 0 || Timing_Time() - start > (int64_t)milliseconds * 1000)
+            return n;
+        PollServersOnly();
+        Socket_WaitReadable(m_Descriptor, 1);
+    }
+}
+
+void kzSocket::InitSocket(eSocketType type)
+{
+    Close();
+    m_Type = type;
+    m_TransferFlags = 0;
+    m_LinkState = LINK_NEW;
+    m_DebuggerLink = m_Connecting = m_HandshakeWanted = m_Handshaking = m_Reliable = false;
+    m_HandshakeStep = 0;
+    m_HandshakeStart = m_ConnectStart = 0;
+    m_LastError = 0;
+    m_ReadTimeout = m_WriteTimeout = 120;
+    m_ExpectedSize = m_BytesHeld = 0;
+    m_PeerIP[0] = 0;
+}

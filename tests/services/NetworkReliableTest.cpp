@@ -1,0 +1,153 @@
+// Reliable UDP between a script socket and a raw peer that builds and reads the packets byte
+// for byte: the empty send, duplicates, the full acknowledgement ring, resending once per
+// interval and one packet per step, and damaged or short datagrams. Time moves only when the
+// test moves the engine clock.
+#include "NetworkGame.h"
+
+#include "containers/BufferTable.h"
+#include "core/CRC.h"
+#include "services/ReliableUDP.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+namespace {
+
+using testing::HasSubstr;
+
+// The check value over body, then body.
+std::string Checked(const std::string& body) { return Words({CalcCRC(body.data(), (int)body.size())}) + body; }
+
+// A packet of the type (with the id for types 1 and 2) and the payload.
+std::string Rely(uint8_t type, uint32_t id, const std::string& payload)
+{
+    return Checked(std::string(1, (char)type) + std::string(3, '\0') + (type != 0 ? Words({id}) : "") + payload);
+}
+
+class NetworkReliable : public NetworkGame {
+protected:
+    void SetUp() override
+    {
+        NetworkGame::SetUp();
+        m_socket = (int)Net("network_create_socket_ext", {Num(1), Num(0)});
+        ASSERT_GE(m_socket, 0);
+        m_port = PortOf(m_socket);
+        Net("network_set_config", {Num(2), Num(m_socket)});
+        m_peerPort = m_peer.BindUdp();
+    }
+    // Sends the first size bytes of text reliably to the peer; the result.
+    double SendReliable(const std::string& text)
+    {
+        const int id = CreateBuffer(text.empty() ? 1 : (int)text.size(), 0, 1);
+        memcpy(GetIBuffer(id)->m_pData, text.data(), text.size());
+        return Net("network_send_udp", {Num(m_socket), Str("127.0.0.1"), Num(m_peerPort), Num(id), Num((double)text.size())});
+    }
+
+    RawPeer m_peer;
+    int m_socket = -1, m_port = 0, m_peerPort = 0;
+};
+
+TEST_F(NetworkReliable, EmptySendSendsTheHeaderAndReturnsMinusFour)
+{
+    EXPECT_EQ(SendReliable(""), -4);
+    EXPECT_EQ(m_peer.Receive(), std::string("\x6d\x47\xcb\xee\x01\0\0\0\x01\0\0\0", 12));
+    EXPECT_EQ(SendReliable("abc"), 3);
+    EXPECT_EQ(m_peer.Receive(), Rely(1, 2, "abc"));
+}
+
+TEST_F(NetworkReliable, DuplicateRaisesOneEventAndIsLogged)
+{
+    ErrorLines debug(dbg_csol);
+    ASSERT_TRUE(m_peer.SendTo(m_port, Rely(1, 1, "once")));
+    ASSERT_TRUE(m_peer.SendTo(m_port, Rely(1, 1, "once")));
+    ASSERT_TRUE(m_peer.SendTo(m_port, Rely(0, 0, "plain")));
+    FrameWhenReadable(m_socket);
+    std::vector<SNetEvent> events = TakeEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].data, "once");
+    EXPECT_EQ(events[0]["port"], std::to_string(m_peerPort));
+    EXPECT_EQ(events[1].data, "plain");
+    EXPECT_THAT(debug.Text(), HasSubstr("Already received packet 1 from 127.0.0.1:" + std::to_string(m_peerPort)));
+}
+
+TEST_F(NetworkReliable, FullRingIsAcknowledgedAtOnce)
+{
+    std::string ids;
+    for (uint32_t id = 1; id <= 254; ++id) {
+        ASSERT_TRUE(m_peer.SendTo(m_port, Rely(1, id, "p")));
+        ids += Words({id});
+    }
+    FrameWhenReadable(m_socket);
+    EXPECT_EQ(TakeEvents().size(), 254u);
+    // No time has passed: only the full ring sends the acknowledgement.
+    EXPECT_EQ(m_peer.Receive(), Rely(2, 1, ids));
+    EXPECT_EQ(m_peer.Receive(20), "");
+}
+
+TEST_F(NetworkReliable, UnacknowledgedPacketsAreResentOnePerStep)
+{
+    EXPECT_EQ(SendReliable("first"), 5);
+    EXPECT_EQ(SendReliable("second"), 6);
+    const std::string first = m_peer.Receive(), second = m_peer.Receive();
+    ASSERT_EQ(first, Rely(1, 1, "first"));
+    ASSERT_EQ(second, Rely(1, 2, "second"));
+    Frames(1);
+    EXPECT_EQ(m_peer.Receive(20), "");
+    Advance(3100000);
+    Frames(1);
+    EXPECT_EQ(m_peer.Receive(), first);
+    EXPECT_EQ(m_peer.Receive(20), "");
+    Frames(1);
+    EXPECT_EQ(m_peer.Receive(), second);
+    Frames(1);
+    EXPECT_EQ(m_peer.Receive(20), "");
+    // The peer acknowledges the first (in its packet 1): from then on only the second comes
+    // again, after the acknowledgement of that acknowledgement (packet 3).
+    ASSERT_TRUE(m_peer.SendTo(m_port, Rely(2, 1, Words({1}))));
+    FrameWhenReadable(m_socket);
+    EXPECT_TRUE(TakeEvents().empty());
+    Advance(3100000);
+    Frames(2);
+    EXPECT_EQ(m_peer.Receive(), Rely(2, 3, Words({1})));
+    EXPECT_EQ(m_peer.Receive(), second);
+    EXPECT_EQ(m_peer.Receive(20), "");
+    // Freeing the socket drops its resend entries and peer records: nothing is sent again.
+    Net("network_destroy", {Num(m_socket)});
+    EXPECT_EQ(g_reliableHead, nullptr);
+    EXPECT_EQ(g_ack_head, nullptr);
+    Advance(3100000);
+    Frames(2);
+    EXPECT_EQ(m_peer.Receive(20), "");
+}
+
+TEST_F(NetworkReliable, DamagedOrShortDatagramsAreDropped)
+{
+    std::string changed = Rely(1, 1, "data");
+    changed[13] ^= 0x20;
+    const struct {
+        const char* name;
+        std::string datagram;
+        const char* line;
+    } cases[] = {
+        {"one changed byte", changed, "RELY: crc on incoming packet from 127.0.0.1:"},
+        {"five bytes", "\x01\x02\x03\x04\x01", "RELY: malformed packet from 127.0.0.1:"},
+        {"unknown type", Rely(7, 1, "x"), "RELY: malformed packet from 127.0.0.1:"},
+        {"reliable type with an 8-byte header", Checked(std::string("\x01\0\0\0", 4)),
+         "RELY: malformed packet from 127.0.0.1:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ErrorLines debug(dbg_csol);
+        ASSERT_TRUE(m_peer.SendTo(m_port, c.datagram));
+        FrameWhenReadable(m_socket);
+        EXPECT_TRUE(TakeEvents().empty());
+        EXPECT_THAT(debug.Text(), HasSubstr(c.line));
+    }
+    // None of them was taken for a packet: the id of the damaged one is still new.
+    ASSERT_TRUE(m_peer.SendTo(m_port, Rely(1, 1, "data")));
+    FrameWhenReadable(m_socket);
+    EXPECT_EQ(TakeEvents().size(), 1u);
+}
+
+} // namespace

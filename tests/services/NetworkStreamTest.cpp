@@ -1,0 +1,136 @@
+// Receiving a TCP stream: a raw peer sends framed, unframed, split and malformed data to a
+// script socket, which must deliver each packet once and whole, and refuse announced sizes it
+// cannot take by closing the connection. A socket destroyed inside its own data event, with
+// more data pending, goes cleanly.
+#include "NetworkGame.h"
+
+#include "gameloop/CommandLine.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using testing::HasSubstr;
+
+class NetworkStream : public NetworkGame {
+protected:
+    // A script TCP socket connected raw to the peer's listener; its id.
+    int ConnectClient()
+    {
+        const int port = m_peer.Listen();
+        const int id = (int)Net("network_create_socket", {Num(0)});
+        EXPECT_EQ(Net("network_connect_raw", {Num(id), Str("127.0.0.1"), Num(port)}), 0);
+        EXPECT_TRUE(m_peer.Accept());
+        m_port = port;
+        return id;
+    }
+
+    RawPeer m_peer;
+    int m_port = 0;
+};
+
+std::string Pattern(size_t n)
+{
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i)
+        s[i] = (char)(i * 7 + i / 251);
+    return s;
+}
+
+TEST_F(NetworkStream, PacketsAreReassembledAndBadHeadersRefused)
+{
+    const std::string big = Pattern(70000);
+    std::vector<std::string> split;
+    const std::string whole = Framed(big);
+    for (size_t at = 0; at < whole.size(); at += 10002)
+        split.push_back(whole.substr(at, 10002));
+    ASSERT_EQ(split.size(), 7u);
+    const std::string debugPacket = Words({0xBE11C0DE, 44, 16, 7});
+
+    const struct {
+        const char* name;
+        std::vector<std::string> pieces; // each sent, then one frame
+        std::vector<std::string> payloads;
+        const char* refused; // the refusal line, or null
+        const char* dump = nullptr; // with the network debug output on: the dump expected
+    } cases[] = {
+        {"two packets in one burst", {Framed("abc") + Framed("xy")}, {"abc", "xy"}, nullptr},
+        {"one packet in seven pieces", split, {big}, nullptr},
+        {"unframed text", {"hello"}, {"hello"}, nullptr, "RCV : 00000000 ::  68 65 6c 6c 6f\t h e l l o\n"},
+        {"empty packet, then one byte", {Framed("") + Framed("z")}, {"", "z"}, nullptr},
+        {"debugger packet on a plain socket", {debugPacket}, {debugPacket}, nullptr},
+        {"32 MiB header", {Words({0xDEADC0DE, 12, 32u << 20})}, {}, "refused a packet of 33554432 bytes from 127.0.0.1"},
+        {"debugger header below its own size", {Words({0xBE11C0DE, 44, 8})}, {}, "refused a packet of 8 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const int id = ConnectClient();
+        ErrorLines debug(dbg_csol);
+        g_DebugNetworkOutput = c.dump != nullptr;
+        for (size_t i = 0; i < c.pieces.size(); ++i) {
+            ASSERT_TRUE(m_peer.Send(c.pieces[i]));
+            FrameWhenReadable(id);
+            if (i + 1 < c.pieces.size())
+                EXPECT_TRUE(g_netEvents.empty()) << "delivered before the last piece";
+        }
+        std::vector<SNetEvent> events = TakeEvents();
+        ASSERT_EQ(events.size(), c.payloads.size());
+        for (size_t i = 0; i < events.size(); ++i) {
+            EXPECT_EQ(events[i]["type"], "3");
+            EXPECT_EQ(events[i]["id"], std::to_string(id));
+            EXPECT_EQ(events[i]["size"], std::to_string(c.payloads[i].size()));
+            EXPECT_EQ(events[i]["ip"], "127.0.0.1");
+            EXPECT_EQ(events[i]["port"], std::to_string(m_port));
+            EXPECT_EQ(events[i].data == c.payloads[i], true) << "payload " << i << " differs";
+            if (c.payloads[i].empty())
+                EXPECT_EQ(events[i]["buffer"], "-1");
+        }
+        g_DebugNetworkOutput = false;
+        if (c.dump)
+            EXPECT_THAT(debug.Text(), HasSubstr(c.dump));
+        if (c.refused) {
+            EXPECT_THAT(debug.Text(), HasSubstr(c.refused));
+            EXPECT_TRUE(m_peer.SeesClose());
+            EXPECT_EQ(Descriptor(id), -1);
+        } else {
+            EXPECT_THAT(debug.Text(), testing::Not(HasSubstr("refused")));
+        }
+        m_peer.Close();
+    }
+}
+
+TEST_F(NetworkStream, DestroyInsideOwnDataEventWithMoreDataPending)
+{
+    const std::string burst = Framed("one") + Framed("two") + Framed("three");
+    for (bool serverClient : {false, true}) {
+        SCOPED_TRACE(serverClient ? "a server's client" : "a client socket");
+        TearDown();
+        SetUp();
+        int id;
+        if (serverClient) {
+            const int server = (int)Net("network_create_server_raw", {Num(0), Num(0), Num(4)});
+            ASSERT_TRUE(m_peer.Connect(PortOf(server)));
+            FrameWhenReadable(server);
+            std::vector<SNetEvent> connected = TakeEvents();
+            ASSERT_EQ(connected.size(), 1u);
+            id = atoi(connected[0]["socket"].c_str());
+        } else {
+            id = ConnectClient();
+        }
+        g_netHook = [](const SNetEvent& e) { Net("network_destroy", {Num(atoi(e["id"].c_str()))}); };
+        ASSERT_TRUE(m_peer.Send(burst));
+        FrameWhenReadable(id);
+        std::vector<SNetEvent> events = TakeEvents();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].data, "one");
+        EXPECT_EQ(Network_GetSocket(id), nullptr);
+        EXPECT_TRUE(m_peer.SeesClose());
+        Frames(2);
+        EXPECT_TRUE(g_netEvents.empty());
+        m_peer.Close();
+    }
+}
+
+} // namespace
