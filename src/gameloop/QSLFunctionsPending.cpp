@@ -7,7 +7,6 @@
 void InitActionFunctions() {}
 // TODO(physics): physics family.
 void InitPhysicsFunctions() {}
-// TODO(platform services): networking and Steam families.
+// TODO(platform services): networking family.
 void InitNetworkingFunctions() {}
-void InitSteamFunctions() {}
 void QuitNetworkingFunctions() {}
