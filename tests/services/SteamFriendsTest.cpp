@@ -16,7 +16,7 @@ namespace {
 
 constexpr int64_t USER = 76561197960287930;
 
-const std::string STATE = R"({"user": {"id": 76561197960287930, "name": "Alice", "loggedOn": true},
+const std::string STATE = R"({"appId": 480, "user": {"id": 76561197960287930, "name": "Alice", "loggedOn": true},
     "personas": {"77": "Bob \"the\" \\ builder"},
     "languages": {"current": "german", "available": "english,german"}})";
 
