@@ -6,6 +6,7 @@
 
 #include "containers/BufferTable.h"
 #include "services/steam/SteamFunctions.h"
+#include "services/steam/SteamLeaderboardRecord.h"
 #include "support/Values.h"
 
 #include <gmock/gmock.h>
@@ -184,4 +185,31 @@ TEST_F(SteamGame, BoardsNeedALoggedOnUser)
         EXPECT_EQ(result, c.result) << c.line;
     }
     EXPECT_THAT(Calls({"Find", "Upload", "Download"}), IsEmpty());
+}
+
+// Names are cut to 128 bytes before escaping, never inside a UTF-8 sequence; an entry without
+// detail values has no "data".
+TEST(SteamLeaderboardText, NamesAreCutBeforeEscaping)
+{
+    static std::string name;
+    const struct {
+        std::string name;
+        std::string written;
+    } cases[] = {
+        {std::string(127, 'a') + "\"b", std::string(127, 'a') + "\\\""},
+        {std::string(200, '\\'), std::string(256, '\\')},
+        {std::string(127, 'a') + "\xC3\xA9", std::string(127, 'a')},
+        {std::string(126, 'a') + "\xC3\xA9", std::string(126, 'a') + "\xC3\xA9"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        static SLeaderboardDownloadRecord record;
+        memset(&record, 0, sizeof record);
+        record.count = 1;
+        record.entries[0] = {1, 3, -7, 0, 0};
+        name = c.name;
+        EXPECT_EQ(Steam_LeaderboardEntriesText(record, [](uint64_t) { return name.c_str(); }),
+                  "{\n\"entries\": [\n{ \"name\":\"" + c.written + "\" , \"score\":-7 , \"rank\":3 }\n]}")
+            << c.name;
+    }
 }
