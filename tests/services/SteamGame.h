@@ -5,18 +5,11 @@
 
 #include "SteamProject.h"
 
-#include "core/Console.h"
-#include "core/GameFlags.h"
-#include "core/MemoryManager.h"
 #include "databuilder/DataBuilder.h"
 #include "gameloop/ChunkDispatch.h"
-#include "gameloop/CodeBinding.h"
-#include "gameloop/DataFile.h"
 #include "gameloop/GameFile.h"
-#include "gameloop/MainLoop.h"
+#include "gameloop/GameLoader.h"
 #include "gameloop/PrepareGame.h"
-#include "gameloop/Run.h"
-#include "gameloop/StartUp.h"
 #include "services/Steam.h"
 #include "support/TestSaveArea.h"
 
@@ -56,15 +49,9 @@ protected:
     {
         g_SteamStepHook = nullptr;
         if (m_started) {
-            Run_EndGame();
-            Run_Running = false;
-            Quit();
-            FINALIZE_Run_Global();
-            CodeBinding_SetProject(nullptr);
-            Console_SetInitOutput(false);
-            g_isTolvar = g_fJSGarbageCollection = g_subFunctionsOption = false;
-            g_bRoomSpeedSync = true;
-            New_Room = -1;
+            testing::internal::CaptureStdout();
+            EndAndUnloadGame();
+            testing::internal::GetCapturedStdout();
         }
         g_SteamAppId = 0;
         g_bUseSteam = g_bSteamInitFailed = false;
