@@ -17,6 +17,7 @@
 #include "render/DrawColour.h"
 #include "render/Graphics.h"
 #include "rooms/GraphicsWindow.h"
+#include "services/Steam.h"
 #include "vm/VM.h"
 
 #include <cstdlib>
@@ -289,6 +290,9 @@ void Platform_SetupM(IniFile* ini)
     IniNumber(ini, "MajorVersion", g_MajorVersion);
     IniNumber(ini, "MinorVersion", g_MinorVersion);
     IniNumber(ini, "BuildVersion", g_BuildVersion);
+    // The release id of the game service, kept here in place of the bundle's property list.
+    if (const char* id = ini->ReadString("Mac", "KZMacSteamId", nullptr))
+        MacAppSteamInit(id);
 }
 
 void Platform_Setup(IniFile* ini)

@@ -57,7 +57,8 @@ void Option_Init();
 bool Option_Load(const uint8_t* body, int size, const uint8_t* base);
 // Frees the constant tables.
 void Option_Quit();
-// options.ini: the display name, copyright and version keys, then the orientations, "Debug"
+// options.ini: the display name, copyright and version keys and the game service's release id
+// ("KZMacSteamId", which starts the service), then the orientations, "Debug"
 // and "Trace".
 void Platform_SetupM(IniFile* ini);
 void Platform_Setup(IniFile* ini);

@@ -5,5 +5,3 @@
 
 // TODO(gameplay functions): action family.
 void InitActionFunctions() {}
-// TODO(platform services): Steam family.
-void InitSteamFunctions() {}

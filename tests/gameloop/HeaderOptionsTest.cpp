@@ -31,6 +31,8 @@ protected:
     {
         // What a fresh start has before any header is read.
         g_SteamAppId = 0;
+        // The header's id would start the game service: a failed start keeps it from starting.
+        g_bSteamInitFailed = true;
         g_DebuggerServerPort = 6502;
         g_WadGameSpeed = 0;
         Header_Free();
@@ -39,12 +41,13 @@ protected:
     {
         UnloadGame();
         ProcessCommandLine("");
+        g_bSteamInitFailed = false;
     }
     bool Load(const std::string& json, SDataBuilderLayout* layout = nullptr)
     {
         std::string out;
         bool ok = LoadGameQuietly(BuildGame(json, layout), out);
-        EXPECT_EQ(out, "");
+        EXPECT_EQ(out, "Steam already initialised\n");
         return ok;
     }
 };
