@@ -46,6 +46,8 @@ public:
     unsigned m_alBuffer = (unsigned)-1;
     float m_gainStep = 0.0f;
     int32_t m_fadeTicks = 0;
+    // Where a running fade ends: its last step lands there, free of rounding.
+    float m_fadeTarget = 0.0f;
     bool m_bStreamed = false;
     bool m_bCompressed = false;
     bool m_bDecompressAtLoad = false;
