@@ -252,12 +252,10 @@ int Audio_PlaySoundOn(int emitter, int soundId, int loop, double priority)
         return -1;
     }
     cAudio_Sound* sound = Audio_GetSound(soundId);
-    if (!Audio_CheckPlayable(soundId, sound))
-        return 0;
-    CNoise* voice = Audio_GetSoundSourceToPlay(soundId, (float)priority);
+    int refusal = 0;
+    CNoise* voice = Audio_VoiceForPlay(soundId, sound, loop, priority, refusal);
     if (!voice)
-        return -1;
-    Audio_TakeVoice(voice, soundId, loop, (float)priority);
+        return refusal;
     e->AddNoiseToEmitter(voice);
     ReportError("Error prior to playing sample %d\n");
     const ALuint source = SourceOf(voice);

@@ -95,6 +95,6 @@ void Audio_SoundSetListenerMask(int handle, uint32_t mask);
 void Audio_FalloffSet(int model);
 
 // Frame step: the emitters' positions to their voices, finished voices let go. Quit: every
-// emitter's voice list emptied.
+// emitter freed with its voice list (a new start hands out ids from 0 again).
 void Audio_UpdateEmitters();
 void Audio_ClearEmitterVoices();

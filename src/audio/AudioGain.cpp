@@ -139,7 +139,8 @@ void Audio_SetGainForNoise(CNoise* voice, float gain, int time)
 {
     if (g_fNoAudio || !voice)
         return;
-    if (ChangeGain(voice->m_gain, voice->m_gainStep, voice->m_fadeTicks, voice->m_fadeTarget, std::max(gain, 0.0f), time))
+    const float target = std::max(gain, 0.0f);
+    if (ChangeGain(voice->m_gain, voice->m_gainStep, voice->m_fadeTicks, voice->m_fadeTarget, target, time))
         setGainForNoiseImmediate(voice);
 }
 

@@ -112,6 +112,18 @@ bool Audio_CheckPlayable(int soundId, const cAudio_Sound* sound)
 }
 
 
+CNoise* Audio_VoiceForPlay(int soundId, const cAudio_Sound* sound, int loop, double priority, int& refusal)
+{
+    refusal = 0;
+    if (!Audio_CheckPlayable(soundId, sound))
+        return nullptr;
+    refusal = -1;
+    CNoise* voice = Audio_GetSoundSourceToPlay(soundId, (float)priority);
+    if (voice)
+        Audio_TakeVoice(voice, soundId, loop, (float)priority);
+    return voice;
+}
+
 void Audio_CreateSources(int n)
 {
     g_NumSources = n;
@@ -266,12 +278,10 @@ int Audio_PlaySoundAt(int soundId, double x, double y, double z, double referenc
     if (g_fNoAudio || !g_UseNewAudio)
         return -1;
     cAudio_Sound* sound = Audio_GetSound(soundId);
-    if (!Audio_CheckPlayable(soundId, sound))
-        return 0;
-    CNoise* voice = Audio_GetSoundSourceToPlay(soundId, (float)priority);
+    int refusal = 0;
+    CNoise* voice = Audio_VoiceForPlay(soundId, sound, loop, priority, refusal);
     if (!voice)
-        return -1;
-    Audio_TakeVoice(voice, soundId, loop, (float)priority);
+        return refusal;
     ReportALError("Error prior to playing sample\n");
     const ALuint source = g_pAudioSources[voice->m_sourceIndex];
     alSourcei(source, AL_SOURCE_RELATIVE, 0);

@@ -70,6 +70,9 @@ bool Audio_CheckPlayable(int soundId, const cAudio_Sound* sound);
 // A voice taken for a new play: the next handle, the sound, gain 1 without a fade, the global
 // listener mask.
 void Audio_TakeVoice(CNoise* voice, int soundId, int loop, float priority);
+// The voice taken for a positioned play of a sound: null when the play is refused (refusal 0,
+// with its message) or no voice can be had (refusal -1).
+CNoise* Audio_VoiceForPlay(int soundId, const cAudio_Sound* sound, int loop, double priority, int& refusal);
 // Starts the voice on the sound; false (the voice stays free) when it cannot play.
 bool Audio_StartSoundNoise(cAudio_Sound* sound, CNoise* voice);
 

@@ -61,7 +61,8 @@ protected:
     }
     void WriteBundleFile(const std::string& name, const std::vector<uint8_t>& bytes)
     {
-        std::ofstream(m_bundle + name, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
+        std::ofstream out(m_bundle + name, std::ios::binary);
+        out.write((const char*)bytes.data(), (std::streamsize)bytes.size());
     }
     std::string m_bundle, m_oldBundle;
 };
