@@ -1,6 +1,5 @@
 // Gains, pitches, fades and track positions of sounds and voices.
-// TODO(audio gains): placeholders until gains and fades exist: the setters do nothing, the getters give
-// the defaults (gain 0, pitch 1, position 0), and the frame step's fade passes do nothing.
+// A timed gain change (ms) runs in whole frames at the game's frame rate.
 #pragma once
 
 class CNoise;

@@ -40,11 +40,12 @@ void Audio_Init(SoundHardware* hardware)
         return;
     if (!g_pAudioListener)
         g_pAudioListener = new CListener;
+    g_pAudioListener->Reset();
     Audio_CreateSources(g_MaxNumPlayingSounds + 1);
     alDistanceModel(AL_INVERSE_DISTANCE);
-    alListener3f(AL_POSITION, 0.0f, 0.0f, 0.0f);
-    const ALfloat orientation[6] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f};
-    alListenerfv(AL_ORIENTATION, orientation);
+    Audio_SetListenerPosition(0, 0.0, 0.0, 0.0);
+    Audio_SetListenerOrientation(0, 0.0, 0.0, 1.0, 0.0, 1.0, 0.0);
+    g_pAudioListener->Update();
     checkAL("Audio_Init");
 }
 

@@ -52,18 +52,6 @@ void ResolveStreamPath(cAudio_Sound* sound)
         sound->m_pResolvedPath = KZStrDup(path);
 }
 
-// The new voice for a play: the next handle, the sound and a fresh gain.
-void TakeVoice(CNoise* voice, int soundId, int loop, float priority)
-{
-    voice->m_handle = g_NoiseHandleIndex++;
-    voice->m_soundId = soundId;
-    voice->m_gain = 1.0f;
-    voice->m_fadeTicks = 0;
-    voice->m_listenerMask = g_GlobalListenerMask;
-    voice->m_bLoop = loop > 0;
-    voice->m_priority = priority;
-}
-
 // The reuse pass: a free voice, or an uncompressed one whose source has finished.
 CNoise* ReusableVoice(bool newIsOgg)
 {
@@ -95,8 +83,22 @@ CNoise* ReusableVoice(bool newIsOgg)
     return nullptr;
 }
 
+} // namespace
+
+// The new voice for a play: the next handle, the sound and a fresh gain.
+void Audio_TakeVoice(CNoise* voice, int soundId, int loop, float priority)
+{
+    voice->m_handle = g_NoiseHandleIndex++;
+    voice->m_soundId = soundId;
+    voice->m_gain = 1.0f;
+    voice->m_fadeTicks = 0;
+    voice->m_listenerMask = g_GlobalListenerMask;
+    voice->m_bLoop = loop > 0;
+    voice->m_priority = priority;
+}
+
 // Messages of a play refused before a voice is sought; true when the play may go on.
-bool CheckPlayable(int soundId, const cAudio_Sound* sound)
+bool Audio_CheckPlayable(int soundId, const cAudio_Sound* sound)
 {
     if (!sound) {
         dbg_csol->Output("Error: no sound exists for soundid %d\n", soundId);
@@ -109,7 +111,18 @@ bool CheckPlayable(int soundId, const cAudio_Sound* sound)
     return true;
 }
 
-} // namespace
+
+CNoise* Audio_VoiceForPlay(int soundId, const cAudio_Sound* sound, int loop, double priority, int& refusal)
+{
+    refusal = 0;
+    if (!Audio_CheckPlayable(soundId, sound))
+        return nullptr;
+    refusal = -1;
+    CNoise* voice = Audio_GetSoundSourceToPlay(soundId, (float)priority);
+    if (voice)
+        Audio_TakeVoice(voice, soundId, loop, (float)priority);
+    return voice;
+}
 
 void Audio_CreateSources(int n)
 {
@@ -237,16 +250,16 @@ int Audio_PlaySound(int soundId, double priority, int loop)
         return -1;
     cAudio_Sound* sound = Audio_GetSound(soundId);
     if (!sound) {
-        CheckPlayable(soundId, sound);
+        Audio_CheckPlayable(soundId, sound);
         return 0;
     }
-    if (!CheckPlayable(soundId, sound))
+    if (!Audio_CheckPlayable(soundId, sound))
         return -1;
     CNoise* voice = Audio_GetSoundSourceToPlay(soundId, (float)priority);
     if (!voice || (IsQueueId(soundId) && SourceState(voice) == AL_PLAYING))
         return -1;
     ReportALError("Error before playing sample %d\n");
-    TakeVoice(voice, soundId, loop, (float)priority);
+    Audio_TakeVoice(voice, soundId, loop, (float)priority);
     const ALuint source = g_pAudioSources[voice->m_sourceIndex];
     alSourcef(source, AL_MAX_DISTANCE, g_Audio_Max_Distance);
     alSourcef(source, AL_GAIN, sound->m_gain);
@@ -265,12 +278,10 @@ int Audio_PlaySoundAt(int soundId, double x, double y, double z, double referenc
     if (g_fNoAudio || !g_UseNewAudio)
         return -1;
     cAudio_Sound* sound = Audio_GetSound(soundId);
-    if (!CheckPlayable(soundId, sound))
-        return 0;
-    CNoise* voice = Audio_GetSoundSourceToPlay(soundId, (float)priority);
+    int refusal = 0;
+    CNoise* voice = Audio_VoiceForPlay(soundId, sound, loop, priority, refusal);
     if (!voice)
-        return -1;
-    TakeVoice(voice, soundId, loop, (float)priority);
+        return refusal;
     ReportALError("Error prior to playing sample\n");
     const ALuint source = g_pAudioSources[voice->m_sourceIndex];
     alSourcei(source, AL_SOURCE_RELATIVE, 0);
@@ -301,7 +312,7 @@ int Audio_PlayInSyncGroup(int group, int soundId)
         dbg_csol->Output("Error: cannot play uncompressed sounds in a sync group\n");
         return -1;
     }
-    if (!CheckPlayable(soundId, sound))
+    if (!Audio_CheckPlayable(soundId, sound))
         return -1;
     ResolveStreamPath(sound);
     return g_OggAudio.Play_Sound(-1, sound, false, 0.0f, 1, group);

@@ -31,6 +31,8 @@ public:
     float m_gain = 1.0f;
     float m_gainStep = 0.0f;
     int32_t m_fadeTicks = 0;
+    // Where a running fade ends: its last step lands there, free of rounding.
+    float m_fadeTarget = 0.0f;
     int32_t m_syncGroup = -1;
     uint32_t m_listenerMask = 1;
     CEmitter* m_pEmitter = nullptr;
@@ -62,6 +64,15 @@ void Audio_FreeSources();
 // A voice for a new play of the sound at priority: a finished one, a new one, or the earliest
 // of the lowest priority below it (stopped at once); null when none can be had.
 CNoise* Audio_GetSoundSourceToPlay(int soundId, float priority);
+// Messages of a play refused before a voice is sought (no sound, its group not loaded); true
+// when the play may go on.
+bool Audio_CheckPlayable(int soundId, const cAudio_Sound* sound);
+// A voice taken for a new play: the next handle, the sound, gain 1 without a fade, the global
+// listener mask.
+void Audio_TakeVoice(CNoise* voice, int soundId, int loop, float priority);
+// The voice taken for a positioned play of a sound: null when the play is refused (refusal 0,
+// with its message) or no voice can be had (refusal -1).
+CNoise* Audio_VoiceForPlay(int soundId, const cAudio_Sound* sound, int loop, double priority, int& refusal);
 // Starts the voice on the sound; false (the voice stays free) when it cannot play.
 bool Audio_StartSoundNoise(cAudio_Sound* sound, CNoise* voice);
 

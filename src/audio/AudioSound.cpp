@@ -161,6 +161,12 @@ bool Audio_WAVs(const uint8_t* body, int size, const uint8_t* base, int group)
     std::vector<SAudioEntry> entries;
     if (!AUDO_ReadEntries(body, size, base, entries))
         return false;
+    Audio_BindEntries(entries, group);
+    return true;
+}
+
+void Audio_BindEntries(const std::vector<SAudioEntry>& entries, int group)
+{
     for (cAudio_Sound* sound : items) {
         if (!sound)
             continue;
@@ -173,7 +179,6 @@ bool Audio_WAVs(const uint8_t* body, int size, const uint8_t* base, int group)
         sound->m_pData = valid ? entries[(size_t)index].m_pBytes : nullptr;
         sound->m_dataLength = valid ? entries[(size_t)index].m_length : 0;
     }
-    return true;
 }
 
 void Audio_Prepare()

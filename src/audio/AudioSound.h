@@ -9,6 +9,7 @@
 #include <vector>
 
 class CNoise;
+struct SAudioEntry;
 
 constexpr int BASE_SOUND_INDEX = 400000;
 constexpr int BUFFER_SOUND_BASE = 100000;
@@ -46,6 +47,8 @@ public:
     unsigned m_alBuffer = (unsigned)-1;
     float m_gainStep = 0.0f;
     int32_t m_fadeTicks = 0;
+    // Where a running fade ends: its last step lands there, free of rounding.
+    float m_fadeTarget = 0.0f;
     bool m_bStreamed = false;
     bool m_bCompressed = false;
     bool m_bDecompressAtLoad = false;
@@ -78,6 +81,8 @@ bool Audio_Load(const uint8_t* body, int size, const uint8_t* base);
 bool AudioGroup_Load(const uint8_t* body, int size, const uint8_t* base);
 // Binds the sounds of one audio group to the "AUDO" table of the file that holds it.
 bool Audio_WAVs(const uint8_t* body, int size, const uint8_t* base, int group);
+// Points the sounds of one audio group at their entries of a checked "AUDO" table.
+void Audio_BindEntries(const std::vector<SAudioEntry>& entries, int group);
 // Prepares the sounds of group 0 at game start; those of one group (on its loader).
 void Audio_Prepare();
 void Audio_PrepareGroup(int group);

@@ -13,6 +13,7 @@ void COggAudio::Stop_Sound(int) {}
 void COggAudio::Seek_Sound(int, float) {}
 void COggAudio::Pause_Sound(int) {}
 void COggAudio::Resume_Sound(int) {}
+SOggChannel* COggAudio::GetOggChannel(int, int) { return nullptr; }
 
 void COggAudio::Tick(std::vector<CNoise*>&)
 {

@@ -5,10 +5,19 @@
 // tick only frees destroyed streams, which no channel can still be playing.
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 class CNoise;
 class cAudio_Sound;
+
+// One streaming channel's state as the game thread reads it for track positions.
+struct SOggChannel {
+    // Blocks that finished playing since the stream last started or seeked.
+    std::atomic<int> m_consumed{0};
+    // The start offset of the last play, or the target of the last seek, in seconds.
+    std::atomic<float> m_startTime{0.0f};
+};
 
 class COggAudio {
 public:
@@ -21,6 +30,8 @@ public:
     void Seek_Sound(int sourceIndex, float seconds);
     void Pause_Sound(int sourceIndex);
     void Resume_Sound(int sourceIndex);
+    // The channel of a source (sync group -1) or of a sync group playing on it; null for none.
+    SOggChannel* GetOggChannel(int sourceIndex, int syncGroup);
     // Per frame with the engine's voices: errors written, idle channels' voices freed, destroyed
     // streams freed, finished sync groups deleted.
     void Tick(std::vector<CNoise*>& voices);

@@ -167,8 +167,8 @@ namespace
 typedef bool (*FBuildText)(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out,
                            std::string& error);
 
-// Reads the description at jsonPath, builds it with build and writes outPath.
-bool BuildFile(FBuildText build, const char* jsonPath, const char* outPath, std::string& error)
+// Reads the description text at jsonPath; false with error set when it cannot.
+bool ReadDescription(const char* jsonPath, std::string& text, std::string& error)
 {
     std::FILE* in = std::fopen(jsonPath, "rb");
     if (in == nullptr)
@@ -176,7 +176,6 @@ bool BuildFile(FBuildText build, const char* jsonPath, const char* outPath, std:
         error = std::string("cannot open ") + jsonPath;
         return false;
     }
-    std::string text;
     char chunk[65536];
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0)
@@ -193,6 +192,15 @@ bool BuildFile(FBuildText build, const char* jsonPath, const char* outPath, std:
         error = std::string(jsonPath) + ": not a text file";
         return false;
     }
+    return true;
+}
+
+// Reads the description at jsonPath, builds it with build and writes outPath.
+bool BuildFile(FBuildText build, const char* jsonPath, const char* outPath, std::string& error)
+{
+    std::string text;
+    if (!ReadDescription(jsonPath, text, error))
+        return false;
 
     std::string path(jsonPath);
     size_t slash = path.find_last_of('/');
@@ -227,11 +235,71 @@ bool BuildGame(const char* jsonText, const char* baseDir, std::vector<uint8_t>& 
 {
     return DataBuilder_Build(jsonText, baseDir, out, error);
 }
+
+// The folder of a path, with its trailing slash ("" for a bare name).
+std::string FolderOf(const char* path)
+{
+    const std::string p(path);
+    const size_t slash = p.find_last_of('/');
+    return slash == std::string::npos ? "" : p.substr(0, slash + 1);
+}
 } // namespace
+
+bool DataBuilder_BuildAudioGroups(const char* jsonText, const char* baseDir, std::vector<std::vector<uint8_t>>& files,
+                                  std::string& error)
+{
+    files.clear();
+    std::vector<uint8_t> unused;
+    return BuildFromText(jsonText, baseDir, unused, error, [&](CBuildContext& ctx, json_object* root) {
+        CJsonArray groups(ctx, ctx.Section("audioGroups"), "audioGroups");
+        files.resize(static_cast<size_t>(groups.Size()));
+        for (int k = 1; k < groups.Size() && !ctx.Failed(); ++k)
+        {
+            json_object* audio = nullptr;
+            if (!json_object_object_get_ex(groups.At(k), "audio", &audio) || audio == nullptr)
+                continue;
+            // The group's list read as the "audio" section of a file of its own.
+            json_object* groupRoot = json_object_new_object();
+            json_object_object_add(groupRoot, "audio", json_object_get(audio));
+            CBuildContext groupCtx(groupRoot, ctx.BaseDir());
+            CChunkBuffer chunk(groupCtx.Labels(), groupCtx.Strings(), 0, "AUDO");
+            const bool ok = DataBuilder_WriteAUDO(groupCtx, chunk) && !groupCtx.Failed() &&
+                            (chunk.Align4(), DataBuilder_Layout(groupCtx, {&chunk}, {}, files[k], nullptr));
+            if (!ok)
+                ctx.Fail("audioGroups[" + std::to_string(k) + "].audio", groupCtx.Error());
+            json_object_put(groupRoot);
+        }
+        (void)root;
+        return !ctx.Failed();
+    });
+}
 
 bool DataBuilder_BuildFile(const char* jsonPath, const char* outPath, std::string& error)
 {
-    return BuildFile(BuildGame, jsonPath, outPath, error);
+    if (!BuildFile(BuildGame, jsonPath, outPath, error))
+        return false;
+    std::string text;
+    if (!ReadDescription(jsonPath, text, error))
+        return false;
+    const std::string folder = FolderOf(jsonPath);
+    std::vector<std::vector<uint8_t>> groups;
+    if (!DataBuilder_BuildAudioGroups(text.c_str(), folder.empty() ? "." : folder.c_str(), groups, error))
+        return false;
+    for (size_t k = 1; k < groups.size(); ++k)
+    {
+        if (groups[k].empty())
+            continue;
+        const std::string path = FolderOf(outPath) + "audiogroup" + std::to_string(k) + ".dat";
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        bool written = f != nullptr && std::fwrite(groups[k].data(), 1, groups[k].size(), f) == groups[k].size();
+        written = f != nullptr && std::fclose(f) == 0 && written;
+        if (!written)
+        {
+            error = "cannot write " + path;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool DataBuilder_BuildVectorSprite(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out,

@@ -48,8 +48,9 @@ struct SDataBuilderLayout
 bool DataBuilder_Build(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out,
                        std::string& error, SDataBuilderLayout* layout = nullptr);
 
-// Builds from the JSON file at jsonPath (files resolved beside it) and writes outPath;
-// an existing outPath is replaced only when the whole build succeeded.
+// Builds from the JSON file at jsonPath (files resolved beside it) and writes outPath, and the
+// audio group files beside it; an existing outPath is replaced only when the whole build
+// succeeded.
 bool DataBuilder_BuildFile(const char* jsonPath, const char* outPath, std::string& error);
 
 // Builds the bytes of a ".kzs" vector sprite file from a JSON vector description (the format
@@ -59,6 +60,13 @@ bool DataBuilder_BuildVectorSprite(const char* jsonText, const char* baseDir, st
 
 // The same from the JSON file at jsonPath, written to outPath as DataBuilder_BuildFile does.
 bool DataBuilder_BuildVectorFile(const char* jsonPath, const char* outPath, std::string& error);
+
+// Builds the audio group files of a description: files[k] receives "audiogroup<k>.dat" of the
+// "audioGroups" entry k >= 1 that has an "audio" list (a container with one "AUDO" chunk in
+// the format of the data file's, offsets counted from the group file's start); empty for the
+// others. Errors as for DataBuilder_Build.
+bool DataBuilder_BuildAudioGroups(const char* jsonText, const char* baseDir, std::vector<std::vector<uint8_t>>& files,
+                                  std::string& error);
 
 // The field of that exact name in a layout, or null.
 const SDataBuilderField* DataBuilder_FindField(const SDataBuilderLayout& layout, const std::string& name);

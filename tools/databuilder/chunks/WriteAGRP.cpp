@@ -1,5 +1,7 @@
 // Audio groups chunk "AGRP": per group a record whose one word is the offset of its name. Group
-// 0 is the data file's own; the others name the groups of audio group files.
+// 0 is the data file's own; the others name the groups of audio group files. A group k >= 1
+// may carry an "audio" list of its own: the entries of its file "audiogroup<k>.dat"
+// (DataBuilder_BuildAudioGroups).
 #include "BuildContext.h"
 #include "ChunkWriters.h"
 #include "JsonReader.h"
@@ -15,6 +17,10 @@ bool DataBuilder_WriteAGRP(CBuildContext& ctx, CChunkBuffer& out)
     {
         CJsonObject o = list.ObjectAt(i);
         groupNames.push_back(o.RequireString("name"));
+        if (i == 0)
+            o.Forbid("audio", "group 0 uses the data file's own \"audio\"");
+        else
+            o.Array("audio", false);
         o.Finish();
     }
     if (ctx.Failed())
