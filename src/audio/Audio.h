@@ -1,41 +1,44 @@
-// Audio assets: the sounds of the newer audio engine.
-// TODO: placeholder until audio exists: no audio asset is loaded yet.
+// The newer audio engine: sounds (audio/AudioSound.h) played on voices over a pool of mixer
+// sources (audio/AudioNoise.h), its life cycle and its per-frame step. It runs only when the
+// data file's options select it (g_UseNewAudio); every operation does nothing, or gives its empty
+// result, while audio is off (g_fNoAudio) or the legacy sound layer is in use.
 #pragma once
 
-#include <cstdint>
+#include "audio/AudioNoise.h"
+#include "audio/AudioSound.h"
 
-// The index of the audio asset of that name; -1 when none.
-int Audio_Find(const char* name);
+class SoundHardware;
 
 // Set by the options chunk: the newer engine reads "SOND", "AGRP" and "AUDO".
 extern bool g_UseNewAudio;
-
-// The "SOND", "AGRP" and "AUDO" readers of the newer engine (group: 0 for the data file);
-// they accept their chunks until audio exists.
-bool Audio_Load(const uint8_t* body, int size, const uint8_t* base);
-bool AudioGroup_Load(const uint8_t* body, int size, const uint8_t* base);
-bool Audio_WAVs(const uint8_t* body, int size, const uint8_t* base, int group);
-// Last preparation step of the loaded audio.
-void Audio_Prepare();
-// Stops every playing voice.
-void Audio_StopAll(bool flag);
-
-// The audio engine's life: start with the sound hardware open, per-frame step, stop before the
-// hardware closes. While g_bAudioInterupt is set the legacy hardware's tick does nothing.
-// TODO(audio): placeholders until the audio engine exists: they do nothing.
-void Audio_Init();
-void Audio_Tick();
-void Audio_Quit();
+// True while the engine is suspended: its frame step and the legacy hardware's tick wait.
 extern bool g_bAudioInterupt;
+// The legacy hardware object that opened the mixer.
+extern SoundHardware* g_pSoundHardware;
+
+// Starts the engine once the mixer is open: the listener, the source pool, the distance model.
+// With audio off the newer engine is switched off instead.
+void Audio_Init(SoundHardware* hardware);
+// The frame step: group loads, the listener, streaming, fades, soft stops, emitters,
+// recordings and play queues, in that order.
+void Audio_Tick();
+// Stops every voice, ends the streaming threads and groups, deletes the sources and frees every
+// sound and voice (before the mixer closes).
+void Audio_Quit();
+// Suspends and resumes the engine (the frame step does nothing meanwhile).
+void Audio_Suspend();
+void Audio_Unsuspend();
+// True when the newer engine is in use.
+bool Audio_Model();
+// The overlay's audio sources display on or off; the sync group display for a group (-1: off).
+void Audio_Debug(bool on);
+void Audio_SyncGroupDebug(int group);
+// Writes "OpenAL error: ..." on the debug console when the mixer has an error pending.
+void checkAL(const char* text);
+// Does nothing.
+void Audio_Clean();
 
 // The audio debug displays of the debug overlay: the mixer's playing sources (audio/mixer/);
 // the sync groups.
-// TODO(audio): the sync groups' display is a placeholder until they exist: it draws nothing.
 void KZAudioDrawDebug();
 void OggAudioSyncDrawDebug();
-
-// A playing voice handle or an existing sound index; false when audio is off.
-// TODO(audio): placeholder until audio exists: nothing exists.
-bool Audio_Exists(int index);
-// The name of a sound, or of the sound a live voice plays; "<undefined>" when neither.
-const char* Audio_GetName(int index);

@@ -5,6 +5,7 @@
 
 #include "audio/Sound.h"
 
+#include "audio/AudioData.h"
 #include "audio/SoundHardware.h"
 #include "audio/SoundTable.h"
 #include "containers/Stream.h"
@@ -20,10 +21,6 @@ bool g_fNoAudio = false;
 
 namespace {
 
-// Words of a "SOND" record: name, kind, extension, file name, effects, volume, pan, preload,
-// "AUDO" index.
-constexpr uint32_t kRecordSize = 9 * 4;
-
 std::vector<CSound*> s_sounds;
 std::vector<char*> s_names;
 
@@ -38,26 +35,6 @@ void FreeTable()
 }
 
 char* CopyOrNull(const char* text) { return text ? KZStrDup(text) : nullptr; }
-
-bool LoadRecord(CChunkReader& r, int index, uint32_t offset)
-{
-    const uint8_t* record = nullptr;
-    if (!r.Record(offset, kRecordSize, record, "sound %d", index))
-        return false;
-    const char* name = nullptr;
-    const char* extension = nullptr;
-    const char* file = nullptr;
-    if (!r.Text((uint32_t)WAD_Int(record), name, "sound %d name", index) ||
-        !r.Text((uint32_t)WAD_Int(record + 8), extension, "sound %d extension", index) ||
-        !r.Text((uint32_t)WAD_Int(record + 12), file, "sound %d file name", index))
-        return false;
-    CSound* sound = new CSound;
-    sound->LoadFromChunk(WAD_Int(record + 4), extension, file, WAD_Int(record + 16), WAD_Float(record + 20),
-                         WAD_Float(record + 24), WAD_Int(record + 28) != 0, WAD_Int(record + 32));
-    s_sounds[(size_t)index] = sound;
-    s_names[(size_t)index] = KZStrDup(name ? name : "");
-    return true;
-}
 
 } // namespace
 
@@ -161,18 +138,20 @@ bool Sound_Load(const uint8_t* body, int size, const uint8_t* base)
 {
     dbg_csol->Output("Sound_Init()\n");
     FreeTable();
-    int32_t count = 0;
-    if (!WAD_SlotTable("SOND", "sound", body, size, base, count))
+    std::vector<std::optional<SSoundRecord>> records;
+    if (!SOND_ReadRecords(body, size, base, records))
         return false;
-    s_sounds.assign((size_t)count, nullptr);
-    s_names.assign((size_t)count, nullptr);
-    CChunkReader r("SOND", body, size);
-    for (int i = 0; i < count; ++i) {
-        const uint32_t offset = (uint32_t)WAD_Int(body + 4 + 4 * i);
-        if (offset != 0 && !LoadRecord(r, i, offset)) {
-            FreeTable();
-            return false;
-        }
+    s_sounds.assign(records.size(), nullptr);
+    s_names.assign(records.size(), nullptr);
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (!records[i])
+            continue;
+        const SSoundRecord& r = *records[i];
+        CSound* sound = new CSound;
+        sound->LoadFromChunk(r.m_kind, r.m_pExtension, r.m_pFile, r.m_effects, r.m_volume, r.m_pan, r.m_group != 0,
+                             r.m_audioIndex);
+        s_sounds[i] = sound;
+        s_names[i] = KZStrDup(r.m_pName ? r.m_pName : "");
     }
     return true;
 }
@@ -180,33 +159,16 @@ bool Sound_Load(const uint8_t* body, int size, const uint8_t* base)
 bool Sound_WAVs(const uint8_t* body, int size, const uint8_t* base)
 {
     dbg_csol->Output("Wave_Init()\n");
-    int32_t count = 0;
-    if (!WAD_SlotTable("AUDO", "audio entry", body, size, base, count))
+    std::vector<SAudioEntry> entries;
+    if (!AUDO_ReadEntries(body, size, base, entries))
         return false;
-    // Every entry is checked, used or not: {byte length, bytes} inside the file.
-    CChunkReader r("AUDO", body, size);
-    std::vector<const uint8_t*> entries((size_t)count, nullptr);
-    std::vector<int32_t> lengths((size_t)count, 0);
-    for (int i = 0; i < count; ++i) {
-        const uint32_t offset = (uint32_t)WAD_Int(body + 4 + 4 * i);
-        if (offset == 0)
-            continue;
-        const uint8_t* entry = nullptr;
-        if (!r.Record(offset, 4, entry, "entry %d", i))
-            return false;
-        const int32_t length = WAD_Int(entry);
-        if (length < 0 || !r.Record(offset, 4 + (uint32_t)length, entry, "entry %d length %d", i, length))
-            return false;
-        entries[(size_t)i] = entry + 4;
-        lengths[(size_t)i] = length;
-    }
     for (CSound* sound : s_sounds) {
         if (!sound)
             continue;
         const int32_t index = sound->m_audioIndex;
-        const bool valid = index >= 0 && index < count;
-        sound->m_pData = valid ? entries[(size_t)index] : nullptr;
-        sound->m_dataLength = valid ? lengths[(size_t)index] : 0;
+        const bool valid = index >= 0 && index < (int32_t)entries.size();
+        sound->m_pData = valid ? entries[(size_t)index].m_pBytes : nullptr;
+        sound->m_dataLength = valid ? entries[(size_t)index].m_length : 0;
     }
     return true;
 }

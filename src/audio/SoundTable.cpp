@@ -70,7 +70,7 @@ void SND_Init()
     g_pSoundHW = new SoundHardware;
     g_pSoundHW->Init();
     SND_Clear();
-    Audio_Init();
+    Audio_Init(g_pSoundHW);
 }
 
 void SND_End()

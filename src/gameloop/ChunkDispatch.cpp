@@ -8,6 +8,7 @@
 #include "assets/Font.h"
 #include "assets/Sprite.h"
 #include "audio/Audio.h"
+#include "audio/AudioGroup.h"
 #include "audio/Sound.h"
 #include "core/CodeTables.h"
 #include "core/Console.h"
@@ -189,6 +190,9 @@ bool LoadGameData(uint8_t* buffer, int length)
 {
     init_csol->Output("initialise everything!\n");
     Sound_Init();
+    // The newer engine's sounds and groups of an earlier load point into its freed file.
+    Audio_FreeSounds();
+    g_AudioGroups.Finalise();
     Sprite_Init();
     Background_Init();
     Path_Init();

@@ -67,4 +67,20 @@ inline std::string SoundGame(const std::string& sounds, const std::string& audio
            ", \"audio\": " + audio + "}";
 }
 
+// The description built with the word of a layout field set to past bytes beyond the end of the
+// file (an offset outside it, or an entry length reaching past it): the load is refused with a
+// message naming what was wrong.
+inline void ExpectWordPastEndRefused(const std::string& json, const char* field, uint32_t past, const char* named)
+{
+    SCOPED_TRACE(field);
+    SDataBuilderLayout layout;
+    std::vector<uint8_t> bytes = BuildGame(json, &layout);
+    SetImageWord(bytes, FieldAt(layout, field), (uint32_t)bytes.size() + past);
+    ErrorLines lines;
+    std::string out;
+    EXPECT_FALSE(LoadGameQuietly(bytes, out));
+    EXPECT_NE(lines.Text().find(named), std::string::npos) << lines.Text();
+    UnloadGame();
+}
+
 } // namespace legacy_sound

@@ -221,21 +221,8 @@ TEST(LegacySoundChunks, BadOffsetsRefuseTheLoadNamingTheChunk)
         {"SOND[0]", 8, "chunk SOND: sound 0"},
         {"SOND[0].name", 1000, "chunk SOND: sound 0 name"},
     };
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.field);
-        SDataBuilderLayout layout;
-        std::vector<uint8_t> bytes = BuildGame(ThreeSounds(), &layout);
-        const uint32_t at = FieldAt(layout, c.field);
-        // An offset past the end, or an entry length reaching past it.
-        SetImageWord(bytes, at, std::string(c.field).find(".length") != std::string::npos
-                                    ? (uint32_t)bytes.size()
-                                    : (uint32_t)bytes.size() + c.past);
-        ErrorLines lines;
-        std::string out;
-        EXPECT_FALSE(LoadGameQuietly(bytes, out));
-        EXPECT_NE(lines.Text().find(c.named), std::string::npos) << lines.Text();
-        UnloadGame();
-    }
+    for (const SCase& c : cases)
+        ExpectWordPastEndRefused(ThreeSounds(), c.field, c.past, c.named);
 }
 
 } // namespace

@@ -160,7 +160,9 @@ inline std::vector<float> ReadFloats(const std::string& path)
     std::ifstream file(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::vector<float> floats(bytes.size() / sizeof(float));
-    memcpy(floats.data(), bytes.data(), floats.size() * sizeof(float));
+    // A file SDL has not written yet is empty: nothing to copy (and no buffer to copy from).
+    if (!floats.empty())
+        memcpy(floats.data(), bytes.data(), floats.size() * sizeof(float));
     return floats;
 }
 

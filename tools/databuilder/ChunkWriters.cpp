@@ -11,7 +11,7 @@ const SChunkWriter kWriters[] = {
     {"LANG", "languages", false, kPhaseResources, DataBuilder_WriteLANG, nullptr},
     {"EXTN", "extensions", false, kPhaseResources, DataBuilder_WriteEXTN, nullptr},
     {"SOND", "sounds", false, kPhaseResources, DataBuilder_WriteSOND, nullptr},
-    // AGRP
+    {"AGRP", "audioGroups", false, kPhaseResources, DataBuilder_WriteAGRP, nullptr},
     {"SPRT", "sprites", false, kPhaseResources, DataBuilder_WriteSPRT, nullptr},
     {"BGND", "backgrounds", false, kPhaseResources, DataBuilder_WriteBGND, nullptr},
     {"PATH", "paths", false, kPhaseResources, DataBuilder_WritePATH, nullptr},

@@ -64,6 +64,7 @@ bool DataBuilder_WriteEMBI(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteSPRT(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteBGND(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteSOND(CBuildContext& ctx, CChunkBuffer& out);
+bool DataBuilder_WriteAGRP(CBuildContext& ctx, CChunkBuffer& out);
 bool DataBuilder_WriteAUDO(CBuildContext& ctx, CChunkBuffer& out);
 // The texture-page chunks are written when any writer registered an image.
 bool DataBuilder_WantTexturePages(CBuildContext& ctx);

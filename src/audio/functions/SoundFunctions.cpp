@@ -10,6 +10,7 @@
 #include "audio/Audio.h"
 #include "audio/Sound.h"
 #include "audio/SoundTable.h"
+#include "audio/functions/AudioFunctions.h"
 #include "containers/functions/FunctionFamily.h"
 #include "core/ArgReaders.h"
 #include "core/Errors.h"
@@ -338,4 +339,8 @@ void KZQSL_sound_play(int32_t index) { Play(index, false); }
 
 void KZQSL_sound_stop(int32_t index) { Stop(index); }
 
-void InitSoundFunctions() { Family_Register(s_functions, std::size(s_functions)); }
+void InitSoundFunctions()
+{
+    Family_Register(s_functions, std::size(s_functions));
+    InitAudioFunctions();
+}
