@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 CInstanceIDMap CInstance::ms_ID2Instance;
 int64_t CInstance::ms_CurrentCreateCounter = 0;
@@ -53,12 +54,26 @@ void* s_pFreeInstances = nullptr;
 
 void* CInstance::operator new(size_t size)
 {
+    constexpr std::align_val_t kAlign{alignof(CInstance)};
+    if (RECYCLE_INSTANCES && size == sizeof(CInstance) && !s_pFreeInstances) {
+        // NOTE: instances are carved from blocks, in address order: the walks of the frame go
+        // through a room's instances in the order they were made, and a steady stride lets the
+        // processor fetch the next ones ahead. Blocks are kept for reuse like freed instances.
+        constexpr size_t kBlock = 64;
+        auto* block = static_cast<char*>(::operator new(size * kBlock, kAlign));
+        for (size_t i = kBlock - 1; i > 0; --i) {
+            *(void**)(block + i * size) = s_pFreeInstances;
+            s_pFreeInstances = block + i * size;
+        }
+        return block;
+    }
     if (size == sizeof(CInstance) && s_pFreeInstances) {
         void* p = s_pFreeInstances;
         s_pFreeInstances = *(void**)p;
         return p;
     }
-    return ::operator new(size);
+    // The class is aligned to a cache line (its hot fields fill two whole lines).
+    return ::operator new(size, kAlign);
 }
 
 void CInstance::operator delete(void* p, size_t size)
@@ -66,7 +81,7 @@ void CInstance::operator delete(void* p, size_t size)
     if (!p)
         return;
     if (!RECYCLE_INSTANCES || size != sizeof(CInstance)) {
-        ::operator delete(p);
+        ::operator delete(p, std::align_val_t{alignof(CInstance)});
         return;
     }
     *(void**)p = s_pFreeInstances;

@@ -94,7 +94,7 @@ private:
 // Alarms per instance.
 constexpr int INSTANCE_ALARM_COUNT = 12;
 
-class CInstance : public KZObjectBase {
+class alignas(64) CInstance : public KZObjectBase {
 public:
     // An instance of object objIndex with id id at (x, y): defaults, then the object's sprite,
     // mask, depth and flags (joining its lists with addToObject); registered for the
@@ -221,9 +221,11 @@ public:
     // Prints the fields, the property list and the set variables on a console.
     void Dump(tagIConsole& console);
 
-    // NOTE: the fields that the frame's passes read for every instance come first, within two
-    // cache lines after the script object's own fields: a walk over thousands of instances
-    // then touches few lines of each.
+    // NOTE: the fields that the frame's passes read for every instance come first, in the two
+    // cache lines after the script object's own fields (the class is aligned to a line): the
+    // flags, stamps, list links and object, then the position, motion and image fields. Each
+    // walk over thousands of instances (animation, event passes, motion, drawing) then
+    // touches two lines of each.
     bool i_bboxdirty = true;
     bool i_visible = true;
     bool i_solid = false;
@@ -236,7 +238,11 @@ public:
     bool i_timelinerunning = false;
     int32_t i_objindex;
     int64_t i_createcounter;    // pass stamp: ms_CurrentCreateCounter when made
-    CInstance* i_next = nullptr; // links of the running room's active or deactivated list
+    CInstance* i_prev = nullptr; // links of the running room's active or deactivated list
+    CObjectWZ* i_object = nullptr;
+    float i_depth = 0.0f;
+    float i_speed = 0.0f;
+    CInstance* i_next = nullptr;
     int32_t i_pathindex = -1;
     float i_pathposition = 0.0f;
     float i_pathpositionprevious = 0.0f;
@@ -247,17 +253,14 @@ public:
     float i_y;
     float i_xprevious;
     float i_yprevious;
-    float i_direction = 0.0f;
-    float i_speed = 0.0f;
     float i_friction = 0.0f;
-    float i_gravitydir = 270.0f;
     float i_gravity = 0.0f;
     float i_hspeed = 0.0f;
     float i_vspeed = 0.0f;
+    float i_direction = 0.0f;
+    float i_gravitydir = 270.0f;
     int32_t i_id;
-    CObjectWZ* i_object = nullptr;
 
-    CInstance* i_prev = nullptr;
     CPhysicsObject* i_physicsobject = nullptr;
     CSkeletonInstance* i_skeleton = nullptr;
     float i_imagescalex = 1.0f;
@@ -287,7 +290,6 @@ public:
     int32_t i_mousestate = 2;
     int32_t i_layerid = -1;
     bool i_onlayer = false;
-    float i_depth = 0.0f;
     float i_sortdepth = 0.0f; // depth at which it was last put into the room list
     int32_t i_collisiontest = -1;
     bool i_intree = false; // may have an entry in the collision tree (false: certainly none)

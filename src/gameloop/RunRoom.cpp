@@ -36,6 +36,7 @@
 #include "rooms/GraphicsWindow.h"
 #include "services/Extension.h"
 #include "vm/DebuggerLink.h"
+#include "rooms/RoomInstanceWalk.h"
 
 namespace {
 
@@ -383,13 +384,16 @@ bool HandleInstanceMovement(bool anyPath)
         return true;
     }
     const int64_t pass = CInstance::ms_CurrentCreateCounter++;
-    for (CInstance* inst = room->m_Active.m_pFirst; inst;) {
-        CInstance* next = inst->i_next;
-        inst->Adapt_Speed();
-        if (inst->Adapt_Path() && inst->i_createcounter <= pass)
+    RoomWalk_Forward(room->m_Active, [pass](CInstance* inst) {
+        // Most instances have no friction, gravity or path and many stand still: the tests
+        // that open those calls are made here, so that such an instance costs no call.
+        if (inst->i_friction != 0.0f || inst->i_gravity != 0.0f)
+            inst->Adapt_Speed();
+        if (inst->i_pathindex >= 0 && inst->Adapt_Path() && inst->i_createcounter <= pass)
             Perform_Event(inst, inst, EVENT_OTHER, OTHER_END_OF_PATH);
-        inst->SetPosition(inst->i_x + inst->i_hspeed, inst->i_y + inst->i_vspeed);
-        inst = next;
-    }
+        const float x = inst->i_x + inst->i_hspeed, y = inst->i_y + inst->i_vspeed;
+        if (x != inst->i_x || y != inst->i_y)
+            inst->SetPosition(x, y);
+    });
     return false;
 }

@@ -22,6 +22,7 @@
 #include "services/Networking.h"
 #include "services/Steam.h"
 #include "services/ZumoFunctions.h"
+#include "rooms/RoomInstanceWalk.h"
 
 #include <cmath>
 
@@ -64,8 +65,11 @@ void Instance_Animate(CInstance* inst)
     } else {
         inst->i_imageindex += inst->i_imagespeed;
     }
+    // trunc(index) >= n for a whole n, without the rounding: for n <= 0 the index truncates
+    // toward zero, so an index above n - 1 counts (with n = 0, one in (-1, 0)); NaN never does.
     const float n = sprite ? (float)sprite->m_numb : 0.0f;
-    if (std::trunc(inst->i_imageindex) >= n)
+    const float index = inst->i_imageindex;
+    if (n > 0.0f ? index >= n : index > n - 1.0f)
         inst->i_imageindex -= n;
     else if (inst->i_imageindex < 0.0f)
         inst->i_imageindex += n;
@@ -145,16 +149,14 @@ void DoAStep()
 
     bool anyTimeline = false, anyPath = false;
     if (Run_Room) {
-        for (CInstance* inst = Run_Room->m_Active.m_pFirst; inst;) {
-            CInstance* next = inst->i_next;
+        RoomWalk_Forward(Run_Room->m_Active, [&](CInstance* inst) {
             inst->i_xprevious = inst->i_x;
             inst->i_yprevious = inst->i_y;
             inst->i_pathpositionprevious = inst->i_pathposition;
             Instance_Animate(inst);
             anyTimeline = anyTimeline || inst->i_timelinerunning;
             anyPath = anyPath || inst->i_pathindex >= 0;
-            inst = next;
-        }
+        });
         if (g_isTolvar)
             Run_Room->UpdateLayers();
     }

@@ -8,6 +8,7 @@
 #include "gameloop/Run.h"
 #include "gameloop/TimeLine.h"
 #include "rooms/Room.h"
+#include "rooms/RoomInstanceWalk.h"
 
 void HandleStep(int sub)
 {
@@ -73,11 +74,9 @@ void HandleTimeLine()
     if (!Run_Room)
         return;
     const int64_t pass = CInstance::ms_CurrentCreateCounter++;
-    for (CInstance* inst = Run_Room->m_Active.m_pFirst; inst;) {
-        CInstance* next = inst->i_next;
+    RoomWalk_Forward(Run_Room->m_Active, [pass](CInstance* inst) {
         if (Instance_IsLive(inst) && inst->i_createcounter <= pass && inst->i_timelinerunning
             && inst->i_timelineindex >= 0)
             StepTimeLine(inst);
-        inst = next;
-    }
+    });
 }

@@ -3,6 +3,11 @@
 // open between calls; the realpath check serves where the kernel has no openat2 (or a sandbox
 // refuses it) and where the kernel refuses a path for holding an absolute link, which may well
 // point inside the root.
+//
+// Answers for paths without any link are kept, and the folders they pass through are watched
+// (inotify): any entry made, removed or renamed in one of them (the only way a link can come to
+// stand in such a path) drops every kept answer. A kept answer then costs one system call, the
+// read that finds no change reported.
 #include "platform/PathBeneath.h"
 
 #include <cerrno>
@@ -11,6 +16,8 @@
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <mutex>
+#include <unordered_set>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -81,11 +88,12 @@ int RootHandle(const std::string& root, bool reopen)
 }
 
 // The kernel's answer: 1 inside (or not there yet), 0 not known to be inside, -1 no answer.
-int KernelBeneath(const std::string& root, const std::string& path, bool followLast)
+// With noLinks any link on the way counts as not known to be inside.
+int KernelBeneath(const std::string& root, const std::string& path, bool followLast, bool noLinks = false)
 {
     open_how how{};
     how.flags = O_PATH | O_CLOEXEC | (followLast ? 0 : O_NOFOLLOW);
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS | (noLinks ? RESOLVE_NO_SYMLINKS : 0);
     const char* relative = path.c_str() + root.size();
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int dir = RootHandle(root, attempt > 0);
@@ -114,10 +122,79 @@ int KernelBeneath(const std::string& root, const std::string& path, bool followL
             s_kernelBeneath = false; // no openat2 here (or a sandbox refuses it)
             return -1;
         default:
-            return 0; // an escape, an absolute link, a loop, or no access: judged by realpath
+            return 0; // an escape, a link (with noLinks), a loop, or no access
         }
     }
     return 1;
+}
+
+// The kept answers: paths (with the follow flag first) found inside without any link on the
+// way, and the folders watched for them.
+struct SKeptAnswers {
+    int notify = -1;
+    std::unordered_set<std::string> paths;
+    std::unordered_set<std::string> folders;
+};
+SKeptAnswers s_kept;
+constexpr size_t kKeptAnswers = 4096;
+
+void DropKeptAnswers()
+{
+    if (s_kept.notify >= 0)
+        close(s_kept.notify);
+    s_kept.notify = -1;
+    s_kept.paths.clear();
+    s_kept.folders.clear();
+}
+
+// True when nothing changed in a watched folder since the answers were kept (one read that
+// finds no event). Otherwise every answer is dropped, and the watches too when a watched folder
+// itself went or moved (its name may come to stand for another folder, unwatched).
+bool KeptAnswersHold()
+{
+    if (s_kept.notify < 0)
+        return false;
+    alignas(inotify_event) char events[4096];
+    ssize_t n = read(s_kept.notify, events, sizeof events);
+    if (n < 0 && errno == EAGAIN)
+        return true;
+    bool watchesHold = n > 0;
+    for (; n > 0; n = read(s_kept.notify, events, sizeof events)) {
+        for (ssize_t at = 0; at + (ssize_t)sizeof(inotify_event) <= n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+            if (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_Q_OVERFLOW | IN_UNMOUNT))
+                watchesHold = false;
+            at += (ssize_t)sizeof(inotify_event) + e->len;
+        }
+    }
+    if (!watchesHold || errno != EAGAIN) {
+        DropKeptAnswers();
+        return false;
+    }
+    s_kept.paths.clear();
+    return false;
+}
+
+// Watches root and every folder of path below it (those that exist) for entries made, removed or
+// renamed; false when a folder could not be watched. Called before the path is checked, so that
+// a change made while it is checked is reported.
+bool WatchFolders(const std::string& root, const std::string& path)
+{
+    if (s_kept.notify < 0)
+        s_kept.notify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (s_kept.notify < 0)
+        return false;
+    constexpr uint32_t kChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
+                                  IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
+    for (size_t end = root.size() - 1; end != std::string::npos && end < path.size(); end = path.find('/', end + 1)) {
+        const std::string folder = path.substr(0, end == 0 ? 1 : end);
+        if (s_kept.folders.count(folder))
+            continue;
+        if (inotify_add_watch(s_kept.notify, folder.c_str(), kChanges) < 0)
+            return errno == ENOENT || errno == ENOTDIR; // the rest of the path does not exist yet
+        s_kept.folders.insert(folder);
+    }
+    return true;
 }
 
 } // namespace
@@ -128,8 +205,19 @@ bool Path_StaysBeneath(const std::string& root, const std::string& path, bool fo
         return false;
     {
         std::lock_guard<std::mutex> lock(s_mutex);
-        if (s_kernelBeneath && KernelBeneath(root, path, followLast) == 1)
-            return true;
+        if (s_kernelBeneath) {
+            const std::string key = (followLast ? "f" : "n") + path;
+            if (KeptAnswersHold() && s_kept.paths.count(key))
+                return true;
+            if (WatchFolders(root, path) && KernelBeneath(root, path, followLast, true) == 1) {
+                if (s_kept.paths.size() >= kKeptAnswers)
+                    s_kept.paths.clear();
+                s_kept.paths.insert(key);
+                return true;
+            }
+            if (s_kernelBeneath && KernelBeneath(root, path, followLast) == 1)
+                return true;
+        }
     }
     return RealpathBeneath(root, path, followLast);
 }
@@ -138,4 +226,5 @@ void Path_UseRealpathOnly(bool on)
 {
     std::lock_guard<std::mutex> lock(s_mutex);
     s_kernelBeneath = !on;
+    DropKeptAnswers();
 }

@@ -4,8 +4,10 @@
 // elsewhere would otherwise lead reads, writes, listings and deletes out of it.
 //
 // Where the kernel resolves paths beneath a folder (openat2 with RESOLVE_BENEATH) a check costs
-// one call (and the close of what it opened); elsewhere, and to judge a path the kernel refuses
-// only because it holds an absolute link, the check resolves the path with realpath.
+// one call (and the close of what it opened); the answer for a path without links is kept while
+// the folders on its way report no change, and then costs the one read that finds none.
+// Elsewhere, and to judge a path the kernel refuses only because it holds an absolute link, the
+// check resolves the path with realpath.
 #pragma once
 
 #include <string>

@@ -26,6 +26,9 @@ void SetSamplerStateEx(int stage, int state, uint32_t value);
 
 // The values last applied, as the back end uses them.
 extern bool g_ZEnable;
+extern bool g_ZWriteEnable;
+extern bool g_StencilEnable;
+extern uint32_t g_StencilWriteMask;
 extern bool g_AlphaTestEnable;
 extern int g_SrcFIX; // -1: the source factor is not a fixed constant
 extern int g_SrcBlend;

@@ -90,4 +90,9 @@ uint8_t* Surface_GrabRect(Texture* t, int x, int y, int width, int height);
 void Surface_SetRect(const void* pixels, Texture* t, int x, int y, int width, int height);
 // Draws the rectangle (sx, sy, width, height) of src into the render target dst at (x, y).
 void SurfaceCopy(Texture* dst, int x, int y, Texture* src, int sx, int sy, int width, int height);
+// Copies the top-left width x height pixels of the render target src unscaled onto the bound
+// framebuffer at (x, y) with the framebuffer blit, as drawing it with blending off would; false
+// (nothing done) where the blit cannot stand in for that draw: no blit in the context, a user
+// shader set, or colour channels masked off.
+bool BlitTarget(Texture* src, int width, int height, int x, int y);
 } // namespace Graphics

@@ -24,8 +24,13 @@ int room_maxtileid = 0;
 
 // ---- SRoomInstanceList ----
 
+namespace {
+uint64_t s_listChanges = 0;
+} // namespace
+
 void SRoomInstanceList::Append(CInstance* inst)
 {
+    m_version = ++s_listChanges;
     inst->i_next = nullptr;
     inst->i_prev = m_pLast;
     (m_pLast ? m_pLast->i_next : m_pFirst) = inst;
@@ -35,6 +40,7 @@ void SRoomInstanceList::Append(CInstance* inst)
 
 void SRoomInstanceList::InsertByDepth(CInstance* inst)
 {
+    m_version = ++s_listChanges;
     // From the end: later arrivals go after earlier ones of equal depth, and the common case
     // (equal or growing depths) costs one step.
     CInstance* after = m_pLast;
@@ -50,6 +56,7 @@ void SRoomInstanceList::InsertByDepth(CInstance* inst)
 
 void SRoomInstanceList::Remove(CInstance* inst)
 {
+    m_version = ++s_listChanges;
     (inst->i_prev ? inst->i_prev->i_next : m_pFirst) = inst->i_next;
     (inst->i_next ? inst->i_next->i_prev : m_pLast) = inst->i_prev;
     inst->i_next = inst->i_prev = nullptr;

@@ -12,6 +12,7 @@
 #include "rooms/RoomTable.h"
 
 #include <cstdint>
+#include <vector>
 
 class CBackWZ;
 class CCode;
@@ -42,6 +43,14 @@ struct SRoomInstanceList {
     void Remove(CInstance* inst);
     // True when inst is linked in this list.
     bool Contains(const CInstance* inst) const;
+
+    // A number no other state of any list had: it changes with every change of the links.
+    uint64_t m_version = 0;
+    // The instances in list order as of version m_orderVersion, so that a walk goes through
+    // an array rather than following the links (rooms/RoomInstanceWalk.h).
+    std::vector<CInstance*> m_order;
+    uint64_t m_orderVersion = UINT64_MAX;
+    bool m_recording = false; // a walk is filling m_order
 };
 
 // One legacy tile of a running room.

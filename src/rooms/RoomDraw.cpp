@@ -26,6 +26,7 @@
 #include "render/RenderStateManager.h"
 #include "render/RenderTarget.h"
 #include "render/Surface.h"
+#include "render/TextureTable.h"
 #include "render/VertexBatcher.h"
 #include "rooms/AppSurfaceDirect.h"
 #include "rooms/Camera.h"
@@ -37,6 +38,7 @@
 #include "rooms/RoomView.h"
 #include "render/Shader.h"
 #include "vm/Profiler.h"
+#include "rooms/RoomInstanceWalk.h"
 
 #include <algorithm>
 #include <cmath>
@@ -231,11 +233,7 @@ bool RunDrawEvent(int type, int sub, bool clear)
                 F_Shader_Reset();
         }
     } else if (AnyHandlesDraw(bit)) {
-        for (CInstance* inst = room->m_Active.m_pLast; inst;) {
-            CInstance* prev = inst->i_prev;
-            run(inst);
-            inst = prev;
-        }
+        RoomWalk_Backward(room->m_Active, run);
     }
     return cleared;
 }
@@ -566,7 +564,11 @@ void RenderSurface_AspectAdjusted(int surface, int x, int y, int w, int h, bool 
             bottom = top + (float)w * sh / sw;
         }
     }
-    GR_Surface_DrawStretched(surface, (float)x + left, (float)y + top, right - left, bottom - top, 0xFFFFFF, 1.0f);
+    // An unscaled copy with the states switched off is the blit's exact work, and far cheaper.
+    const bool oneToOne = left == 0.0f && top == 0.0f && right == sw && bottom == sh;
+    if (!(resetStates && oneToOne &&
+          Graphics::BlitTarget(GR_Texture_Get_Surface(GR_Surface_Get_Texture(surface)), (int)sw, (int)sh, x, y)))
+        GR_Surface_DrawStretched(surface, (float)x + left, (float)y + top, right - left, bottom - top, 0xFFFFFF, 1.0f);
     Graphics::Flush();
     if (resetStates) {
         g_States.RestoreStates();

@@ -12,6 +12,7 @@
 #include "rooms/Room.h"
 #include "rooms/RoomBackground.h"
 #include "rooms/RoomDraw.h"
+#include "rooms/RoomInstanceWalk.h"
 
 #include <algorithm>
 
@@ -45,28 +46,24 @@ CInstance* NextDrawn(CInstance* inst)
 
 void DrawInstancesOnly(CRoom* room)
 {
-    for (CInstance* inst = room->m_Active.m_pLast; inst;) {
-        CInstance* prev = inst->i_prev;
+    RoomWalk_Backward(room->m_Active, [](CInstance* inst) {
         if (GR_3DMode)
             GR_3D_Set_Depth(std::min(inst->i_depth, kMaxItemDepth));
         DrawInstance(inst, true);
-        inst = prev;
-    }
+    });
 }
 
 void DrawInstancesParticlesOnly(CRoom* room)
 {
     float particles = ParticleSystem_LargestDepth();
-    for (CInstance* inst = room->m_Active.m_pLast; inst;) {
-        CInstance* prev = inst->i_prev;
+    RoomWalk_Backward(room->m_Active, [&particles](CInstance* inst) {
         for (; particles > kNoParticleDepth && particles > inst->i_depth;
              particles = ParticleSystem_NextDepth(particles))
             ParticleSystem_DrawDepth(particles);
         if (GR_3DMode)
             GR_3D_Set_Depth(std::min(inst->i_depth, kMaxItemDepth));
         DrawInstance(inst, false);
-        inst = prev;
-    }
+    });
     for (; particles > kNoParticleDepth; particles = ParticleSystem_NextDepth(particles))
         ParticleSystem_DrawDepth(particles);
 }

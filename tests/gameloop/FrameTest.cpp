@@ -43,6 +43,35 @@ TEST_F(Frame, StepPassesRunInOrderAndAlarmsCountDown)
     EXPECT_EQ(inst->GetTimer(0), -1);
 }
 
+// The draw pass walks the room from its deepest instance. An instance made by a draw event in
+// the middle of the walk is met later in the same walk where the links place it (here nearest,
+// so last), and the next frames walk the new list in the same order.
+TEST_F(Frame, AnInstanceMadeByADrawEventIsMetWhereTheLinksPlaceIt)
+{
+    Load(R"({"header": {"projectName": "Frame"},
+        "objects": [)" + LoggingObject("obj_a", {{"draw", 0}}) + ", " +
+         LoggingObject("obj_b", {{"draw", 0}}, R"("depth": -10)") + R"(],
+        "rooms": [{"name": "room0", "instances": [{"x": 1, "y": 1, "object": 0}, {"x": 2, "y": 1, "object": 0},
+                                                   {"x": 3, "y": 1, "object": 0}]}]})");
+    static bool s_made;
+    s_made = false;
+    g_RoomsHook = [](CInstance*, int type, int) {
+        if (type == EVENT_DRAW && !s_made) {
+            s_made = true;
+            Run_Room->AddInstance(4, 1, 1);
+        }
+    };
+    Begin();
+    for (int frame = 0; frame < 3; ++frame) {
+        RoomsLog_Take();
+        Frames(1);
+        EXPECT_EQ(RoomsLog_Take(), "obj_a event8.0 100003; obj_a event8.0 100002; obj_a event8.0 100001; "
+                                   "obj_b event8.0 100004")
+            << "frame " << frame;
+    }
+    g_RoomsHook = nullptr;
+}
+
 TEST_F(Frame, AlarmsOfCarriedAndLoadedInstancesStillCountDown)
 {
     Load(R"({"header": {"projectName": "Frame"},

@@ -166,6 +166,38 @@ TEST_F(FileLinks, NoFileFunctionReachesOutsideThroughALink)
     }
 }
 
+// An answer kept for a path never outlives a change on its way: a folder, a file or a folder not
+// made yet, each read (or written) once while real, then replaced by a link to the outside.
+TEST_F(FileLinks, APathReadBeforeALinkTookItsPlaceIsRefusedAfter)
+{
+    struct SSwap {
+        const char* what;
+        const char* name;      // read once before the swap, then again
+        const char* replaced;  // the save-area entry that becomes a link to the outside
+        const char* target;    // what the link leads to (in the outside folder)
+    };
+    const SSwap swaps[] = {
+        {"a folder", "swap/secret.txt", "swap", ""},
+        {"a file", "swapfile", "swapfile", "secret.txt"},
+        {"a folder not made yet", "later/secret.txt", "later", ""},
+        {"a folder two down", "deep/er/secret.txt", "deep/er", ""},
+    };
+    MakeLayout();
+    for (const SSwap& c : swaps) {
+        Put(m_save + "swap/secret.txt", "mine");
+        Put(m_save + "swapfile", "mine");
+        Put(m_save + "deep/er/secret.txt", "mine");
+        const KZRValue before = Call("file_exists", {Str(c.name)});
+        EXPECT_EQ(NumberOf(before), std::string(c.what) == "a folder not made yet" ? 0 : 1) << c.what;
+        std::error_code ignored;
+        fs::remove_all(m_save + c.replaced, ignored);
+        fs::create_symlink(m_outside + c.target, m_save + c.replaced);
+        EXPECT_EQ(NumberOf(Call("file_exists", {Str(c.name)})), 0) << c.what;
+        EXPECT_EQ(NumberOf(Call("file_text_open_read", {Str(c.name)})), -1) << c.what;
+        fs::remove(m_save + c.replaced, ignored);
+    }
+}
+
 TEST_F(FileLinks, LinksThatStayInsideKeepWorking)
 {
     for (bool realpathOnly : {false, true}) {

@@ -19,6 +19,7 @@
 #include "render/Texture.h"
 #include "render/TextureTable.h"
 #include "render/VertexBatcher.h"
+#include "render/gl/GLApi.h"
 #include "core/KZRValue.h"
 #include "core/ValueArray.h"
 #include "core/Variables.h"
@@ -367,7 +368,20 @@ TEST_F(DirectDraw, TheRoomDrawnStraightIntoTheWindowLooksAsThroughTheSurface)
                                          ARRAY_INDEX_NONE, &read));
     EXPECT_TRUE(g_ApplicationSurfaceSeen);
     EXPECT_FALSE(AppSurface_DrawDirect(Run_Room));
+    // The unscaled copy onto the window is a framebuffer blit where the context has one.
+    static decltype(g_GL.BlitFramebuffer) s_blit;
+    static int s_blits;
+    s_blit = g_GL.BlitFramebuffer;
+    s_blits = 0;
+    if (s_blit)
+        g_GL.BlitFramebuffer = [](GLint a, GLint b, GLint c, GLint d, GLint e, GLint f, GLint g, GLint h, GLbitfield m,
+                                  GLenum n) {
+            ++s_blits;
+            s_blit(a, b, c, d, e, f, g, h, m, n);
+        };
     DrawFrames(1);
+    g_GL.BlitFramebuffer = s_blit;
+    EXPECT_EQ(s_blits, s_blit ? 1 : 0);
     for (const auto& p : points) {
         EXPECT_EQ(WindowPixel(p.x, p.y), p.colour) << "through the surface, at " << p.x << "," << p.y;
         EXPECT_EQ(AppPixel(p.x, p.y), p.colour) << "the surface, at " << p.x << "," << p.y;

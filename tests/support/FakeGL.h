@@ -167,6 +167,7 @@ private:
         g_GL.name = &Recorder<Tag, decltype(g_GL.name)>::Call;                                  \
     }
         RUNNER_GL_FUNCTIONS(FAKEGL_RECORD)
+        RUNNER_GL_OPTIONAL_FUNCTIONS(FAKEGL_RECORD)
 #undef FAKEGL_RECORD
     }
 

@@ -36,9 +36,14 @@
     X(CheckFramebufferStatus) X(GenRenderbuffers) X(DeleteRenderbuffers) X(BindRenderbuffer)     \
     X(RenderbufferStorage) X(FramebufferRenderbuffer)
 
+// X(name) for every entry point the engine calls only where the context has it: the framebuffer
+// blit (OpenGL 3.0, or 2.1 with GL_ARB_framebuffer_object or GL_EXT_framebuffer_blit).
+#define RUNNER_GL_OPTIONAL_FUNCTIONS(X) X(BlitFramebuffer)
+
 struct GLApi {
 #define RUNNER_GL_MEMBER(name) decltype(&::gl##name) name;
     RUNNER_GL_FUNCTIONS(RUNNER_GL_MEMBER)
+    RUNNER_GL_OPTIONAL_FUNCTIONS(RUNNER_GL_MEMBER) // null after loading where the context lacks it
 #undef RUNNER_GL_MEMBER
 };
 
@@ -46,7 +51,8 @@ struct GLApi {
 extern GLApi g_GL;
 
 // Loads every entry point from the open context; false (after a debug-console line naming
-// the first missing one) leaves the no-op table in place.
+// the first missing one) leaves the no-op table in place. Optional entry points the context
+// does not offer are left null.
 bool GLApi_Load();
 // Puts the no-op table back (the context is about to go).
 void GLApi_Reset();

@@ -1,4 +1,5 @@
-// Clearing the frame: an OpenGL clear with the write masks opened for it, or, when
+// Clearing the frame: an OpenGL clear with the write masks opened for it (depth and stencil
+// only where a draw has used them, render/gl/DepthStencilUse.h), or, when
 // g_bManualClear asks for it, a quad over the whole viewport drawn with the built-in shader.
 #include "render/VertexBatcher.h"
 
@@ -7,6 +8,7 @@
 #include "render/RenderStateManager.h"
 #include "render/Shader.h"
 #include "render/VertexFormat.h"
+#include "render/gl/DepthStencilUse.h"
 #include "render/gl/GLApi.h"
 
 #include <cstring>
@@ -44,15 +46,17 @@ void ClearWithOpenGL(uint32_t colour, int stencil, int flags)
                         (float)((colour >> 16) & 0xFF) * scale, (float)(colour >> 24) * scale);
         buffers |= GL_COLOR_BUFFER_BIT;
     }
-    if (flags & eClear_DepthStencil) {
+    if ((flags & eClear_DepthStencil) && DepthStencil_ClearNow(stencil)) {
         g_GL.ClearDepth(1.0);
         g_GL.ClearStencil(stencil);
         buffers |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     }
     g_States.Flush();
-    GraphicsPerf::Push(0xFF808080, "Clear");
-    g_GL.Clear(buffers);
-    GraphicsPerf::Pop();
+    if (buffers != 0) {
+        GraphicsPerf::Push(0xFF808080, "Clear");
+        g_GL.Clear(buffers);
+        GraphicsPerf::Pop();
+    }
     g_States.RestoreStates();
 }
 

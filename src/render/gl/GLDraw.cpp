@@ -7,6 +7,7 @@
 #include "render/ShaderManager.h"
 #include "render/VertexBatcher.h"
 #include "render/VertexFormat.h"
+#include "render/gl/DepthStencilUse.h"
 #include "render/gl/GLApi.h"
 #include "render/gl/NativeVertexFormat.h"
 
@@ -47,6 +48,7 @@ void Graphics::_DrawArray(ePrimType kind, int count, const void* vertices, int f
         g_GL.VertexAttribPointer(a.m_Location, a.m_Components, a.m_Type, a.m_Normalised, a.m_Stride,
                                  (const void*)(base + a.m_Offset));
     }
+    DepthStencil_BeforeDraw();
     g_GL.DrawArrays(ModeOf(kind), 0, count);
     EndShaderBlock();
 }

@@ -10,6 +10,9 @@
 #include <cstring>
 
 bool g_ZEnable = false;
+bool g_ZWriteEnable = true;
+bool g_StencilEnable = false;
+uint32_t g_StencilWriteMask = 0xFFFFFFFF;
 bool g_AlphaTestEnable = false;
 int g_SrcFIX = -1;
 int g_SrcBlend = eBlend_SrcAlpha;
@@ -141,7 +144,10 @@ void Graphics::SetRenderState(eRenderState state, uint32_t value)
         g_ZEnable = value != 0;
         EnableIf(GL_DEPTH_TEST, g_ZEnable);
         break;
-    case eRS_ZWriteEnable: g_GL.DepthMask(value != 0); break;
+    case eRS_ZWriteEnable:
+        g_ZWriteEnable = value != 0;
+        g_GL.DepthMask(g_ZWriteEnable);
+        break;
     case eRS_AlphaTestEnable: g_AlphaTestEnable = value != 0; break;
     case eRS_SrcBlend:
         g_SrcBlend = (int)value;
@@ -174,14 +180,20 @@ void Graphics::SetRenderState(eRenderState state, uint32_t value)
         g_ColourWriteEnable = value;
         g_GL.ColorMask((value & 1) != 0, (value & 2) != 0, (value & 4) != 0, (value & 8) != 0);
         break;
-    case eRS_StencilEnable: EnableIf(GL_STENCIL_TEST, value != 0); break;
+    case eRS_StencilEnable:
+        g_StencilEnable = value != 0;
+        EnableIf(GL_STENCIL_TEST, g_StencilEnable);
+        break;
     case eRS_StencilFail: g_StencilFail = (int)value; ApplyStencilOp(); break;
     case eRS_StencilZFail: g_StencilZFail = (int)value; ApplyStencilOp(); break;
     case eRS_StencilPass: g_StencilPass = (int)value; ApplyStencilOp(); break;
     case eRS_StencilFunc: g_StencilFunc = (int)value; ApplyStencilFunc(); break;
     case eRS_StencilRef: g_StencilRef = value; ApplyStencilFunc(); break;
     case eRS_StencilReadMask: g_StencilMask = value; ApplyStencilFunc(); break;
-    case eRS_StencilWriteMask: g_GL.StencilMask(value); break;
+    case eRS_StencilWriteMask:
+        g_StencilWriteMask = value;
+        g_GL.StencilMask(value);
+        break;
     default: break;
     }
 }

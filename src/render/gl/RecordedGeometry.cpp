@@ -7,6 +7,7 @@
 #include "render/Display.h"
 #include "render/Graphics.h"
 #include "render/VertexBatcher.h"
+#include "render/gl/DepthStencilUse.h"
 #include "render/gl/GLApi.h"
 
 #include <cstdint>
@@ -21,6 +22,7 @@ void DrawTriangles(const void* base, int count)
         g_GL.VertexAttribPointer(a.m_Location, a.m_Components, a.m_Type, a.m_Normalised, a.m_Stride,
                                  (const void*)(at + a.m_Offset));
     }
+    DepthStencil_BeforeDraw();
     g_GL.DrawArrays(GL_TRIANGLES, 0, count);
     g_TrianglesDrawn += count;
 }

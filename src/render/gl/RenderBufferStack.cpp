@@ -9,6 +9,7 @@
 #include "platform/GLHost.h"
 #include "render/Texture.h"
 #include "render/VertexBatcher.h"
+#include "render/gl/DepthStencilUse.h"
 #include "render/gl/GLApi.h"
 
 #include <algorithm>
@@ -53,6 +54,8 @@ void DetachExtraAttachments(SRenderBufferEntry& entry, bool forget)
 
 void initRenderBufferStack()
 {
+    // The display starts: what was known of the framebuffers' depth and stencil use goes.
+    DepthStencil_ForgetAll();
     renderBufferStackTop = 0;
     renderBufferStack[0] = {};
     GLint attachments = 0;
@@ -85,6 +88,7 @@ void DBG_BIND_FRAMEBUFFER(int framebuffer)
     if (framebuffer == -1)
         dbg_csol->Output("File: %s\n, Line: %d\n\n", g_DBG_context.m_File, g_DBG_context.m_Line);
     g_GL.BindFramebuffer(GL_FRAMEBUFFER, (GLuint)framebuffer);
+    DepthStencil_Bound(framebuffer);
 }
 
 void bindFBO(int framebuffer)

@@ -5,6 +5,7 @@
 #include "core/Console.h"
 #include "render/Display.h"
 #include "render/Texture.h"
+#include "render/gl/DepthStencilUse.h"
 #include "render/gl/GLApi.h"
 
 namespace {
@@ -76,6 +77,7 @@ bool _SetupRenderTargetFBO(Texture* t, int width, int height)
     g_GL.ClearDepth(1.0);
     g_GL.ClearStencil(0);
     g_GL.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    DepthStencil_Forget((int)framebuffer);
     // NOTE: the viewport goes back through SetViewPort, so that the window's turned-over rows
     // are turned again for the framebuffer bound below.
     const GLenum status = g_GL.CheckFramebufferStatus(GL_FRAMEBUFFER);

@@ -7,6 +7,7 @@
 #include "render/ImageCodec.h"
 #include "render/RenderTarget.h"
 #include "render/Texture.h"
+#include "render/gl/DepthStencilUse.h"
 #include "render/gl/GLApi.h"
 #include "render/gl/GLTextures.h"
 
@@ -79,6 +80,7 @@ void GLTexture_Release(Texture* t, bool all)
     if (t->m_Framebuffer > 0) {
         const GLuint name = (GLuint)t->m_Framebuffer;
         g_GL.DeleteFramebuffers(1, &name);
+        DepthStencil_Forget((int)name);
     }
     for (int* buffer : {&t->m_DepthBuffer, &t->m_StencilBuffer})
         if (*buffer > 0) {
