@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -44,11 +45,13 @@ void PutInt64(CDS_Map* map, const char* key, uint64_t number)
 // A text field of fixed size, read up to its size even when the client left it unterminated.
 void PutText(CDS_Map* map, const char* key, const char* field, size_t size)
 {
-    char text[8001];
-    snprintf(text, sizeof text, "%.*s", (int)strnlen(field, size), field);
+    const size_t length = strnlen(field, size);
     RValue v;
     RV_Clear(&v);
-    KZSetString(&v, text);
+    if (length < size)
+        KZSetString(&v, field);
+    else
+        KZSetString(&v, std::string(field, length).c_str());
     Put(map, key, v);
     FREE_RValue(&v);
 }
