@@ -13,10 +13,10 @@ using testing::IsEmpty;
 
 namespace {
 
-std::string State(const std::string& cloud, bool loggedOn)
+std::string State(const std::string& cloud, bool loggedOn, const char* failing = "")
 {
     return R"({"appId": 480, "user": {"id": 1000, "name": "Me", "loggedOn": )" + std::string(loggedOn ? "true" : "false")
-        + R"(}, "cloudDir": ")" + cloud + R"("})";
+        + R"(}, "cloudDir": ")" + cloud + R"(", "ioFailure": [)" + failing + "]}";
 }
 
 std::string Contents(const std::string& path)
@@ -35,10 +35,10 @@ std::string Shown(const KZRValue& v) { return std::string(KindName(&v)) + " " + 
 class SteamCloud : public SteamGame {
 protected:
     // Starts with a cloud folder beside the bundle; the save area is the test's own again.
-    void StartWithCloud(bool loggedOn = true)
+    void StartWithCloud(bool loggedOn = true, const char* failing = "")
     {
         m_cloud = EmptyFolderBeside(m_save, ".cloud");
-        StartReleased(State(m_cloud.substr(0, m_cloud.size() - 1), loggedOn));
+        StartReleased(State(m_cloud.substr(0, m_cloud.size() - 1), loggedOn, failing));
         m_save = UseTestSaveArea("steam_");
         CallLog();
     }
@@ -189,6 +189,19 @@ TEST_F(SteamCloud, SharesAndPublishesOnlyLogTheirResults)
     EXPECT_THAT(g_SteamEvents, IsEmpty());
     // The next publish may start.
     EXPECT_EQ(NumberOf(Steam("steam_publish_workshop_file", {Str("f"), Str(""), Str("T"), Str("D")}).first), 1);
+}
+
+TEST_F(SteamCloud, AFailedShareEndsItsPublishAndTheNextMayStart)
+{
+    StartWithCloud(true, R"("FileShare")");
+    Steam("steam_file_write", {Str("f"), Str("data"), Num(4)});
+    EXPECT_EQ(NumberOf(Steam("steam_publish_workshop_file", {Str("f"), Str(""), Str("T"), Str("D")}).first), 1);
+    EXPECT_THAT(LinesStartingWith(Frames(2), {"File share", "workshop", "Error"}),
+                ElementsAre("File share failed: IO Failure"));
+    EXPECT_THAT(Calls({"PublishWorkshopFile"}), IsEmpty());
+    EXPECT_EQ(NumberOf(Steam("steam_publish_workshop_file", {Str("f"), Str(""), Str("T"), Str("D")}).first), 1);
+    Frames(1);
+    EXPECT_THAT(Calls({"PublishWorkshopFile"}), ElementsAre("PublishWorkshopFile f  480 T D 0 0 0"));
 }
 
 TEST_F(SteamCloud, ScreenshotRequestsArePolledOnceAndImagesComeFromSaveAreaOrBundle)

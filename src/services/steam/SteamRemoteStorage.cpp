@@ -70,6 +70,10 @@ class CPublishShareResult final : public CSteamCallResult<RemoteStorageFileShare
             s_publish.inProgress = false;
             return;
         }
+        if (!Storage()) {
+            s_publish.inProgress = false;
+            return;
+        }
         const SteamAPICall_t call = Storage()->PublishWorkshopFile(
             s_publish.file.c_str(), s_publish.preview.c_str(), Steam_Utils_GetAppId(), s_publish.title.c_str(),
             s_publish.description.c_str(), 0, nullptr, 0, 0);
