@@ -15,30 +15,52 @@
 #include <string>
 #include <vector>
 
-// The description: object mode unless plain, blocks c0.. and scripts "scr0".. running the
-// blocks listed in scripts.
-inline std::string ObjectModeGame(const std::vector<CAsm>& blocks, const std::vector<int>& scripts = {}, bool plain = false)
+// The description: object mode unless plain; blocks c0.. and, for each function body, a
+// script "scr<k>" whose code entry shares the bytecode of one holder block (as functions of
+// a file do, so the load does not run them); arguments gives each function's argument count.
+inline std::string ObjectModeGame(std::vector<CAsm> blocks, const std::vector<CAsm>& functions = {},
+                                  const std::vector<int>& arguments = {}, bool plain = false)
 {
+    CAsm holder;
+    holder.Exit();
+    std::vector<int> offsets;
+    for (const CAsm& f : functions) {
+        offsets.push_back(holder.Here() * 4);
+        for (const auto& [name, at] : f.m_calls)
+            holder.m_calls.push_back({name, at + offsets.back()});
+        for (const auto& [name, at] : f.m_builtins)
+            holder.m_builtins.push_back({name, at + offsets.back()});
+        holder.m_words.insert(holder.m_words.end(), f.m_words.begin(), f.m_words.end());
+    }
+    const int holderIndex = (int)blocks.size();
+    blocks.push_back(holder);
     std::string code = CodeSections(blocks, 4, 4, 8);
+    std::string entries, scripts;
+    for (size_t k = 0; k < functions.size(); ++k) {
+        int args = k < arguments.size() ? arguments[k] : 0;
+        entries += ", {\"name\": \"f" + std::to_string(k) + "\", \"locals\": 8, \"arguments\": " + std::to_string(args) +
+                   ", \"sharesWith\": " + std::to_string(holderIndex) + ", \"offset\": " + std::to_string(offsets[k]) + "}";
+        scripts += std::string(k ? ", " : "") + "{\"name\": \"scr" + std::to_string(k) + "\", \"code\": " +
+                   std::to_string(holderIndex + 1 + (int)k) + "}";
+    }
+    code.insert(code.find("], \"functions\""), entries);
     // The instance-variable names join the built-in ones the blocks refer to.
     std::string names;
     for (int i = 0; i < 4; ++i)
         names += ", {\"name\": \"iv" + std::to_string(i) + "\", \"scope\": -1, \"id\": " + std::to_string(i) + ", \"references\": []}";
     code.insert(code.size() - 2, code.compare(code.size() - 3, 3, "[]}") == 0 ? names.substr(2) : names);
-    std::string list;
-    for (size_t i = 0; i < scripts.size(); ++i)
-        list += std::string(i ? ", " : "") + "{\"name\": \"scr" + std::to_string(i) + "\", \"code\": " + std::to_string(scripts[i]) + "}";
     return std::string(R"({"header": {"projectName": "js", "flags": ")") + (plain ? "0x0" : "0x8000") +
            R"("}, "objects": [{"name": "obj_a"}], "rooms": [{"name": "rm", "instances": [{"x": 10, "y": 20, "object": 0}]}], "scripts": [)" +
-           list + "], " + code + "}";
+           scripts + "], " + code + "}";
 }
 
 class ObjectMode : public BytecodeGame {
 protected:
     // Loads an object-mode game of these blocks and scripts.
-    void LoadObjectMode(const std::vector<CAsm>& blocks = {CAsm().Exit()}, const std::vector<int>& scripts = {})
+    void LoadObjectMode(const std::vector<CAsm>& blocks = {CAsm().Exit()}, const std::vector<CAsm>& functions = {},
+                        const std::vector<int>& arguments = {})
     {
-        Load(ObjectModeGame(blocks, scripts));
+        Load(ObjectModeGame(blocks, functions, arguments));
         ASSERT_TRUE(g_fJSGarbageCollection);
     }
     // A new object with the standard start.

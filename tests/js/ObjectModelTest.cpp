@@ -161,8 +161,8 @@ TEST_F(ObjectModel, ReadsAndPutsFollowTheirRules)
 TEST_F(ObjectModel, StrictRefusalsRaiseTypeErrors)
 {
     KZObjectBase* o = NewObject();
-    o->Add("[[Extensible]]", 0.0, 0);
     o->Add("stays", 1.0, 0);
+    o->Add("[[Extensible]]", 0.0, 0);
     KZErrorCapture errors;
     KZRValue v(1);
     JS_Object_Put(o, &v, "fresh", true);
