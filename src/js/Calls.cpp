@@ -117,12 +117,12 @@ void CreateArgumentsObject(RValue& out, KZObjectBase* fn, int argc, RValue* args
     FREE_RValue(&len);
     int n = argc >= declared ? argc : declared;
     KZObjectBase* store = KZObjectBase::Alloc((unsigned)n, (int)KIND_UNDEFINED, false);
-    RValue* slot1 = obj->InternalGetKZVar(1);
+    RValue* slot1 = JS_SlotCell(obj, 1);
     FREE_RValue(slot1);
     slot1->pObj = store;
     slot1->kind = KIND_OBJECT;
     for (int i = argc - 1; i >= 0; --i) {
-        RValue* cell = store->InternalGetKZVar(i);
+        RValue* cell = JS_SlotCell(store, i);
         FREE_RValue(cell);
         COPY_RValue(cell, &args[i]);
         cell->flags = ERV_Enumerable | ERV_Configurable | ERV_Writable;
@@ -156,7 +156,7 @@ void JS_Argument_Put(KZObjectBase* obj, RValue* value, const char* name)
     long long i = ArgumentIndex(name);
     KZObjectBase* store = i >= 0 ? ElementStore(obj) : nullptr;
     if (store && i < store->m_numSlots) {
-        if (RValue* cell = store->GetSlotCell((int)i))
+        if (RValue* cell = JS_SlotCell(store, (int)i))
             ASSIGN_RValue(cell, value);
         return;
     }

@@ -112,9 +112,9 @@ int JS_NameSlot(KZObjectBase* obj, const char* name)
 
 const RValue* JS_PeekSlot(KZObjectBase* obj, int slot)
 {
-    if (!obj || slot < 0 || slot >= obj->m_numSlots)
+    if (!obj || slot < 0)
         return nullptr;
-    if (obj->m_slots)
+    if (obj->m_slots && slot < obj->m_numSlots)
         return &obj->m_slots[slot];
     if (obj->m_pIdMap)
         if (RValue** cell = obj->m_pIdMap->Find(slot))
@@ -124,9 +124,11 @@ const RValue* JS_PeekSlot(KZObjectBase* obj, int slot)
 
 RValue* JS_SlotCell(KZObjectBase* obj, int slot)
 {
-    if (!obj || slot < 0 || slot >= obj->m_numSlots)
+    if (!obj || slot < 0)
         return nullptr;
-    return obj->GetSlotCell(slot);
+    if (obj->m_slots && slot < obj->m_numSlots)
+        return &obj->m_slots[slot];
+    return obj->InternalGetKZVar(slot);
 }
 
 int JS_DefineThroughHook(KZObjectBase* obj, const char* name, RValue* desc, bool throwFlag)
@@ -306,7 +308,7 @@ void JS_DeleteProperty(KZObjectBase* obj, RValue* out, const char* name, bool st
         long long i = strtoll(name, nullptr, 10);
         if (!store || i < 0 || i >= store->m_numSlots)
             return;
-        if (RValue* cell = store->GetSlotCell((int)i))
+        if (RValue* cell = JS_SlotCell(store, (int)i))
             FREE_RValue(cell);
         RV_SetBool(out, true);
         return;
@@ -315,7 +317,7 @@ void JS_DeleteProperty(KZObjectBase* obj, RValue* out, const char* name, bool st
     RValue* cell = entry ? &entry->m_value : nullptr;
     if (!cell) {
         int slot = JS_NameSlot(obj, name);
-        cell = slot >= 0 ? obj->GetSlotCell(slot) : nullptr;
+        cell = slot >= 0 ? JS_SlotCell(obj, slot) : nullptr;
     }
     if (!cell || (cell->kind & KIND_MASK) == KIND_UNSET) {
         RV_SetBool(out, true);

@@ -67,9 +67,10 @@ bool JS_HasClass(KZObjectBase* obj, const char* cls);
 // The variable slot name has on obj (the project's instance-variable table, below the
 // object's slot count); -1 when it has none.
 int JS_NameSlot(KZObjectBase* obj, const char* name);
-// The cell of slot on obj when it exists (never made); null when never written or outside.
+// The cell of slot on obj when it exists (never made): the slot array's cell within the slot
+// count, else the id map's; null when never written.
 const RValue* JS_PeekSlot(KZObjectBase* obj, int slot);
-// The cell of slot on obj (made when missing); null outside the object.
+// The cell of slot on obj, made in the id map when missing; null for a negative slot.
 RValue* JS_SlotCell(KZObjectBase* obj, int slot);
 // Defines name on obj through the "[[DefineOwnProperty]]" hook found on it or its chain, or
 // JS_DefineOwnProperty_Internal when there is none; the hook's result.

@@ -83,7 +83,7 @@ void Store(KZObjectBase* obj, const char* name, const RValue* desc)
     RValue* cell = nullptr;
     int slot = JS_NameSlot(obj, name);
     if (slot >= 0) {
-        cell = obj->GetSlotCell(slot);
+        cell = JS_SlotCell(obj, slot);
     } else if (obj->m_pProperties && name) {
         RVariable* e = obj->m_pProperties->Find(name);
         if (!e) {

@@ -74,7 +74,7 @@ void JS_StandardObjectStart(KZObjectBase* obj)
 
 void JS_SetPrototypeSlot(KZObjectBase* fn, KZObjectBase* proto)
 {
-    RValue* cell = fn->m_slots ? (fn->m_numSlots > 0 ? &fn->m_slots[0] : nullptr) : fn->InternalGetKZVar(0);
+    RValue* cell = JS_SlotCell(fn, 0);
     if (!cell)
         return;
     FREE_RValue(cell);

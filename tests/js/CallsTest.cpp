@@ -4,6 +4,7 @@
 
 #include "core/Errors.h"
 #include "core/Functions.h"
+#include "core/GarbageCollect.h"
 #include "core/ValueArray.h"
 #include "core/Variables.h"
 #include "support/ChildProcess.h"
@@ -47,19 +48,20 @@ TEST_F(Calls, ArgumentsObjectsReachTheirElementStoreByIndexName)
     KZRValue other = Flagged(Num(30), 7);
     JS_Argument_Put(a, &other, "1a");
     JS_Argument_Put(a, &other, "7");
+    JS_Argument_Put(a, &other, "99999999999");
     const struct {
         const char* name;
         std::string value;
         bool ownEntry;
     } reads[] = {
         {"", "'first':7", false},  {"0", "'first':7", false}, {"1", "20:7", false}, {"01", "20:7", false},
-        {"2", "undefined:0", false}, {"1a", "30:7", true},     {"7", "30:7", true},
+        {"2", "undefined:0", false}, {"1a", "30:7", true},     {"7", "30:7", true}, {"99999999999", "30:7", true},
     };
     for (const auto& r : reads) {
         EXPECT_EQ(Read(a, r.name), r.value) << '"' << r.name << '"';
         EXPECT_EQ(JS_OwnEntry(a, r.name) != nullptr, r.ownEntry) << '"' << r.name << '"';
     }
-    EXPECT_EQ(Show(*store->pObj->GetSlotCell(1)), "20:7");
+    EXPECT_EQ(Show(*JS_SlotCell(store->pObj, 1)), "20:7");
 }
 
 TEST_F(Calls, TypeofNamesEveryKind)
@@ -95,7 +97,7 @@ TEST_F(Calls, InstanceofFollowsThePrototypeChain)
     KZObjectBase* child = NewObject();
     child->Add("[[Prototype]]", proto, 0);
     KZObjectBase* numberSlot = JS_SetupFunction(Native, 0, true);
-    *numberSlot->InternalGetKZVar(0) = Num(5);
+    *JS_SlotCell(numberSlot, 0) = Num(5);
     const struct {
         const char* what;
         KZObjectBase* fn;
@@ -136,7 +138,7 @@ TEST_F(Calls, NewOnAScriptFunctionGivesTheNewObject)
     ASSERT_TRUE(protoSlot && RV_Kind(protoSlot) == KIND_OBJECT);
     EXPECT_EQ(protoSlot->flags, 6);
     EXPECT_EQ(Read(protoSlot->pObj, "constructor"), "object:6");
-    *fn->InternalGetKZVar(0) = Num(5);
+    *JS_SlotCell(fn, 0) = Num(5);
     KZErrorCapture errors;
     KZRValue args[1] = {Obj(fn)}, result;
     F_JSNew(result, nullptr, nullptr, 1, args);
@@ -202,6 +204,12 @@ TEST_F(Calls, AFunctionCapturesTheRunningFramesLocals)
     KZRValue result;
     EXPECT_EQ(Call_KZObjectBase(g_pGlobal, &result, made->pObj, 0, nullptr), 0);
     EXPECT_EQ(Show(result), "1:0");
+    // The collector keeps the captured locals and the scopes they enclose.
+    KZObjectBase* enclosing = KZObjectBase::Alloc(1, KIND_UNSET, false);
+    scope->pObj->m_pScopeNext = enclosing;
+    MarkAndSweep(nullptr);
+    EXPECT_GE(scope->pObj->m_slotIndex, 0);
+    EXPECT_GE(enclosing->m_slotIndex, 0);
 }
 
 } // namespace

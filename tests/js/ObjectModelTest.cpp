@@ -66,7 +66,7 @@ TEST_F(ObjectModel, ReadsAndPutsFollowTheirRules)
          "undefined:7"},
         {"the list entry wins over the slot of the same name; deleting it uncovers the slot",
          [](KZObjectBase* o, KZObjectBase*) {
-             *o->InternalGetKZVar(1) = Flagged(Num(2), 7);
+             *JS_SlotCell(o, 1) = Flagged(Num(2), 7);
              RVariable* e = CVariableList::Alloc("iv1");
              RV_SetReal(&e->m_value, 1);
              e->m_value.flags = 7;
@@ -129,7 +129,7 @@ TEST_F(ObjectModel, ReadsAndPutsFollowTheirRules)
          [](KZObjectBase* o, KZObjectBase*) {
              KZObjectBase* pair = JS_NewAccessorPair();
              for (int side = 0; side < 2; ++side) {
-                 RValue* cell = pair->InternalGetKZVar(side);
+                 RValue* cell = JS_SlotCell(pair, side);
                  cell->pObj = nullptr;
                  cell->kind = KIND_ACCESSOR;
              }

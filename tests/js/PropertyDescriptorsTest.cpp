@@ -12,7 +12,12 @@ namespace {
 using bc::Ref;
 using bc::USER;
 
-void Getter(RValue& result, CInstance*, CInstance*, int, RValue*) { RV_SetReal(&result, 1); }
+int s_getterCalls = 0;
+void Getter(RValue& result, CInstance*, CInstance*, int, RValue*)
+{
+    ++s_getterCalls;
+    RV_SetReal(&result, 1);
+}
 
 class PropertyDescriptors : public ObjectMode {
 protected:
@@ -98,6 +103,40 @@ TEST_F(PropertyDescriptors, AnUndefinedGetterLeavesTheSlotUnset)
     EXPECT_EQ(Read(back.pObj, "enumerable"), "false:-1");
 }
 
+// A definition looks at an accessor property's pair, never at what its getter gives.
+TEST_F(PropertyDescriptors, RedefiningAnAccessorRunsNoGetter)
+{
+    LoadObjectMode();
+    const struct {
+        const char* what;
+        int flags;
+        std::vector<std::pair<const char*, KZRValue>> fields;
+        int defined;
+        std::string after;
+    } cases[] = {
+        {"configurable: becomes data", ERV_Configurable, {{"value", Num(2)}}, 1, "2:0"},
+        {"not configurable: stays", 0, {{"value", Num(2)}}, 0, "pair:0"},
+        {"not configurable: keeps its getter", 0, {{"get", Function()}}, 0, "pair:0"},
+        {"not configurable: the same getter again", 0, {}, 1, "pair:0"},
+    };
+    for (const auto& c : cases) {
+        KZObjectBase* pair = JS_NewAccessorPair();
+        KZObjectBase* getter = JS_SetupFunction(Getter, 0, false);
+        JS_SetAccessorFunction(pair, 0, getter);
+        KZObjectBase* o = NewObject();
+        o->Add("p", pair, c.flags);
+        auto fields = c.fields;
+        if (fields.empty())
+            fields.push_back({"get", Obj(getter)});
+        KZRValue d = DescriptorObject(fields), desc;
+        ASSERT_EQ(F_JS_ToPropertyDescriptor(&desc, &d), 0) << c.what;
+        s_getterCalls = 0;
+        EXPECT_EQ(JS_DefineOwnProperty(o, "p", &desc, false), c.defined) << c.what;
+        EXPECT_EQ(Show(*JS_OwnEntry(o, "p")), c.after) << c.what;
+        EXPECT_EQ(s_getterCalls, 0) << c.what;
+    }
+}
+
 TEST_F(PropertyDescriptors, SameValueTellsNaNAndSignedZeros)
 {
     const struct {
@@ -139,7 +178,7 @@ TEST_F(PropertyDescriptors, ScriptAccessorsRunWithLocalsLinkedToTheirScope)
     functions[1].PushV(-6, "argument0").PopV(-1, Ref(USER + 3)).Exit();
     LoadObjectMode({CAsm().Exit()}, functions, {0, 1});
     KZObjectBase* scope = NewObject();
-    *scope->InternalGetKZVar(1) = Num(42);
+    *JS_SlotCell(scope, 1) = Num(42);
     KZObjectBase* side[2];
     for (int i = 0; i < 2; ++i) {
         KZRValue fn, id(USER + i);
