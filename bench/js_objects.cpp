@@ -47,11 +47,13 @@ void BM_JS_GetProperty(benchmark::State& state)
     KZObjectBase* obj = Chain((int)state.range(0));
     RValue out;
     RV_Clear(&out);
+    double found = 0;
     for (auto _ : state) {
         JS_GetProperty(obj, &out, "target");
-        benchmark::DoNotOptimize(out.val);
+        found += out.val;
     }
-    if (out.val != 1.0)
+    benchmark::DoNotOptimize(found);
+    if (found != (double)state.iterations())
         state.SkipWithError("the property was not found");
     MarkAndSweep(nullptr);
     g_fJSGarbageCollection = false;
