@@ -4,16 +4,14 @@
 // over the same stream on one thread: the floor a worker's decoding cannot go below. Counters:
 // "cpu_us_per_sound_s" is worker CPU per second of played time (all voices together; it grows
 // with the voices), "cpu_us_per_voice_s" the same per second of one voice's sound.
-#include "audio/Audio.h"
+#include "BenchAudio.h"
+
 #include "audio/OggAudio.h"
-#include "audio/mixer/AL.h"
-#include "audio/mixer/ALCdevice.h"
 
 #include <tremor/ivorbisfile.h>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -42,20 +40,11 @@ double CpuSeconds(clockid_t clock)
 // thread is paused).
 double OtherThreadsCpu() { return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - CpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
 
-// The newer engine on SDL's dummy driver, its playback stopped, with one in-memory Ogg sound
-// looping on voices voices.
+// The engine on SDL's dummy driver with one in-memory Ogg sound looping on voices voices.
 class StreamingVoices {
 public:
     explicit StreamingVoices(int voices) : m_bytes(Music())
     {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("SDL_AUDIO_FREQUENCY", "44100", 1);
-        m_device = alcOpenDevice(nullptr);
-        m_context = alcCreateContext(m_device, nullptr);
-        alcMakeContextCurrent(m_context);
-        m_device->stopPlayback();
-        g_UseNewAudio = true;
-        Audio_Init(nullptr);
         cAudio_Sound* sound = new cAudio_Sound;
         sound->m_bCompressed = true;
         sound->m_pCompressedData = m_bytes.data();
@@ -66,30 +55,20 @@ public:
             Audio_PlaySound(0, 1.0, 1);
         g_OggAudio.WaitForWorkers();
     }
-    ~StreamingVoices()
-    {
-        Audio_Quit();
-        g_UseNewAudio = false;
-        alcMakeContextCurrent(nullptr);
-        alcDestroyContext(m_context);
-        alcCloseDevice(m_device);
-    }
-    StreamingVoices(const StreamingVoices&) = delete;
-    StreamingVoices& operator=(const StreamingVoices&) = delete;
 
     // One block of every voice mixed, then one whole pass of the workers refilling it.
     bool Step()
     {
-        aluMixData(m_device, m_out.data(), kBlockFrames);
-        aluAdvanceSource(m_device, kBlockFrames);
+        aluMixData(m_engine.m_device, m_out.data(), kBlockFrames);
+        aluAdvanceSource(m_engine.m_device, kBlockFrames);
         return g_OggAudio.WaitForWorkers();
     }
 
 private:
+    // Made first and ended last: the sound's bytes outlive the engine that plays them.
     std::vector<uint8_t> m_bytes;
+    BenchAudioEngine m_engine;
     std::vector<float> m_out = std::vector<float>(2 * kBlockFrames * 8);
-    ALCdevice* m_device = nullptr;
-    ALCcontext* m_context = nullptr;
 };
 
 void BM_OggStreamingVoices(benchmark::State& state)
