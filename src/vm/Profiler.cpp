@@ -375,14 +375,17 @@ void CProfiler::DumpProfileData()
         dbg_csol->Output("...FAILED to open file\n");
         return;
     }
-    if (!m_ppCodeNames && g_nCodeCurrEntry > 0) {
-        m_codeNameCount = g_nCodeCurrEntry;
-        m_ppCodeNames = (const char**)MemoryManager::Alloc(sizeof(char*) * (size_t)m_codeNameCount, __FILE__, __LINE__, true);
-        for (int i = 0; i < g_nCodeCurrEntry; ++i) {
-            const CCode* code = g_ppCodeEntries[i];
-            if (code && code->m_CodeIndex >= 0 && code->m_CodeIndex < m_codeNameCount)
+    if (!m_ppCodeNames) {
+        // The names of the code blocks in the chain of all blocks, by their index.
+        int count = 0;
+        for (const CCode* code = g_pFirstCode; code; code = code->m_pNext)
+            count = code->m_CodeIndex >= count ? code->m_CodeIndex + 1 : count;
+        m_codeNameCount = count;
+        m_ppCodeNames = (const char**)MemoryManager::Alloc(sizeof(char*) * (size_t)(count > 0 ? count : 1), __FILE__,
+                                                           __LINE__, true);
+        for (const CCode* code = g_pFirstCode; code; code = code->m_pNext)
+            if (code->m_CodeIndex >= 0 && code->m_pName)
                 m_ppCodeNames[code->m_CodeIndex] = code->m_pName;
-        }
     }
 
     // One row per identifier: a function reached from several callers is summed.
