@@ -11,9 +11,6 @@
 #include <cmath>
 #include <cstring>
 
-#define VM_KIND_TEXTS(prefix)                                                                                          \
-    {prefix "illegal array use", prefix "illegal pointer use", prefix "undefined value", prefix "Malformed variable"}
-#define VM_STRING_TEXT(prefix) prefix "Execution Engine - Cannot operate on string type"
 
 namespace {
 
@@ -57,12 +54,6 @@ int64_t Div64(int64_t a, int64_t b) { return b == -1 ? Sub64(0, a) : a / b; }
 int32_t Rem32(int32_t a, int32_t b) { return b == -1 ? 0 : a % b; }
 int64_t Rem64(int64_t a, int64_t b) { return b == -1 ? 0 : a % b; }
 
-bool Fail(VMExec* exec, const char* text)
-{
-    VMError(exec, "%s", text);
-    return false;
-}
-
 // The typed arithmetic of a numeric pair; false for a pair that is not numeric.
 template <class FD, class F32, class F64>
 bool Numeric(const SVMOperand& l, const SVMOperand& r, SVMResult& out, FD fd, F32 f32, F64 f64)
@@ -82,58 +73,42 @@ bool Numeric(const SVMOperand& l, const SVMOperand& r, SVMResult& out, FD fd, F3
     }
 }
 
-const char* TextOf(const RefString* s) { return s && s->m_thing ? s->m_thing : ""; }
-
-// A new string holder of n bytes filled by fill(block).
-template <class Fill>
-RefString* NewString(size_t n, Fill fill)
-{
-    char* block = (char*)MemoryManager::Alloc(n + 1, __FILE__, __LINE__, false);
-    fill(block);
-    block[n] = 0;
-    return RefString::Adopt(block, (int32_t)n);
-}
-
 bool Add(VMExec* exec, const SVMOperand& l, const SVMOperand& r, SVMResult& out)
 {
     if (Numeric(l, r, out, [](double a, double b) { return a + b; }, Add32, Add64))
         return true;
     if (l.type != eVMT_String || r.type != eVMT_String)
-        return Fail(exec, s_add.execution);
-    const char* a = TextOf(l.s);
-    const char* b = TextOf(r.s);
-    const size_t na = strlen(a), nb = strlen(b);
-    if (na + nb > (size_t)INT32_MAX)
-        return Fail(exec, "DoAdd :: string too long");
+        return VM_Fail(exec, s_add.execution);
+    RefString* joined = VM_Join(VM_Text(l.s), VM_Text(r.s));
+    if (!joined)
+        return VM_Fail(exec, "DoAdd :: string too long");
     out.type = eVMT_String;
-    out.s = NewString(na + nb, [&](char* block) {
-        memcpy(block, a, na);
-        memcpy(block + na, b, nb);
-    });
+    out.s = joined;
     return true;
 }
 
 bool Sub(VMExec* exec, const SVMOperand& l, const SVMOperand& r, SVMResult& out)
 {
-    return Numeric(l, r, out, [](double a, double b) { return a - b; }, Sub32, Sub64) || Fail(exec, s_sub.execution);
+    return Numeric(l, r, out, [](double a, double b) { return a - b; }, Sub32, Sub64) || VM_Fail(exec, s_sub.execution);
 }
 
 // The text of the string (right) repeated count (left) times.
 bool Repeat(VMExec* exec, const SVMOperand& l, const SVMOperand& r, SVMResult& out)
 {
     const int64_t count = l.type == eVMT_Int ? l.i : VM_Trunc64(l.d);
-    const char* text = TextOf(r.s);
+    const char* text = VM_Text(r.s);
     const size_t n = strlen(text);
     const size_t times = count > 0 && n > 0 ? (size_t)count : 0;
     // NOTE: count x length is bounded before anything is allocated: a string never passes
     // 2^31 - 1 bytes.
     if (times > 0 && times > (size_t)INT32_MAX / n)
-        return Fail(exec, "DoMul :: string too long");
+        return VM_Fail(exec, "DoMul :: string too long");
+    char* block = (char*)MemoryManager::Alloc(times * n + 1, __FILE__, __LINE__, false);
+    for (size_t i = 0; i < times; ++i)
+        memcpy(block + i * n, text, n);
+    block[times * n] = 0;
     out.type = eVMT_String;
-    out.s = NewString(times * n, [&](char* block) {
-        for (size_t i = 0; i < times; ++i)
-            memcpy(block + i * n, text, n);
-    });
+    out.s = RefString::Adopt(block, (int32_t)(times * n));
     return true;
 }
 
@@ -143,7 +118,7 @@ bool Mul(VMExec* exec, const SVMOperand& l, const SVMOperand& r, SVMResult& out)
         return true;
     if (r.type == eVMT_String && (l.type == eVMT_Double || l.type == eVMT_Int))
         return Repeat(exec, l, r, out);
-    return Fail(exec, s_mul.execution);
+    return VM_Fail(exec, s_mul.execution);
 }
 
 bool Div(VMExec* exec, const SVMOperand& l, const SVMOperand& r, SVMResult& out)
@@ -154,18 +129,18 @@ bool Div(VMExec* exec, const SVMOperand& l, const SVMOperand& r, SVMResult& out)
         return true;
     case EVMNumeric::Int:
         if (r.i == 0)
-            return Fail(exec, s_div.divideByZero);
+            return VM_Fail(exec, s_div.divideByZero);
         VM_SetInt(out, Div32(l.i, r.i));
         return true;
     case EVMNumeric::Long: {
         const int64_t b = VM_AsInt64(r);
         if (b == 0)
-            return Fail(exec, s_div.divideByZero);
+            return VM_Fail(exec, s_div.divideByZero);
         VM_SetLong(out, Div64(VM_AsInt64(l), b));
         return true;
     }
     default:
-        return Fail(exec, s_div.execution);
+        return VM_Fail(exec, s_div.execution);
     }
 }
 
@@ -174,11 +149,11 @@ bool Div(VMExec* exec, const SVMOperand& l, const SVMOperand& r, SVMResult& out)
 bool Rem(VMExec* exec, const SVMOperand& l, const SVMOperand& r, SVMResult& out)
 {
     if (VM_NumericPair(l.type, r.type) == EVMNumeric::None)
-        return Fail(exec, s_rem.execution);
+        return VM_Fail(exec, s_rem.execution);
     if (l.type == eVMT_Int && (r.type == eVMT_Int || r.type == eVMT_Double)) {
         const int32_t b = r.type == eVMT_Int ? r.i : VM_Trunc32(r.d);
         if (b == 0)
-            return Fail(exec, s_rem.divideByZero);
+            return VM_Fail(exec, s_rem.divideByZero);
         if (r.type == eVMT_Int)
             VM_SetInt(out, Div32(l.i, b));
         else
@@ -187,7 +162,7 @@ bool Rem(VMExec* exec, const SVMOperand& l, const SVMOperand& r, SVMResult& out)
     }
     const int64_t b = VM_AsInt64(r);
     if (b == 0)
-        return Fail(exec, s_rem.divideByZero);
+        return VM_Fail(exec, s_rem.divideByZero);
     const int64_t q = Div64(VM_AsInt64(l), b);
     if (l.type == eVMT_Double ? r.type == eVMT_Long : r.type != eVMT_Double)
         VM_SetLong(out, q);
@@ -202,24 +177,24 @@ bool Mod(VMExec* exec, const SVMOperand& l, const SVMOperand& r, SVMResult& out)
     case EVMNumeric::Double: {
         const double b = VM_AsDouble(r);
         if (r.type == eVMT_Double ? !(std::fabs(b) >= 1e-10) : b == 0.0)
-            return Fail(exec, s_mod.divideByZero);
+            return VM_Fail(exec, s_mod.divideByZero);
         VM_SetDouble(out, std::fmod(VM_AsDouble(l), b));
         return true;
     }
     case EVMNumeric::Int:
         if (r.i == 0)
-            return Fail(exec, s_mod.divideByZero);
+            return VM_Fail(exec, s_mod.divideByZero);
         VM_SetInt(out, Rem32(l.i, r.i));
         return true;
     case EVMNumeric::Long: {
         const int64_t b = VM_AsInt64(r);
         if (b == 0)
-            return Fail(exec, s_mod.divideByZero);
+            return VM_Fail(exec, s_mod.divideByZero);
         VM_SetLong(out, Rem64(VM_AsInt64(l), b));
         return true;
     }
     default:
-        return Fail(exec, s_mod.execution);
+        return VM_Fail(exec, s_mod.execution);
     }
 }
 

@@ -6,9 +6,6 @@
 
 #include <cstring>
 
-#define VM_KIND_TEXTS(prefix)                                                                                          \
-    {prefix "illegal array use", prefix "illegal pointer use", prefix "undefined value", prefix "Malformed variable"}
-#define VM_STRING_TEXT(prefix) prefix "Execution Engine - Cannot operate on string type"
 #define VM_BITWISE_TEXTS(name, rightTag, rightRaw, rightVar, leftRaw, leftVar)                                         \
     {VM_KIND_TEXTS(name " :" rightTag ": "), VM_KIND_TEXTS(name " :2: "), VM_STRING_TEXT(name " :" rightRaw ": "),     \
      VM_STRING_TEXT(name " :" rightVar ": "), VM_STRING_TEXT(name " :" leftRaw ": "),                                  \
@@ -21,12 +18,6 @@ const SVMBinaryTexts s_or = VM_BITWISE_TEXTS("DoOr", "1", "", "1", "2", "2");
 const SVMBinaryTexts s_xor = VM_BITWISE_TEXTS("DoXor", "1", "1", "1", "2", "2");
 const SVMBinaryTexts s_shl = VM_BITWISE_TEXTS("DoShl", "", "", "", "2", "2");
 const SVMBinaryTexts s_shr = VM_BITWISE_TEXTS("DoShr", "1", "1", "1", "2", "2");
-
-bool Fail(VMExec* exec, const char* text)
-{
-    VMError(exec, "%s", text);
-    return false;
-}
 
 // And, or and exclusive or of every pair they take. Bool pairs are logical; doubles with a
 // bool (and and or only) combine the truncated double with 0 or 1.
@@ -58,7 +49,7 @@ bool Bitwise(VMExec* exec, const SVMOperand& l, const SVMOperand& r, SVMResult& 
         VM_SetDouble(out, (double)op(a, b));
         return true;
     }
-    return Fail(exec, t.execution);
+    return VM_Fail(exec, t.execution);
 }
 
 // Shifts: the left operand is the value, the right the count (low 6 bits; 5 for a 32-bit
@@ -88,7 +79,7 @@ bool Shift(VMExec* exec, const SVMOperand& l, const SVMOperand& r, SVMResult& ou
            const SShift& s)
 {
     if (VM_NumericPair(l.type, r.type) == EVMNumeric::None)
-        return Fail(exec, t.execution);
+        return VM_Fail(exec, t.execution);
     const int n = (int)(VM_AsInt64(r) & 63);
     if (l.type == eVMT_Int) {
         if (r.type == eVMT_Long) {

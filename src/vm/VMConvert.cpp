@@ -14,13 +14,11 @@
 
 namespace {
 
-const char* TextOf(const RefString* s) { return s && s->m_thing ? s->m_thing : ""; }
-
-double TextToDouble(const RefString* s) { return strtod(TextOf(s), nullptr); }
+double TextToDouble(const RefString* s) { return strtod(VM_Text(s), nullptr); }
 // As the C library's atoi: the long the text starts with, cut to 32 bits.
-int32_t TextToInt32(const RefString* s) { return (int32_t)(uint32_t)(uint64_t)strtol(TextOf(s), nullptr, 10); }
+int32_t TextToInt32(const RefString* s) { return (int32_t)(uint32_t)(uint64_t)strtol(VM_Text(s), nullptr, 10); }
 // The whole 64-bit range (values past it saturate).
-int64_t TextToInt64(const RefString* s) { return strtoll(TextOf(s), nullptr, 10); }
+int64_t TextToInt64(const RefString* s) { return strtoll(VM_Text(s), nullptr, 10); }
 
 double AsDouble(const SVMOperand& o)
 {
@@ -88,7 +86,7 @@ bool AsBool(const SVMOperand& o)
     case eVMT_Bool:
         return o.i != 0;
     default:
-        return strcmp(TextOf(o.s), "true") == 0;
+        return strcmp(VM_Text(o.s), "true") == 0;
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include "vm/VMOperands.h"
 
+#include "core/MemoryManager.h"
+
+#include <climits>
 #include <cstring>
 
 void VM_LoadOperand(SVMOperand& o, int raw, const uint8_t* p)
@@ -252,4 +255,16 @@ bool VM_CheckOperand(VMExec* exec, SVMOperand& o, const SVMKindTexts& kinds, con
         return false;
     }
     return true;
+}
+
+RefString* VM_Join(const char* a, const char* b)
+{
+    const size_t na = strlen(a), nb = strlen(b);
+    if (na + nb > (size_t)INT32_MAX)
+        return nullptr;
+    auto* block = (char*)MemoryManager::Alloc(na + nb + 1, __FILE__, __LINE__, false);
+    memcpy(block, a, na);
+    memcpy(block + na, b, nb);
+    block[na + nb] = 0;
+    return RefString::Adopt(block, (int32_t)(na + nb));
 }

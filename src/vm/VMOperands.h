@@ -8,6 +8,11 @@
 
 #include <cstdint>
 
+// The texts of an operand's kinds and of a refused string, by the instruction's prefix.
+#define VM_KIND_TEXTS(prefix)                                                                                          \
+    {prefix "illegal array use", prefix "illegal pointer use", prefix "undefined value", prefix "Malformed variable"}
+#define VM_STRING_TEXT(prefix) prefix "Execution Engine - Cannot operate on string type"
+
 // The mode nibble of a computing word: 0 plain typed rules, else the object mode's rules.
 inline int VM_Mode(uint32_t op) { return (int)((op >> 8) & 0xF); }
 
@@ -72,6 +77,18 @@ inline int32_t VM_Trunc32(double d) { return KZDoubleToInt32(d); }
 // The operand as a double or as an int64 (int32 sign-extended, double truncated).
 double VM_AsDouble(const SVMOperand& o);
 int64_t VM_AsInt64(const SVMOperand& o);
+
+// Reports text through VMError; false.
+inline bool VM_Fail(VMExec* exec, const char* text)
+{
+    VMError(exec, "%s", text);
+    return false;
+}
+// The text of a string slot's holder ("" for none).
+inline const char* VM_Text(const RefString* s) { return s && s->m_thing ? s->m_thing : ""; }
+
+// A new string holder of a's text followed by b's; null when it would pass 2^31 - 1 bytes.
+RefString* VM_Join(const char* a, const char* b);
 
 // Stores a NaN result with the bit pattern the object mode uses.
 double VM_CanonicalNaN(double d);

@@ -4,7 +4,6 @@
 // addition involving a string, a raw bool for logical not). A missing variable raises a
 // ReferenceError, a failed conversion a TypeError; the operands are removed either way.
 
-#include "core/MemoryManager.h"
 #include "js/JavaScript.h"
 #include "vm/VMOperands.h"
 
@@ -176,21 +175,14 @@ uint8_t* VM_JSAdd(uint32_t op, uint8_t* sp, VMExec* exec, int mode)
             RV_Clear(&rs);
             if (Converted(F_JS_ToString(ls, lp), "Could not convert left-hand-side of add operator to a string") &&
                 Converted(F_JS_ToString(rs, rp), "Could not convert right-hand-side of add operator to a string")) {
-                const char* x = TextOf(ls);
-                const char* y = TextOf(rs);
-                const size_t nx = strlen(x), ny = strlen(y);
                 RValue joined;
-                RV_Clear(&joined);
-                if (nx + ny > (size_t)INT32_MAX) {
-                    JSThrowTypeError("DoAdd :: string too long");
-                } else {
-                    auto* block = (char*)MemoryManager::Alloc(nx + ny + 1, __FILE__, __LINE__, false);
-                    memcpy(block, x, nx);
-                    memcpy(block + nx, y, ny);
-                    block[nx + ny] = 0;
-                    KZAdoptString(&joined, block, (int32_t)(nx + ny));
+                joined.pRefString = VM_Join(TextOf(ls), TextOf(rs));
+                joined.flags = 0;
+                joined.kind = KIND_STRING;
+                if (joined.pRefString)
                     result = p.Value(joined);
-                }
+                else
+                    JSThrowTypeError("DoAdd :: string too long");
             }
             FREE_RValue(&ls);
             FREE_RValue(&rs);
