@@ -251,10 +251,18 @@ void RunFrames(benchmark::State& state, int object)
         return;
     }
     Run_Room->ClearInstances();
-    for (int i = 0; i < INSTANCES; ++i)
-        Run_Room->AddInstance((float)(i % 640), (float)(i / 640), object);
+    CInstance* first = nullptr;
+    for (int i = 0; i < INSTANCES; ++i) {
+        CInstance* inst = Run_Room->AddInstance((float)(i % 640), (float)(i / 640), object);
+        Perform_Event(inst, inst, EVENT_CREATE, 0);
+        first = first ? first : inst;
+    }
     for (auto _ : state)
         MainLoop_Process();
+    // The logic objects turn by turn x dt each frame.
+    const RValue* dir = object >= 2 ? first->GetSlotCell(0) : nullptr;
+    if (dir && std::fabs(REAL_RValue(dir) - (double)state.iterations() * DT) > 1e-6)
+        state.SkipWithError("the step did not compute the direction");
     state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
     state.counters["per_instance"] = benchmark::Counter((double)state.iterations() * INSTANCES,
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

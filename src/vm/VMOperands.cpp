@@ -7,47 +7,6 @@
 #include <climits>
 #include <cstring>
 
-void VM_LoadOperand(SVMOperand& o, int raw, const uint8_t* p)
-{
-    o.raw = raw;
-    o.type = raw;
-    o.l = 0;
-    RV_Clear(&o.var);
-    switch (raw) {
-    case eVMT_Double:
-        o.d = VM_Load<double>(p);
-        break;
-    case eVMT_Float:
-        o.f = VM_Load<float>(p);
-        break;
-    case eVMT_Int:
-    case eVMT_Bool:
-        o.i = VM_Load<int32_t>(p);
-        break;
-    case eVMT_Long:
-        o.l = VM_Load<int64_t>(p);
-        break;
-    case eVMT_String:
-        o.s = VM_Load<RefString*>(p);
-        break;
-    case eVMT_Variable:
-        VM_LoadValue(&o.var, p);
-        break;
-    default:
-        break;
-    }
-}
-
-void VM_ReleaseOperand(SVMOperand& o)
-{
-    if (o.raw == eVMT_Variable) {
-        FREE_RValue(&o.var);
-    } else if (o.raw == eVMT_String && o.s) {
-        o.s->dec();
-        o.s = nullptr;
-    }
-}
-
 bool VM_RefineOperand(VMExec* exec, SVMOperand& o, const SVMKindTexts& texts)
 {
     if (o.raw != eVMT_Variable)
@@ -86,7 +45,7 @@ bool VM_RefineOperand(VMExec* exec, SVMOperand& o, const SVMKindTexts& texts)
     }
 }
 
-void VM_StoreResult(uint8_t* p, int size, const SVMResult& r)
+void VM_StoreResultSlow(uint8_t* p, int size, const SVMResult& r)
 {
     if (size == (int)sizeof(RValue)) {
         RValue v;
@@ -183,34 +142,6 @@ const uint8_t* boxType(RValue& v, int t, const uint8_t* p)
     }
 }
 
-double VM_AsDouble(const SVMOperand& o)
-{
-    switch (o.type) {
-    case eVMT_Double:
-        return o.d;
-    case eVMT_Float:
-        return o.f;
-    case eVMT_Long:
-        return (double)o.l;
-    default:
-        return o.i;
-    }
-}
-
-int64_t VM_AsInt64(const SVMOperand& o)
-{
-    switch (o.type) {
-    case eVMT_Double:
-        return VM_Trunc64(o.d);
-    case eVMT_Float:
-        return VM_Trunc64(o.f);
-    case eVMT_Long:
-        return o.l;
-    default:
-        return o.i;
-    }
-}
-
 double VM_CanonicalNaN(double d)
 {
     if (d == d)
@@ -221,7 +152,7 @@ double VM_CanonicalNaN(double d)
     return nan;
 }
 
-int VM_ResultSize(int rawLeft, int rawRight, unsigned slots)
+int VM_ResultSizeSlow(int rawLeft, int rawRight, unsigned slots)
 {
     auto numeric = [](int t) { return t == eVMT_Double || t == eVMT_Int || t == eVMT_Long; };
     auto valueMate = [&](int t) { return numeric(t) || t == eVMT_Variable || t == eVMT_String; };
@@ -241,8 +172,8 @@ int VM_ResultSize(int rawLeft, int rawRight, unsigned slots)
     return 0;
 }
 
-bool VM_CheckOperand(VMExec* exec, SVMOperand& o, const SVMKindTexts& kinds, const char* rawString,
-                     const char* varString)
+bool VM_CheckOperandSlow(VMExec* exec, SVMOperand& o, const SVMKindTexts& kinds, const char* rawString,
+                         const char* varString)
 {
     if (o.raw == eVMT_String && rawString) {
         VMError(exec, "%s", rawString);

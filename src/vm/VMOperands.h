@@ -7,6 +7,7 @@
 #include "vm/VMHandlers.h"
 
 #include <cstdint>
+#include <cstring>
 
 // The texts of an operand's kinds and of a refused string, by the instruction's prefix.
 #define VM_KIND_TEXTS(prefix)                                                                                          \
@@ -16,8 +17,13 @@
 // The mode nibble of a computing word: 0 plain typed rules, else the object mode's rules.
 inline int VM_Mode(uint32_t op) { return (int)((op >> 8) & 0xF); }
 
-// Stack bytes of a computing operand of type t (undefined and types above 6 take none).
-inline int VM_OperandSize(int t) { return ParamSizeOnStack(t); }
+// Stack bytes of a computing operand of type t (undefined and types above 6 take none), as
+// ParamSizeOnStack gives them.
+inline int VM_OperandSize(int t)
+{
+    static constexpr int8_t sizes[16] = {8, 4, 4, 8, 4, 16, (int8_t)sizeof(void*), 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    return sizes[t & 15];
+}
 
 // A slot read as a typed operand. type is the eVM_Type it computes as: a variable's kind
 // gives double (numbers and bools), int32, int64 or string; raw slots keep their own type.
@@ -35,9 +41,42 @@ struct SVMOperand {
 };
 
 // Reads the slot of type raw at p into o without refining it.
-void VM_LoadOperand(SVMOperand& o, int raw, const uint8_t* p);
+inline void VM_LoadOperand(SVMOperand& o, int raw, const uint8_t* p)
+{
+    o.raw = raw;
+    o.type = raw;
+    switch (raw) {
+    case eVMT_Double:
+    case eVMT_Long:
+        memcpy(&o.l, p, 8);
+        break;
+    case eVMT_Float:
+    case eVMT_Int:
+    case eVMT_Bool:
+        o.l = 0;
+        memcpy(&o.i, p, 4);
+        break;
+    case eVMT_String:
+        o.s = VM_Load<RefString*>(p);
+        break;
+    case eVMT_Variable:
+        VM_LoadValue(&o.var, p);
+        break;
+    default:
+        o.l = 0;
+        break;
+    }
+}
 // Releases what the operand holds (a string's reference, a variable's content).
-void VM_ReleaseOperand(SVMOperand& o);
+inline void VM_ReleaseOperand(SVMOperand& o)
+{
+    if (o.raw == eVMT_Variable) {
+        FREE_RValue(&o.var);
+    } else if (o.raw == eVMT_String && o.s) {
+        o.s->dec();
+        o.s = nullptr;
+    }
+}
 
 // The texts of a variable kind that cannot be computed with: array, pointer, undefined, other.
 struct SVMKindTexts {
@@ -62,7 +101,19 @@ struct SVMResult {
 };
 // Writes r into a result slot of size bytes at p: a value slot (16) gets the payload, the
 // kind of the type and flags 0; a raw slot the payload alone.
-void VM_StoreResult(uint8_t* p, int size, const SVMResult& r);
+void VM_StoreResultSlow(uint8_t* p, int size, const SVMResult& r);
+inline void VM_StoreResult(uint8_t* p, int size, const SVMResult& r)
+{
+    if (r.type == eVMT_Double && size == (int)sizeof(RValue)) {
+        RValue v;
+        RV_SetReal(&v, r.d);
+        VM_Store(p, v);
+    } else if (r.type == eVMT_Double && size == 8) {
+        VM_Store(p, r.d);
+    } else {
+        VM_StoreResultSlow(p, size, r);
+    }
+}
 // Fills a result slot that got no result (after an error) with a harmless content.
 void VM_StoreNoResult(uint8_t* p, int size);
 
@@ -75,8 +126,32 @@ const uint8_t* boxType(RValue& v, int t, const uint8_t* p);
 inline int64_t VM_Trunc64(double d) { return KZDoubleToInt64(d); }
 inline int32_t VM_Trunc32(double d) { return KZDoubleToInt32(d); }
 // The operand as a double or as an int64 (int32 sign-extended, double truncated).
-double VM_AsDouble(const SVMOperand& o);
-int64_t VM_AsInt64(const SVMOperand& o);
+inline double VM_AsDouble(const SVMOperand& o)
+{
+    switch (o.type) {
+    case eVMT_Double:
+        return o.d;
+    case eVMT_Float:
+        return o.f;
+    case eVMT_Long:
+        return (double)o.l;
+    default:
+        return o.i;
+    }
+}
+inline int64_t VM_AsInt64(const SVMOperand& o)
+{
+    switch (o.type) {
+    case eVMT_Double:
+        return VM_Trunc64(o.d);
+    case eVMT_Float:
+        return VM_Trunc64(o.f);
+    case eVMT_Long:
+        return o.l;
+    default:
+        return o.i;
+    }
+}
 
 // Reports text through VMError; false.
 inline bool VM_Fail(VMExec* exec, const char* text)
@@ -118,10 +193,34 @@ enum : unsigned {
 // The result slot's bytes for the raw pair (left, right): 16 when a variable takes part with
 // a number, string or variable; 4 for int32 with int32; 8 for other numeric pairs; the extra
 // pairs as slots says; 0 when the pair has no slot.
-int VM_ResultSize(int rawLeft, int rawRight, unsigned slots);
+int VM_ResultSizeSlow(int rawLeft, int rawRight, unsigned slots);
+inline int VM_ResultSize(int rawLeft, int rawRight, unsigned slots)
+{
+    if (rawLeft == eVMT_Variable || rawRight == eVMT_Variable)
+        return VM_ResultSizeSlow(rawLeft, rawRight, slots);
+    if (rawLeft == eVMT_Double && rawRight == eVMT_Double)
+        return 8;
+    return VM_ResultSizeSlow(rawLeft, rawRight, slots);
+}
 // Refuses a string operand with its text, then refines a variable (false after an error).
-bool VM_CheckOperand(VMExec* exec, SVMOperand& o, const SVMKindTexts& kinds, const char* rawString,
-                     const char* varString);
+bool VM_CheckOperandSlow(VMExec* exec, SVMOperand& o, const SVMKindTexts& kinds, const char* rawString,
+                         const char* varString);
+inline bool VM_CheckOperand(VMExec* exec, SVMOperand& o, const SVMKindTexts& kinds, const char* rawString,
+                            const char* varString)
+{
+    // The common operands: numbers in raw slots or in number and bool values.
+    if (o.raw == eVMT_Variable) {
+        const uint32_t kind = o.var.kind & KIND_MASK;
+        if (kind == KIND_NUMBER || kind == KIND_BOOL) {
+            o.type = eVMT_Double;
+            o.d = o.var.val;
+            return true;
+        }
+    } else if (o.raw != eVMT_String) {
+        return true;
+    }
+    return VM_CheckOperandSlow(exec, o, kinds, rawString, varString);
+}
 
 // Runs a plain two-operand instruction: reads both operands (right on top), checks and
 // refines them, computes by compute(exec, left, right, result) -> false after an error, and
