@@ -68,7 +68,7 @@ int F_JS_ToInt32(RValue& result, RValue& value);
 int F_JS_ToUint32(RValue& result, RValue& value);
 // ToBoolean: numbers false for 0 and NaN, undefined and null false, strings false when empty,
 // objects true, bools their value.
-bool JS_ToBoolean(const RValue& value);
+bool JS_ToBoolean(const RValue* value);
 // True when the value's double has all exponent bits set (an infinity or NaN).
 bool kzisinf(double value);
 // Abstract equality into result (a bool value); non-zero when it raised an exception.

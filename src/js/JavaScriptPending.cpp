@@ -90,8 +90,9 @@ int F_JS_ToUint32(RValue& result, RValue& value)
     return 0;
 }
 
-bool JS_ToBoolean(const RValue& value)
+bool JS_ToBoolean(const RValue* v)
 {
+    const RValue& value = *v;
     switch (value.kind & KIND_MASK) {
     case KIND_NUMBER:
     case KIND_BOOL:

@@ -110,10 +110,6 @@ bool VM_EnsureStack(VMExec* exec, uint8_t*& sp, int bytes)
 
 namespace {
 
-// One stack block of the first size kept between runs: most runs never grow their stack, and
-// a step event runs once per instance and frame.
-uint8_t* s_pSpareStack = nullptr;
-
 // The exception check after each instruction (object mode): the catching run resumes at its
 // handler with the exception value on top; any other run leaves its loop.
 bool ExceptionLeaves(VMExec* exec, uint8_t*& sp)
@@ -205,11 +201,7 @@ void VM::ExecDebug(VMExec* exec, RValue* result, bool releaseLocals)
 
 void VM::Init() {}
 
-void VM::Quit()
-{
-    MemoryManager::Free(s_pSpareStack);
-    s_pSpareStack = nullptr;
-}
+void VM::Quit() {}
 
 bool VM::Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* result, KZObjectBase* locals, int argc,
               RValue* args, int, KZObjectBase* argumentsObject)
@@ -236,12 +228,7 @@ bool VM::Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* resu
         VMError(nullptr, "VM stack overflow");
         return false;
     }
-    if (size == VM_STACK_INITIAL && s_pSpareStack) {
-        exec.pStack = s_pSpareStack;
-        s_pSpareStack = nullptr;
-    } else {
-        exec.pStack = (uint8_t*)MemoryManager::AllocAligned((size_t)size, 16, __FILE__, __LINE__, false);
-    }
+    exec.pStack = (uint8_t*)MemoryManager::AllocAligned((size_t)size, 16, __FILE__, __LINE__, false);
     if (!exec.pStack)
         return false;
     exec.stackSize = (int32_t)size;
@@ -311,9 +298,6 @@ bool VM::Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* resu
     g_ArgumentCount = savedCount;
     Argument = savedArgument;
     FreeOwnedLocals(&exec);
-    if (exec.stackSize == VM_STACK_INITIAL && !s_pSpareStack)
-        s_pSpareStack = exec.pStack;
-    else
-        MemoryManager::Free(exec.pStack);
+    MemoryManager::Free(exec.pStack);
     return true;
 }

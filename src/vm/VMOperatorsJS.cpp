@@ -302,7 +302,7 @@ uint8_t* VM_JSNot(uint32_t op, uint8_t* sp, VMExec* exec, int mode)
         return end;
     }
     if (mode == 1) {
-        const bool b = JS_ToBoolean(v);
+        const bool b = JS_ToBoolean(&v);
         FREE_RValue(&v);
         end -= 4;
         VM_Store(end, (int32_t)!b);
