@@ -68,27 +68,21 @@ int F_JS_ToPrimitive(RValue& result, RValue& value, int)
     return 0;
 }
 
-int F_JS_ToInt32(RValue& result, RValue& value)
+// ToInt32 (isSigned) or ToUint32 into result.
+int ToInteger32(RValue& result, RValue& value, bool isSigned)
 {
     uint32_t bits = 0;
     int r = ToUint32Bits(value, &bits);
     if (r != 0)
         return r;
     FREE_RValue(&result);
-    RV_SetReal(&result, (double)(int32_t)bits);
+    RV_SetReal(&result, isSigned ? (double)(int32_t)bits : (double)bits);
     return 0;
 }
 
-int F_JS_ToUint32(RValue& result, RValue& value)
-{
-    uint32_t bits = 0;
-    int r = ToUint32Bits(value, &bits);
-    if (r != 0)
-        return r;
-    FREE_RValue(&result);
-    RV_SetReal(&result, (double)bits);
-    return 0;
-}
+int F_JS_ToInt32(RValue& result, RValue& value) { return ToInteger32(result, value, true); }
+
+int F_JS_ToUint32(RValue& result, RValue& value) { return ToInteger32(result, value, false); }
 
 bool JS_ToBoolean(const RValue* v)
 {
