@@ -1,7 +1,9 @@
 // The bytecode interpreter's release loop: instructions per second of local push/pop runs and
 // of script call/return pairs, and whole frames of 10,000 instances whose step event is
-// bytecode against the same room whose step event is compiled (as in frame.cpp). The step
-// stores a number in x (bytecode has no arithmetic instructions yet; the compiled event adds 1).
+// bytecode against the same room whose step event is compiled (as in frame.cpp): a step that
+// stores a number in x (the compiled one adds 1), and the logic scenario of the engines'
+// usual comparison (dir += turn x dt; x and y moved by cos and sin of dir and wrapped into
+// 1024 x 768), also with the profiler on.
 #include "core/Code.h"
 #include "core/CodeTables.h"
 #include "core/MemoryManager.h"
@@ -18,18 +20,24 @@
 #include "gameloop/Run.h"
 #include "gameloop/StartUp.h"
 #include "rooms/Room.h"
+#include "vm/Profiler.h"
 #include "vm/VM.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int USER = 100000;
 constexpr int PAIRS = 500;
+constexpr int INSTANCES = 10000;
+constexpr double DT = 0.016;
+constexpr double SPEED = 2.0;
 
 std::string Hex(uint32_t w)
 {
@@ -38,8 +46,85 @@ std::string Hex(uint32_t w)
     return text;
 }
 
-// The game: code 0 the step event (x = 5), code 1 an empty script, code 2 PAIRS calls of it,
-// code 3 PAIRS local push/pop pairs. Objects obj_vm (bytecode step) and obj_native.
+// A code block's words with the byte positions of its references to built-in variables and
+// functions by name (the builder patches them).
+struct SBlock {
+    std::vector<uint32_t> words;
+    std::vector<std::pair<std::string, int>> variables, functions;
+
+    SBlock& W(uint32_t w)
+    {
+        words.push_back(w);
+        return *this;
+    }
+    int At() const { return (int)words.size() * 4; }
+    // push.v / pop.v.v of self's user variable n.
+    SBlock& PushSelf(int n) { return W(0x4005FFFFu).W(0xA0000000u | (uint32_t)(USER + n)); }
+    SBlock& PopSelf(int n) { return W(0x4555FFFFu).W(0xA0000000u | (uint32_t)(USER + n)); }
+    // push.v / pop.v.v of self's built-in variable.
+    SBlock& PushBuiltin(const char* name)
+    {
+        variables.push_back({name, At()});
+        return W(0x4005FFFFu).W(0xA0000000u);
+    }
+    SBlock& PopBuiltin(const char* name)
+    {
+        variables.push_back({name, At()});
+        return W(0x4555FFFFu).W(0xA0000000u);
+    }
+    // push.d
+    SBlock& PushDouble(double d)
+    {
+        uint32_t half[2];
+        memcpy(half, &d, sizeof d);
+        return W(0x40000000u).W(half[0]).W(half[1]);
+    }
+    // call.i of a built-in function by name.
+    SBlock& Call(const char* name, int argc)
+    {
+        functions.push_back({name, At()});
+        return W(0x59020000u | (uint32_t)argc).W(0);
+    }
+    std::string Json() const
+    {
+        std::string s;
+        for (size_t i = 0; i < words.size(); ++i)
+            s += (i ? ", " : "") + Hex(words[i]);
+        return s;
+    }
+};
+
+// Word of a computing instruction: opcode, left and right types.
+constexpr uint32_t Op(int opcode, int left, int right) { return (uint32_t)opcode << 24 | (uint32_t)left << 20 | (uint32_t)right << 16; }
+constexpr int MUL = 8, MOD = 11, ADD = 12, D = 0, V = 5;
+
+// The logic step: dir += turn * dt; x = (x + cos(dir) * speed + 1024) mod 1024; y likewise
+// with sin and 768.
+SBlock LogicStep()
+{
+    SBlock b;
+    b.PushSelf(0).PushSelf(1).PushDouble(DT).W(Op(MUL, V, D)).W(Op(ADD, V, V)).PopSelf(0);
+    const char* axes[2][2] = {{"x", "cos"}, {"y", "sin"}};
+    const double sizes[2] = {1024.0, 768.0};
+    for (int a = 0; a < 2; ++a) {
+        b.PushBuiltin(axes[a][0]).PushSelf(0).Call(axes[a][1], 1).PushDouble(SPEED).W(Op(MUL, V, D)).W(Op(ADD, V, V));
+        b.PushDouble(sizes[a]).W(Op(ADD, V, D)).PushDouble(sizes[a]).W(Op(MOD, V, D)).PopBuiltin(axes[a][0]);
+    }
+    return b;
+}
+
+// The logic objects' create event: dir = 0; turn = 1 (per second).
+SBlock LogicCreate()
+{
+    SBlock b;
+    b.W(0x040F0000u).W(0x07520000u).PopSelf(0).W(0x040F0001u).W(0x07520000u).PopSelf(1);
+    return b;
+}
+
+// The game: code 0 the store step event (x = 5), code 1 an empty script, code 2 PAIRS calls of
+// it, code 3 PAIRS local push/pop pairs, code 4 the logic step, code 5 the logic create event.
+// Objects obj_vm (bytecode store step), obj_native, obj_logic (bytecode logic) and
+// obj_logic_native.
 std::string Description()
 {
     std::string step = Hex(0x040F0005u) + ", " + Hex(0x07520000u) + ", " + Hex(0x4555FFFFu) + ", " + Hex(0xA0000000u);
@@ -48,15 +133,32 @@ std::string Description()
         calls += std::string(i ? ", " : "") + Hex(0x59020000u) + ", \"0x000186A0\", " + Hex(0x1E050000u);
         locals += ", " + Hex(0x41050000u) + ", " + Hex(USER) + ", " + Hex(0x4555FFF9u) + ", " + Hex(0xA0000000u | (USER + 1));
     }
+    const SBlock logic = LogicStep(), create = LogicCreate();
+    auto refs = [](const std::vector<std::pair<std::string, int>>& list, const std::string& name, int code) {
+        std::string s;
+        for (const auto& [n, at] : list)
+            if (n == name)
+                s += ", {\"code\": " + std::to_string(code) + ", \"at\": " + std::to_string(at) + "}";
+        return s;
+    };
     return R"({"header": {"projectName": "vmbench"},
-        "objects": [{"name": "obj_vm", "events": [{"type": "step", "code": 0}]}, {"name": "obj_native"}],
+        "objects": [{"name": "obj_vm", "events": [{"type": "step", "code": 0}]}, {"name": "obj_native"},
+                    {"name": "obj_logic", "events": [{"type": "create", "code": 5}, {"type": "step", "code": 4}]},
+                    {"name": "obj_logic_native", "events": [{"type": "create", "code": 5}]}],
         "rooms": [{"name": "rm"}], "scripts": [{"name": "scr_empty", "code": 1}],
         "code": [{"name": "step", "locals": 2, "bytecode": [)" + step + R"(]},
                  {"name": "empty", "bytecode": ["0x1D000000"]},
                  {"name": "calls", "bytecode": [)" + calls + R"(]},
-                 {"name": "locals", "locals": 2, "bytecode": [)" + locals + R"(]}],
-        "variables": {"globalCount": 1, "instanceCount": 1, "localCount": 2,
-                      "entries": [{"name": "x", "scope": -1, "id": -6, "references": [{"code": 0, "at": 8}]}]}})";
+                 {"name": "locals", "locals": 2, "bytecode": [)" + locals + R"(]},
+                 {"name": "logic", "bytecode": [)" + logic.Json() + R"(]},
+                 {"name": "logic_create", "bytecode": [)" + create.Json() + R"(]}],
+        "functions": {"entries": [{"name": "cos", "references": [)" + refs(logic.functions, "cos", 4).substr(2) + R"(]},
+                                  {"name": "sin", "references": [)" + refs(logic.functions, "sin", 4).substr(2) + R"(]}]},
+        "variables": {"globalCount": 1, "instanceCount": 2, "localCount": 2,
+                      "entries": [{"name": "x", "scope": -1, "id": -6, "references": [{"code": 0, "at": 8})" +
+           refs(logic.variables, "x", 4) + R"(]},
+                                  {"name": "y", "scope": -1, "id": -6, "references": [)" + refs(logic.variables, "y", 4).substr(2) +
+           R"(]}]}})";
 }
 
 void qsl_Object_obj_native_Step_0(CInstance* self, CInstance*)
@@ -65,6 +167,26 @@ void qsl_Object_obj_native_Step_0(CInstance* self, CInstance*)
     benchmark::DoNotOptimize(self);
 }
 SCodeBinding s_native = {"qsl_Object_obj_native_Step_0", qsl_Object_obj_native_Step_0};
+
+// The logic step as compiled code: the same variables through the instance's cells.
+void qsl_Object_obj_logic_native_Step_0(CInstance* self, CInstance*)
+{
+    RValue* dir = self->GetSlotCell(0);
+    RValue* turn = self->GetSlotCell(1);
+    const double d = REAL_RValue(dir) + REAL_RValue(turn) * DT;
+    dir->val = d;
+    self->SetPosition((float)std::fmod(self->i_x + std::cos(d) * SPEED + 1024.0, 1024.0),
+                      (float)std::fmod(self->i_y + std::sin(d) * SPEED + 768.0, 768.0));
+}
+SCodeBinding s_logicNative = {"qsl_Object_obj_logic_native_Step_0", qsl_Object_obj_logic_native_Step_0};
+
+void BindNativeStep(int object, SCodeBinding* binding)
+{
+    CEvent* ev = Object_Data(object)->KZCreateEvent(EVENT_STEP, EVENT_STEP_NORMAL);
+    ev->m_pCode = new CCode(-1, false);
+    ev->m_pCode->m_pBinding = binding;
+    ev->m_defined = true;
+}
 
 // Loads the game once for every benchmark of the process; false when it cannot be loaded.
 bool Game()
@@ -89,11 +211,9 @@ bool Game()
         return false;
     g_bRoomSpeedSync = false;
     Run_Start();
-    // The compiled step of obj_native, bound by hand in this bytecode game.
-    CEvent* ev = Object_Data(1)->KZCreateEvent(EVENT_STEP, EVENT_STEP_NORMAL);
-    ev->m_pCode = new CCode(-1, false);
-    ev->m_pCode->m_pBinding = &s_native;
-    ev->m_defined = true;
+    // The compiled steps of obj_native and obj_logic_native, bound by hand in this bytecode game.
+    BindNativeStep(1, &s_native);
+    BindNativeStep(3, &s_logicNative);
     Create_Object_Lists();
     s_state = 1;
     return true;
@@ -123,22 +243,52 @@ void BM_ScriptCallReturn(benchmark::State& state)
 }
 BENCHMARK(BM_ScriptCallReturn)->Unit(benchmark::kMicrosecond);
 
-// range(0): 1 bytecode step event, 0 compiled.
-void BM_StepEvent(benchmark::State& state)
+// Frames of INSTANCES instances of an object; items are instances stepped.
+void RunFrames(benchmark::State& state, int object)
 {
     if (!Game()) {
         state.SkipWithError("the game did not load");
         return;
     }
     Run_Room->ClearInstances();
-    int obj = state.range(0) ? 0 : 1;
-    for (int i = 0; i < 10000; ++i)
-        Run_Room->AddInstance((float)(i % 640), (float)(i / 640), obj);
+    CInstance* first = nullptr;
+    for (int i = 0; i < INSTANCES; ++i) {
+        CInstance* inst = Run_Room->AddInstance((float)(i % 640), (float)(i / 640), object);
+        Perform_Event(inst, inst, EVENT_CREATE, 0);
+        first = first ? first : inst;
+    }
     for (auto _ : state)
         MainLoop_Process();
+    // The logic objects turn by turn x dt each frame.
+    const RValue* dir = object >= 2 ? first->GetSlotCell(0) : nullptr;
+    if (dir && std::fabs(REAL_RValue(dir) - (double)state.iterations() * DT) > 1e-6)
+        state.SkipWithError("the step did not compute the direction");
     state.counters["fps"] = benchmark::Counter((double)state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["per_instance"] = benchmark::Counter((double)state.iterations() * INSTANCES,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     Run_Room->ClearInstances();
 }
+
+// range(0): 1 bytecode step event, 0 compiled.
+void BM_StepEvent(benchmark::State& state) { RunFrames(state, state.range(0) ? 0 : 1); }
 BENCHMARK(BM_StepEvent)->ArgNames({"bytecode"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The logic scenario; range(0): 1 bytecode, 0 compiled.
+void BM_LogicStep(benchmark::State& state) { RunFrames(state, state.range(0) ? 2 : 3); }
+BENCHMARK(BM_LogicStep)->ArgNames({"bytecode"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The bytecode logic scenario with the profiler off (0) and on (1), in dump mode without
+// reports: the difference is the cost of the timing nodes (a code block and two built-in calls
+// per instance, and the engine sections of the frame).
+void BM_LogicStepProfiled(benchmark::State& state)
+{
+    if (state.range(0))
+        g_Profiler.Init("/nonexistent-folder/profile.txt", 0);
+    RunFrames(state, 2);
+    if (state.range(0))
+        state.counters["frames_profiled"] = g_Profiler.FrameCount();
+    g_Profiler.Clean();
+}
+BENCHMARK(BM_LogicStepProfiled)->ArgNames({"profiling"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -43,26 +43,6 @@ bool DrawnAnyway()
     return camera && !camera->Is2D();
 }
 
-// Times a hot draw under a runner-section node while profiling.
-class CProfileNode {
-public:
-    explicit CProfileNode(int id) : m_on(g_bProfile)
-    {
-        if (m_on)
-            g_Profiler.Push(6, id);
-    }
-    ~CProfileNode()
-    {
-        if (m_on)
-            g_Profiler.Pop();
-    }
-    CProfileNode(const CProfileNode&) = delete;
-    CProfileNode& operator=(const CProfileNode&) = delete;
-
-private:
-    bool m_on;
-};
-
 // The texture-table call for a bitmap frame, in its entry form or its id form.
 struct SFrameImage {
     KZTPageEntry* entry = nullptr;
@@ -111,7 +91,7 @@ void CSprite::Draw(int frame, float x, float y, float xscale, float yscale, floa
 {
     if (m_numb <= 0)
         return;
-    CProfileNode node(15);
+    CProfileScope node(PROFILE_ENGINE, 15);
     if (!ms_ignoreCull && !GR_3DMode && m_kind != SPRITE_KIND_SKELETON) {
         const float r = std::max(fabsf((float)m_maxRadius * xscale), fabsf((float)m_maxRadius * yscale));
         if (OutsideRoom(x, y, r) && !DrawnAnyway())
@@ -135,7 +115,7 @@ void CSprite::DrawSimple(int frame, float x, float y)
 {
     if (m_numb <= 0)
         return;
-    CProfileNode node(16);
+    CProfileScope node(PROFILE_ENGINE, 16);
     // 3D mode does not bypass this test.
     if (!ms_ignoreCull && m_kind != SPRITE_KIND_SKELETON && OutsideRoom(x, y, (float)m_maxRadius) && !DrawnAnyway())
         return;

@@ -3,6 +3,7 @@
 
 #include "js/ArrayObjects.h"
 #include "js/Calls.h"
+#include "js/Comparisons.h"
 #include "js/CompiledCodeHelpers.h"
 #include "js/Exceptions.h"
 #include "js/GlobalObject.h"

@@ -7,8 +7,16 @@
 
 class KZObjectBase;
 
-// The ToNumber conversion of v into out (a number value).
-void F_JS_ToNumber(RValue& out, const RValue& v);
+// The ToNumber conversion of v into out (a number value): 0 success, 1 the value cannot be
+// converted (the caller raises a TypeError), 2 an exception is already pending.
+int F_JS_ToNumber(RValue& out, const RValue& v);
+// ToPrimitive (hint 0: none), ToInt32 and ToUint32 (results are numbers); return codes as
+// F_JS_ToNumber.
+int F_JS_ToPrimitive(RValue& result, RValue& value, int hint);
+int F_JS_ToInt32(RValue& result, RValue& value);
+int F_JS_ToUint32(RValue& result, RValue& value);
+// True when the value's double has all exponent bits set (an infinity or NaN).
+bool kzisinf(double value);
 // ToObject into result: 0 success, 1 the value cannot be converted.
 int F_JS_ToObject(RValue& result, RValue& value);
 // ToString into result (a string value): 0 success, 1 failure.

@@ -29,20 +29,6 @@ CPhysicsObject* BodyWrapper(b2Body* body)
     return wrapper && wrapper->Body() == body ? wrapper : nullptr;
 }
 
-// Closes the profiler node on every way out of the step.
-struct SProfileNode {
-    SProfileNode()
-    {
-        if (g_bProfile)
-            g_Profiler.Push(6, 6);
-    }
-    ~SProfileNode()
-    {
-        if (g_bProfile)
-            g_Profiler.Pop();
-    }
-};
-
 } // namespace
 
 CPhysicsWorld::CPhysicsWorld(float scale, int updateSpeed)
@@ -108,7 +94,8 @@ void CPhysicsWorld::GetGravity(float& x, float& y) const
 
 void CPhysicsWorld::Update(int roomSpeed, bool updatePaths)
 {
-    SProfileNode profile;
+    // Closes the profiler node on every way out of the step.
+    CProfileScope profile(PROFILE_ENGINE, 6);
     if (roomSpeed <= 0)
         return;
     if (updatePaths)
