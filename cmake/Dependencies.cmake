@@ -37,7 +37,11 @@ find_package(OpenSSL 3.0 REQUIRED COMPONENTS Crypto)
 # The legacy music player's MP3 decoder.
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 
+# Ogg Vorbis decoding of streamed and compressed sounds: the integer decoder (its headers under
+# tremor/) over libogg.
+pkg_check_modules(VORBISIDEC REQUIRED IMPORTED_TARGET vorbisidec ogg)
+
 add_library(runner_deps INTERFACE)
 target_link_libraries(runner_deps INTERFACE Threads::Threads ZLIB::ZLIB PkgConfig::UTF8PROC PkgConfig::JSONC PkgConfig::LIBZIP PkgConfig::SDL2
   PkgConfig::LIBPNG JPEG::JPEG GIF::GIF Freetype::Freetype PkgConfig::LIBCURL box2d::box2d
-  PkgConfig::MPG123 OpenSSL::Crypto freealut_static ${CMAKE_DL_LIBS} m)
+  PkgConfig::MPG123 PkgConfig::VORBISIDEC OpenSSL::Crypto freealut_static ${CMAKE_DL_LIBS} m)

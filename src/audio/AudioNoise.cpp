@@ -12,8 +12,6 @@
 #include "audio/Sound.h"
 #include "audio/mixer/AL.h"
 #include "core/Console.h"
-#include "core/MemoryManager.h"
-#include "platform/LoadSave.h"
 
 std::vector<CNoise*> playingsounds;
 unsigned* g_pAudioSources = nullptr;
@@ -39,17 +37,6 @@ void ReportALError(const char* format)
     const ALenum error = alGetError();
     if (error != AL_NO_ERROR)
         dbg_csol->Output(format, error);
-}
-
-// A streamed sound without a path gets its bundle file's, when the bundle holds it.
-void ResolveStreamPath(cAudio_Sound* sound)
-{
-    if (!sound->m_bStreamed || sound->m_pResolvedPath || !sound->m_pFileName)
-        return;
-    char path[1024];
-    if (LoadSave::_GetBundleFileName(path, (int)sizeof(path), sound->m_pFileName) &&
-        LoadSave::BundleFileExists(sound->m_pFileName))
-        sound->m_pResolvedPath = KZStrDup(path);
 }
 
 // The reuse pass: a free voice, or an uncompressed one whose source has finished.
@@ -220,7 +207,7 @@ bool Audio_StartSoundNoise(cAudio_Sound* sound, CNoise* voice)
     if (sound->m_bIsQueue) {
         alSourcePlay(source);
     } else if (sound->IsOgg()) {
-        ResolveStreamPath(sound);
+        sound->ResolveStreamPath(nullptr, 0);
         if (g_OggAudio.Play_Sound(voice->m_sourceIndex, sound, voice->m_bLoop, sound->m_startPosition,
                                   voice->m_listenerMask, -1) == -1)
             return false;
@@ -314,6 +301,6 @@ int Audio_PlayInSyncGroup(int group, int soundId)
     }
     if (!Audio_CheckPlayable(soundId, sound))
         return -1;
-    ResolveStreamPath(sound);
+    sound->ResolveStreamPath(nullptr, 0);
     return g_OggAudio.Play_Sound(-1, sound, false, 0.0f, 1, group);
 }

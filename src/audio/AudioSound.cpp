@@ -15,9 +15,11 @@
 #include "core/Console.h"
 #include "core/MemoryManager.h"
 #include "gameloop/DataFile.h"
+#include "platform/LoadSave.h"
 
 #include <AL/alut.h>
 
+#include <cstdio>
 #include <cstring>
 
 std::vector<cAudio_Sound*> items;
@@ -89,6 +91,20 @@ void cAudio_Sound::Prepare(int group)
         if (alutError == ALUT_ERROR_NO_ERROR && alError == AL_NO_ERROR)
             m_alBuffer = buffer;
     }
+}
+
+bool cAudio_Sound::ResolveStreamPath(char* lookedUp, int capacity)
+{
+    if (!m_bStreamed || m_pResolvedPath)
+        return m_pResolvedPath != nullptr;
+    char path[1024] = "";
+    const bool found = m_pFileName && LoadSave::_GetBundleFileName(path, (int)sizeof(path), m_pFileName) &&
+                       LoadSave::BundleFileExists(m_pFileName);
+    if (lookedUp && capacity > 0)
+        snprintf(lookedUp, (size_t)capacity, "%s", path);
+    if (found)
+        m_pResolvedPath = KZStrDup(path);
+    return found;
 }
 
 void cAudio_Sound::FreeALBuffer()

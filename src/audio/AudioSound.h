@@ -32,6 +32,9 @@ public:
     void Prepare(int group);
     // Deletes the sound's mixer buffer when it names one (-1 after).
     void FreeALBuffer();
+    // A streamed sound without a path gets its bundle file's when the bundle holds it (the path
+    // looked up is written into lookedUp when given): true when the sound has a path.
+    bool ResolveStreamPath(char* lookedUp, int capacity);
     // Streamed or compressed: played through the streaming channels.
     bool IsOgg() const { return m_bStreamed || m_bCompressed; }
 

@@ -1,34 +1,186 @@
-// The streaming front end.
-// TODO(audio streaming): placeholders until Ogg streaming exists.
+// The streaming front end. Source s is served by thread s mod 4 as its channel s div 4; a thread
+// and its channels are made at the first request for one of its sources. Requests only post
+// commands: the workers act on them at their next pass, and the game thread's tick releases the
+// voices of channels that have gone idle.
 
 #include "audio/OggAudio.h"
 
-#include "audio/AudioSound.h"
+#include "audio/Audio.h"
+#include "audio/OggThread.h"
+#include "audio/mixer/AL.h"
+#include "core/Console.h"
+
+#include <new>
 
 COggAudio g_OggAudio;
 
-void COggAudio::Init(int, int) {}
-int COggAudio::Play_Sound(int, cAudio_Sound*, bool, float, unsigned, int) { return -1; }
-void COggAudio::Stop_Sound(int) {}
-void COggAudio::Seek_Sound(int, float) {}
-void COggAudio::Pause_Sound(int) {}
-void COggAudio::Resume_Sound(int) {}
-SOggChannel* COggAudio::GetOggChannel(int, int) { return nullptr; }
+COggAudio::COggAudio() = default;
+COggAudio::~COggAudio() = default;
 
-void COggAudio::Tick(std::vector<CNoise*>&)
+void COggAudio::Init(int threads, int sources)
 {
-    for (cAudio_Sound*& stream : mStreamSounds)
-        if (stream && stream->m_bDestroyed) {
-            delete stream;
-            stream = nullptr;
-        }
+    Quit();
+    if (threads < 1 || sources < threads)
+        return;
+    m_threadCount = threads;
+    m_usableSources = sources - sources % threads;
+    m_pThreads.reset(new (std::nothrow) COggThread[(size_t)threads]);
+    if (!m_pThreads)
+        m_threadCount = m_usableSources = 0;
 }
 
-void COggAudio::Quit() {}
-void COggAudio::Suspend() {}
-void COggAudio::Unsuspend() {}
-void COggAudio::CalcSoundInfo(cAudio_Sound*) {}
-unsigned COggAudio::DecompressOgg(cAudio_Sound*) { return 0; }
+COggThread* COggAudio::ThreadFor(int sourceIndex, int& channel)
+{
+    if (!m_pThreads || sourceIndex < 0 || sourceIndex >= m_usableSources)
+        return nullptr;
+    COggThread& thread = m_pThreads[(size_t)(sourceIndex % m_threadCount)];
+    channel = sourceIndex / m_threadCount;
+    if (!thread.IsCreated() &&
+        !thread.Create(sourceIndex % m_threadCount, m_threadCount, m_usableSources / m_threadCount))
+        return nullptr;
+    return &thread;
+}
+
+int COggAudio::Play_Sound(int sourceIndex, cAudio_Sound* sound, bool loop, float start, unsigned listenerMask,
+                          int syncGroup)
+{
+    if (!sound)
+        return -1;
+    if (sound->m_bStreamed && !sound->m_pResolvedPath) {
+        dbg_csol->Output("COggAudio::PlaySound- could not find audio file for sound %s\n",
+                         sound->m_pFileName ? sound->m_pFileName : "");
+        return -1;
+    }
+    if (syncGroup != -1)
+        return -1;
+    int channel = 0;
+    COggThread* thread = ThreadFor(sourceIndex, channel);
+    if (!thread)
+        return -1;
+    thread->Play_Sound(channel, sound, loop, start, listenerMask);
+    return channel;
+}
+
+void COggAudio::Stop_Sound(int sourceIndex)
+{
+    int channel = 0;
+    if (COggThread* thread = ThreadFor(sourceIndex, channel))
+        thread->Stop_Sound(channel);
+}
+
+void COggAudio::Seek_Sound(int sourceIndex, float seconds)
+{
+    int channel = 0;
+    if (COggThread* thread = ThreadFor(sourceIndex, channel))
+        thread->Seek_Sound(channel, seconds);
+}
+
+void COggAudio::Pause_Sound(int sourceIndex)
+{
+    int channel = 0;
+    COggThread* thread = ThreadFor(sourceIndex, channel);
+    if (!thread)
+        return;
+    const ALuint source = thread->Channel(channel)->m_source;
+    ALint state = 0;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    if (state == AL_PAUSED)
+        return;
+    if (state == AL_PLAYING)
+        alSourcePause(source);
+    else
+        thread->PauseResume_Sound(channel, true);
+}
+
+void COggAudio::Resume_Sound(int sourceIndex)
+{
+    int channel = 0;
+    COggThread* thread = ThreadFor(sourceIndex, channel);
+    if (!thread)
+        return;
+    const ALuint source = thread->Channel(channel)->m_source;
+    ALint state = 0;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING)
+        return;
+    if (state == AL_PAUSED)
+        alSourcePlay(source);
+    else
+        thread->PauseResume_Sound(channel, false);
+}
+
+SOggChannel* COggAudio::GetOggChannel(int sourceIndex, int syncGroup)
+{
+    if (syncGroup != -1 || !m_pThreads || sourceIndex < 0 || sourceIndex >= m_usableSources)
+        return nullptr;
+    COggThread& thread = m_pThreads[(size_t)(sourceIndex % m_threadCount)];
+    return thread.IsCreated() ? thread.Channel(sourceIndex / m_threadCount) : nullptr;
+}
+
+void COggAudio::Tick(std::vector<CNoise*>& voices)
+{
+    for (int t = 0; m_pThreads && t < m_threadCount; ++t) {
+        COggThread& thread = m_pThreads[(size_t)t];
+        if (!thread.IsCreated())
+            continue;
+        thread.Tick();
+        for (int k = 0; k < thread.ChannelCount(); ++k) {
+            const int index = thread.Channel(k)->m_sourceIndex;
+            if (index < 0 || index >= (int)voices.size())
+                break;
+            CNoise* voice = voices[(size_t)index];
+            if (voice->m_bActive && voice->m_bOgg && !thread.IsActive(k))
+                Audio_SetNoiseInactive(voice);
+        }
+    }
+    FreeDestroyedStreams();
+}
+
+void COggAudio::FreeDestroyedStreams()
+{
+    for (size_t i = mStreamSounds.size(); i-- > 0;) {
+        cAudio_Sound* stream = mStreamSounds[i];
+        if (!stream || !stream->m_bDestroyed)
+            continue;
+        // A channel holds the stream while it plays it and while a play of it is still pending:
+        // the worker would otherwise open a freed record.
+        bool held = false;
+        for (int t = 0; m_pThreads && t < m_threadCount && !held; ++t)
+            held = m_pThreads[(size_t)t].HoldsSound(stream);
+        if (held)
+            continue;
+        delete stream;
+        mStreamSounds[i] = nullptr;
+    }
+}
+
+void COggAudio::Quit()
+{
+    m_pThreads.reset();
+    m_threadCount = 0;
+    m_usableSources = 0;
+}
+
+void COggAudio::Suspend()
+{
+    if (!m_pThreads)
+        return;
+    g_bOggSuspendRequest = true;
+    for (int t = 0; t < m_threadCount; ++t)
+        m_pThreads[(size_t)t].Suspend();
+}
+
+void COggAudio::Unsuspend() { g_bOggSuspendRequest = false; }
+
+bool COggAudio::WaitForWorkers()
+{
+    bool all = true;
+    for (int t = 0; m_pThreads && t < m_threadCount; ++t)
+        if (m_pThreads[(size_t)t].IsCreated())
+            all = m_pThreads[(size_t)t].WaitForPass() && all;
+    return all;
+}
+
 int COggAudio::Create_SyncThread(bool) { return -1; }
 void COggAudio::Delete_SyncThread(int) {}
 void COggAudio::StartSyncGroup(int) {}
@@ -37,5 +189,5 @@ void COggAudio::PauseSyncGroup(int) {}
 void COggAudio::ResumeSyncGroup(int) {}
 bool COggAudio::IsSyncGroupPlaying(int) { return false; }
 float COggAudio::GetSyncGroupTrackPos(int) { return -1.0f; }
-void COggAudio::DebugSyncGroup(int) {}
+void COggAudio::DebugSyncGroup(int group) { m_debugGroup = group; }
 void COggAudio::SyncDrawDebug() {}

@@ -1,47 +1,57 @@
 // The streaming front end: Ogg Vorbis sounds play through channels of four worker threads (every
-// fourth mixer source each) and through sync groups, threads that play several sounds in step.
-// TODO(audio streaming): placeholders until Ogg streaming exists: no channel starts (a play
-// gives -1, so an Ogg voice stays free), no sync group is made, nothing is decoded, and the
-// tick only frees destroyed streams, which no channel can still be playing.
+// fourth mixer source each, audio/OggThread.h) and through sync groups, threads that play several
+// sounds in step. Also the stream information of a sound and its whole decode into one buffer.
+// Everything here is called on the game thread.
+// TODO(audio sync groups): the sync-group operations are placeholders: no group is made.
 #pragma once
 
-#include <atomic>
+#include "audio/OggChannel.h"
+
+#include <memory>
 #include <vector>
 
 class CNoise;
+class COggThread;
 class cAudio_Sound;
-
-// One streaming channel's state as the game thread reads it for track positions.
-struct SOggChannel {
-    // Blocks that finished playing since the stream last started or seeked.
-    std::atomic<int> m_consumed{0};
-    // The start offset of the last play, or the target of the last seek, in seconds.
-    std::atomic<float> m_startTime{0.0f};
-};
 
 class COggAudio {
 public:
-    // Shares source count sources among thread count threads.
+    COggAudio();
+    ~COggAudio();
+
+    // Shares source count sources among thread count threads (sources beyond the last whole
+    // multiple of the thread count never stream); the threads start at their first request.
     void Init(int threads, int sources);
-    // Starts a sound on the channel of a source (or in a sync group): the channel, or -1.
+    // Starts a sound on the channel of a source (sync group -1) or in a sync group: the channel,
+    // or -1 (a streamed sound without its file, a source that cannot stream, a worker that
+    // cannot start).
     int Play_Sound(int sourceIndex, cAudio_Sound* sound, bool loop, float start, unsigned listenerMask,
                    int syncGroup);
     void Stop_Sound(int sourceIndex);
     void Seek_Sound(int sourceIndex, float seconds);
+    // A playing source pauses (a paused one resumes) at once; a play still pending is marked.
     void Pause_Sound(int sourceIndex);
     void Resume_Sound(int sourceIndex);
     // The channel of a source (sync group -1) or of a sync group playing on it; null for none.
     SOggChannel* GetOggChannel(int sourceIndex, int syncGroup);
-    // Per frame with the engine's voices: errors written, idle channels' voices freed, destroyed
-    // streams freed, finished sync groups deleted.
+    // Per frame with the engine's voices (indexed by source): errors written, the voices of idle
+    // channels freed, destroyed streams that no channel holds freed, finished sync groups deleted.
     void Tick(std::vector<CNoise*>& voices);
+    // Ends every worker (stopping its channels) and every sync group.
     void Quit();
+    // Holds every worker (each waited for 2 s at most) until Unsuspend.
     void Suspend();
     void Unsuspend();
-    // Fills a sound's length, rate, channels and sample count from its Ogg data.
+    // Fills a sound's length, rate, channels and sample count from its Ogg data (a streamed sound
+    // finds its file in the bundle first).
     void CalcSoundInfo(cAudio_Sound* sound);
-    // Decodes a sound whole into a new mixer buffer; 0 on failure.
+    // The same without the path lookup of a sound that has one.
+    void GetStreamInfo(cAudio_Sound* sound);
+    // Decodes a sound's Ogg bytes whole into a new mixer buffer; 0 on failure.
     unsigned DecompressOgg(cAudio_Sound* sound);
+    // Waits until every started worker has run one whole pass begun after the call (tests and
+    // benchmarks follow the workers with it); false when one did not within 2 s.
+    bool WaitForWorkers();
 
     int Create_SyncThread(bool loop);
     void Delete_SyncThread(int group);
@@ -53,6 +63,18 @@ public:
     float GetSyncGroupTrackPos(int group);
     void DebugSyncGroup(int group);
     void SyncDrawDebug();
+
+    int m_threadCount = 0;
+    int m_usableSources = 0;
+    int m_debugGroup = -1;
+
+private:
+    // The thread serving a source (started when it is not) and the source's channel on it; null
+    // when the source cannot stream or the thread cannot start.
+    COggThread* ThreadFor(int sourceIndex, int& channel);
+    void FreeDestroyedStreams();
+
+    std::unique_ptr<COggThread[]> m_pThreads;
 };
 
 extern COggAudio g_OggAudio;
