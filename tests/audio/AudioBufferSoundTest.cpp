@@ -211,9 +211,10 @@ TEST_F(PlayQueues, StretchesPlayWithoutAGapAndEachIsReportedInOrder)
 
     // Queued again after it ran dry: the same voice, started again by a play.
     EXPECT_EQ(Number("audio_queue_sound", {Num(queue), Num(a), Num(0), Num(0)}), playing);
+    // Played sources start at the start of the next block, not where the frame step's time falls.
+    g_audioTimestamp = 0;
     Number("audio_play_sound", {Num(queue), Num(1), Num(0)});
-    const std::vector<float> replay = MixBlock(device);
-    EXPECT_NEAR(*std::max_element(replay.begin(), replay.end()), unit, 1e-5);
+    EXPECT_NEAR(MixBlock(device)[0], unit, 1e-5);
 }
 
 TEST_F(PlayQueues, FreeingAQueueReleasesItsStretchesAsShutDown)
