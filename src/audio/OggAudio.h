@@ -6,6 +6,7 @@
 
 #include "audio/OggChannel.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -90,3 +91,10 @@ private:
 };
 
 extern COggAudio g_OggAudio;
+
+// The most decoded bytes one buffer takes: the mixer sizes its buffers in 32 bits.
+constexpr int64_t kMaxDecodedBytes = INT32_MAX;
+// The bytes of a whole decode of samples per channel: 2 a sample for one channel, else 4 (any
+// stream of more channels decodes as stereo); saturating; -1 for a negative count (a decoder
+// error).
+int64_t Ogg_DecodedBytes(int64_t samples, int channels);

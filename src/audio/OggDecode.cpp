@@ -20,13 +20,18 @@ namespace {
 
 const char* NameOf(const cAudio_Sound* sound) { return sound->m_pFileName ? sound->m_pFileName : ""; }
 
-// The most decoded bytes one buffer takes: the mixer sizes its buffers in 32 bits.
-constexpr int64_t kMaxDecodedBytes = INT32_MAX;
-
 // Read errors in a row after which a whole decode gives up on a corrupt stream.
 constexpr int kMaxReadErrors = 8;
 
 } // namespace
+
+int64_t Ogg_DecodedBytes(int64_t samples, int channels)
+{
+    int64_t bytes = -1;
+    if (samples >= 0 && __builtin_mul_overflow(samples, (int64_t)(channels == 1 ? 2 : 4), &bytes))
+        bytes = INT64_MAX;
+    return bytes;
+}
 
 void COggAudio::CalcSoundInfo(cAudio_Sound* sound)
 {
@@ -71,10 +76,7 @@ unsigned COggAudio::DecompressOgg(cAudio_Sound* sound)
     }
     const bool mono = stream.m_streamChannels == 1;
     // Sized in 64 bits: a stream of more samples than one buffer holds is refused, not wrapped.
-    const int64_t total = ov_pcm_total(stream.m_pDecoder, -1);
-    int64_t bytes = -1;
-    if (total >= 0 && __builtin_mul_overflow(total, (int64_t)(mono ? 2 : 4), &bytes))
-        bytes = INT64_MAX;
+    const int64_t bytes = Ogg_DecodedBytes(ov_pcm_total(stream.m_pDecoder, -1), stream.m_streamChannels);
     uint8_t* block = bytes > 0 && bytes <= kMaxDecodedBytes ? (uint8_t*)KZ_ALLOC((size_t)bytes, true) : nullptr;
     if (!block) {
         dbg_csol->Output("ERROR: failed to allocate buffer of %" PRId64 " bytes for sound %s\n", bytes, NameOf(sound));
