@@ -3,13 +3,10 @@
 // priority: the reuse pass and the stealing search both walk the whole pool and give -1).
 // Items are voices; both grow with the pool (32, 128 and 512 sources). For comparison, a
 // reference engine's per-object logic update runs at 43.7 ns per object.
-#include "audio/Audio.h"
-#include "audio/mixer/AL.h"
-#include "audio/mixer/ALCdevice.h"
+#include "BenchAudio.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -20,14 +17,6 @@ class EnginePool {
 public:
     explicit EnginePool(int sources)
     {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("SDL_AUDIO_FREQUENCY", "44100", 1);
-        m_device = alcOpenDevice(nullptr);
-        m_context = alcCreateContext(m_device, nullptr);
-        alcMakeContextCurrent(m_context);
-        m_device->stopPlayback();
-        g_UseNewAudio = true;
-        Audio_Init(nullptr);
         Audio_SetNumChannels(sources);
 
         std::vector<int16_t> samples(44100, 8000);
@@ -39,20 +28,9 @@ public:
         for (int i = 0; i < sources; ++i)
             Audio_PlaySound(0, 1.0, 1);
     }
-    ~EnginePool()
-    {
-        Audio_Quit();
-        g_UseNewAudio = false;
-        alcMakeContextCurrent(nullptr);
-        alcDestroyContext(m_context);
-        alcCloseDevice(m_device);
-    }
-    EnginePool(const EnginePool&) = delete;
-    EnginePool& operator=(const EnginePool&) = delete;
 
 private:
-    ALCdevice* m_device = nullptr;
-    ALCcontext* m_context = nullptr;
+    BenchAudioEngine m_engine;
 };
 
 void BM_AudioTick(benchmark::State& state)

@@ -5,10 +5,9 @@
 // the CPU time of every thread but the benchmark's own (the workers: the group's, or the
 // streaming threads) per second of sound. A silent layer is never decoded, so the group's cost
 // follows its audible layers, while every streaming voice decodes whatever its gain.
-#include "audio/Audio.h"
+#include "BenchAudio.h"
+
 #include "audio/OggAudio.h"
-#include "audio/mixer/AL.h"
-#include "audio/mixer/ALCdevice.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,14 +47,6 @@ class OggEngine {
 public:
     OggEngine()
     {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("SDL_AUDIO_FREQUENCY", "44100", 1);
-        m_device = alcOpenDevice(nullptr);
-        m_context = alcCreateContext(m_device, nullptr);
-        alcMakeContextCurrent(m_context);
-        m_device->stopPlayback();
-        g_UseNewAudio = true;
-        Audio_Init(nullptr);
         std::ifstream file(AUDIO_TEST_DATA_DIR "/music.ogg", std::ios::binary);
         m_bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         for (int i = 0; i < kLayers; ++i) {
@@ -68,16 +59,6 @@ public:
             names.push_back(nullptr);
         }
     }
-    ~OggEngine()
-    {
-        Audio_Quit();
-        g_UseNewAudio = false;
-        alcMakeContextCurrent(nullptr);
-        alcDestroyContext(m_context);
-        alcCloseDevice(m_device);
-    }
-    OggEngine(const OggEngine&) = delete;
-    OggEngine& operator=(const OggEngine&) = delete;
 
     bool Loaded() const { return !m_bytes.empty(); }
 
@@ -85,11 +66,12 @@ public:
     template <typename Wait>
     double RenderSecond(Wait wait)
     {
-        std::vector<float> out((size_t)kBlockFrames * (size_t)m_device->OutputChannels());
+        ALCdevice* device = m_engine.m_device;
+        std::vector<float> out((size_t)kBlockFrames * (size_t)device->OutputChannels());
         const double others = ProcessCpuMs() - ThreadCpuMs();
         for (int frames = 0; frames < kRate; frames += kBlockFrames) {
-            aluMixData(m_device, out.data(), kBlockFrames);
-            aluAdvanceSource(m_device, kBlockFrames);
+            aluMixData(device, out.data(), kBlockFrames);
+            aluAdvanceSource(device, kBlockFrames);
             if ((frames + kBlockFrames) % kBufferFrames == 0)
                 wait();
         }
@@ -98,9 +80,9 @@ public:
     }
 
 private:
-    ALCdevice* m_device = nullptr;
-    ALCcontext* m_context = nullptr;
+    // The bytes outlive the engine, whose quit ends the workers reading them.
     std::vector<uint8_t> m_bytes;
+    BenchAudioEngine m_engine;
 };
 
 void BM_SyncGroupLayers(benchmark::State& state)

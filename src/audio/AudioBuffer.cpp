@@ -85,13 +85,7 @@ CNoise* TakeQueueVoice(cAudio_Sound* queue, int queueId)
     if (!voice)
         return nullptr;
     Audio_TakeVoice(voice, queueId, 0, kQueuePriority);
-    const ALuint source = SourceOf(voice);
-    alSourcef(source, AL_MAX_DISTANCE, g_Audio_Max_Distance);
-    alSourcef(source, AL_GAIN, queue->m_gain);
-    alSourcef(source, AL_PITCH, queue->m_pitch);
-    alSourcei(source, AL_SOURCE_RELATIVE, 1);
-    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-    alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+    Audio_SetVoiceUnplaced(voice, queue);
     queue->m_pQueueNoise = voice;
     return voice;
 }

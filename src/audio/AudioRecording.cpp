@@ -79,6 +79,22 @@ SRecordingInfo* GetRecorderFromDevice(int device)
     return nullptr;
 }
 
+// True when device names a listed capture device; otherwise the message of an index outside the
+// list (or past its end), or of one at its end or on an empty slot.
+bool ListedDevice(int device, const char* outside, const char* missing)
+{
+    const int count = (int)g_recordingDevices.size();
+    if (device < 0 || device > count) {
+        dbg_csol->Output(outside, device);
+        return false;
+    }
+    if (device == count || !g_recordingDevices[(size_t)device]) {
+        dbg_csol->Output(missing, device);
+        return false;
+    }
+    return true;
+}
+
 // The recorder's index in the list; -1 when it is not there.
 int IndexOf(const SRecordingInfo* recorder)
 {
@@ -129,17 +145,9 @@ int Audio_GetRecorderCount()
 
 int Audio_GetRecorderInfo(int index)
 {
-    if (EngineOff())
+    if (EngineOff() || !ListedDevice(index, "audio_get_recorder_info: device %d not available\n",
+                                     "audio_get_recorder_info: device %d no longer attached\n"))
         return -1;
-    const int count = (int)g_recordingDevices.size();
-    if (index < 0 || index > count) {
-        dbg_csol->Output("audio_get_recorder_info: device %d not available\n", index);
-        return -1;
-    }
-    if (index == count || !g_recordingDevices[(size_t)index]) {
-        dbg_csol->Output("audio_get_recorder_info: device %d no longer attached\n", index);
-        return -1;
-    }
     const char* const null = nullptr;
     return CreateDsMap(5, "name", 0.0, g_recordingDevices[(size_t)index]->m_pName, "index", (double)index, null,
                        "data_format", 4.0, null, "sample_rate", (double)kRecordingRate, null, "channels", 0.0, null);
@@ -147,17 +155,9 @@ int Audio_GetRecorderInfo(int index)
 
 int Audio_StartRecording(int device)
 {
-    if (EngineOff())
+    if (EngineOff() || !ListedDevice(device, "audio_start_recording: device %d out of range\n",
+                                     "audio_start_recording: device %d not available\n"))
         return -1;
-    const int count = (int)g_recordingDevices.size();
-    if (device < 0 || device > count) {
-        dbg_csol->Output("audio_start_recording: device %d out of range\n", device);
-        return -1;
-    }
-    if (device == count || !g_recordingDevices[(size_t)device]) {
-        dbg_csol->Output("audio_start_recording: device %d not available\n", device);
-        return -1;
-    }
     SRecordingInfo* recorder = GetRecorderFromDevice(device);
     if (recorder && recorder->m_recording) {
         dbg_csol->Output("audio_start_recording: device %d already recording\n", device);

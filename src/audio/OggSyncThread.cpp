@@ -170,45 +170,21 @@ int COggSyncThread::Play_Sound(cAudio_Sound* sound, bool loop, float start, uint
     return channel;
 }
 
-void COggSyncThread::StartSyncGroup()
+void COggSyncThread::Request(int request)
 {
-    if (!m_bCreated)
+    if (!m_bCreated || (request == eStart && m_assigned == 0))
         return;
     m_pLock->Lock();
-    if (m_assigned > 0) {
-        m_requests[eStart] = true;
-        m_bPlaying = true;
-    }
+    m_requests[request] = true;
+    if (request == eStart || request == eStop)
+        m_bPlaying = request == eStart;
     m_pLock->Unlock();
 }
 
-void COggSyncThread::StopSyncGroup()
-{
-    if (!m_bCreated)
-        return;
-    m_pLock->Lock();
-    m_requests[eStop] = true;
-    m_bPlaying = false;
-    m_pLock->Unlock();
-}
-
-void COggSyncThread::PauseSyncGroup()
-{
-    if (!m_bCreated)
-        return;
-    m_pLock->Lock();
-    m_requests[ePause] = true;
-    m_pLock->Unlock();
-}
-
-void COggSyncThread::ResumeSyncGroup()
-{
-    if (!m_bCreated)
-        return;
-    m_pLock->Lock();
-    m_requests[eResume] = true;
-    m_pLock->Unlock();
-}
+void COggSyncThread::StartSyncGroup() { Request(eStart); }
+void COggSyncThread::StopSyncGroup() { Request(eStop); }
+void COggSyncThread::PauseSyncGroup() { Request(ePause); }
+void COggSyncThread::ResumeSyncGroup() { Request(eResume); }
 
 void COggSyncThread::Quit()
 {

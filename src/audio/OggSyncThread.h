@@ -63,6 +63,8 @@ public:
 private:
     friend void* ogg_sync_thread_func(void* thread);
     void CleanUp();
+    // Sets a request (start needs a sound assigned); start and stop set what scripts see.
+    void Request(int request);
     // One pass; false when the worker is to end. wait: sleep out the pass period after it.
     bool Pass(bool& wait);
     // The start request: every assigned stream opened from position 0, two blocks queued, played;
