@@ -1,6 +1,6 @@
-// The newer audio engine started for a benchmark: a mixer on SDL's dummy driver at 44100 Hz whose
-// own playback is stopped (the benchmark mixes blocks itself when it needs them), the engine
-// started on it, and quit with everything it made when the record goes.
+// The newer audio engine started on a mixer open on SDL's dummy driver at 44100 Hz, with the
+// device's own playback stopped: a benchmark runs the render pass itself (or not at all). The
+// engine quits and the mixer closes with the object.
 #pragma once
 
 #include "audio/Audio.h"

@@ -11,14 +11,13 @@
 
 namespace {
 
-// A mixer on SDL's dummy driver (its playback stopped), the newer engine started on it with a
-// pool of the given size, one 1 s WAV-like sound, and every voice playing it.
+// The engine on SDL's dummy driver with a pool of the given size, one 1 s WAV-like sound, and
+// every voice playing it.
 class EnginePool {
 public:
     explicit EnginePool(int sources)
     {
         Audio_SetNumChannels(sources);
-
         std::vector<int16_t> samples(44100, 8000);
         cAudio_Sound* sound = new cAudio_Sound;
         alGenBuffers(1, &sound->m_alBuffer);

@@ -11,8 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -26,19 +24,13 @@ constexpr int kBlockFrames = 512;
 // Frames of one stereo streaming buffer: a refill is due after each.
 constexpr int kBufferFrames = 16384 / 4;
 
-double ProcessCpuMs()
+// Milliseconds of CPU time of every thread but this one.
+double OtherThreadsCpuMs()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](const timeval& t) { return (double)t.tv_sec * 1000.0 + (double)t.tv_usec / 1000.0; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-double ThreadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec / 1e6;
+    timespec process{}, thread{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+    return (double)(process.tv_sec - thread.tv_sec) * 1000.0 + (double)(process.tv_nsec - thread.tv_nsec) / 1e6;
 }
 
 // The engine started on SDL's dummy driver (its playback stopped: blocks are mixed here), with
@@ -68,7 +60,7 @@ public:
     {
         ALCdevice* device = m_engine.m_device;
         std::vector<float> out((size_t)kBlockFrames * (size_t)device->OutputChannels());
-        const double others = ProcessCpuMs() - ThreadCpuMs();
+        const double others = OtherThreadsCpuMs();
         for (int frames = 0; frames < kRate; frames += kBlockFrames) {
             aluMixData(device, out.data(), kBlockFrames);
             aluAdvanceSource(device, kBlockFrames);
@@ -76,7 +68,7 @@ public:
                 wait();
         }
         wait();
-        return ProcessCpuMs() - ThreadCpuMs() - others;
+        return OtherThreadsCpuMs() - others;
     }
 
 private:

@@ -79,24 +79,11 @@ void COggAudio::Seek_Sound(int sourceIndex, float seconds)
         thread->Seek_Sound(channel, seconds);
 }
 
-void COggAudio::Pause_Sound(int sourceIndex)
-{
-    int channel = 0;
-    COggThread* thread = ThreadFor(sourceIndex, channel);
-    if (!thread)
-        return;
-    const ALuint source = thread->Channel(channel)->m_source;
-    ALint state = 0;
-    alGetSourcei(source, AL_SOURCE_STATE, &state);
-    if (state == AL_PAUSED)
-        return;
-    if (state == AL_PLAYING)
-        alSourcePause(source);
-    else
-        thread->PauseResume_Sound(channel, true);
-}
+void COggAudio::Pause_Sound(int sourceIndex) { PauseOrResume(sourceIndex, true); }
 
-void COggAudio::Resume_Sound(int sourceIndex)
+void COggAudio::Resume_Sound(int sourceIndex) { PauseOrResume(sourceIndex, false); }
+
+void COggAudio::PauseOrResume(int sourceIndex, bool pause)
 {
     int channel = 0;
     COggThread* thread = ThreadFor(sourceIndex, channel);
@@ -105,12 +92,13 @@ void COggAudio::Resume_Sound(int sourceIndex)
     const ALuint source = thread->Channel(channel)->m_source;
     ALint state = 0;
     alGetSourcei(source, AL_SOURCE_STATE, &state);
-    if (state == AL_PLAYING)
+    // Already where it is asked to be.
+    if (state == (pause ? AL_PAUSED : AL_PLAYING))
         return;
-    if (state == AL_PAUSED)
-        alSourcePlay(source);
+    if (state == (pause ? AL_PLAYING : AL_PAUSED))
+        (pause ? alSourcePause : alSourcePlay)(source);
     else
-        thread->PauseResume_Sound(channel, false);
+        thread->PauseResume_Sound(channel, pause);
 }
 
 SOggChannel* COggAudio::GetOggChannel(int sourceIndex, int syncGroup)

@@ -83,6 +83,8 @@ private:
     // The thread serving a source (started when it is not) and the source's channel on it; null
     // when the source cannot stream or the thread cannot start.
     COggThread* ThreadFor(int sourceIndex, int& channel);
+    // A playing source pauses (a paused one resumes) at once; otherwise a pending play is marked.
+    void PauseOrResume(int sourceIndex, bool pause);
     void FreeDestroyedStreams();
 
     std::unique_ptr<COggThread[]> m_pThreads;

@@ -236,7 +236,7 @@ int SOggChannel::DecodeBuffer(COggErrorText& log, unsigned buffer, bool loop)
     return bytes;
 }
 
-void SOggChannel::StopChannel(Mutex* lock)
+void SOggChannel::StopSource()
 {
     alSourceStop(m_source);
     ALint queued = 0;
@@ -245,6 +245,11 @@ void SOggChannel::StopChannel(Mutex* lock)
         ALuint buffer = 0;
         alSourceUnqueueBuffers(m_source, 1, &buffer);
     }
+}
+
+void SOggChannel::StopChannel(Mutex* lock)
+{
+    StopSource();
     Close();
     m_state = eOggState_Idle;
     m_consumed = 0;

@@ -75,8 +75,10 @@ struct SOggChannel {
     int FillHalf(COggErrorText& log, bool loop);
     // FillHalf, the bytes given to buffer when there are any, and the halves toggled: the bytes.
     int DecodeBuffer(COggErrorText& log, unsigned buffer, bool loop);
-    // Stops the source, unqueues every buffer it holds, closes the decoder, state idle and no
-    // buffers consumed; active cleared under lock when lock is given.
+    // Stops the source and unqueues every buffer it holds.
+    void StopSource();
+    // StopSource, then closes the decoder, state idle and no buffers consumed; active cleared
+    // under lock when lock is given.
     void StopChannel(Mutex* lock);
 
     OggVorbis_File* m_pDecoder = nullptr;

@@ -343,13 +343,7 @@ void COggThread::SeekPlaying(SOggChannel& channel)
 {
     ALint state = 0;
     alGetSourcei(channel.m_source, AL_SOURCE_STATE, &state);
-    alSourceStop(channel.m_source);
-    ALint queued = 0;
-    alGetSourcei(channel.m_source, AL_BUFFERS_QUEUED, &queued);
-    for (ALint i = 0; i < queued; ++i) {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(channel.m_source, 1, &buffer);
-    }
+    channel.StopSource();
     channel.m_consumed = 0;
     ov_time_seek(channel.m_pDecoder, channel.m_seekTarget);
     if (!QueueFirstBlocks(channel, channel.m_state == eOggState_Looping))

@@ -3,7 +3,8 @@
 // block by block, while the streaming workers refill it. The tests follow the workers pass by
 // pass (WaitForWorkers) and hold them with the suspend request where requests must meet one
 // pass. The fixtures in data/ were made once with oggenc from generated sine tones: tone_half.ogg
-// (0.5 s, mono, 22050 Hz), click.ogg (0.1 s, mono, 22050 Hz), music.ogg (3 s, stereo, 44100 Hz).
+// (0.5 s, mono, 22050 Hz), click.ogg (0.1 s, mono, 22050 Hz), music.ogg (3 s, stereo, 44100 Hz),
+// empty.ogg (no samples).
 #include "audio/AudioEngine.h"
 
 #include "audio/OggAudio.h"
@@ -39,6 +40,7 @@ enum {
     kWav = 4,       // 101: a 1 s WAV
     kGarbage = 5,   // 102: bytes that are no Vorbis stream
     kMissing = 6,   // 100: a file the bundle does not hold
+    kEmpty = 7,     // 102: empty.ogg, a stream of no samples
 };
 
 std::string OggGame()
@@ -51,9 +53,10 @@ std::string OggGame()
                       " {\"name\": \"snd_decoded\", \"kind\": 103, \"file\": \"decoded.ogg\", \"audio\": 0},"
                       " {\"name\": \"snd_wav\", \"file\": \"tone.wav\", \"audio\": 2},"
                       " {\"name\": \"snd_garbage\", \"kind\": 102, \"file\": \"garbage.ogg\", \"audio\": 3},"
-                      " {\"name\": \"snd_missing\", \"kind\": 100, \"file\": \"missing.ogg\"}]",
+                      " {\"name\": \"snd_missing\", \"kind\": 100, \"file\": \"missing.ogg\"},"
+                      " {\"name\": \"snd_empty\", \"kind\": 102, \"file\": \"empty.ogg\", \"audio\": 4}]",
                       "[" + Entry(Fixture("tone_half.ogg")) + ", " + Entry(Fixture("click.ogg")) + ", " +
-                          WavEntry(44100) + ", " + Entry(garbage) + "]");
+                          WavEntry(44100) + ", " + Entry(garbage) + ", " + Entry(Fixture("empty.ogg")) + "]");
 }
 
 float Peak(const std::vector<float>& samples)
@@ -187,15 +190,22 @@ TEST_F(OggStreams, RequestsBeforeAPassMergeTwoPlaysStartTheSecondAStopReleasesTh
     EXPECT_EQ(channel->m_sourceIndex, 5);
     EXPECT_EQ(g_OggAudio.GetOggChannel(128, -1), nullptr);
     EXPECT_EQ(g_OggAudio.Play_Sound(128, items[kHalf], false, 0.0f, 1, -1), -1) << "no such source";
+    g_OggAudio.Stop_Sound(128);
+    g_OggAudio.Seek_Sound(-1, 1.0f);
     Pass();
     EXPECT_EQ(channel->m_state, 0) << "held while suspended";
     g_OggAudio.Unsuspend();
     Pass();
     EXPECT_EQ(channel->m_pSound, items[kClick]);
     EXPECT_EQ(MixerDevice::Get(g_pAudioSources[5], AL_BUFFERS_QUEUED), 1) << "the click, not the tone";
+    // A seek after a stop in the same pass does not keep the stream going.
+    g_OggAudio.Suspend();
     g_OggAudio.Stop_Sound(5);
+    g_OggAudio.Seek_Sound(5, 0.05f);
+    g_OggAudio.Unsuspend();
     Pass();
     EXPECT_EQ(channel->m_state, 0);
+    EXPECT_FALSE(channel->m_bActive);
 
     // A stop sent before the worker took the play: the voice is released at the next step,
     // its source never played.
@@ -230,16 +240,19 @@ TEST_F(OggStreams, MissingAndUndecodableStreamsReleaseTheirVoicesUnheard)
     std::filesystem::remove(root + "gone.ogg");
     const struct {
         int sound;
+        int loop;
         std::string atPlay, atTick;
     } cases[] = {
-        {kMissing, "COggAudio::PlaySound- could not find audio file for sound missing.ogg\n", ""},
-        {kGarbage, "", "ov_open_callbacks error -132\n"},
-        {stream, "", "Could not open Ogg file " + root + "gone.ogg\n"},
+        {kMissing, 0, "COggAudio::PlaySound- could not find audio file for sound missing.ogg\n", ""},
+        {kGarbage, 0, "", "ov_open_callbacks error -132\n"},
+        {stream, 0, "", "Could not open Ogg file " + root + "gone.ogg\n"},
+        // Looped, a stream of no samples must not rewind for ever.
+        {kEmpty, 1, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sound);
         ErrorLines lines(dbg_csol);
-        const int handle = (int)Number("audio_play_sound", {Num(c.sound), Num(1), Num(0)});
+        const int handle = (int)Number("audio_play_sound", {Num(c.sound), Num(1), Num(c.loop)});
         CNoise* voice = nullptr;
         for (CNoise* v : playingsounds)
             if (v->m_handle == handle)
