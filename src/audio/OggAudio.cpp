@@ -95,8 +95,10 @@ void COggAudio::PauseOrResume(int sourceIndex, bool pause)
     // Already where it is asked to be.
     if (state == (pause ? AL_PAUSED : AL_PLAYING))
         return;
-    if (state == (pause ? AL_PLAYING : AL_PAUSED))
-        (pause ? alSourcePause : alSourcePlay)(source);
+    if (state == AL_PLAYING && pause)
+        alSourcePause(source);
+    else if (state == AL_PAUSED && !pause)
+        thread->ResumeSource(channel);
     else
         thread->PauseResume_Sound(channel, pause);
 }

@@ -298,15 +298,23 @@ bool COggThread::QueueFirstBlocks(SOggChannel& channel, bool loop)
     return true;
 }
 
-void COggThread::PlaySource(SOggChannel& channel)
+void COggThread::PlaySource(SOggChannel& channel, bool fresh)
 {
-    m_pLock->Lock();
-    const uint32_t mask = channel.m_listenerMask;
-    m_pLock->Unlock();
+    uint32_t mask = 1;
+    if (fresh) {
+        m_pLock->Lock();
+        mask = channel.m_listenerMask;
+        m_pLock->Unlock();
+    }
     // Played and masked under the mixer's lock, so that no render pass sees the source with
     // another mask, and without touching the context's mask, which the game thread sets for its
-    // own plays.
+    // own plays. A new stream takes the mask of its play; a restart keeps the source's own, which
+    // the voice's mask may have changed since.
     ALCGuard guard;
+    if (!fresh) {
+        const ALsource* source = guard.Source(channel.m_source);
+        mask = source ? source->m_listenerMask : mask;
+    }
     alSourcePlay(channel.m_source);
     alSourceSetListenerMask(channel.m_source, mask);
 }
@@ -333,7 +341,7 @@ void COggThread::StartPlay(SOggChannel& channel, uint8_t command)
         ov_time_seek(channel.m_pDecoder, startMs);
     if (!QueueFirstBlocks(channel, loop))
         return;
-    PlaySource(channel);
+    PlaySource(channel, true);
     // A pause asked for before the stream started holds it at its start.
     if (command & eOggCmd_Pause)
         alSourcePause(channel.m_source);
@@ -348,7 +356,7 @@ void COggThread::SeekPlaying(SOggChannel& channel)
     ov_time_seek(channel.m_pDecoder, channel.m_seekTarget);
     if (!QueueFirstBlocks(channel, channel.m_state == eOggState_Looping))
         return;
-    PlaySource(channel);
+    PlaySource(channel, false);
     alSourcef(channel.m_source, AL_SAMPLE_OFFSET, 0.0f);
     if (state == AL_PAUSED)
         alSourcePause(channel.m_source);
@@ -375,5 +383,5 @@ void COggThread::Refill(SOggChannel& channel)
         channel.StopChannel(m_pLock);
     else
         // The queue ran dry before it was refilled.
-        PlaySource(channel);
+        PlaySource(channel, false);
 }

@@ -40,6 +40,8 @@ public:
     void Seek_Sound(int channel, float seconds);
     // Sets or clears the pause bit of a pending play.
     void PauseResume_Sound(int channel, bool pause);
+    // Plays the channel's source again (a paused stream resumes), keeping its listener mask.
+    void ResumeSource(int channel) { PlaySource(m_pChannels[(size_t)channel], false); }
     // Ends a created worker (which stops every playing channel) and frees the channels.
     void Quit();
     // Waits until the worker has seen the suspend request (2 s at most, then it is reported).
@@ -71,7 +73,8 @@ private:
     // Queues the first one or two decoded blocks of the channel: false when the first is empty
     // (the channel is then stopped).
     bool QueueFirstBlocks(SOggChannel& channel, bool loop);
-    void PlaySource(SOggChannel& channel);
+    // Plays the source with the mask of the channel's play (fresh) or the one it has.
+    void PlaySource(SOggChannel& channel, bool fresh);
     void ClearActive(SOggChannel& channel);
 
     COggErrorText m_errors;

@@ -316,6 +316,13 @@ TEST_F(OggStreams, APausedStreamThatSeeksStaysPausedAndResumesThere)
     EXPECT_GT(Peak(Mix(441)), 0.1f);
     EXPECT_NEAR(Number("audio_sound_get_track_position", {Num(handle)}), 2.01, 1e-6);
 
+    // A resumed stream keeps the listener mask its voice has now: here none the device hears.
+    Call("audio_pause_sound", {Num(handle)});
+    Call("audio_sound_set_listener_mask", {Num(handle), Num(2)});
+    Call("audio_resume_sound", {Num(handle)});
+    EXPECT_EQ(Peak(Mix(441)), 0.0f);
+    EXPECT_NEAR(Number("audio_sound_get_track_position", {Num(handle)}), 2.02, 1e-6) << "yet it advances";
+
     // A seek far past any length saturates and leaves the stream where its decoder can go.
     Call("audio_sound_set_track_position", {Num(handle), Num(1e30)});
     Pass();
