@@ -88,6 +88,8 @@ void Audio_Quit()
     if (!g_fNoAudio)
         for (CNoise* voice : playingsounds)
             Audio_StopSoundNoise(voice, true);
+    Audio_StopAllRecorders();
+    Audio_FreeAllBufferSounds();
     g_OggAudio.Quit();
     g_AudioGroups.Finalise();
     Audio_ClearEmitterVoices();

@@ -84,6 +84,17 @@ void Audio_TakeVoice(CNoise* voice, int soundId, int loop, float priority)
     voice->m_priority = priority;
 }
 
+void Audio_SetVoiceUnplaced(const CNoise* voice, const cAudio_Sound* sound)
+{
+    const ALuint source = g_pAudioSources[voice->m_sourceIndex];
+    alSourcef(source, AL_MAX_DISTANCE, g_Audio_Max_Distance);
+    alSourcef(source, AL_GAIN, sound->m_gain);
+    alSourcef(source, AL_PITCH, sound->m_pitch);
+    alSourcei(source, AL_SOURCE_RELATIVE, 1);
+    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+}
+
 // Messages of a play refused before a voice is sought; true when the play may go on.
 bool Audio_CheckPlayable(int soundId, const cAudio_Sound* sound)
 {
@@ -247,13 +258,7 @@ int Audio_PlaySound(int soundId, double priority, int loop)
         return -1;
     ReportALError("Error before playing sample %d\n");
     Audio_TakeVoice(voice, soundId, loop, (float)priority);
-    const ALuint source = g_pAudioSources[voice->m_sourceIndex];
-    alSourcef(source, AL_MAX_DISTANCE, g_Audio_Max_Distance);
-    alSourcef(source, AL_GAIN, sound->m_gain);
-    alSourcef(source, AL_PITCH, sound->m_pitch);
-    alSourcei(source, AL_SOURCE_RELATIVE, 1);
-    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-    alSource3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+    Audio_SetVoiceUnplaced(voice, sound);
     Audio_StartSoundNoise(sound, voice);
     ReportALError("Error playing simple sound %d\n");
     return voice->m_handle;

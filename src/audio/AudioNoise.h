@@ -70,6 +70,9 @@ bool Audio_CheckPlayable(int soundId, const cAudio_Sound* sound);
 // A voice taken for a new play: the next handle, the sound, gain 1 without a fade, the global
 // listener mask.
 void Audio_TakeVoice(CNoise* voice, int soundId, int loop, float priority);
+// The voice's source set for a play not placed in space: the sound's gain and pitch, at the
+// listener and still, the global maximum distance.
+void Audio_SetVoiceUnplaced(const CNoise* voice, const cAudio_Sound* sound);
 // The voice taken for a positioned play of a sound: null when the play is refused (refusal 0,
 // with its message) or no voice can be had (refusal -1).
 CNoise* Audio_VoiceForPlay(int soundId, const cAudio_Sound* sound, int loop, double priority, int& refusal);

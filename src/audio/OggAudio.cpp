@@ -6,9 +6,11 @@
 #include "audio/OggAudio.h"
 
 #include "audio/Audio.h"
+#include "audio/OggSyncThread.h"
 #include "audio/OggThread.h"
 #include "audio/mixer/AL.h"
 #include "core/Console.h"
+#include "render/GraphicsPerf.h"
 
 #include <new>
 
@@ -51,8 +53,10 @@ int COggAudio::Play_Sound(int sourceIndex, cAudio_Sound* sound, bool loop, float
                          sound->m_pFileName ? sound->m_pFileName : "");
         return -1;
     }
-    if (syncGroup != -1)
-        return -1;
+    if (syncGroup != -1) {
+        COggSyncThread* group = SyncGroup(syncGroup);
+        return group ? group->Play_Sound(sound, loop, start, listenerMask) : 0;
+    }
     int channel = 0;
     COggThread* thread = ThreadFor(sourceIndex, channel);
     if (!thread)
@@ -101,7 +105,14 @@ void COggAudio::PauseOrResume(int sourceIndex, bool pause)
 
 SOggChannel* COggAudio::GetOggChannel(int sourceIndex, int syncGroup)
 {
-    if (syncGroup != -1 || !m_pThreads || sourceIndex < 0 || sourceIndex >= m_usableSources)
+    if (syncGroup != -1) {
+        COggSyncThread* group = SyncGroup(syncGroup);
+        for (int k = 0; group && k < group->ChannelCount(); ++k)
+            if (group->Channel(k)->m_sourceIndex == sourceIndex)
+                return group->Channel(k);
+        return nullptr;
+    }
+    if (!m_pThreads || sourceIndex < 0 || sourceIndex >= m_usableSources)
         return nullptr;
     COggThread& thread = m_pThreads[(size_t)(sourceIndex % m_threadCount)];
     return thread.IsCreated() ? thread.Channel(sourceIndex / m_threadCount) : nullptr;
@@ -123,6 +134,9 @@ void COggAudio::Tick(std::vector<CNoise*>& voices)
                 Audio_SetNoiseInactive(voice);
         }
     }
+    for (size_t g = 0; g < m_syncGroups.size(); ++g)
+        if (m_syncGroups[g] && m_syncGroups[g]->Tick())
+            Delete_SyncThread((int)g);
     FreeDestroyedStreams();
 }
 
@@ -137,6 +151,8 @@ void COggAudio::FreeDestroyedStreams()
         bool held = false;
         for (int t = 0; m_pThreads && t < m_threadCount && !held; ++t)
             held = m_pThreads[(size_t)t].HoldsSound(stream);
+        for (size_t g = 0; g < m_syncGroups.size() && !held; ++g)
+            held = m_syncGroups[g] && m_syncGroups[g]->HoldsSound(stream);
         if (held)
             continue;
         delete stream;
@@ -146,6 +162,7 @@ void COggAudio::FreeDestroyedStreams()
 
 void COggAudio::Quit()
 {
+    m_syncGroups.clear();
     m_pThreads.reset();
     m_threadCount = 0;
     m_usableSources = 0;
@@ -171,13 +188,103 @@ bool COggAudio::WaitForWorkers()
     return all;
 }
 
-int COggAudio::Create_SyncThread(bool) { return -1; }
-void COggAudio::Delete_SyncThread(int) {}
-void COggAudio::StartSyncGroup(int) {}
-void COggAudio::StopSyncGroup(int) {}
-void COggAudio::PauseSyncGroup(int) {}
-void COggAudio::ResumeSyncGroup(int) {}
-bool COggAudio::IsSyncGroupPlaying(int) { return false; }
-float COggAudio::GetSyncGroupTrackPos(int) { return -1.0f; }
+bool COggAudio::WaitForSyncGroups()
+{
+    bool all = true;
+    for (const auto& group : m_syncGroups)
+        if (group && group->IsCreated())
+            all = group->WaitForPass() && all;
+    return all;
+}
+
+COggSyncThread* COggAudio::SyncGroup(int group)
+{
+    if (group < 0 || group >= (int)m_syncGroups.size())
+        return nullptr;
+    COggSyncThread* thread = m_syncGroups[(size_t)group].get();
+    return thread && thread->IsCreated() ? thread : nullptr;
+}
+
+int COggAudio::Create_SyncThread(bool loop)
+{
+    size_t slot = 0;
+    while (slot < m_syncGroups.size() && m_syncGroups[slot])
+        ++slot;
+    if (slot == m_syncGroups.size())
+        m_syncGroups.emplace_back();
+    m_syncGroups[slot].reset(new COggSyncThread);
+    const int channels = m_threadCount > 0 ? m_usableSources / m_threadCount : 0;
+    m_syncGroups[slot]->Create((int)slot, channels, loop);
+    return (int)slot;
+}
+
+void COggAudio::Delete_SyncThread(int group)
+{
+    if (group >= 0 && group < (int)m_syncGroups.size())
+        m_syncGroups[(size_t)group].reset();
+}
+
+void COggAudio::StartSyncGroup(int group)
+{
+    if (COggSyncThread* thread = SyncGroup(group))
+        thread->StartSyncGroup();
+}
+
+void COggAudio::StopSyncGroup(int group)
+{
+    if (COggSyncThread* thread = SyncGroup(group))
+        thread->StopSyncGroup();
+}
+
+void COggAudio::PauseSyncGroup(int group)
+{
+    if (COggSyncThread* thread = SyncGroup(group))
+        thread->PauseSyncGroup();
+}
+
+void COggAudio::ResumeSyncGroup(int group)
+{
+    if (COggSyncThread* thread = SyncGroup(group))
+        thread->ResumeSyncGroup();
+}
+
+bool COggAudio::IsSyncGroupPlaying(int group)
+{
+    COggSyncThread* thread = SyncGroup(group);
+    return thread && thread->IsPlaying();
+}
+
+float COggAudio::GetSyncGroupTrackPos(int group)
+{
+    COggSyncThread* thread = SyncGroup(group);
+    return thread ? thread->TrackPosition() : -1.0f;
+}
+
 void COggAudio::DebugSyncGroup(int group) { m_debugGroup = group; }
-void COggAudio::SyncDrawDebug() {}
+
+void COggAudio::SyncDrawDebug()
+{
+    if (m_debugGroup == -1)
+        return;
+    int used = 0;
+    for (const auto& group : m_syncGroups)
+        used += group ? 1 : 0;
+    constexpr uint32_t kOutline = 0xFF000000;
+    constexpr uint32_t kWhite = 0xFFFFFFFF;
+    COggSyncThread* group = SyncGroup(m_debugGroup);
+    if (!group) {
+        GraphicsPerf::oprintf(10, 100, kOutline, kWhite, "Audio Sync Count %d", used);
+        return;
+    }
+    GraphicsPerf::oprintf(10, 100, kOutline, kWhite, "Audio Sync Count %d Debug %d, %d channels, %d fails", used,
+                          m_debugGroup, group->Assigned(), group->Fails());
+    group->DrawDebug(100 + 2 * GraphicsPerf::ms_heightFont);
+}
+
+const char* COggAudio::SoundName(const cAudio_Sound* sound)
+{
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i] == sound)
+            return Audio_Name((int)i);
+    return sound && sound->m_pFileName ? sound->m_pFileName : "NULL";
+}

@@ -2,7 +2,6 @@
 // fourth mixer source each, audio/OggThread.h) and through sync groups, threads that play several
 // sounds in step. Also the stream information of a sound and its whole decode into one buffer.
 // Everything here is called on the game thread.
-// TODO(audio sync groups): the sync-group operations are placeholders: no group is made.
 #pragma once
 
 #include "audio/OggChannel.h"
@@ -12,6 +11,7 @@
 #include <vector>
 
 class CNoise;
+class COggSyncThread;
 class COggThread;
 class cAudio_Sound;
 
@@ -54,6 +54,12 @@ public:
     // benchmarks follow the workers with it); false when one did not within 2 s.
     bool WaitForWorkers();
 
+    // Waits until every created sync group has run one whole pass begun after the call; false
+    // when one did not within 2 s.
+    bool WaitForSyncGroups();
+
+    // A new sync group in the lowest free slot: its index. A group that cannot be made whole
+    // keeps its slot, dead: every request on it gives the empty result.
     int Create_SyncThread(bool loop);
     void Delete_SyncThread(int group);
     void StartSyncGroup(int group);
@@ -64,6 +70,10 @@ public:
     float GetSyncGroupTrackPos(int group);
     void DebugSyncGroup(int group);
     void SyncDrawDebug();
+    // The live group of a slot; null for an empty slot, an index beyond the table or a dead group.
+    COggSyncThread* SyncGroup(int group);
+    // A sound's resource name, else its file name, else "NULL".
+    static const char* SoundName(const cAudio_Sound* sound);
 
     int m_threadCount = 0;
     int m_usableSources = 0;
@@ -78,6 +88,8 @@ private:
     void FreeDestroyedStreams();
 
     std::unique_ptr<COggThread[]> m_pThreads;
+    // The sync-group table: a slot is empty (null) or holds a group, live or dead.
+    std::vector<std::unique_ptr<COggSyncThread>> m_syncGroups;
 };
 
 extern COggAudio g_OggAudio;

@@ -9,6 +9,8 @@
 #include "audio/Audio.h"
 #include "audio/mixer/AL.h"
 #include "audio/mixer/ALCdevice.h"
+#include "platform/AsyncMapEvent.h"
+#include "platform/HttpRequest.h"
 
 namespace audio_engine {
 
@@ -65,6 +67,22 @@ inline std::vector<float> MixBlock(ALCdevice_struct* device, int frames = kBlock
 inline ALint SourceState(const CNoise* voice)
 {
     return MixerDevice::Get(g_pAudioSources[voice->m_sourceIndex], AL_SOURCE_STATE);
+}
+
+// The ready-made async events queued so far: (kind, map).
+inline std::vector<DSMapEventData> QueuedMapEvents()
+{
+    std::vector<DSMapEventData> events;
+    for (HTTP_REQ_CONTEXT* r = g_pHttpHead; r; r = r->m_pNext)
+        if (r->m_pResultCallback == PB_DSMap && r->m_pUserData)
+            events.push_back(*static_cast<DSMapEventData*>(r->m_pUserData));
+    return events;
+}
+
+// The number under key in map id.
+inline double MapNumber(int map, const char* key)
+{
+    return Number("ds_map_find_value", {Num(map), Str(key)});
 }
 
 } // namespace audio_engine

@@ -6,8 +6,6 @@
 #include "databuilder/DataBuilder.h"
 #include "audio/AudioGroup.h"
 #include "gameloop/DataFile.h"
-#include "platform/AsyncMapEvent.h"
-#include "platform/HttpRequest.h"
 #include "platform/LoadSave.h"
 
 #include <filesystem>
@@ -68,16 +66,6 @@ protected:
     }
     std::string m_bundle, m_oldBundle;
 };
-
-// The ready-made async events queued so far: (kind, map).
-std::vector<DSMapEventData> QueuedMapEvents()
-{
-    std::vector<DSMapEventData> events;
-    for (HTTP_REQ_CONTEXT* r = g_pHttpHead; r; r = r->m_pNext)
-        if (r->m_pResultCallback == PB_DSMap && r->m_pUserData)
-            events.push_back(*static_cast<DSMapEventData*>(r->m_pUserData));
-    return events;
-}
 
 TEST_F(AudioGroups, AGroupLoadsOnItsLoaderReportsAtTheNextStepAndUnloadsOnceSilent)
 {

@@ -5,6 +5,7 @@
 #include "audio/MixerDevice.h"
 
 #include "assets/RomDisk.h"
+#include "audio/OggAudio.h"
 #include "render/GraphicsPerf.h"
 #include "render/Primitives.h"
 #include "rooms/GraphicsWindow.h"
@@ -37,20 +38,29 @@ protected:
         GLTest::TearDown();
     }
 
-    // One overlay frame with only the audio page, the page's point (x, y) at the drawable's
-    // top-left pixel.
-    static void FrameFrom(int x, int y)
+    // One overlay frame with only the audio page (or the page of flags), the page's point (x, y)
+    // at the drawable's top-left pixel.
+    static void FrameFrom(int x, int y, uint32_t flags = ePerfFlag_AudioDebug)
     {
         g_GL.Viewport(0, 0, kHeadlessWidth, kHeadlessHeight);
         GR_Draw_Clear(0xFF000000);
         g_GL.Viewport(-x, kHeadlessHeight + y - kPage, kPage, kPage);
-        GraphicsPerf::ms_DisplayFlags = ePerfFlag_AudioDebug;
+        GraphicsPerf::ms_DisplayFlags = flags;
         GraphicsPerf::BeginFrame();
         GraphicsPerf::EndFrame();
         Graphics::Flush();
     }
 
     static bool Lit(int x, int y) { return ReadPixel(x, y) != std::array<uint8_t, 4>{0, 0, 0, 255}; }
+    // Whether any pixel of the drawable's rows from top, h high, is lit.
+    static bool RowLit(int top, int h)
+    {
+        for (int y = top; y < top + h; ++y)
+            for (int x = 4; x < 60; ++x)
+                if (Lit(x, y))
+                    return true;
+        return false;
+    }
 };
 
 TEST_F(MixerOverlay, APlayingSourceShowsItsRowAndItsQueue)
@@ -93,6 +103,25 @@ TEST_F(MixerOverlay, APlayingSourceShowsItsRowAndItsQueue)
     alSourceStop(source);
     FrameFrom(box - 4, row - 4);
     EXPECT_EQ(ReadPixel(20, 4 + h / 2), black);
+}
+
+TEST_F(MixerOverlay, TheSyncGroupPageShowsTheSelectedGroup)
+{
+    MixerDevice mixer;
+    g_OggAudio.Init(4, 128);
+    const int group = g_OggAudio.Create_SyncThread(false);
+    const int h = (int)GraphicsPerf::ms_heightFont;
+    for (int selected : {group, group + 1}) {
+        SCOPED_TRACE(selected);
+        g_OggAudio.DebugSyncGroup(selected);
+        FrameFrom(6, 96, ePerfFlag_AudioSyncDebug);
+        EXPECT_TRUE(RowLit(4, h)) << "the title at (10, 100)";
+        EXPECT_FALSE(RowLit(0, 3));
+        // A group shows its queue line two lines down; an empty slot only the count.
+        EXPECT_EQ(RowLit(4 + 2 * h, h), selected == group);
+    }
+    g_OggAudio.DebugSyncGroup(-1);
+    g_OggAudio.Quit();
 }
 
 } // namespace

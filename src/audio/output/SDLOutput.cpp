@@ -5,6 +5,7 @@
 // converts. SDL's thread calls the render pass and the advance for every block; SDL holds its
 // own lock around that call, and the mixer's operations need only the context's.
 #include "audio/mixer/ALu.h"
+#include "audio/output/SDLAudioEnv.h"
 
 #include "core/Console.h"
 
@@ -16,14 +17,6 @@
 namespace {
 
 constexpr int kBlockFrames = 512;
-
-// A positive whole number from the environment; 0 when unset or not one.
-int EnvNumber(const char* name)
-{
-    const char* text = SDL_getenv(name);
-    const int value = text ? atoi(text) : 0;
-    return value > 0 ? value : 0;
-}
 
 int FormatOfChannels(int channels)
 {
@@ -51,8 +44,8 @@ public:
             frequency = system.freq;
             channels = system.channels;
         }
-        frequency = frequency > 0 ? frequency : EnvNumber("SDL_AUDIO_FREQUENCY");
-        channels = channels > 0 ? channels : EnvNumber("SDL_AUDIO_CHANNELS");
+        frequency = frequency > 0 ? frequency : SDLAudio_EnvNumber("SDL_AUDIO_FREQUENCY");
+        channels = channels > 0 ? channels : SDLAudio_EnvNumber("SDL_AUDIO_CHANNELS");
         if (!Open(frequency > 0 ? frequency : 48000, channels > 0 ? channels : 2,
                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE))
             dbg_csol->Output("Error: OpenAComponent failed with error=%s\n", SDL_GetError());
