@@ -5,13 +5,14 @@
 // registers them; compiled code also reaches 21 of them through the direct entries below.
 #pragma once
 
+#include "core/Code.h"
 #include "core/RValue.h"
 
 class CInstance;
 
-// The relative flag: set only by action_set_relative; while set, the actions that honour it add
-// the current value (or self's position) to the one they are given.
-extern bool Argument_Relative;
+// The relative flag is Argument_Relative (core/Code.h): set only by action_set_relative; while
+// set, the actions that honour it add the current value (or self's position) to the one they
+// are given. Each event starts with it off and gives the caller's back when it ends.
 
 // The particle state of the action library: its system (-1: none) and the 16 particle type and
 // 16 emitter slots the actions' type and emitter arguments name (-1: empty).

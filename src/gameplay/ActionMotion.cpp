@@ -16,8 +16,6 @@
 #include <cstring>
 #include <iterator>
 
-bool Argument_Relative = false;
-
 namespace {
 
 // The directions of action_move: a numeric keypad from its bottom row up (index = key - 1).
