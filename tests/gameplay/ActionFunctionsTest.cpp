@@ -42,28 +42,6 @@ std::string ActionWorld()
                 {"x": 40, "y": 0, "object": 1}, {"x": 80, "y": 0, "object": 1}]}]})";
 }
 
-// The error reports the release console shows while it lives (the error window stays hidden).
-class ConsoleErrors {
-public:
-    ConsoleErrors() : m_noWindow(g_fNoErrorWindow) { g_fNoErrorWindow = true; }
-    ~ConsoleErrors() { g_fNoErrorWindow = m_noWindow; }
-    ConsoleErrors(const ConsoleErrors&) = delete;
-    ConsoleErrors& operator=(const ConsoleErrors&) = delete;
-    std::string Text() const { return m_lines.Text(); }
-    int Count() const
-    {
-        const std::string text = Text();
-        int n = 0;
-        for (size_t at = text.find("ERROR!!! :: "); at != std::string::npos; at = text.find("ERROR!!! :: ", at + 1))
-            ++n;
-        return n;
-    }
-
-private:
-    bool m_noWindow;
-    ErrorLines m_lines;
-};
-
 class ActionGame : public TileSurfaceGame {
 protected:
     void SetUp() override
@@ -117,7 +95,7 @@ TEST_F(ActionGame, MoveTakesOneOfTheMarkedKeypadDirections)
     };
     for (bool direct : {false, true}) {
         for (const auto& c : cases) {
-            ConsoleErrors errors;
+            ShownErrors errors;
             InStep([&](CInstance* self) {
                 self->SetDirection(90.0f);
                 self->SetSpeed(2.0f);
@@ -249,17 +227,51 @@ TEST_F(ActionGame, QuestionsAndScriptsAnswerFromTheGame)
     });
 }
 
-TEST_F(ActionGame, MessagesOfMissingEmittersPagesAndObjects)
+TEST_F(ActionGame, MissingResourcesAndServicesShowTheirMessage)
 {
-    ConsoleErrors errors;
+    const struct {
+        const char* action;
+        SArgs args;
+        const char* message;
+    } cases[] = {
+        {"action_create_object", {9, 0, 0}, "Creating instance for non-existing object: 9"},
+        {"action_sound", {99, 1}, "Trying to play non-existing sound."},
+        {"action_end_sound", {99}, "Trying to stop non-existing sound."},
+        {"action_replace_sprite", {99, "a.png", 1}, "Trying to replace non-existing resource."},
+        {"action_replace_sprite", {0, "missing.png", 1}, "File does not exist."},
+        {"action_replace_background", {0, "a.png"}, "Trying to replace non-existing resource."},
+        {"action_draw_sprite", {99, 0, 0, -1}, "Trying to draw a non-existing sprite."},
+        {"action_draw_background", {0, 0, 0, 1}, "Trying to draw a non-existing background."},
+        {"action_webpage", {"https://example.org/"}, "Failed to open the webpage."},
+        {"action_webpage", {}, "Failed to open the webpage."},
+        {"action_partemit_burst", {0, 0, 5}, "The particle emitter must first be created."},
+    };
     InStep([&](CInstance* self) {
-        const char* const emitterMessage = "The particle emitter must first be created.";
+        for (const auto& c : cases) {
+            ShownErrors errors;
+            Invoke(c.action, c.args, self);
+            EXPECT_EQ(errors.Count(), 1) << c.action << ": " << errors.Text();
+            EXPECT_THAT(errors.Text(), HasSubstr(c.message)) << c.action;
+        }
+        ShownErrors errors;
+        EXPECT_EQ(Number("action_if_sound", {99}, self), 0.0);
+        EXPECT_EQ(Number("action_cd_present", {}, self), 1.0);
+        EXPECT_EQ(Number("action_cd_playing", {}, self), 0.0);
+        EXPECT_EQ(errors.Count(), 0) << errors.Text();
+    });
+    EXPECT_EQ(Number("instance_number", {-3}), 4.0) << "nothing was created";
+}
+
+TEST_F(ActionGame, EmittersAndTypesLiveInSixteenSlotsOfOneSystem)
+{
+    ShownErrors errors;
+    InStep([&](CInstance* self) {
         Invoke("action_parttype_life", {2, 10, 20}, self);
         Invoke("action_partemit_burst", {1, 2, 5}, self);
-        EXPECT_THAT(errors.Text(), HasSubstr(emitterMessage));
-        EXPECT_EQ(errors.Count(), 1);
+        EXPECT_EQ(errors.Count(), 1) << "a burst before the emitter is made";
         const int system = Function_Action::part_syst;
         ASSERT_TRUE(ParticleSystem_Exists(system)) << "made by the first action";
+        ASSERT_GE(Function_Action::part_type[2], 0);
 
         Invoke("action_partemit_create", {1, 0, 10, 20, 10, 20}, self);
         Invoke("action_partemit_burst", {1, 2, 5}, self);
@@ -267,33 +279,28 @@ TEST_F(ActionGame, MessagesOfMissingEmittersPagesAndObjects)
         EXPECT_EQ(ParticleSystem_Particles_Count(system), 5);
         Invoke("action_partemit_destroy", {1}, self);
         Invoke("action_partemit_burst", {1, 2, 5}, self);
-        EXPECT_EQ(errors.Count(), 2);
+        EXPECT_EQ(errors.Count(), 2) << "a burst after the emitter is destroyed";
+        EXPECT_THAT(errors.Text(), HasSubstr("The particle emitter must first be created."));
 
         // Slots outside 0..15 hold nothing and take nothing.
         Invoke("action_partemit_create", {16, 0, 0, 1, 0, 1}, self);
         Invoke("action_parttype_life", {-1, 1, 2}, self);
+        Invoke("action_parttype_secondary", {2, 99, 1, -5, 1}, self);
         Invoke("action_partemit_burst", {16, 2, 5}, self);
         EXPECT_EQ(errors.Count(), 3);
-        for (int i = 0; i < Function_Action::SLOT_COUNT; ++i)
+        for (int i = 0; i < Function_Action::SLOT_COUNT; ++i) {
             EXPECT_EQ(Function_Action::part_emit[i], -1) << i;
+            EXPECT_EQ(Function_Action::part_type[i] >= 0, i == 2) << i;
+        }
 
+        // A new system empties the slots; destroying it drops the system only.
+        Invoke("action_partsyst_create", {-5}, self);
+        EXPECT_EQ(Function_Action::part_syst, system);
+        EXPECT_EQ(Function_Action::part_type[2], -1);
         Invoke("action_partsyst_destroy", {}, self);
         EXPECT_EQ(Function_Action::part_syst, -1);
         EXPECT_FALSE(ParticleSystem_Exists(system));
-
-        Invoke("action_webpage", {"https://example.org/"}, self);
-        EXPECT_THAT(errors.Text(), HasSubstr("Failed to open the webpage."));
-        Invoke("action_webpage", {}, self);
-        EXPECT_EQ(errors.Count(), 5);
-
-        EXPECT_EQ(Number("action_cd_present", {}, self), 1.0);
-        EXPECT_EQ(Number("action_cd_playing", {}, self), 0.0);
-
-        Invoke("action_create_object", {9, 0, 0}, self);
-        EXPECT_THAT(errors.Text(), HasSubstr("Creating instance for non-existing object: 9"));
-        EXPECT_EQ(errors.Count(), 6);
     });
-    RoomsLog_Take();
 }
 
 TEST_F(ActionGame, CreatedInstancesTakeTheirMotionBeforeTheCreateEvent)
