@@ -12,6 +12,7 @@
 #include "gameloop/Run.h"
 #include "gameplay/ActionFunctions.h"
 #include "particles/ParticleSystems.h"
+#include "platform/Dialogs.h"
 
 #include <gmock/gmock.h>
 
@@ -57,6 +58,7 @@ protected:
         g_RoomsHook = nullptr;
         Argument_Relative = false;
         HighScore_Clear();
+        Dialog_ClearAnswers();
         TileSurfaceGame::TearDown();
     }
     // Runs body as the controller's step event of the next frame, with the controller as self.
@@ -224,6 +226,13 @@ TEST_F(ActionGame, QuestionsAndScriptsAnswerFromTheGame)
         Score = 5;
         EXPECT_EQ(Number("action_if_score", {6, 1}, self), 1.0);
         EXPECT_EQ(Number("action_if_score", {5, 0}, self), 1.0);
+
+        // The question's text takes its '#' line breaks; the answer is the dialog's.
+        for (const char* answer : {"1", "0"}) {
+            Dialog_QueueAnswer(answer);
+            EXPECT_EQ(Number("action_if_question", {"Go#on?"}, self), atof(answer));
+            EXPECT_STREQ(Dialog_LastText(), "Go\ron?");
+        }
     });
 }
 
