@@ -11,6 +11,7 @@
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
 #include "core/Support.h"
+#include "drawing/functions/SpriteArgs.h"
 #include "gameloop/Command.h"
 #include "gameloop/Options.h"
 #include "gameloop/Run.h"
@@ -24,7 +25,6 @@
 #include "render/Primitives.h"
 #include "rooms/Room.h"
 
-#include <cmath>
 #include <iterator>
 
 namespace {
@@ -97,14 +97,13 @@ void F_ActionDrawSprite(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
     CSprite* sprite = Sprite_Data(KZGetInt32(args, 0));
     float x = KZGetFloat(args, 1), y = KZGetFloat(args, 2);
-    const float subimage = KZGetFloat(args, 3);
+    const int frame = SpriteArg_SubImage(args, 3, self);
     if (!sprite) {
         Error_Show_Action("Trying to draw a non-existing sprite.", false);
         return;
     }
     Action_Relative(self, x, y);
-    const float frame = subimage < 0.0f ? (self ? self->i_imageindex : 0.0f) : subimage;
-    sprite->Draw((int)std::floor(frame), x, y, 1.0f, 1.0f, 0.0f, WHITE, 1.0f);
+    sprite->Draw(frame, x, y, 1.0f, 1.0f, 0.0f, WHITE, 1.0f);
 }
 
 void F_ActionDrawBackground(RValue&, CInstance* self, CInstance*, int, RValue* args)

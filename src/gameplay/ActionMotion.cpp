@@ -221,13 +221,13 @@ void F_ActionKillPosition(RValue&, CInstance* self, CInstance*, int, RValue* arg
 void F_ActionSpriteSet(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
     const int sprite = KZGetInt32(args, 0);
-    const float subimage = KZGetFloat(args, 1);
+    const int subimage = KZGetInt32(args, 1);
     const float speed = KZGetFloat(args, 2);
     if (!self)
         return;
     Command_SetSprite(self, sprite);
-    if (subimage >= 0.0f)
-        self->i_imageindex = subimage;
+    if (subimage >= 0)
+        self->i_imageindex = (float)subimage;
     self->i_imagespeed = speed;
 }
 
