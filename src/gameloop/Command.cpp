@@ -197,6 +197,19 @@ CInstance* Command_Create(int object, float x, float y)
     return Run_Room ? Created(Run_Room->AddInstance(x, y, object)) : nullptr;
 }
 
+CInstance* Command_Create_Moving(int object, float x, float y, float speed, float direction)
+{
+    if (!ObjectToCreate(object) || !Run_Room)
+        return nullptr;
+    CInstance* inst = Run_Room->AddInstance(x, y, object);
+    // The motion is set before the create event, which may read or change it.
+    if (inst) {
+        inst->SetSpeed(speed);
+        inst->SetDirection(direction);
+    }
+    return Created(inst);
+}
+
 CInstance* Command_Create_Depth(int object, float x, float y, int depth)
 {
     if (!ObjectToCreate(object))

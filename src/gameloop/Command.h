@@ -78,6 +78,8 @@ void Command_Bounce(CInstance* self, bool precise, bool all);
 
 // A new instance of object in the running room with its create event run, or null.
 CInstance* Command_Create(int object, float x, float y);
+// The same with a speed and then a direction set before the create event.
+CInstance* Command_Create_Moving(int object, float x, float y, float speed, float direction);
 // The same at a depth.
 CInstance* Command_Create_Depth(int object, float x, float y, int depth);
 // The same on the layer of that id (null, logged, when there is none).

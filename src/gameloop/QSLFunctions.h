@@ -7,8 +7,7 @@
 // Registers every family, announcing each on the start-up console.
 void InitQSLFunctions();
 
-// The families in registration order. Those whose subsystems are not built yet register
-// nothing yet (gameloop/QSLFunctionsPending.cpp); their place in the order is kept.
+// The families in registration order.
 void InitGameFunctions();
 void InitGraphicFunctions();
 void InitActionFunctions();

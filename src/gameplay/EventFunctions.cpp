@@ -23,14 +23,6 @@ namespace {
 // The overlay bit of GraphicsPerf::ms_DisplayFlags.
 constexpr int DISPLAY_OVERLAY = 2;
 
-// The running handler's object's parent runs the same event on self and other.
-void F_EventInherited(RValue&, CInstance* self, CInstance* other, int, RValue*)
-{
-    const CObjectWZ* current = Object_Data(Current_Object);
-    if (current && Object_Exists(current->m_parentIndex))
-        Perform_Event_Object(self, other, current->m_parentIndex, Current_Event_Type, Current_Event_Number);
-}
-
 void F_EventPerform(RValue&, CInstance* self, CInstance* other, int, RValue* args)
 {
     Perform_Event(self, other, KZGetInt32(args, 0), KZGetInt32(args, 1));
@@ -84,6 +76,14 @@ const SFunctionEntry s_debugFunctions[] = {
 };
 
 } // namespace
+
+// The running handler's object's parent runs the same event on self and other.
+void F_EventInherited(RValue&, CInstance* self, CInstance* other, int, RValue*)
+{
+    const CObjectWZ* current = Object_Data(Current_Object);
+    if (current && Object_Exists(current->m_parentIndex))
+        Perform_Event_Object(self, other, current->m_parentIndex, Current_Event_Type, Current_Event_Number);
+}
 
 void AddEventFunctions() { Family_Register(s_eventFunctions, std::size(s_eventFunctions)); }
 

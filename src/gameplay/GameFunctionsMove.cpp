@@ -63,6 +63,11 @@ void F_MoveRandom(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
     const int32_t hsnap = KZGetInt32(args, 0);
     const int32_t vsnap = KZGetInt32(args, 1);
+    Move_Random(self, hsnap, vsnap, RANDOM_TRIES);
+}
+
+void Move_Random(CInstance* self, int32_t hsnap, int32_t vsnap, int tries)
+{
     if (!self || !Run_Room)
         return;
     // The free area: where self's position can go with its whole box inside the room.
@@ -76,7 +81,7 @@ void F_MoveRandom(RValue&, CInstance* self, CInstance*, int, RValue* args)
         width = RoundToInt((float)Run_Room->m_width + self->i_x - (float)box.right) - left;
         height = RoundToInt((float)Run_Room->m_height + self->i_y - (float)box.bottom) - top;
     }
-    for (int i = 0; i < RANDOM_TRIES; ++i) {
+    for (int i = 0; i < tries; ++i) {
         // NOTE: x is drawn before y. A free size of 0 draws 0 (and leaves the generator alone).
         double x = (double)(left + KZRandom(Saturate(width)));
         double y = (double)(top + KZRandom(Saturate(height)));

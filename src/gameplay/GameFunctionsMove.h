@@ -45,6 +45,10 @@ void F_DistanceToPoint(RValue& result, CInstance* self, CInstance* other, int ar
 // distance_to_object(target): the least gap between self's box and a box of target.
 void F_DistanceToObject(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 
+// Self at a random free place keeping its box in the room, snapped to the grid (sizes below 1
+// leave an axis alone); tries candidates at most, else self stays.
+void Move_Random(CInstance* self, int32_t hsnap, int32_t vsnap, int tries);
+
 // Direct entries for compiled code, as the script functions.
 bool KZQSL_place_free(CInstance* self, float x, float y);
 void KZQSL_move_snap(CInstance* self, float hsnap, float vsnap);

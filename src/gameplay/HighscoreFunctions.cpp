@@ -99,6 +99,24 @@ void F_HighscoreName(RValue& result, CInstance*, CInstance*, int, RValue* args)
 
 void DrawText(float x, float y, const char* text) { GR_Text_Draw(x, y, text, TEXT_DEFAULT, TEXT_DEFAULT); }
 
+const SFunctionEntry s_functions[] = {
+    {"highscore_show", F_HighscoreShow, 1},
+    {"highscore_set_background", F_HighscoreSetBackground, 1},
+    {"highscore_set_border", F_HighscoreSetBorder, 1},
+    {"highscore_set_font", F_HighscoreSetFont, 3},
+    {"highscore_set_strings", F_HighscoreSetStrings, 3},
+    {"highscore_set_colors", F_HighscoreSetColors, 3},
+    {"highscore_show_ext", F_HighscoreShowExt, 7},
+    {"highscore_clear", F_HighscoreClear, 0},
+    {"highscore_add", F_HighscoreAdd, 2},
+    {"highscore_add_current", F_HighscoreAddCurrent, 0},
+    {"highscore_value", F_HighscoreValue, 1},
+    {"highscore_name", F_HighscoreName, 1},
+    {"draw_highscore", F_DrawHighscore, 4},
+};
+
+} // namespace
+
 // draw_highscore(x1, y1, x2, y2): the places 1 to 10 a tenth of the height apart (in whole
 // pixels, so a height below 10 puts them all on y1; y2 above y1 runs them upwards).
 void F_DrawHighscore(RValue&, CInstance*, CInstance*, int, RValue* args)
@@ -119,23 +137,5 @@ void F_DrawHighscore(RValue&, CInstance*, CInstance*, int, RValue* args)
         DrawText((float)((int64_t)x2 - GR_Text_Width(score, TEXT_DEFAULT, TEXT_DEFAULT)), (float)y, score);
     }
 }
-
-const SFunctionEntry s_functions[] = {
-    {"highscore_show", F_HighscoreShow, 1},
-    {"highscore_set_background", F_HighscoreSetBackground, 1},
-    {"highscore_set_border", F_HighscoreSetBorder, 1},
-    {"highscore_set_font", F_HighscoreSetFont, 3},
-    {"highscore_set_strings", F_HighscoreSetStrings, 3},
-    {"highscore_set_colors", F_HighscoreSetColors, 3},
-    {"highscore_show_ext", F_HighscoreShowExt, 7},
-    {"highscore_clear", F_HighscoreClear, 0},
-    {"highscore_add", F_HighscoreAdd, 2},
-    {"highscore_add_current", F_HighscoreAddCurrent, 0},
-    {"highscore_value", F_HighscoreValue, 1},
-    {"highscore_name", F_HighscoreName, 1},
-    {"draw_highscore", F_DrawHighscore, 4},
-};
-
-} // namespace
 
 void AddHighscoreFunctions() { Family_Register(s_functions, std::size(s_functions)); }

@@ -103,12 +103,6 @@ void F_ShowImage(RValue&, CInstance*, CInstance*, int, RValue* args)
     ShowImage(KZGetString(args, 0), KZGetInt32(args, 2));
 }
 
-void F_ShowVideo(RValue&, CInstance*, CInstance*, int, RValue* args)
-{
-    SetFullScreen(args);
-    ShowVideo(KZGetString(args, 0), KZGetBool(args, 2));
-}
-
 void F_ShowText(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     SetFullScreen(args);
@@ -139,5 +133,11 @@ const SFunctionEntry s_functions[] = {
 };
 
 } // namespace
+
+void F_ShowVideo(RValue&, CInstance*, CInstance*, int, RValue* args)
+{
+    SetFullScreen(args);
+    ShowVideo(KZGetString(args, 0), KZGetBool(args, 2));
+}
 
 void AddSplashFunctions() { Family_Register(s_functions, std::size(s_functions)); }

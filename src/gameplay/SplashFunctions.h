@@ -3,6 +3,8 @@
 // kept for completeness; nothing reads them here. InitInteractionFunctions registers them.
 #pragma once
 
+#include "core/Functions.h"
+
 // The splash settings.
 extern char* splash_opt_caption; // memory-manager copy, null until set
 extern bool splash_opt_fullscreen;
@@ -22,3 +24,6 @@ extern bool splash_opt_stop_mouse;
 // Registers the thirteen splash_set_ functions, the three splash_show_ functions, show_image,
 // show_video and show_text.
 void AddSplashFunctions();
+
+// show_video(file, full screen, loop): the splash options, the show and its failure message.
+void F_ShowVideo(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

@@ -136,28 +136,4 @@ inline bool Registered(const char* name)
     return Code_Function_Find(name, &index);
 }
 
-// The error reports shown while it lives, in order, as the release console prints them (the
-// error window stays hidden).
-class ShownErrors {
-public:
-    ShownErrors() : m_noWindow(g_fNoErrorWindow) { g_fNoErrorWindow = true; }
-    ~ShownErrors() { g_fNoErrorWindow = m_noWindow; }
-    ShownErrors(const ShownErrors&) = delete;
-    ShownErrors& operator=(const ShownErrors&) = delete;
-    std::string Text() const { return m_lines.Text(); }
-    // The number of reports shown.
-    int Count() const
-    {
-        const std::string text = Text();
-        int n = 0;
-        for (size_t at = text.find("ERROR!!! :: "); at != std::string::npos; at = text.find("ERROR!!! :: ", at + 1))
-            ++n;
-        return n;
-    }
-
-private:
-    bool m_noWindow;
-    ErrorLines m_lines;
-};
-
 } // namespace resource_tests

@@ -86,6 +86,15 @@ KZRValue& qsl_Script_log(CInstance* self, CInstance*, KZRValue& result, int, KZR
     return result;
 }
 
+// A script: answers its first argument.
+KZRValue& qsl_Script_first(CInstance*, CInstance*, KZRValue& result, int argc, KZRValue** args)
+{
+    SKZStackTrace trace("qsl_Script_first", 1);
+    if (argc > 0)
+        result = *args[0];
+    return result;
+}
+
 SKZVar* g_Vars[] = {nullptr};
 SKZFunc* g_Funcs[] = {nullptr};
 SCodeBinding g_QSLFuncs[] = {
@@ -93,6 +102,7 @@ SCodeBinding g_QSLFuncs[] = {
     {"qsl_RoomCC_room0_0_Create", qsl_RoomCC_room0_0_Create},
     {"qsl_Room_CreationCode", qsl_Room_CreationCode},
     {"qsl_Script_log", reinterpret_cast<PFUNC_KZCEvent>(reinterpret_cast<void*>(qsl_Script_log))},
+    {"qsl_Script_first", reinterpret_cast<PFUNC_KZCEvent>(reinterpret_cast<void*>(qsl_Script_first))},
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // A small compiled project for the room and frame tests: every event handler logs what ran
 // ("obj_a create 100001"), instance and room creation codes log too, a script logs the current
-// object and its self ("script 3 self 0"), and a test may hook in behaviour (set an alarm, ask
-// for a room, create an instance) for any event.
+// object and its self ("script 3 self 0"), another answers its first argument, and a test may
+// hook in behaviour (set an alarm, ask for a room, create an instance) for any event.
 #pragma once
 
 #include "core/CodeTables.h"
@@ -17,6 +17,8 @@ constexpr int ROOMS_CODE_EVENT = 0;
 constexpr int ROOMS_CODE_INSTANCE_CC = 1;
 constexpr int ROOMS_CODE_ROOM_CC = 2;
 constexpr int ROOMS_CODE_SCRIPT = 3;
+// A script that answers its first argument (undefined without one).
+constexpr int ROOMS_CODE_SCRIPT_FIRST = 4;
 
 // What ran, in order.
 extern std::vector<std::string> g_RoomsLog;

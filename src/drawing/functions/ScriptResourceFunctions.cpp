@@ -82,49 +82,6 @@ void CopyArgument(RValue* to, const RValue* from)
     COPY_RValue(to, from);
 }
 
-// script_execute(script, arguments...): registered for any number of arguments, so argc may
-// be 0; nothing past argc is read.
-void F_ScriptExecute(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
-{
-    if (argc < 1) {
-        Error_Show_Action("Trying to execute non-existing script.", false);
-        return;
-    }
-    if (g_fJSGarbageCollection && (args[0].kind & KIND_MASK) == KIND_OBJECT && JS_IsCallable(&args[0])) {
-        Call_RValue(self, &result, &args[0], argc - 1, args + 1);
-        return;
-    }
-    const int script = KZGetInt32(args, 0);
-    if (!Script_Exists(script)) {
-        Error_Show_Action("Trying to execute non-existing script.", false);
-        return;
-    }
-    // Slot 0 is the call's result, the rest its arguments; further arguments are dropped.
-    RValue local[1 + SCRIPT_EXECUTE_SLOTS];
-    for (RValue& v : local)
-        RV_Clear(&v);
-    int count = argc - 1;
-    if (count > SCRIPT_EXECUTE_SLOTS - 1)
-        count = SCRIPT_EXECUTE_SLOTS - 1;
-    for (int i = 0; i < count; ++i)
-        CopyArgument(&local[1 + i], &args[1 + i]);
-    // Script_Perform sets g_ArgumentCount to count for the call and restores it afterwards.
-    DynamicArrayOfRValue arguments{SCRIPT_EXECUTE_SLOTS, local + 1};
-    Script_Perform(script, self, other, count, &local[0], &arguments);
-    if (Code_Error_Occured) {
-        Code_Error_Occured = false;
-        Error_Show_Action(Code_Error_String && Code_Error_String->m_thing ? Code_Error_String->m_thing : "", false);
-    }
-    // The script's result moves into ours (an owned pointer stays owned, by us now).
-    FREE_RValue(&result);
-    RV_MoveCopy(&result, &local[0]);
-    if (!PassesPayload(&result))
-        result.v64 = 0;
-    RV_Clear(&local[0]);
-    for (RValue& v : local)
-        FREE_RValue(&v);
-}
-
 void F_TimeLineExists(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
     Result_SetReal(result, TimeLine_Exists(KZGetInt32(args, 0)) ? 1.0 : 0.0);
@@ -215,6 +172,49 @@ const SFunctionEntry s_timelineFunctions[] = {
 };
 
 } // namespace
+
+// script_execute(script, arguments...): registered for any number of arguments, so argc may
+// be 0; nothing past argc is read.
+void F_ScriptExecute(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
+{
+    if (argc < 1) {
+        Error_Show_Action("Trying to execute non-existing script.", false);
+        return;
+    }
+    if (g_fJSGarbageCollection && (args[0].kind & KIND_MASK) == KIND_OBJECT && JS_IsCallable(&args[0])) {
+        Call_RValue(self, &result, &args[0], argc - 1, args + 1);
+        return;
+    }
+    const int script = KZGetInt32(args, 0);
+    if (!Script_Exists(script)) {
+        Error_Show_Action("Trying to execute non-existing script.", false);
+        return;
+    }
+    // Slot 0 is the call's result, the rest its arguments; further arguments are dropped.
+    RValue local[1 + SCRIPT_EXECUTE_SLOTS];
+    for (RValue& v : local)
+        RV_Clear(&v);
+    int count = argc - 1;
+    if (count > SCRIPT_EXECUTE_SLOTS - 1)
+        count = SCRIPT_EXECUTE_SLOTS - 1;
+    for (int i = 0; i < count; ++i)
+        CopyArgument(&local[1 + i], &args[1 + i]);
+    // Script_Perform sets g_ArgumentCount to count for the call and restores it afterwards.
+    DynamicArrayOfRValue arguments{SCRIPT_EXECUTE_SLOTS, local + 1};
+    Script_Perform(script, self, other, count, &local[0], &arguments);
+    if (Code_Error_Occured) {
+        Code_Error_Occured = false;
+        Error_Show_Action(Code_Error_String && Code_Error_String->m_thing ? Code_Error_String->m_thing : "", false);
+    }
+    // The script's result moves into ours (an owned pointer stays owned, by us now).
+    FREE_RValue(&result);
+    RV_MoveCopy(&result, &local[0]);
+    if (!PassesPayload(&result))
+        result.v64 = 0;
+    RV_Clear(&local[0]);
+    for (RValue& v : local)
+        FREE_RValue(&v);
+}
 
 void InitScriptResourceFunctions() { Family_Register(s_scriptFunctions, std::size(s_scriptFunctions)); }
 
