@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class IBuffer;
+
 class CProfiler {
 public:
     // Opens a timing node of a kind (1 code block, 6 runner section) and id.
@@ -20,6 +22,12 @@ public:
     void EndFrame() {}
     void BeginStep() {}
     void EndStep() {}
+    // Pauses or resumes timing (the debugger's breaks and modal dialogs).
+    void Pause(bool) {}
+    // Turns profiling on or off for the debugger's stream.
+    void Enable(bool) {}
+    // The accumulated data for a debugger reply: without a stream, the single word 0.
+    void WriteProfileData(IBuffer* buffer);
 };
 
 // True while profiling is on.

@@ -1,4 +1,4 @@
-// The arithmetic, bitwise, comparison and conversion instructions and the break word.
+// The arithmetic, bitwise, comparison and conversion instructions.
 // TODO(bytecode operators): placeholders until those instructions exist: each reports that
 // it cannot run yet, except the int-to-variable conversion, which the calls' arguments need.
 
@@ -44,5 +44,3 @@ VM_HANDLER(DoConvIntToVariable)
     return sp;
 }
 
-// TODO(bytecode debugging): breakpoints, single steps and the array-index check of break words.
-VM_HANDLER(DoBreak) { return sp; }
