@@ -8,6 +8,7 @@
 #include "core/ObjectBase.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -69,7 +70,7 @@ double TextToNumber(const char* t)
 
 } // namespace
 
-void F_JS_ToNumber(RValue& out, const RValue& v)
+int F_JS_ToNumber(RValue& out, const RValue& v)
 {
     double d;
     switch (v.kind & KIND_MASK) {
@@ -95,6 +96,7 @@ void F_JS_ToNumber(RValue& out, const RValue& v)
     }
     FREE_RValue(&out);
     RV_SetReal(&out, d);
+    return 0;
 }
 
 void INITIALIZE_JavaScript() {}
@@ -122,10 +124,49 @@ int F_JS_ToObject(RValue& result, RValue& value)
 
 int F_JS_ToString(RValue& result, RValue& value)
 {
-    if ((value.kind & KIND_MASK) != KIND_STRING)
+    char text[40];
+    const char* s = text;
+    double d;
+    switch (value.kind & KIND_MASK) {
+    case KIND_STRING: {
+        RValue copy;
+        COPY_RValue(&copy, &value);
+        FREE_RValue(&result);
+        result = copy;
+        return 0;
+    }
+    case KIND_NUMBER:
+        d = value.val;
+        break;
+    case KIND_INT32:
+        d = value.v32;
+        break;
+    case KIND_INT64:
+        d = (double)value.v64;
+        break;
+    case KIND_BOOL:
+        s = value.val != 0.0 ? "true" : "false";
+        break;
+    case KIND_UNDEFINED:
+        s = "undefined";
+        break;
+    case KIND_NULL:
+        s = "null";
+        break;
+    default:
         return 1;
+    }
+    if (s == text) {
+        // The shortest text that reads back as the same number.
+        if (d != d)
+            s = "NaN";
+        else if (std::isinf(d))
+            s = d > 0 ? "Infinity" : "-Infinity";
+        else
+            *std::to_chars(text, text + sizeof text - 1, d == 0.0 ? 0.0 : d).ptr = 0;
+    }
     FREE_RValue(&result);
-    COPY_RValue(&result, &value);
+    KZCreateString(&result, s);
     return 0;
 }
 

@@ -15,8 +15,9 @@ void JS_GetProperty(KZObjectBase* obj, RValue* out, const char* name);
 bool JS_IsCallable(const RValue* v);
 // Calls the callable value fn on obj with argc arguments into result; non-objects do nothing.
 void Call_RValue(KZObjectBase* obj, RValue* result, RValue* fn, int argc, RValue* args);
-// The ToNumber conversion of v into out (a number value).
-void F_JS_ToNumber(RValue& out, const RValue& v);
+// The ToNumber conversion of v into out (a number value): 0 success, 1 the value cannot be
+// converted (the caller raises a TypeError), 2 an exception is already pending.
+int F_JS_ToNumber(RValue& out, const RValue& v);
 // Calls the getter of an accessor pair on scope into out (undefined without a getter).
 void Call_Accessor_Get(KZObjectBase* scope, RValue* out, RValue* pair);
 // Calls the setter of an accessor pair on scope with value.
@@ -57,3 +58,23 @@ void JS_Object_Put(KZObjectBase* obj, RValue* value, const char* name, bool flag
 bool JS_CanPut(KZObjectBase* obj, const char* name);
 // The arguments object of a call of callee with argc arguments into result.
 void CreateArgumentsObject(RValue* result, KZObjectBase* callee, int argc, RValue* args);
+
+// ---- What the interpreter's operators call in object mode ----
+
+// ToPrimitive (hint 0: none), ToInt32 and ToUint32 (results are numbers); return codes as
+// F_JS_ToNumber.
+int F_JS_ToPrimitive(RValue& result, RValue& value, int hint);
+int F_JS_ToInt32(RValue& result, RValue& value);
+int F_JS_ToUint32(RValue& result, RValue& value);
+// ToBoolean: numbers false for 0 and NaN, undefined and null false, strings false when empty,
+// objects true, bools their value.
+bool JS_ToBoolean(const RValue& value);
+// True when the value's double has all exponent bits set (an infinity or NaN).
+bool kzisinf(double value);
+// Abstract equality into result (a bool value); non-zero when it raised an exception.
+int JS_Global_abstractEqualityComparison(RValue& result, RValue& x, RValue& y);
+// Abstract relational comparison x < y into result: true, false or undefined; non-zero when it
+// raised an exception.
+int JS_Global_abstractRelationalComparison(RValue& result, RValue& x, RValue& y, bool leftFirst);
+// Strict equality.
+bool JS_Global_abstractStrictEqualityComparison(RValue& x, RValue& y);
