@@ -212,14 +212,7 @@ bool VM::Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* resu
         return false;
     VMBuffer* buffer = code->m_pVM;
     const char* name = code->m_pName ? code->m_pName : "<unknown>";
-    // Break words are taken out while a block is checked and decoded for the first time.
-    bool patched = g_pServer && !buffer->m_pConvertedBuffer && VM::BreakpointCount() > 0;
-    if (patched)
-        VM::ClearBreakpointsFromMemory();
-    bool converted = buffer->convertBuffer();
-    if (patched)
-        VM::WriteBreakpointsToMemory();
-    if (!converted) {
+    if (!VM_ConvertBuffer(buffer)) {
         VMError(nullptr, "bytecode of %s cannot run: %s (byte %u)", name, buffer->m_pCheckError, buffer->m_checkErrorAt);
         return false;
     }

@@ -26,6 +26,9 @@ VMBreakpoint VM::m_breakpoints[VM_BREAKPOINT_SLOTS];
 
 namespace {
 
+// True between WriteBreakpointsToMemory and ClearBreakpointsFromMemory.
+bool s_breakWordsIn = false;
+
 // Array indices of the check word lie in 0 .. 31999.
 constexpr int ARRAY_INDEX_LIMIT = 32000;
 
@@ -76,6 +79,7 @@ void VM::ClearBreakpoint(uint8_t* address)
 
 void VM::WriteBreakpointsToMemory()
 {
+    s_breakWordsIn = true;
     for (const VMBreakpoint& b : m_breakpoints)
         if (b.address)
             WriteWord(b.address, VM_BREAK_WORD);
@@ -83,6 +87,7 @@ void VM::WriteBreakpointsToMemory()
 
 void VM::ClearBreakpointsFromMemory()
 {
+    s_breakWordsIn = false;
     for (int i = VM_BREAKPOINT_SLOTS - 1; i >= 0; --i)
         if (m_breakpoints[i].address)
             WriteWord(m_breakpoints[i].address, m_breakpoints[i].savedWord);
@@ -138,6 +143,17 @@ VM_HANDLER(DoBreak)
     g_pCurrentExec = exec;
     VM::WriteBreakpointsToMemory();
     return sp;
+}
+
+bool VM_ConvertBuffer(VMBuffer* buffer)
+{
+    bool patched = !buffer->m_pConvertedBuffer && s_breakWordsIn;
+    if (patched)
+        VM::ClearBreakpointsFromMemory();
+    bool converted = buffer->convertBuffer();
+    if (patched)
+        VM::WriteBreakpointsToMemory();
+    return converted;
 }
 
 bool VM_SingleStepStops(VMExec* exec)

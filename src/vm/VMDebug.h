@@ -76,6 +76,10 @@ uint8_t* InstructionAt(uint64_t address);
 
 } // namespace VM
 
+// VMBuffer::convertBuffer with the break words taken out meanwhile, so that a block first run
+// while breakpoints are set is checked and decoded as loaded.
+bool VM_ConvertBuffer(VMBuffer* buffer);
+
 // The debug loop's test before each instruction: true when the run must stop for a single step
 // (the request is then cleared and the step type reset).
 bool VM_SingleStepStops(VMExec* exec);

@@ -32,7 +32,7 @@ inline std::string F64s(double d)
 // Reads a reply front to back; a read past the end fails the test and gives 0.
 class ReplyReader {
 public:
-    explicit ReplyReader(const std::string& bytes, size_t at = 0) : m_bytes(bytes), m_at(at) {}
+    explicit ReplyReader(std::string bytes, size_t at = 0) : m_bytes(std::move(bytes)), m_at(at) {}
     uint32_t U32() { return (uint32_t)Take(4); }
     int32_t S32() { return (int32_t)U32(); }
     uint64_t U64() { return Take(8); }
@@ -126,7 +126,7 @@ private:
         }
         return v;
     }
-    const std::string& m_bytes;
+    std::string m_bytes;
     size_t m_at;
 };
 

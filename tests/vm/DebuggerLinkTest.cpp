@@ -113,7 +113,7 @@ TEST_F(DebugLink, AnswersTheCommandsOfAConnectedDebugger)
     // Poking element 3 changes it; a position past the end is refused.
     EXPECT_EQ(Ask(DebugPacket(17, Words({0, (uint32_t)id, 3, 0, 0}) + F64s(99.5))), Words({0xBE11C0DE, 16, 17, 1}));
     EXPECT_EQ(list->GetValue(3)->val, 99.5);
-    EXPECT_EQ(Ask(DebugPacket(17, Words({0, (uint32_t)id, 60, 0, 1, 2}) + "x")), Words({0xBE11C0DE, 16, 17, 0}));
+    EXPECT_EQ(Ask(DebugPacket(17, Words({0, (uint32_t)id, 60, 0, 1, 2}) + std::string("x\0", 2))), Words({0xBE11C0DE, 16, 17, 0}));
     DS_DestroyList(id);
 
     // A batch of a ping and an update answers both, each after its command number.
@@ -257,14 +257,14 @@ TEST_F(DebugLink, RequestsThatDoNotFitAreDroppedOrAnsweredWithMarkers)
     EXPECT_TRUE(m_peer.Send(DebugPacket(19, Words({3, 7, 1}))));
     EXPECT_TRUE(m_peer.Send(DebugPacket(17, Words({0, 0, 0}))));
     std::string ping = Ping(42);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("does not fit its packet"), std::string::npos) << out;
     ReplyReader p(ping, 8);
     EXPECT_EQ(p.U32(), 1u) << "the ping's reply comes first: the others were dropped";
     // Breakpoints at addresses that name no instruction start of a loaded block.
     Tell(DebugPacket(9, Words({4}) + U64s(99ull << 32) + Words({1}) + U64s((1ull << 32) + 2) + Words({1}) +
-                              U64s((1ull << 32) + 4) + Words({1}) + U64s(0) + Words({1})));
+                              U64s((1ull << 32) + 12) + Words({1}) + U64s(0) + Words({1})));
     EXPECT_EQ(VM::BreakpointCount(), 0);
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("does not fit its packet"), std::string::npos) << out;
 
     // Unknown handles and ids: the markers.
     ReplyReader objects(Ask(DebugPacket(8, Words({1}) + U64s(12345))), 12);
