@@ -160,7 +160,7 @@ bool VM_SingleStepStops(VMExec* exec)
 {
     bool stop = g_DoSingleStep;
     if (g_DebugStepType >= 0 && exec->pSource) {
-        const VMDebugInfo* info = VM::DebugInfo(exec->pDebugInfo, exec->pos + 4);
+        const VMDebugInfo* info = VM::DebugInfo(exec->pDebugInfo, exec->current + 4);
         int line = VM::DebugLineNumber(info, exec->pSource, nullptr);
         bool sameLine = exec->pSource == g_SingleStepCurrentScript && line == g_SingleStepCurrentLine;
         if (!sameLine) {

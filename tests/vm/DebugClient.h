@@ -188,6 +188,23 @@ protected:
         EXPECT_TRUE(m_peer.Send(packet));
         EXPECT_EQ(Ping(0x5EED).size() > 0, true);
     }
+    // From a thread of its own while the game stands in the loop at a breakpoint (which serves
+    // the link): sends a request and waits for its whole reply.
+    std::string AskWaiting(const std::string& packet)
+    {
+        m_peer.Send(packet);
+        std::string got;
+        uint32_t size = 8;
+        while (got.size() < size) {
+            std::string more = m_peer.Receive(5000);
+            if (more.empty())
+                break;
+            got += more;
+            if (got.size() >= 8)
+                memcpy(&size, got.data() + 4, 4);
+        }
+        return got;
+    }
     // A ping (room-speed sync stays off, as the fixture has it).
     std::string Ping(uint32_t echo) { return Ask(DebugPacket(1, Words({echo, 2}))); }
 

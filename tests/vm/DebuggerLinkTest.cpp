@@ -154,20 +154,7 @@ TEST_F(DebugLink, ABreakpointStopsTheGameBeforeItsInstruction)
     // The client, while the game stands at the breakpoint: an update, watches, then run.
     std::string update, watches;
     std::thread client([&] {
-        auto ask = [&](const std::string& packet) {
-            m_peer.Send(packet);
-            std::string got;
-            uint32_t size = 8;
-            while (got.size() < size) {
-                std::string more = m_peer.Receive(5000);
-                if (more.empty())
-                    break;
-                got += more;
-                if (got.size() >= 8)
-                    memcpy(&size, got.data() + 4, 4);
-            }
-            return got;
-        };
+        auto ask = [&](const std::string& packet) { return AskWaiting(packet); };
         update = ask(DebugPacket(11, Words({(uint32_t)(DBG_STATE_LOCALS | DBG_STATE_SELF | DBG_STATE_CALLSTACK)})));
         // Local 0 of the stopped frame, then code that fails its check, then code that fails
         // when it runs.
@@ -223,6 +210,101 @@ TEST_F(DebugLink, ABreakpointStopsTheGameBeforeItsInstruction)
         EXPECT_EQ(w.ReadValue().text, "Unable to evaluate");
     }
     EXPECT_TRUE(w.AtEnd());
+}
+
+// Line table entries, one line a record: the k-th offset starts line k + 1 (position 3k).
+std::vector<std::pair<int, int>> OneLineEach(std::initializer_list<int> offsets)
+{
+    std::vector<std::pair<int, int>> lines;
+    for (int offset : offsets)
+        lines.push_back({offset, 3 * (int)lines.size()});
+    return lines;
+}
+
+TEST_F(DebugLink, StepsIntoOverAndOutOfAScriptCall)
+{
+    std::vector<CAsm> blocks = CallerAndScript();
+    for (CAsm& block : blocks)
+        for (char c = 'a'; c < 'm'; ++c)
+            block.m_source += std::string(1, c) + "\\r\\n";
+    blocks[0].m_lines = OneLineEach({0, 4, 8, 16, 20, 24, 32, 36});
+    blocks[1].m_lines = OneLineEach({0, 4, 8, 16, 20, 24, 32});
+    Load(RoomGame(blocks, kScript));
+    Connect();
+    CCode caller(0, false);
+    CInstance* self = Instance_Find(100001);
+    Tell(DebugPacket(9, Words({1}) + U64s((1ull << 32) + 24) + Words({1})));
+
+    struct Stop {
+        uint64_t address;
+        uint32_t pos;
+        bool operator==(const Stop& o) const { return address == o.address && pos == o.pos; }
+    };
+    std::vector<Stop> stops;
+    // Where the game stands once it is paused again (an update served in the same poll as a
+    // step still sees it running).
+    auto pausedAt = [&]() -> Stop {
+        for (int tries = 0; tries < 10; ++tries) {
+            ReplyReader u(AskWaiting(DebugPacket(11, Words({0}))), 12);
+            if (u.U32() != 1)
+                continue;
+            u.Skip(12);
+            uint64_t address = u.U64();
+            return {address, u.U32()};
+        }
+        return {0, 0};
+    };
+    // The steps of two runs of c0 (each stops at the breakpoint first), then run.
+    std::vector<std::vector<int>> runs = {{0, 2}, {1}};
+    for (const std::vector<int>& steps : runs) {
+        std::thread client([&] {
+            stops.push_back(pausedAt());
+            for (int type : steps) {
+                m_peer.Send(DebugPacket(6, Words({(uint32_t)type})));
+                stops.push_back(pausedAt());
+            }
+            m_peer.Send(DebugPacket(4));
+        });
+        KZRValue result;
+        Code_Execute(self, self, &caller, &result, 0);
+        client.join();
+    }
+    std::vector<Stop> expected = {
+        {1ull << 32, 24}, {2ull << 32, 0}, {1ull << 32, 32}, // the call, into the script, out again
+        {1ull << 32, 24}, {1ull << 32, 32},                  // the call, over it
+    };
+    ASSERT_EQ(stops.size(), expected.size());
+    for (size_t i = 0; i < stops.size(); ++i)
+        EXPECT_TRUE(stops[i] == expected[i]) << i << ": " << (stops[i].address >> 32) << " " << stops[i].pos;
+    EXPECT_EQ(self->GetSlotCell(0)->val, 7.0);
+}
+
+TEST_F(DebugLink, ItsOwnThreadServesTheLinkWhileADialogBlocks)
+{
+    Load(RoomGame(CallerAndScript(), kScript));
+    Connect();
+    DebuggerRunBackgroundMessageLoop();
+    DebuggerRunBackgroundMessageLoop(); // once only
+    // Nothing on this thread serves the link meanwhile.
+    ReplyReader p(AskWaiting(DebugPacket(1, Words({99, 2}))), 16);
+    DebuggerStopBackgroundMessageLoop();
+    EXPECT_EQ(p.U32(), 99u);
+}
+
+TEST(DebugOutput, ATextThatDoesNotFitIsDroppedWhole)
+{
+    Buffer_Standard reply(64, eBuffer_Format_Grow, 1);
+    Debug_WriteOutput(&reply); // empties what earlier tests left
+    reply.Seek(0, 0);
+    std::string big(20000, 'x');
+    Debug_BufferOutput(big.c_str());
+    Debug_BufferOutput(big.c_str());
+    Debug_BufferOutput("tail");
+    Debug_WriteOutput(&reply);
+    std::string bytes((const char*)reply.m_pData, (size_t)reply.m_Position);
+    ReplyReader r(bytes);
+    EXPECT_EQ(r.String(), big + "tail");
+    EXPECT_TRUE(r.AtEnd());
 }
 
 TEST_F(DebugLink, ADisconnectResumesTheGameAndClearsTheBreakpoints)
