@@ -142,8 +142,8 @@ void MainLoop_Init()
 
 int MainLoop_Process()
 {
-    if (g_bProfile)
-        g_Profiler.BeginFrame();
+    // The profiler decides here whether this frame is profiled (it sets g_bProfile).
+    g_Profiler.BeginFrame();
     Memory_Tick();
     curtime = Timing_Time();
     if (curtime < lasttime)
@@ -168,8 +168,10 @@ int MainLoop_Process()
     slp = slp < 0 ? 0 : (slp > ONE_SECOND ? ONE_SECOND : slp);
     if (!timed)
         slp = 0;
-    if (g_bRoomSpeedSync)
+    if (g_bRoomSpeedSync) {
+        CProfileScope profile(PROFILE_ENGINE, 20);
         PaceWait(slp);
+    }
 
     int64_t now = Timing_Time();
     lasttime = now;
@@ -208,8 +210,7 @@ int MainLoop_Process()
         if (!ActOnNewRoom())
             return DEFAULT_SPEED;
     }
-    if (g_bProfile)
-        g_Profiler.EndFrame();
+    g_Profiler.EndFrame();
     TickDebugger();
     return PacingSpeed();
 }

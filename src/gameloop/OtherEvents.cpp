@@ -15,6 +15,7 @@
 #include "rooms/Camera.h"
 #include "rooms/Room.h"
 #include "rooms/RoomView.h"
+#include "vm/Profiler.h"
 
 #include <cmath>
 
@@ -205,6 +206,7 @@ bool CrossesViewBoundary(CInstance* inst, const SViewArea& a)
 
 void HandleOther()
 {
+    CProfileScope profile(PROFILE_ENGINE, 10);
     CRoom* room = Run_Room;
     if (!room)
         return;

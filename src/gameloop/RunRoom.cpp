@@ -36,6 +36,7 @@
 #include "rooms/GraphicsWindow.h"
 #include "services/Extension.h"
 #include "vm/DebuggerLink.h"
+#include "vm/Profiler.h"
 #include "rooms/RoomInstanceWalk.h"
 
 namespace {
@@ -375,6 +376,7 @@ void LoadGame()
 
 bool HandleInstanceMovement(bool anyPath)
 {
+    CProfileScope profile(PROFILE_ENGINE, 5);
     CRoom* room = Run_Room;
     if (!room)
         return false;

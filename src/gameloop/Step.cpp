@@ -23,6 +23,7 @@
 #include "services/Steam.h"
 #include "services/ZumoFunctions.h"
 #include "rooms/RoomInstanceWalk.h"
+#include "vm/Profiler.h"
 
 #include <cmath>
 
@@ -114,6 +115,7 @@ void ChangeInstanceDepths()
 
 void UpdateActiveLists()
 {
+    CProfileScope profile(PROFILE_ENGINE, 7);
     if (g_InstanceActivateDeactive.m_count != 0)
         ProcessActivateDeactveLists();
     if (g_InstanceChangeArray.m_count != 0)

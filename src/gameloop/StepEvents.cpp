@@ -9,14 +9,17 @@
 #include "gameloop/TimeLine.h"
 #include "rooms/Room.h"
 #include "rooms/RoomInstanceWalk.h"
+#include "vm/Profiler.h"
 
 void HandleStep(int sub)
 {
+    CProfileScope profile(PROFILE_ENGINE, 4);
     Event_Walk(EVENT_STEP, sub, [](CInstance* inst, const SFoundEvent& found) { Perform_Event_Found(found, inst); });
 }
 
 void HandleAlarm()
 {
+    CProfileScope profile(PROFILE_ENGINE, 8);
     for (int i = 0; i < INSTANCE_ALARM_COUNT; ++i) {
         // With alarm i set on no instance the walk would change nothing; its pass stamp is
         // still taken, so that the stamps of later passes stay the same.
