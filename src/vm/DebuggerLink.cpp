@@ -482,7 +482,14 @@ void Debug_WriteSurfaceIds(IBuffer* reply, bool all)
     count.End((uint32_t)ids.size());
 }
 
-void Debug_WriteProfileData(IBuffer* reply) { g_Profiler.WriteProfileData(reply); }
+void Debug_WriteProfileData(IBuffer* reply)
+{
+    // Replies are always standard buffers (the server makes them).
+    if (auto* standard = dynamic_cast<Buffer_Standard*>(reply))
+        g_Profiler.WriteProfileData(standard);
+    else
+        Dbg_U32(reply, 0);
+}
 
 // Ping replies: the frame rate averaged since the last ping (both counters then reset).
 int32_t Debug_TakeFrameRate()

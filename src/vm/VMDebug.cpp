@@ -125,7 +125,6 @@ VM_HANDLER(DoBreak)
     VM::ClearBreakpointsFromMemory();
     if (g_pServer)
         DebuggerMessageLoop();
-    g_Profiler.Pause(false);
     if (exec->pos < 0 || exec->pos + 4 > exec->codeSize) {
         VM::WriteBreakpointsToMemory();
         return sp;

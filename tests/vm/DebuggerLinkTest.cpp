@@ -12,6 +12,7 @@
 #include "core/ValueArray.h"
 #include "core/Variables.h"
 #include "rooms/Room.h"
+#include "vm/Profiler.h"
 
 #include <thread>
 
@@ -277,6 +278,28 @@ TEST_F(DebugLink, StepsIntoOverAndOutOfAScriptCall)
     for (size_t i = 0; i < stops.size(); ++i)
         EXPECT_TRUE(stops[i] == expected[i]) << i << ": " << (stops[i].address >> 32) << " " << stops[i].pos;
     EXPECT_EQ(self->GetSlotCell(0)->val, 7.0);
+}
+
+TEST_F(DebugLink, APingEnablesTheProfilerAndFetchesItsFrameRecords)
+{
+    Load(RoomGame(CallerAndScript(), kScript));
+    g_Profiler.Init(nullptr, 0); // the stream mode of a game waiting for its debugger
+    Connect();
+    Ask(DebugPacket(1, Words({1, 3})));
+    for (int frame = 0; frame < 3; ++frame)
+        MainLoop_Process();
+    ReplyReader p(Ask(DebugPacket(1, Words({2, 2}))), 16);
+    EXPECT_EQ(p.U32(), 2u);
+    p.Skip(4 + 4 + 8); // frame rate, heap, 0
+    p.String();
+    EXPECT_EQ(p.S32(), 3) << "frames";
+    p.Skip(12);
+    int32_t nodes = p.S32();
+    p.Skip(nodes > 1 ? 20 * (size_t)nodes : 0);
+    EXPECT_EQ(p.U32(), 1u) << "the stream's frame records follow";
+    EXPECT_FALSE(g_bProfile);
+    EXPECT_FALSE(g_Profiler.IsEnabled()) << "the second ping turned it off";
+    g_Profiler.Clean();
 }
 
 TEST_F(DebugLink, ItsOwnThreadServesTheLinkWhileADialogBlocks)
