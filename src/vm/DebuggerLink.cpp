@@ -70,6 +70,7 @@ int g_DebuggerOutputBufferSize = 0;
 int g_IPSocket = -1;
 bool g_bDoPing = false;
 int64_t s_lastPing = 0;
+bool s_pinged = false;
 float s_fpsSum = 0.0f;
 int s_fpsCount = 0;
 CThread* s_pBackground = nullptr;
@@ -415,8 +416,9 @@ void DebuggerDestroyIPSocket()
 void DebuggerPingIP()
 {
     int64_t now = Timing_Time();
-    if (now - s_lastPing <= PING_INTERVAL_US)
+    if (s_pinged && now - s_lastPing <= PING_INTERVAL_US)
         return;
+    s_pinged = true;
     s_lastPing = now;
     rel_csol->Output("PingIP %s Port:%d\n", g_pszDebuggerIP ? g_pszDebuggerIP : "", g_DebuggerIPPort);
     kzSocket* socket = g_IPSocket >= 0 ? Network_GetSocket(g_IPSocket) : nullptr;

@@ -314,6 +314,27 @@ TEST_F(DebugLink, ItsOwnThreadServesTheLinkWhileADialogBlocks)
     EXPECT_EQ(p.U32(), 99u);
 }
 
+TEST_F(DebugLink, TheAnnouncementGoesOutAtMostTwiceASecond)
+{
+    Load(RoomGame(CallerAndScript(), kScript));
+    RawPeer listener;
+    char address[] = "127.0.0.1";
+    g_pszDebuggerIP = address;
+    g_DebuggerIPPort = listener.BindUdp();
+    testing::internal::CaptureStdout();
+    DebuggerCreateIPSocket();
+    DebuggerPingIP();
+    DebuggerPingIP();
+    std::string first = listener.Receive(2000);
+    std::string second = listener.Receive(50);
+    DebuggerDestroyIPSocket();
+    std::string out = testing::internal::GetCapturedStdout();
+    g_pszDebuggerIP = nullptr;
+    EXPECT_EQ(first, Framed("WZV:Ping"));
+    EXPECT_EQ(second, "") << "the second ping came within half a second";
+    EXPECT_NE(out.find("PingIP 127.0.0.1 Port:"), std::string::npos) << out;
+}
+
 TEST(DebugOutput, ATextThatDoesNotFitIsDroppedWhole)
 {
     Buffer_Standard reply(64, eBuffer_Format_Grow, 1);
