@@ -2,6 +2,7 @@
 // every instruction is decoded from its word and passes the single-step test) against the
 // release loop, in instructions per second; and the replies to an instance request and an
 // update of a paused game whose room holds 1,000 instances.
+#include "BenchBytecode.h"
 #include "containers/Buffer.h"
 #include "core/Code.h"
 #include "core/MemoryManager.h"
@@ -27,25 +28,20 @@
 namespace {
 
 constexpr int USER = 100000;
-constexpr int PAIRS = 500;
+constexpr int ROUNDS = 500;
 constexpr int INSTANCES = 1000;
 
-std::string Hex(uint32_t w)
-{
-    char text[16];
-    snprintf(text, sizeof text, "\"0x%08X\"", w);
-    return text;
-}
-
-// Code 0: local 0 = 1, then PAIRS copies of local 0 into local 1.
+// Code 0: local 0 = 1, then ROUNDS times local 0 = local 0 + 1 (four instructions a round).
 std::string Description()
 {
-    std::string code = Hex(0x040F0001u) + ", " + Hex(0x07520000u) + ", " + Hex(0x4555FFF9u) + ", " + Hex(0xA0000000u | USER);
-    for (int i = 0; i < PAIRS; ++i)
-        code += ", " + Hex(0x41050000u) + ", " + Hex(USER) + ", " + Hex(0x4555FFF9u) + ", " + Hex(0xA0000000u | (USER + 1));
+    const auto hex = &BenchBytecode_Hex;
+    std::string code = hex(0x040F0001u) + ", " + hex(0x07520000u) + ", " + hex(0x4555FFF9u) + ", " + hex(0xA0000000u | USER);
+    for (int i = 0; i < ROUNDS; ++i)
+        code += ", " + hex(0x41050000u) + ", " + hex(USER) + ", " + hex(0x040F0001u) + ", " + hex(0x0C520000u) + ", " +
+                hex(0x4555FFF9u) + ", " + hex(0xA0000000u | USER);
     return R"({"header": {"projectName": "dbgbench"}, "objects": [{"name": "obj"}], "rooms": [{"name": "rm"}],
-        "code": [{"name": "pairs", "locals": 2, "bytecode": [)" + code + R"(]}],
-        "variables": {"globalCount": 1, "instanceCount": 1, "localCount": 2}})";
+        "code": [{"name": "count", "locals": 1, "bytecode": [)" + code + R"(]}],
+        "variables": {"globalCount": 1, "instanceCount": 1, "localCount": 1}})";
 }
 
 // Loads the game once per process; false when it cannot be loaded.
@@ -55,22 +51,8 @@ bool Game()
     if (s_state)
         return s_state > 0;
     s_state = -1;
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!DataBuilder_Build(Description().c_str(), ".", bytes, error)) {
-        fprintf(stderr, "%s\n", error.c_str());
+    if (!BenchBytecode_Start(Description()))
         return false;
-    }
-    Timing_Init();
-    Init();
-    CodeBinding_SetProject(nullptr);
-    CodeBinding_Create();
-    auto* buffer = (uint8_t*)MemoryManager::Alloc(bytes.size(), __FILE__, __LINE__, false);
-    memcpy(buffer, bytes.data(), bytes.size());
-    if (!GetResolution(buffer, (int)bytes.size()) || !LoadGameData(buffer, (int)bytes.size()) || !PrepareGame())
-        return false;
-    g_bRoomSpeedSync = false;
-    Run_Start();
     s_state = 1;
     return true;
 }
@@ -97,7 +79,7 @@ void BM_BytecodeLoop(benchmark::State& state)
     for (auto _ : state)
         Code_Execute(nullptr, nullptr, &code, nullptr, 0);
     state.counters["instructions"] =
-        benchmark::Counter((double)(state.iterations() * (3 + 2 * PAIRS)), benchmark::Counter::kIsRate);
+        benchmark::Counter((double)(state.iterations() * (3 + 4 * ROUNDS)), benchmark::Counter::kIsRate);
     delete server;
 }
 BENCHMARK(BM_BytecodeLoop)->ArgNames({"debug"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

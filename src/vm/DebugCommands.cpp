@@ -64,6 +64,19 @@ constexpr uint32_t PATCH_TOP_BITS = 0xF0000000u;
 
 CInstance* s_pDummyInstance = nullptr;
 
+// Reads a request's item count and echoes it into the reply; 0 (the request failed) when that
+// many items of itemBytes each cannot follow in the packet.
+uint32_t Items(DbgReader& in, IBuffer* out, uint32_t itemBytes)
+{
+    uint32_t count = in.U32();
+    if (!in.Fits(count, itemBytes)) {
+        in.Fail();
+        return 0;
+    }
+    Dbg_U32(out, count);
+    return count;
+}
+
 void Ping(DbgReader& in, IBuffer* out)
 {
     uint32_t echo = in.U32();
@@ -83,10 +96,7 @@ void Ping(DbgReader& in, IBuffer* out)
 
 void Instances(DbgReader& in, IBuffer* out)
 {
-    uint32_t count = in.U32();
-    if (!in.Fits(count, 4))
-        return in.Fail();
-    Dbg_U32(out, count);
+    uint32_t count = Items(in, out, 4);
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t id = in.U32();
         Dbg_U32(out, id);
@@ -102,10 +112,7 @@ void Instances(DbgReader& in, IBuffer* out)
 
 void Objects(DbgReader& in, IBuffer* out)
 {
-    uint32_t count = in.U32();
-    if (!in.Fits(count, 8))
-        return in.Fail();
-    Dbg_U32(out, count);
+    uint32_t count = Items(in, out, 8);
     for (uint32_t i = 0; i < count; ++i) {
         uint64_t handle = in.U64();
         Dbg_U64(out, handle);
@@ -187,10 +194,7 @@ bool ReadWatch(DbgReader& in, std::vector<uint8_t>& code, bool* valid)
 
 void Watches(DbgReader& in, IBuffer* out)
 {
-    uint32_t count = in.U32();
-    if (!in.Fits(count, 4))
-        return in.Fail();
-    Dbg_U32(out, count);
+    uint32_t count = Items(in, out, 4);
     for (uint32_t w = 0; w < count; ++w) {
         uint32_t id = in.U32();
         std::string name = in.String();
@@ -228,10 +232,7 @@ void Update(DbgReader& in, IBuffer* out)
 
 void Arrays(DbgReader& in, IBuffer* out)
 {
-    uint32_t count = in.U32();
-    if (!in.Fits(count, 12))
-        return in.Fail();
-    Dbg_U32(out, count);
+    uint32_t count = Items(in, out, 12);
     for (uint32_t i = 0; i < count; ++i) {
         uint64_t handle = in.U64();
         int32_t first = in.S32();
@@ -261,10 +262,7 @@ void Arrays(DbgReader& in, IBuffer* out)
 
 void Structures(DbgReader& in, IBuffer* out)
 {
-    uint32_t count = in.U32();
-    if (!in.Fits(count, 12))
-        return in.Fail();
-    Dbg_U32(out, count);
+    uint32_t count = Items(in, out, 12);
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t kind = in.U32();
         int32_t id = in.S32();
@@ -286,11 +284,8 @@ void Structures(DbgReader& in, IBuffer* out)
 
 void Buffers(DbgReader& in, IBuffer* out)
 {
-    int32_t count = in.S32();
-    if (count < 0 || !in.Fits((uint32_t)count, 8))
-        return in.Fail();
-    Dbg_U32(out, (uint32_t)count);
-    for (int32_t i = 0; i < count; ++i) {
+    uint32_t count = Items(in, out, 8);
+    for (uint32_t i = 0; i < count; ++i) {
         int32_t id = in.S32();
         uint32_t block = in.U32();
         Dbg_U32(out, (uint32_t)id);
@@ -351,11 +346,8 @@ void Poke(DbgReader& in, IBuffer* out)
 
 void Textures(DbgReader& in, IBuffer* out)
 {
-    int32_t count = in.S32();
-    if (count < 0 || !in.Fits((uint32_t)count, 8))
-        return in.Fail();
-    Dbg_U32(out, (uint32_t)count);
-    for (int32_t i = 0; i < count; ++i) {
+    uint32_t count = Items(in, out, 8);
+    for (uint32_t i = 0; i < count; ++i) {
         int32_t id = in.S32();
         bool isTexture = in.U32() != 0;
         int texture = isTexture ? id : (GR_Surface_Exists(id) ? GR_Surface_Get_Texture(id) : -1);

@@ -63,33 +63,6 @@ void DbgCount::End(uint32_t count)
 
 // ---- Reading ----
 
-uint32_t DbgReader::U32()
-{
-    const uint8_t* p = Bytes(4);
-    uint32_t v = 0;
-    if (p)
-        memcpy(&v, p, 4);
-    return v;
-}
-
-uint64_t DbgReader::U64()
-{
-    const uint8_t* p = Bytes(8);
-    uint64_t v = 0;
-    if (p)
-        memcpy(&v, p, 8);
-    return v;
-}
-
-double DbgReader::F64()
-{
-    const uint8_t* p = Bytes(8);
-    double v = 0;
-    if (p)
-        memcpy(&v, p, 8);
-    return v;
-}
-
 std::string DbgReader::String()
 {
     uint32_t n = U32();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 class IBuffer;
@@ -37,10 +38,10 @@ struct DbgCount {
 class DbgReader {
 public:
     DbgReader(const uint8_t* data, int size, int at) : m_pData(data), m_size(size), m_at(at) {}
-    uint32_t U32();
-    int32_t S32() { return (int32_t)U32(); }
-    uint64_t U64();
-    double F64();
+    uint32_t U32() { return Scalar<uint32_t>(); }
+    int32_t S32() { return Scalar<int32_t>(); }
+    uint64_t U64() { return Scalar<uint64_t>(); }
+    double F64() { return Scalar<double>(); }
     // A string: u32 byte count, then that many bytes (a final zero is dropped).
     std::string String();
     // Points at count bytes and skips them (null when they are not all there).
@@ -52,6 +53,16 @@ public:
     void Fail() { m_failed = true; }
 
 private:
+    // A little-endian scalar (0 when it is not all there).
+    template <class T>
+    T Scalar()
+    {
+        T v{};
+        if (const uint8_t* p = Bytes(sizeof v))
+            memcpy(&v, p, sizeof v);
+        return v;
+    }
+
     const uint8_t* m_pData;
     int m_size;
     int m_at;
