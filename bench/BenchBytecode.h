@@ -5,6 +5,7 @@
 #include "core/MemoryManager.h"
 #include "core/Timing.h"
 #include "databuilder/DataBuilder.h"
+#include "gameloop/ChunkDispatch.h"
 #include "gameloop/CodeBinding.h"
 #include "gameloop/MainLoop.h"
 #include "gameloop/PrepareGame.h"

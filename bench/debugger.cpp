@@ -9,6 +9,7 @@
 #include "core/Timing.h"
 #include "databuilder/DataBuilder.h"
 #include "gameloop/CodeBinding.h"
+#include "gameloop/Instance.h"
 #include "gameloop/MainLoop.h"
 #include "gameloop/PrepareGame.h"
 #include "gameloop/Run.h"
@@ -41,7 +42,7 @@ std::string Description()
                 hex(0x4555FFF9u) + ", " + hex(0xA0000000u | USER);
     return R"({"header": {"projectName": "dbgbench"}, "objects": [{"name": "obj"}], "rooms": [{"name": "rm"}],
         "code": [{"name": "count", "locals": 1, "bytecode": [)" + code + R"(]}],
-        "variables": {"globalCount": 1, "instanceCount": 1, "localCount": 1}})";
+        "variables": {"globalCount": 1, "instanceCount": 1, "localCount": 1, "entries": []}})";
 }
 
 // Loads the game once per process; false when it cannot be loaded.
