@@ -413,8 +413,8 @@ void Debug_GetData(int command, DbgSocket* connection, const uint8_t* packet, in
         for (int32_t i = 0; i < count && !in.Failed(); ++i) {
             int32_t item = in.S32();
             Dbg_U32(out, (uint32_t)item);
-            if (item != CMD_BATCH)
-                ReadCommand(item, in, out);
+            // A batch inside a batch is an unknown command here.
+            ReadCommand(item, in, out);
         }
     } else {
         ReadCommand(command, in, out);
