@@ -2,7 +2,6 @@
 // of script call/return pairs, and whole frames of 10,000 instances whose step event is
 // bytecode against the same room whose step event is compiled (as in frame.cpp). The step
 // stores a number in x (bytecode has no arithmetic instructions yet; the compiled event adds 1).
-#include "BenchBytecode.h"
 #include "core/Code.h"
 #include "core/CodeTables.h"
 #include "core/MemoryManager.h"
@@ -32,7 +31,12 @@ namespace {
 constexpr int USER = 100000;
 constexpr int PAIRS = 500;
 
-const auto Hex = &BenchBytecode_Hex;
+std::string Hex(uint32_t w)
+{
+    char text[16];
+    snprintf(text, sizeof text, "\"0x%08X\"", w);
+    return text;
+}
 
 // The game: code 0 the step event (x = 5), code 1 an empty script, code 2 PAIRS calls of it,
 // code 3 PAIRS local push/pop pairs. Objects obj_vm (bytecode step) and obj_native.
@@ -69,8 +73,22 @@ bool Game()
     if (s_state)
         return s_state > 0;
     s_state = -1;
-    if (!BenchBytecode_Start(Description()))
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!DataBuilder_Build(Description().c_str(), ".", bytes, error)) {
+        fprintf(stderr, "%s\n", error.c_str());
         return false;
+    }
+    Timing_Init();
+    Init();
+    CodeBinding_SetProject(nullptr);
+    CodeBinding_Create();
+    auto* buffer = (uint8_t*)MemoryManager::Alloc(bytes.size(), __FILE__, __LINE__, false);
+    memcpy(buffer, bytes.data(), bytes.size());
+    if (!GetResolution(buffer, (int)bytes.size()) || !LoadGameData(buffer, (int)bytes.size()) || !PrepareGame())
+        return false;
+    g_bRoomSpeedSync = false;
+    Run_Start();
     // The compiled step of obj_native, bound by hand in this bytecode game.
     CEvent* ev = Object_Data(1)->KZCreateEvent(EVENT_STEP, EVENT_STEP_NORMAL);
     ev->m_pCode = new CCode(-1, false);

@@ -435,6 +435,11 @@ void ExecuteDebugScript(const char* name, const uint8_t* code, int size, RValue*
     FREE_RValue(result);
     result->kind = KIND_UNSET;
     bool suppress = g_fSuppressErrors, display = option_displayerrors;
+    // A step asked for in the same poll waits for the game, not for the watch.
+    int stepType = g_DebugStepType;
+    bool stepRequest = g_DoSingleStep;
+    g_DebugStepType = -1;
+    g_DoSingleStep = false;
     g_fSuppressErrors = true;
     option_displayerrors = false;
     Code_Error_Occured = false;
@@ -459,4 +464,6 @@ void ExecuteDebugScript(const char* name, const uint8_t* code, int size, RValue*
     Code_Error_Occured = false;
     g_fSuppressErrors = suppress;
     option_displayerrors = display;
+    g_DebugStepType = stepType;
+    g_DoSingleStep = stepRequest;
 }
