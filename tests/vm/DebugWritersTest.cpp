@@ -79,7 +79,8 @@ TEST(DebugWriters, AMapPageGivesKeysAndValuesAndAPriorityPageItsPriorities)
 {
     auto* map = new CDS_Map();
     auto* prio = new CDS_Priority();
-    KZRValue key("k"), value(5.0), priority(2.5);
+    KZRValue key, value(5.0), priority(2.5);
+    key = "k";
     map->Add(&key, &value);
     prio->Add(&value, &priority);
     int m = DS_AddMap(map), p = DS_AddPriority(prio);
