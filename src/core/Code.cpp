@@ -8,6 +8,7 @@
 #include "core/GameFlags.h"
 #include "core/MemoryManager.h"
 #include "gameloop/DataFile.h"
+#include "gameloop/GameFile.h"
 #include "vm/Profiler.h"
 #include "vm/VM.h"
 
@@ -63,6 +64,29 @@ bool LoadRecord(CCode* code, int codeIndex)
     return true;
 }
 
+// The block's source text and line table from the debug side file, when it has them.
+void LoadDebugRecords(CCode* code, int codeIndex)
+{
+    if (const uint8_t* entry = DebugFile_Entry(g_ppDebugScript, g_DebugScriptCount, codeIndex)) {
+        if (const char* text = DebugFile_Text((uint32_t)(entry - g_pDEBUGBaseAddress))) {
+            code->m_pText = text;
+            code->m_pSource = text;
+        }
+    }
+    const uint8_t* entry = DebugFile_Entry(g_ppDebugInfo, g_DebugInfoCount, codeIndex);
+    const uint32_t at = entry ? (uint32_t)(entry - g_pDEBUGBaseAddress) : 0;
+    const uint8_t* head = DebugFile_At(at, 4);
+    if (!head)
+        return;
+    uint32_t words = (uint32_t)WAD_Int(head);
+    const uint8_t* records = DebugFile_At(at + 4u, (uint64_t)words * 4);
+    if (!records || words == 0 || words > INT32_MAX / 4)
+        return;
+    code->m_pVMDebugInfo = new VMBuffer();
+    code->m_pVMDebugInfo->m_size = (int32_t)(words * 4);
+    code->m_pVMDebugInfo->m_pBuffer = records;
+}
+
 } // namespace
 
 CCode::CCode(int codeIndex, bool flag) : m_CodeIndex(codeIndex)
@@ -76,8 +100,7 @@ CCode::CCode(int codeIndex, bool flag) : m_CodeIndex(codeIndex)
     } else if (g_fCompiledToVM && codeIndex >= 0 && codeIndex < g_nKZCode && g_ppKZCode) {
         if (!LoadRecord(this, codeIndex))
             rel_csol->Output("ERROR: code entry %d lies outside the data file\n", codeIndex);
-        // TODO(bytecode debugging): the debug side file is not read yet, so a bytecode block has
-        // neither its script text nor its line table for error reports.
+        LoadDebugRecords(this, codeIndex);
     }
     m_kind = 1 + (flag ? 1 : 0);
     m_compiled = true;

@@ -9,6 +9,7 @@
 #include "core/Console.h"
 #include "core/MemoryManager.h"
 #include "gameloop/Event.h"
+#include "gameloop/MainLoop.h"
 #include "gameloop/Object.h"
 #include "gameloop/Run.h"
 #include "gameloop/TimeLine.h"
@@ -17,6 +18,9 @@
 #include "platform/Dialogs.h"
 #include "render/Shader.h"
 #include "rooms/GraphicsWindow.h"
+#include "vm/DebuggerLink.h"
+#include "vm/VM.h"
+#include "vm/VMDebug.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -114,7 +118,19 @@ void Error_Show_Action(const char* message, bool fatal)
         message = "";
     const char* prefix = fatal ? "FATAL " : "";
     int action = Current_Action_Index + 1;
-    // NOTE: this build runs compiled code only; the interpreter's frame lines never apply.
+    // The interpreter's running frame names the block and, with a line table, the line.
+    const VMExec* exec = g_pCurrentExec;
+    const char* block = exec && exec->pName ? exec->pName : "";
+    const VMDebugInfo* info = exec ? VM::DebugInfo(exec->pDebugInfo, exec->current) : nullptr;
+    char* file = nullptr;
+    int line = info ? VM::DebugLineNumber(info, exec->pSource, &file) : -1;
+    if (exec && strncmp(block, "qsl_Object", 10) == 0) {
+        const char* digits = block + strlen(block);
+        while (digits > block && digits[-1] >= '0' && digits[-1] <= '9')
+            --digits;
+        if (*digits)
+            action = atoi(digits);
+    }
 
     TErrStreamConsole trace;
     Rule(trace, '-');
@@ -144,6 +160,11 @@ void Error_Show_Action(const char* message, bool fatal)
     Rule(report, '#');
     OutputLong(report, text);
     report.Output("\n");
+    if (exec && info && exec->pSource)
+        report.Output(" at %s (line %d) - %s\n", file ? file : block, line, VM::DebugLine(info, exec->pSource));
+    else if (exec)
+        report.Output("at %s\n", block);
+    MemoryManager::Free(file);
     Rule(report, '#');
     OutputLong(report, trace.m_pText);
     MemoryManager::Free(text);
@@ -220,8 +241,18 @@ bool ShowForm(const char* text, bool canContinue)
     MemoryManager::Free(ErrorForm.m_pText);
     ErrorForm.m_pText = out;
     ErrorForm.m_canContinue = canContinue;
-    // NOTE: nothing in this build starts the debugger link, so the window is always shown here.
-    return ErrorForm.Show() == 1;
+    if (!DebuggerIsConnected())
+        return ErrorForm.Show() == 1;
+    // A connected debugger sees the error and stays served while the window blocks.
+    MemoryManager::Free(g_pszDebuggerErrorMsg);
+    g_pszDebuggerErrorMsg = KZStrDup(text);
+    Run_Paused = true;
+    DebuggerRunBackgroundMessageLoop();
+    bool result = ErrorForm.Show() == 1;
+    DebuggerStopBackgroundMessageLoop();
+    MemoryManager::Free(g_pszDebuggerErrorMsg);
+    g_pszDebuggerErrorMsg = nullptr;
+    return result;
 }
 
 int Code_Error::Show()

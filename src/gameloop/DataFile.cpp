@@ -28,6 +28,9 @@ const uint8_t* g_ppDebugInfo = nullptr;
 const uint8_t* g_ppDebugInstNames = nullptr;
 int g_DebugInstNameCount = 0;
 const uint8_t* g_ppDebugScript = nullptr;
+int g_DebugInfoCount = 0;
+int g_DebugScriptCount = 0;
+int g_DebugFileLength = 0;
 int g_fileVersion = 800;
 bool g_bIsEncryptedFile = false;
 

@@ -33,6 +33,10 @@ extern const uint8_t* g_ppDebugInfo;
 extern const uint8_t* g_ppDebugInstNames;
 extern int g_DebugInstNameCount;
 extern const uint8_t* g_ppDebugScript;
+// The entries of "DBGI" and "SCPT", and the side file's length.
+extern int g_DebugInfoCount;
+extern int g_DebugScriptCount;
+extern int g_DebugFileLength;
 // 800, or 700 when the header chunk is tagged "GEN7" or "GENL".
 extern int g_fileVersion;
 // Set for encrypted data files; nothing sets it on this platform.

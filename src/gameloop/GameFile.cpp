@@ -136,12 +136,7 @@ void ReadDebugSideFile(const std::string& path)
     uint8_t* data = (uint8_t*)LoadSave::ReadBundleFile(side.c_str(), &length);
     if (!data)
         return;
-    if (!LoadDebugInfo(data, length)) {
-        MemoryManager::Free(data);
-        return;
-    }
-    g_pDebugFile = data;
-    g_pDEBUGBaseAddress = data;
+    DebugSideFile_Use(data, length);
 }
 
 } // namespace
@@ -211,20 +206,22 @@ bool LoadDebugInfo(const uint8_t* buffer, int length)
     if (!WAD_CheckContainer(buffer, length, "debug side file"))
         return false;
     g_ppDebugInfo = g_ppDebugInstNames = g_ppDebugScript = nullptr;
-    g_DebugInstNameCount = 0;
+    g_DebugInstNameCount = g_DebugInfoCount = g_DebugScriptCount = 0;
+    g_pDEBUGBaseAddress = buffer;
+    g_DebugFileLength = length;
     for (uint32_t pos = 8; pos < (uint32_t)length;) {
         char tag[5];
         WAD_TagText(buffer + pos, tag);
         int32_t size = WAD_Int(buffer + pos + 4);
         const uint8_t* body = buffer + pos + 8;
         init_csol->Output("Process Chunk: %s   %d\n", tag, size);
-        // Each chunk keeps the address of its second word, so it needs at least one.
-        if (size >= 4) {
+        // Each chunk is a count and that many offsets; a count its chunk cannot hold is ignored.
+        if (size >= 4 && (uint32_t)WAD_Int(body) <= (uint32_t)(size - 4) / 4) {
             if (memcmp(tag, "DBGI", 4) == 0)
                 DebugInfo_Load(body);
             else if (memcmp(tag, "SCPT", 4) == 0)
                 DebugScript_Load(body);
-            else if (memcmp(tag, "INST", 4) == 0 && (uint32_t)WAD_Int(body) <= (uint32_t)(size - 4) / 4)
+            else if (memcmp(tag, "INST", 4) == 0)
                 DebugInstNames_Load(body);
         }
         pos += 8 + (uint32_t)size;
@@ -232,9 +229,56 @@ bool LoadDebugInfo(const uint8_t* buffer, int length)
     return true;
 }
 
-void DebugScript_Load(const uint8_t* body) { g_ppDebugScript = body + 4; }
+bool DebugSideFile_Use(uint8_t* data, int length)
+{
+    MemoryManager::Free(g_pDebugFile);
+    g_pDebugFile = nullptr;
+    if (!LoadDebugInfo(data, length)) {
+        MemoryManager::Free(data);
+        g_pDEBUGBaseAddress = nullptr;
+        g_DebugFileLength = 0;
+        return false;
+    }
+    g_pDebugFile = data;
+    return true;
+}
 
-void DebugInfo_Load(const uint8_t* body) { g_ppDebugInfo = body + 4; }
+const uint8_t* DebugFile_At(uint32_t offset, uint64_t size)
+{
+    if (!g_pDEBUGBaseAddress || offset == 0 || (uint64_t)offset + size > (uint64_t)g_DebugFileLength)
+        return nullptr;
+    return g_pDEBUGBaseAddress + offset;
+}
+
+const char* DebugFile_Text(uint32_t offset)
+{
+    const uint8_t* record = DebugFile_At(offset, 4);
+    if (!record)
+        return nullptr;
+    uint32_t n = (uint32_t)WAD_Int(record);
+    const uint8_t* text = DebugFile_At(offset + 4u, (uint64_t)n + 1);
+    return text && text[n] == 0 ? (const char*)text : nullptr;
+}
+
+const uint8_t* DebugFile_Entry(const uint8_t* table, int count, int index)
+{
+    if (!table || index < 0 || index >= count)
+        return nullptr;
+    return DebugFile_At((uint32_t)WAD_Int(table + 4 * index), 0) ? g_pDEBUGBaseAddress + (uint32_t)WAD_Int(table + 4 * index)
+                                                                  : nullptr;
+}
+
+void DebugScript_Load(const uint8_t* body)
+{
+    g_DebugScriptCount = WAD_Int(body);
+    g_ppDebugScript = body + 4;
+}
+
+void DebugInfo_Load(const uint8_t* body)
+{
+    g_DebugInfoCount = WAD_Int(body);
+    g_ppDebugInfo = body + 4;
+}
 
 void DebugInstNames_Load(const uint8_t* body)
 {
@@ -265,7 +309,8 @@ void FINALIZE_Runner_Form()
     g_pDebugFile = nullptr;
     g_pDEBUGBaseAddress = nullptr;
     g_ppDebugInfo = g_ppDebugInstNames = g_ppDebugScript = nullptr;
-    g_DebugInstNameCount = 0;
+    g_DebugInstNameCount = g_DebugInfoCount = g_DebugScriptCount = 0;
+    g_DebugFileLength = 0;
     delete g_pGameINI;
     g_pGameINI = nullptr;
 }

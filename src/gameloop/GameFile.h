@@ -18,6 +18,15 @@ bool LoadDebugInfo(const uint8_t* buffer, int length);
 void DebugScript_Load(const uint8_t* body);
 void DebugInfo_Load(const uint8_t* body);
 void DebugInstNames_Load(const uint8_t* body);
+// Takes over a debug side file image (freed with the game, or at once when it is refused);
+// false when its container is unsound.
+bool DebugSideFile_Use(uint8_t* data, int length);
+// The address of [offset, offset + size) of the side file, null outside it (or for offset 0).
+const uint8_t* DebugFile_At(uint32_t offset, uint64_t size);
+// The text of a {u32 length, text, NUL} record at offset, null when it does not lie inside.
+const char* DebugFile_Text(uint32_t offset);
+// Entry index of a chunk's offset table of count entries: the address it names, or null.
+const uint8_t* DebugFile_Entry(const uint8_t* table, int count, int index);
 // Nothing on this platform.
 int RunnerGetWADSize();
 void DecryptWad(uint8_t* buffer, int length);

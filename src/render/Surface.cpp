@@ -216,6 +216,14 @@ bool GR_Surface_Resize(int id, int width, int height)
     return GR_Texture_Free_Only(id) && GR_Surface_Create(width, height, id) >= 0;
 }
 
+std::vector<int> GR_Surface_AllIds()
+{
+    std::vector<int> ids;
+    for (auto entry : g_surfaces)
+        ids.push_back(entry.key);
+    return ids;
+}
+
 void GR_Surface_FreeAll()
 {
     // NOTE: the ids are collected first: freeing a bound surface resets its target, and the

@@ -5,6 +5,8 @@
 // the back end's render-buffer stack (render/RenderTarget.h).
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 
 class IBitmap;
@@ -35,6 +37,8 @@ extern float g_PrevViewAreaX, g_PrevViewAreaY, g_PrevViewAreaW, g_PrevViewAreaH,
 RSurface* GR_Surface_Get(int id);
 // True when the id has a record.
 bool GR_Surface_Exists(int id);
+// The ids of every existing surface, in the surface table's order.
+std::vector<int> GR_Surface_AllIds();
 // Creates a surface of width x height (id < 0: a new id), or gives the existing record of id a
 // new texture; the id, or -1 when the texture cannot be made (the record is then removed) or
 // id names no record.

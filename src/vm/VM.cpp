@@ -14,6 +14,7 @@
 #include "core/VariableNames.h"
 #include "gameplay/GameFunctions.h"
 #include "js/JavaScript.h"
+#include "vm/VMDebug.h"
 #include "vm/VMHandlers.h"
 
 #include <cstdarg>
@@ -23,7 +24,6 @@
 bool g_fVMTrace = false;
 bool g_fVMUse = true;
 VMExec* g_pCurrentExec = nullptr;
-void* g_pServer = nullptr;
 
 const PFN_VMInstruction g_instructions[32] = {
     DoPush, DoPushLocal, DoPushGlobal, DoPushBuiltin, DoPushImmediate, DoPop, DoDup, DoConv,
@@ -144,6 +144,13 @@ void RunLoop(VMExec* exec, RValue* result)
             if (Debug) {
                 handler = g_instructions[VM_Opcode(op)];
                 g_pCurrentExec = exec;
+                if (g_pServer && VM_SingleStepStops(exec)) {
+                    // The step word stands in for the instruction, which the break handler
+                    // runs once the debugger lets the game go on.
+                    op = VM_STEP_WORD;
+                    exec->pos = exec->current + 4;
+                    handler = DoBreak;
+                }
             }
             sp = handler(op, sp, exec->pCode + exec->current + 4, exec);
             if (Debug)
@@ -193,15 +200,10 @@ void VM::ExecRelease(VMExec* exec, RValue* result)
 
 void VM::ExecDebug(VMExec* exec, RValue* result, bool releaseLocals)
 {
-    // TODO(bytecode debugging): the single-step test and breakpoints join this loop.
     RunLoop<true>(exec, result);
     if (releaseLocals)
         FreeOwnedLocals(exec);
 }
-
-void VM::Init() {}
-
-void VM::Quit() {}
 
 bool VM::Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* result, KZObjectBase* locals, int argc,
               RValue* args, int, KZObjectBase* argumentsObject)
@@ -210,7 +212,7 @@ bool VM::Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* resu
         return false;
     VMBuffer* buffer = code->m_pVM;
     const char* name = code->m_pName ? code->m_pName : "<unknown>";
-    if (!buffer->convertBuffer()) {
+    if (!VM_ConvertBuffer(buffer)) {
         VMError(nullptr, "bytecode of %s cannot run: %s (byte %u)", name, buffer->m_pCheckError, buffer->m_checkErrorAt);
         return false;
     }

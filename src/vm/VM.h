@@ -77,7 +77,8 @@ extern bool g_fVMUse;
 // The innermost running frame; null outside the interpreter.
 extern VMExec* g_pCurrentExec;
 // The debugger server: while set, runs use the debug loop.
-extern void* g_pServer;
+class DbgServer;
+extern DbgServer* g_pServer;
 
 // An interpreter error: sets Code_Error_Occured and ends the run (the position goes to the
 // code's end; the loop then returns from every script call of the run); unless errors are suppressed it also shows the fatal report

@@ -15,6 +15,7 @@
 #include "js/JavaScript.h"
 #include "services/Extension.h"
 #include "vm/Profiler.h"
+#include "vm/VMDebug.h"
 #include "vm/VMHandlers.h"
 
 #include <cstdint>
@@ -305,7 +306,7 @@ uint8_t* DoCallScript(CScript* script, int argc, uint8_t* args, VMExec* exec, KZ
             KZObjectBase::Free(locals);
         return ReplaceArguments(args, argc, &zero);
     }
-    if (!code->m_pVM->convertBuffer()) {
+    if (!VM_ConvertBuffer(code->m_pVM)) {
         VMError(exec, "bytecode of %s cannot run: %s (byte %u)", script->m_pName ? script->m_pName : "<unknown>",
                 code->m_pVM->m_pCheckError, code->m_pVM->m_checkErrorAt);
         return args;

@@ -14,6 +14,7 @@
 #include "gameloop/Instance.h"
 #include "gameloop/Object.h"
 #include "js/JavaScript.h"
+#include "vm/VMDebug.h"
 #include "vm/VMHandlers.h"
 #include "vm/VMObjectMode.h"
 
@@ -348,8 +349,14 @@ VM_HANDLER(DoPush)
     }
     case eVMT_WatchString: {
         // Watch texts exist only while a debugger evaluates a watch.
+        int32_t index = VM_Load<int32_t>(operand);
+        const char* text = VM_WatchString(index);
+        if (!text) {
+            VMError(exec, "Push :: watch string %d does not exist", index);
+            return sp;
+        }
         sp -= sizeof(RefString*);
-        VM_Store(sp, (RefString*)nullptr);
+        VM_Store(sp, VM_NewString(text));
         return sp;
     }
     case eVMT_Immediate:

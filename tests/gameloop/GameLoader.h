@@ -10,6 +10,7 @@
 #include "gameloop/ChunkDispatch.h"
 #include "gameloop/CodeBinding.h"
 #include "gameloop/DataFile.h"
+#include "gameloop/GameFile.h"
 #include "gameloop/MainLoop.h"
 #include "gameloop/Run.h"
 #include "gameloop/StartUp.h"
@@ -53,9 +54,16 @@ inline uint32_t FieldAt(const SDataBuilderLayout& layout, const std::string& nam
 
 // Loads an image: Init, the project's binding record, the first and second pass. True when
 // both passes accepted the file. The loaded file stays until UnloadGame.
-inline bool LoadGame(const std::vector<uint8_t>& bytes, PFN_InitLLVM project = nullptr)
+// A debug side file image (side, when given and not empty) is taken over first.
+inline bool LoadGame(const std::vector<uint8_t>& bytes, PFN_InitLLVM project = nullptr,
+                     const std::vector<uint8_t>* side = nullptr)
 {
     Init();
+    if (side && !side->empty()) {
+        auto* image = (uint8_t*)MemoryManager::Alloc(side->size(), __FILE__, __LINE__, false);
+        memcpy(image, side->data(), side->size());
+        DebugSideFile_Use(image, (int)side->size());
+    }
     CodeBinding_SetProject(project);
     CodeBinding_Create();
     uint8_t* buffer = (uint8_t*)MemoryManager::Alloc(bytes.empty() ? 1 : bytes.size(), __FILE__, __LINE__, false);
@@ -90,10 +98,11 @@ inline void EndAndUnloadGame()
 }
 
 // Runs LoadGame with standard output captured into out.
-inline bool LoadGameQuietly(const std::vector<uint8_t>& bytes, std::string& out, PFN_InitLLVM project = nullptr)
+inline bool LoadGameQuietly(const std::vector<uint8_t>& bytes, std::string& out, PFN_InitLLVM project = nullptr,
+                            const std::vector<uint8_t>* side = nullptr)
 {
     testing::internal::CaptureStdout();
-    bool ok = LoadGame(bytes, project);
+    bool ok = LoadGame(bytes, project, side);
     out = testing::internal::GetCapturedStdout();
     return ok;
 }

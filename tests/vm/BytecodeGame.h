@@ -92,6 +92,9 @@ public:
     int Here() const { return (int)m_words.size(); }
 
     std::vector<uint32_t> m_words;
+    // The debug side file's source text (JSON-escaped) and line table of the block.
+    std::string m_source;
+    std::vector<std::pair<int, int>> m_lines;
     std::vector<std::pair<std::string, int>> m_calls;
     std::vector<std::pair<std::string, int>> m_builtins;
 };
@@ -111,7 +114,17 @@ inline std::string CodeSections(const std::vector<CAsm>& blocks, int globals = 4
             snprintf(hex, sizeof hex, "\"0x%08X\"", blocks[i].m_words[k]);
             code += std::string(k ? ", " : "") + hex;
         }
-        code += "]}";
+        code += "]";
+        if (!blocks[i].m_source.empty())
+            code += ", \"source\": \"" + blocks[i].m_source + "\"";
+        if (!blocks[i].m_lines.empty()) {
+            code += ", \"lines\": [";
+            for (size_t k = 0; k < blocks[i].m_lines.size(); ++k)
+                code += std::string(k ? ", " : "") + "[" + std::to_string(blocks[i].m_lines[k].first) + ", " +
+                        std::to_string(blocks[i].m_lines[k].second) + "]";
+            code += "]";
+        }
+        code += "}";
         auto add = [i](std::map<std::string, std::string>& to, const std::string& name, int at) {
             std::string& r = to[name];
             r += std::string(r.empty() ? "" : ", ") + "{\"code\": " + std::to_string(i) + ", \"at\": " + std::to_string(at) + "}";
@@ -158,8 +171,11 @@ protected:
     {
         std::vector<uint8_t> bytes = BuildGame(json);
         ASSERT_FALSE(bytes.empty());
+        std::vector<uint8_t> side;
+        std::string error;
+        ASSERT_TRUE(DataBuilder_BuildDebugFile(json.c_str(), side, error)) << error;
         std::string out;
-        bool ok = LoadGameQuietly(bytes, out);
+        bool ok = LoadGameQuietly(bytes, out, nullptr, &side);
         m_loaded = true;
         ASSERT_TRUE(ok) << out;
         ASSERT_TRUE(PrepareGame());

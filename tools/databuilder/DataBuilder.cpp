@@ -285,21 +285,28 @@ bool DataBuilder_BuildFile(const char* jsonPath, const char* outPath, std::strin
     std::vector<std::vector<uint8_t>> groups;
     if (!DataBuilder_BuildAudioGroups(text.c_str(), folder.empty() ? "." : folder.c_str(), groups, error))
         return false;
-    for (size_t k = 1; k < groups.size(); ++k)
-    {
-        if (groups[k].empty())
-            continue;
-        const std::string path = FolderOf(outPath) + "audiogroup" + std::to_string(k) + ".dat";
+    auto write = [&error](const std::string& path, const std::vector<uint8_t>& bytes) {
         std::FILE* f = std::fopen(path.c_str(), "wb");
-        bool written = f != nullptr && std::fwrite(groups[k].data(), 1, groups[k].size(), f) == groups[k].size();
+        bool written = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
         written = f != nullptr && std::fclose(f) == 0 && written;
         if (!written)
-        {
             error = "cannot write " + path;
+        return written;
+    };
+    for (size_t k = 1; k < groups.size(); ++k)
+        if (!groups[k].empty() && !write(FolderOf(outPath) + "audiogroup" + std::to_string(k) + ".dat", groups[k]))
             return false;
-        }
-    }
-    return true;
+    // The debug side file lies beside the data file under its name with ".kzdebug" in place
+    // of the extension, where the runner looks for it.
+    std::vector<uint8_t> side;
+    if (!DataBuilder_BuildDebugFile(text.c_str(), side, error))
+        return false;
+    std::string sidePath(outPath);
+    const size_t slash = sidePath.find_last_of('/');
+    const size_t dot = sidePath.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1))
+        sidePath.erase(dot);
+    return side.empty() || write(sidePath + ".kzdebug", side);
 }
 
 bool DataBuilder_BuildVectorSprite(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out,

@@ -68,6 +68,11 @@ bool DataBuilder_BuildVectorFile(const char* jsonPath, const char* outPath, std:
 bool DataBuilder_BuildAudioGroups(const char* jsonText, const char* baseDir, std::vector<std::vector<uint8_t>>& files,
                                   std::string& error);
 
+// Builds the debug side file of a description (DebugSideFile.cpp): the source texts and line
+// tables of its code entries ("source", "lines") and the names of its placed instances; out
+// stays empty when the description has none of them.
+bool DataBuilder_BuildDebugFile(const char* jsonText, std::vector<uint8_t>& out, std::string& error);
+
 // The field of that exact name in a layout, or null.
 const SDataBuilderField* DataBuilder_FindField(const SDataBuilderLayout& layout, const std::string& name);
 

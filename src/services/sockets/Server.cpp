@@ -90,7 +90,18 @@ int kzServer::Init(eSocketType type, int port, int clientLimit, bool debugger)
         delete listen;
         return -1;
     }
-    int r = listen->BindAny(port);
+    // NOTE: the debugger link answers only on this machine: it can pause the game and change
+    // its data, so it never listens on other interfaces.
+    int r;
+    if (debugger) {
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons((uint16_t)(port >= 0 && port <= 65535 ? port : 0));
+        r = port >= 0 && port <= 65535 ? listen->Bind((const sockaddr*)&address, sizeof address) : -1;
+    } else {
+        r = listen->BindAny(port);
+    }
     if (r != 0) {
         dbg_csol->Output("cannot bind port ");
         delete listen;

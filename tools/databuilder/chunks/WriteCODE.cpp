@@ -29,6 +29,17 @@ bool ReadEntry(CBuildContext& ctx, CJsonObject& e, int index, const std::vector<
 {
     bool v15 = ctx.FormatVersion() >= 15;
     entry.name = e.RequireString("name");
+    // The source text and the line table go to the debug side file (DebugSideFile.cpp).
+    e.String("source", "");
+    CJsonArray lines = e.Array("lines", false);
+    for (int i = 0; i < lines.Size() && !ctx.Failed(); ++i)
+    {
+        CJsonArray pair(ctx, lines.At(i), lines.ItemPath(i));
+        if (pair.Size() != 2)
+            return ctx.Fail(lines.ItemPath(i), "must be [code offset, source position]");
+        pair.IntAt(0, 0);
+        pair.IntAt(1, 0);
+    }
     if (v15)
     {
         entry.locals = e.Int("locals", 0, 0, 0xFFFF);

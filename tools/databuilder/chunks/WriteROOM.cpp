@@ -147,6 +147,7 @@ void ReadInstances(CBuildContext& ctx, CJsonArray list, SRoom& room)
         inst.scaleY = o.Float("scaleY", 1.0f);
         inst.colour = o.Word("colour", 0xFFFFFFFFu);
         inst.angle = o.Float("angle", 0.0f);
+        o.String("name", ""); // for the debug side file
         o.Finish();
         room.instances.push_back(inst);
     }
