@@ -34,10 +34,10 @@ uint32_t Channel(float value)
     return value >= 255.0f ? 255u : (uint32_t)value;
 }
 
-// A temporary skeleton of the sprite's data, or null when it has none.
+// A temporary skeleton of the sprite's data, or null for no sprite or one without data.
 std::unique_ptr<CSkeletonInstance, void (*)(CSkeletonInstance*)> Temporary(CSkeletonSprite* sprite)
 {
-    CSkeletonInstance* s = sprite->HasData() ? new CSkeletonInstance(sprite) : nullptr;
+    CSkeletonInstance* s = sprite && sprite->HasData() ? new CSkeletonInstance(sprite) : nullptr;
     return {s, [](CSkeletonInstance* p) { CSkeletonInstance::Release(p); }};
 }
 
