@@ -199,7 +199,9 @@ void CSkeletonSprite::DrawFrame(CSkeletonInstance* skeleton, const char* animati
     if (!copy->Skeleton())
         return;
     SelectNamedOrFirst(copy.get(), animation, skin);
-    copy->SetAnimationTransform((int)frame, x, y, xscale, yscale, angle, nullptr);
+    // Any float a script gives, converted without overflow.
+    const int whole = frame > -2147483648.0f && frame < 2147483648.0f ? (int)frame : 0;
+    copy->SetAnimationTransform(whole, x, y, xscale, yscale, angle, nullptr);
     // The given skeleton's emptied slots and run-time attachments show in the copy.
     const spSkeleton* source = skeleton->Skeleton();
     for (int i = 0; i < source->slotsCount; ++i) {
