@@ -159,6 +159,13 @@ TEST_F(SkeletonSprite, AttachmentsComeFromSkinsThenRunTimeOnes)
     EXPECT_FLOAT_EQ(sword->uvs[SP_VERTEX_TL], 0.5f);
     EXPECT_FLOAT_EQ(sword->uvs[SP_VERTEX_TL + 1], 0.25f);
     EXPECT_FLOAT_EQ(sword->uvs[SP_VERTEX_BR], 0.75f);
+    // Made again from its atlas's region, with the same placement.
+    spAttachment* again = s.CloneAttachment(&sword->super, sword->region->page->atlas);
+    ASSERT_NE(again, nullptr);
+    EXPECT_STREQ(again->name, "sword");
+    EXPECT_EQ(((spRegionAttachment*)again)->offset[2], sword->offset[2]);
+    EXPECT_EQ(((spRegionAttachment*)again)->uvs[SP_VERTEX_BR], 0.75f);
+    spAttachment_dispose(again);
 }
 
 TEST_F(SkeletonSprite, BonesReadAndSetThroughMapsShowAtTheNextPose)
