@@ -58,49 +58,60 @@ template <typename Use> bool WithBoneAndMap(spSkeleton* skeleton, const char* bo
     return true;
 }
 
+// A map key and the bone value it names.
+template <typename T> struct SBoneValue {
+    const char* key;
+    float T::*value;
+};
+
+const SBoneValue<spBoneData> kSetupValues[] = {{"length", &spBoneData::length}, {"x", &spBoneData::x},
+                                               {"y", &spBoneData::y},           {"angle", &spBoneData::rotation},
+                                               {"xscale", &spBoneData::scaleX}, {"yscale", &spBoneData::scaleY}};
+const SBoneValue<spBone> kCurrentValues[] = {{"x", &spBone::x},
+                                             {"y", &spBone::y},
+                                             {"angle", &spBone::rotation},
+                                             {"xscale", &spBone::scaleX},
+                                             {"yscale", &spBone::scaleY}};
+const SBoneValue<spBone> kWorldValues[] = {{"worldX", &spBone::worldX},
+                                           {"worldY", &spBone::worldY},
+                                           {"appliedAngle", &spBone::appliedRotation},
+                                           {"worldSignX", &spBone::worldSignX},
+                                           {"worldSignY", &spBone::worldSignY}};
+
+template <typename T, size_t N> void PutAll(CDS_Map* map, const T& from, const SBoneValue<T> (&values)[N])
+{
+    for (const SBoneValue<T>& v : values)
+        Put(map, v.key, from.*v.value);
+}
+
+// Absent keys leave their values.
+template <typename T, size_t N> void TakeAll(const CDS_Map* map, T& to, const SBoneValue<T> (&values)[N])
+{
+    for (const SBoneValue<T>& v : values)
+        Take(map, v.key, to.*v.value);
+}
+
 } // namespace
 
 bool CSkeletonInstance::GetBoneData(const char* bone, int map)
 {
     return WithBoneAndMap(m_skeleton, bone, map, [](spBone* b, CDS_Map* m) {
-        const spBoneData* d = b->data;
-        Put(m, "length", d->length);
-        Put(m, "x", d->x);
-        Put(m, "y", d->y);
-        Put(m, "angle", d->rotation);
-        Put(m, "xscale", d->scaleX);
-        Put(m, "yscale", d->scaleY);
-        if (d->parent)
-            Put(m, "parent", 0, d->parent->name);
+        PutAll(m, *b->data, kSetupValues);
+        if (b->data->parent)
+            Put(m, "parent", 0, b->data->parent->name);
     });
 }
 
 bool CSkeletonInstance::SetBoneData(const char* bone, int map)
 {
-    return WithBoneAndMap(m_skeleton, bone, map, [](spBone* b, CDS_Map* m) {
-        spBoneData* d = b->data;
-        Take(m, "length", d->length);
-        Take(m, "x", d->x);
-        Take(m, "y", d->y);
-        Take(m, "angle", d->rotation);
-        Take(m, "xscale", d->scaleX);
-        Take(m, "yscale", d->scaleY);
-    });
+    return WithBoneAndMap(m_skeleton, bone, map, [](spBone* b, CDS_Map* m) { TakeAll(m, *b->data, kSetupValues); });
 }
 
 bool CSkeletonInstance::GetBoneState(const char* bone, int map)
 {
     return WithBoneAndMap(m_skeleton, bone, map, [](spBone* b, CDS_Map* m) {
-        Put(m, "x", b->x);
-        Put(m, "y", b->y);
-        Put(m, "angle", b->rotation);
-        Put(m, "xscale", b->scaleX);
-        Put(m, "yscale", b->scaleY);
-        Put(m, "worldX", b->worldX);
-        Put(m, "worldY", b->worldY);
-        Put(m, "appliedAngle", b->appliedRotation);
-        Put(m, "worldSignX", b->worldSignX);
-        Put(m, "worldSignY", b->worldSignY);
+        PutAll(m, *b, kCurrentValues);
+        PutAll(m, *b, kWorldValues);
         if (b->parent)
             Put(m, "parent", 0, b->parent->data->name);
     });
@@ -108,13 +119,7 @@ bool CSkeletonInstance::GetBoneState(const char* bone, int map)
 
 bool CSkeletonInstance::SetBoneState(const char* bone, int map)
 {
-    return WithBoneAndMap(m_skeleton, bone, map, [](spBone* b, CDS_Map* m) {
-        Take(m, "x", b->x);
-        Take(m, "y", b->y);
-        Take(m, "angle", b->rotation);
-        Take(m, "xscale", b->scaleX);
-        Take(m, "yscale", b->scaleY);
-    });
+    return WithBoneAndMap(m_skeleton, bone, map, [](spBone* b, CDS_Map* m) { TakeAll(m, *b, kCurrentValues); });
 }
 
 void CSkeletonInstance::EventCallback(int track, int type, spEvent* event)
