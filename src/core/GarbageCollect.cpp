@@ -58,6 +58,9 @@ void ScanObject(KZObjectBase* obj, uint8_t* map, int length)
     if (obj->m_slots)
         for (int32_t i = 0; i < obj->m_numSlots; ++i)
             RVALUE_GC(&obj->m_slots[i], map, length);
+    // A kept locals object keeps the scopes it encloses (a function's captured scope chain).
+    if (obj->m_pScopeNext)
+        obj->m_pScopeNext->Mark4GC(map, length);
 }
 
 void MarkList(CInstance* first, uint8_t* map, int length)

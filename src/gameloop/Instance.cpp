@@ -15,6 +15,7 @@
 #include "gameloop/InstanceLinkList.h"
 #include "gameloop/Object.h"
 #include "gameloop/Run.h"
+#include "js/StartUp.h"
 #include "physics/PhysicsFixture.h"
 #include "physics/PhysicsObject.h"
 #include "physics/PhysicsWorld.h"
@@ -99,9 +100,10 @@ CInstance::CInstance(float x, float y, int id, int objIndex, bool addToObject)
     i_imageindex = 0.0f;
     i_id = id;
     m_slotIndex = g_slotObjects.AllocSlot(this);
-    // TODO: in object mode each non-global built-in variable also becomes an accessor property
-    // (needs the JavaScript object runtime).
     m_objectKind = OBJECT_KIND_INSTANCE;
+    // In object mode each instance built-in variable is also an accessor property.
+    if (g_fJSGarbageCollection)
+        JS_AddInstanceBuiltinProperties(this);
 }
 
 CInstance::~CInstance()

@@ -109,6 +109,16 @@ bool DirectoryExists(const char* path)
 
 bool FileExists(const char* name) { return LoadSave::SaveFileExists(name) || LoadSave::BundleFileExists(name); }
 
+std::string FindLocalFile(const char* name)
+{
+    char path[1024];
+    if (LoadSave::SaveFileExists(name) && LoadSave::_GetSaveFileName(path, sizeof path, name))
+        return path;
+    if (LoadSave::BundleFileExists(name) && LoadSave::_GetBundleFileName(path, sizeof path, name))
+        return path;
+    return "";
+}
+
 bool File_Execute(const char*, const char*, const char*, bool) { return false; }
 
 bool File_ShellExecute(const char*, const char*, const char*) { return false; }

@@ -3,6 +3,8 @@
 // caller frees, unless said otherwise.
 #pragma once
 
+#include <string>
+
 // The text before the last '\' or '/'; empty when there is none or it is the first character.
 char* ExtractFilePath(const char* path);
 // The text after the last '\' or '/', or the whole path.
@@ -30,6 +32,9 @@ void DestroyDir(const char* path);
 bool DirectoryExists(const char* path);
 // True when name exists in the save area or in the bundle.
 bool FileExists(const char* name);
+// The save-area path of name when the file is there, else its bundle path when it is there;
+// "" when it is in neither.
+std::string FindLocalFile(const char* name);
 
 // Running programs is not offered on this platform: false.
 bool File_Execute(const char* program, const char* arguments, const char* folder, bool wait);

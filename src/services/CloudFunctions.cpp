@@ -14,24 +14,13 @@
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
 #include "platform/LoadSave.h"
+#include "platform/SupportFile.h"
 #include "platform/VirtualKeys.h"
 
 #include <cstring>
 #include <string>
 
 namespace {
-
-// The save-area path of name when the file is there, else its bundle path when it is there;
-// "" when it is in neither.
-std::string FindFile(const char* name)
-{
-    char path[1024];
-    if (LoadSave::SaveFileExists(name) && LoadSave::_GetSaveFileName(path, sizeof path, name))
-        return path;
-    if (LoadSave::BundleFileExists(name) && LoadSave::_GetBundleFileName(path, sizeof path, name))
-        return path;
-    return "";
-}
 
 // The record of a script handle (1 to g_NumSoftwareKeys), or null after the error.
 SVirtualKeyDef* KeyOfHandle(const RValue* args)
@@ -77,7 +66,7 @@ void F_Zumo_CloudFileSave(RValue& result, CInstance*, CInstance*, int argc, RVal
     if (!Zumo_CheckArgs(result, argc, args, "ss"))
         return;
     const char* name = Arg_Text(args, 0);
-    const std::string path = FindFile(name);
+    const std::string path = FindLocalFile(name);
     if (path.empty()) {
         dbg_csol->Output("ERROR!!! :: Failed to open file: %s\n", name);
         return;

@@ -236,7 +236,7 @@ uint8_t* CallValue(int argc, uint8_t* sp, VMExec* exec)
         RValue arguments;
         RV_Clear(&arguments);
         CCallArguments values(args, argc, argc);
-        CreateArgumentsObject(&arguments, callee.pObj, argc, values.Values());
+        CreateArgumentsObject(arguments, callee.pObj, argc, values.Values(), false);
         KZObjectBase* argumentsObject = (arguments.kind & KIND_MASK) == KIND_OBJECT ? arguments.pObj : nullptr;
         // The callee and this slots are dropped; the arguments stay for the script.
         FREE_RValue(&callee);

@@ -285,14 +285,13 @@ void VM_DeleteProperty(VMExec* exec, int scope, int id, uint8_t*& p, RValue* res
         RValue hook;
         RV_Clear(&hook);
         JS_GetProperty(target.pObj, &hook, "[[Delete]]");
-        typedef void (*TDelete)(KZObjectBase*, RValue*, const char*, int);
-        RValue name;
+                RValue name;
         RV_Clear(&name);
         const char* text = Name(exec, VARIABLE_SCOPE_STACKTOP, id);
         if (slots == 2 && F_JS_ToString(name, key) == 0)
             text = RV_Text(&name);
         if ((hook.kind & KIND_MASK) == KIND_PTR && hook.ptr)
-            ((TDelete)hook.ptr)(target.pObj, result, text, 0);
+            ((TJSDeleteHook)hook.ptr)(target.pObj, result, text, false);
         FREE_RValue(&name);
         FREE_RValue(&hook);
     }

@@ -38,7 +38,9 @@ protected:
     void SetUp() override
     {
         EngineGameTest::SetUp();
-        m_bundle = std::string(RUNNER_TEST_DATA_HOME) + "/group-bundle/";
+        // One folder per test: CTest runs the tests of this suite side by side.
+        m_bundle = std::string(RUNNER_TEST_DATA_HOME) + "/group-bundle-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
         std::filesystem::remove_all(m_bundle);
         std::filesystem::create_directories(m_bundle);
         m_oldBundle = GetFilePrePend();

@@ -19,7 +19,9 @@ protected:
     void SetUp() override
     {
         m_oldBundle = GetFilePrePend();
-        m_bundle = std::string(RUNNER_TEST_DATA_HOME) + "/music-bundle/";
+        // One folder per test: CTest runs the tests of this suite side by side.
+        m_bundle = std::string(RUNNER_TEST_DATA_HOME) + "/music-bundle-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
         std::filesystem::remove_all(m_bundle);
         std::filesystem::create_directories(m_bundle);
         std::filesystem::copy_file(std::string(AUDIO_TEST_DATA_DIR) + "/theme.mp3", m_bundle + "theme.mp3");

@@ -48,6 +48,7 @@ protected:
     void TearDown() override
     {
         g_SteamStepHook = nullptr;
+        g_SteamEventHook = nullptr;
         if (m_started) {
             testing::internal::CaptureStdout();
             EndAndUnloadGame();

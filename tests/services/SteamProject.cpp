@@ -10,6 +10,7 @@
 #include "support/Values.h"
 
 std::function<void()> g_SteamStepHook;
+std::function<void(int)> g_SteamEventHook;
 std::vector<SteamEventRecord> g_SteamEvents;
 int g_SteamSteps = 0;
 
@@ -26,6 +27,8 @@ void qsl_Object_obj_steam_Step_0(CInstance*, CInstance*)
 void qsl_Object_obj_steam_Other_69(CInstance*, CInstance*)
 {
     SKZStackTrace trace("qsl_Object_obj_steam_Other_69", 1);
+    if (g_SteamEventHook)
+        g_SteamEventHook(g_HTTP_AsyncLoad);
     SteamEventRecord record;
     record["@step"] = std::to_string(g_SteamSteps);
     DS_AutoMutex lock;
@@ -48,6 +51,7 @@ SKZFunc* g_Funcs[] = {nullptr};
 void SteamProject_InitLLVM(SLLVMVars* vars)
 {
     g_SteamStepHook = nullptr;
+    g_SteamEventHook = nullptr;
     g_SteamEvents.clear();
     g_SteamSteps = 0;
     vars->pWAD = nullptr;

@@ -15,9 +15,11 @@
 typedef std::map<std::string, std::string> SteamEventRecord;
 
 extern std::function<void()> g_SteamStepHook;
+// Run by the Steam async event with the async_load map id, before the map is recorded.
+extern std::function<void(int)> g_SteamEventHook;
 extern std::vector<SteamEventRecord> g_SteamEvents;
 // Steps run so far (counted by the step event before the hook runs).
 extern int g_SteamSteps;
 
-// The project's InitLLVM: fills the record and clears the hook, the events and the count.
+// The project's InitLLVM: fills the record and clears the hooks, the events and the count.
 void SteamProject_InitLLVM(SLLVMVars* vars);

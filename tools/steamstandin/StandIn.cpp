@@ -135,7 +135,8 @@ void SteamAPI_UnregisterCallResult(CCallbackBase* callback, SteamAPICall_t call)
 
 // Raises a client event at the next pump: "overlay" (a: active), "statsReceived" and
 // "statsStored" (a: game id, b: result), "screenshot", "itemSubscribed", "itemUnsubscribed"
-// and "itemInstalled" (a: application id, b: published file id). False for another name.
+// and "itemInstalled" (a: application id, b: published file id; the item is installed from then
+// on). False for another name.
 bool StandIn_Trigger(const char* name, int64_t a, int64_t b)
 {
     const std::string n = name ? name : "";
@@ -158,6 +159,9 @@ bool StandIn_Trigger(const char* name, int64_t a, int64_t b)
         RemoteStoragePublishedFileUnsubscribed_t r{(PublishedFileId_t)b, (AppId_t)a};
         QueueCallback(r.k_iCallback, &r, sizeof r);
     } else if (n == "itemInstalled") {
+        for (SItem& item : g_state.items)
+            if (item.id == (uint64_t)b)
+                item.state |= 4;
         ItemInstalled_t r{(AppId_t)a, (PublishedFileId_t)b};
         QueueCallback(r.k_iCallback, &r, sizeof r);
     } else {

@@ -25,6 +25,18 @@ struct SBoard {
     std::vector<SEntry> entries; // by rank
 };
 
+// A workshop item; state holds the client's item bits (1 subscribed, 2 legacy, 4 installed, 8
+// needs update, 16 downloading, 32 download pending).
+struct SItem {
+    uint64_t id = 0;
+    uint32_t app = 0;
+    uint32_t state = 0;
+    std::string folder; // a legacy item's is the path of its file
+    uint64_t downloaded = 0;
+    uint64_t total = 0;
+    std::string title;
+};
+
 struct SState {
     uint32_t appId = 0;
     uint64_t userId = 0;
@@ -37,6 +49,11 @@ struct SState {
     std::map<std::string, bool> achievements;
     std::vector<SBoard> boards; // handle = index + 1
     std::string cloudDir;
+    std::vector<SItem> items;
+    // What GetItemUpdateProgress reports: status, bytes processed, bytes total.
+    int32_t updateStatus = 0;
+    uint64_t updateProcessed = 0;
+    uint64_t updateTotal = 0;
     bool failInitSafe = false;
     // Calls whose next result fails, one name per failure.
     std::vector<std::string> ioFailure;
@@ -66,5 +83,8 @@ SteamAPICall_t Result(const char* call, const T& record)
 
 // The client and its interfaces.
 ISteamClient* Client();
+ISteamRemoteStorage* RemoteStorage();
+ISteamScreenshots* Screenshots();
+ISteamUGC* UGC();
 
 } // namespace standin

@@ -1,6 +1,7 @@
 // The stand-in client's interfaces over the state: every version string gets an interface, and
 // every call is logged with its arguments. Asynchronous calls queue their result for the next
-// pump. Cloud files, screenshots and workshop items answer as an empty client would.
+// pump. Cloud files and screenshots (StandInStorage.cpp) and workshop items (StandInUGC.cpp) are
+// served in files of their own.
 
 #include "StandIn.h"
 
@@ -279,159 +280,6 @@ private:
     std::vector<std::vector<SEntry>> m_downloads;
 };
 
-class CRemoteStorage final : public ISteamRemoteStorage {
-public:
-    bool FileWrite(const char* name, const void*, int32_t length) override
-    {
-        Log("FileWrite %s %d", name, length);
-        return false;
-    }
-    int32_t FileRead(const char* name, void*, int32_t length) override
-    {
-        Log("FileRead %s %d", name, length);
-        return 0;
-    }
-    bool FileForget(const char* name) override
-    {
-        Log("FileForget %s", name);
-        return false;
-    }
-    bool FileDelete(const char* name) override
-    {
-        Log("FileDelete %s", name);
-        return false;
-    }
-    SteamAPICall_t FileShare(const char* name) override
-    {
-        Log("FileShare %s", name);
-        return Result("FileShare", RemoteStorageFileShareResult_t{k_EResultFail, 0});
-    }
-    bool SetSyncPlatforms(const char* name, uint32_t platforms) override
-    {
-        Log("SetSyncPlatforms %s %u", name, platforms);
-        return false;
-    }
-    bool FileExists(const char* name) override
-    {
-        Log("FileExists %s", name);
-        return false;
-    }
-    bool FilePersisted(const char* name) override
-    {
-        Log("FilePersisted %s", name);
-        return false;
-    }
-    int32_t GetFileSize(const char* name) override
-    {
-        Log("GetFileSize %s", name);
-        return 0;
-    }
-    bool GetQuota(int32_t* total, int32_t* available) override
-    {
-        Log("GetQuota");
-        *total = *available = 0;
-        return true;
-    }
-    bool IsCloudEnabledForAccount() override
-    {
-        Log("IsCloudEnabledForAccount");
-        return false;
-    }
-    bool IsCloudEnabledForApp() override
-    {
-        Log("IsCloudEnabledForApp");
-        return false;
-    }
-    SteamAPICall_t UGCDownloadToLocation(UGCHandle_t content, const char* location, uint32_t priority) override
-    {
-        Log("UGCDownloadToLocation %" PRIu64 " %s %u", content, location, priority);
-        return Result("UGCDownloadToLocation", RemoteStorageDownloadUGCResult_t{k_EResultFail, content, 0, 0, "", 0});
-    }
-    SteamAPICall_t PublishWorkshopFile(const char* file, const char* preview, AppId_t app, const char* title,
-                                       const char* description, int32_t visibility, const char**, int32_t tagCount,
-                                       int32_t fileType) override
-    {
-        Log("PublishWorkshopFile %s %s %u %s %s %d %d %d", file, preview, app, title, description, visibility, tagCount,
-            fileType);
-        return Result("PublishWorkshopFile", RemoteStoragePublishFileResult_t{k_EResultFail, 0, false});
-    }
-};
-
-class CScreenshots final : public ISteamScreenshots {
-public:
-    ScreenshotHandle AddScreenshotToLibrary(const char* file, const char* thumbnail, int32_t width,
-                                            int32_t height) override
-    {
-        Log("AddScreenshotToLibrary %s %s %d %d", file, thumbnail ? thumbnail : "-", width, height);
-        return 0;
-    }
-    void HookScreenshots(bool hook) override { Log("HookScreenshots %d", hook ? 1 : 0); }
-};
-
-class CUGC final : public ISteamUGC {
-public:
-    UGCQueryHandle_t CreateQueryUserUGCRequest(AccountID_t account, int32_t listType, int32_t matchType,
-                                               int32_t sortOrder, AppId_t creator, AppId_t consumer,
-                                               uint32_t page) override
-    {
-        Log("CreateQueryUserUGCRequest %u %d %d %d %u %u %u", account, listType, matchType, sortOrder, creator,
-            consumer, page);
-        return 0;
-    }
-    UGCQueryHandle_t CreateQueryAllUGCRequest(int32_t queryType, int32_t matchType, AppId_t creator, AppId_t consumer,
-                                              uint32_t page) override
-    {
-        Log("CreateQueryAllUGCRequest %d %d %u %u %u", queryType, matchType, creator, consumer, page);
-        return 0;
-    }
-    SteamAPICall_t SendQueryUGCRequest(UGCQueryHandle_t query) override
-    {
-        Log("SendQueryUGCRequest %" PRIu64, query);
-        return 0;
-    }
-    bool GetQueryUGCResult(UGCQueryHandle_t, uint32_t, SteamUGCDetails_t*) override { return false; }
-    bool ReleaseQueryUGCRequest(UGCQueryHandle_t query) override
-    {
-        Log("ReleaseQueryUGCRequest %" PRIu64, query);
-        return false;
-    }
-    bool AddRequiredTag(UGCQueryHandle_t, const char*) override { return false; }
-    bool AddExcludedTag(UGCQueryHandle_t, const char*) override { return false; }
-    bool SetReturnLongDescription(UGCQueryHandle_t, bool) override { return false; }
-    bool SetReturnTotalOnly(UGCQueryHandle_t, bool) override { return false; }
-    bool SetAllowCachedResponse(UGCQueryHandle_t, uint32_t) override { return false; }
-    bool SetCloudFileNameFilter(UGCQueryHandle_t, const char*) override { return false; }
-    bool SetMatchAnyTag(UGCQueryHandle_t, bool) override { return false; }
-    bool SetSearchText(UGCQueryHandle_t, const char*) override { return false; }
-    bool SetRankedByTrendDays(UGCQueryHandle_t, uint32_t) override { return false; }
-    SteamAPICall_t RequestUGCDetails(PublishedFileId_t, uint32_t) override { return 0; }
-    SteamAPICall_t CreateItem(AppId_t, int32_t) override { return 0; }
-    UGCUpdateHandle_t StartItemUpdate(AppId_t, PublishedFileId_t) override { return 0; }
-    bool SetItemTitle(UGCUpdateHandle_t, const char*) override { return false; }
-    bool SetItemDescription(UGCUpdateHandle_t, const char*) override { return false; }
-    bool SetItemVisibility(UGCUpdateHandle_t, int32_t) override { return false; }
-    bool SetItemTags(UGCUpdateHandle_t, const SteamParamStringArray_t*) override { return false; }
-    bool SetItemContent(UGCUpdateHandle_t, const char*) override { return false; }
-    bool SetItemPreview(UGCUpdateHandle_t, const char*) override { return false; }
-    SteamAPICall_t SubmitItemUpdate(UGCUpdateHandle_t, const char*) override { return 0; }
-    int32_t GetItemUpdateProgress(UGCUpdateHandle_t, uint64_t* processed, uint64_t* total) override
-    {
-        *processed = *total = 0;
-        return 0;
-    }
-    SteamAPICall_t SubscribeItem(PublishedFileId_t) override { return 0; }
-    SteamAPICall_t UnsubscribeItem(PublishedFileId_t) override { return 0; }
-    uint32_t GetNumSubscribedItems() override
-    {
-        Log("GetNumSubscribedItems");
-        return 0;
-    }
-    uint32_t GetSubscribedItems(PublishedFileId_t*, uint32_t) override { return 0; }
-    uint32_t GetItemState(PublishedFileId_t) override { return 0; }
-    bool GetItemInstallInfo(PublishedFileId_t, uint64_t*, char*, uint32_t, uint32_t*) override { return false; }
-    bool GetItemDownloadInfo(PublishedFileId_t, uint64_t*, uint64_t*) override { return false; }
-};
-
 // Untyped interfaces the engine asks for but never calls.
 int s_generic;
 
@@ -465,17 +313,17 @@ public:
     ISteamRemoteStorage* GetISteamRemoteStorage(HSteamUser, HSteamPipe, const char* version) override
     {
         Log("GetISteamRemoteStorage %s", version);
-        return &m_storage;
+        return RemoteStorage();
     }
     ISteamScreenshots* GetISteamScreenshots(HSteamUser, HSteamPipe, const char* version) override
     {
         Log("GetISteamScreenshots %s", version);
-        return &m_screenshots;
+        return Screenshots();
     }
     ISteamUGC* GetISteamUGC(HSteamUser, HSteamPipe, const char* version) override
     {
         Log("GetISteamUGC %s", version);
-        return &m_ugc;
+        return UGC();
     }
     void* GetISteamGenericInterface(HSteamUser, HSteamPipe, const char* version) override
     {
@@ -490,9 +338,6 @@ private:
     CUtils m_utils;
     CUserStats m_stats;
     CApps m_apps;
-    CRemoteStorage m_storage;
-    CScreenshots m_screenshots;
-    CUGC m_ugc;
 };
 
 } // namespace

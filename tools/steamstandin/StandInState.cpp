@@ -1,7 +1,8 @@
 // The stand-in's state file (JSON): "appId"; "user" {"id", "name", "loggedOn"}; "personas"
 // {id text: name}; "languages" {"current", "available"}; "stats" {name: number};
 // "achievements" {name: bool}; "boards" {name: [{"id", "score", "rank", "details"}]};
-// "cloudDir"; "failInitSafe"; "ioFailure" [call names].
+// "cloudDir"; "items" [{"id", "app", "state", "folder", "legacy", "downloaded", "total",
+// "title"}]; "updateProgress" [status, processed, total]; "failInitSafe"; "ioFailure" [call names].
 
 #include "StandIn.h"
 
@@ -69,6 +70,25 @@ void ReadBoards(json_object* boards)
     }
 }
 
+void ReadItems(json_object* items)
+{
+    const size_t n = items && json_object_is_type(items, json_type_array) ? json_object_array_length(items) : 0;
+    for (size_t i = 0; i < n; ++i) {
+        json_object* o = json_object_array_get_idx(items, i);
+        SItem item;
+        item.id = (uint64_t)json_object_get_int64(Member(o, "id"));
+        item.app = (uint32_t)json_object_get_int64(Member(o, "app"));
+        item.state = (uint32_t)json_object_get_int64(Member(o, "state"));
+        if (json_object_get_boolean(Member(o, "legacy")))
+            item.state |= 2;
+        item.folder = Text(Member(o, "folder"));
+        item.downloaded = (uint64_t)json_object_get_int64(Member(o, "downloaded"));
+        item.total = (uint64_t)json_object_get_int64(Member(o, "total"));
+        item.title = Text(Member(o, "title"));
+        g_state.items.push_back(item);
+    }
+}
+
 } // namespace
 
 SState g_state;
@@ -103,6 +123,13 @@ void LoadState()
     }
     ReadBoards(Member(root, "boards"));
     g_state.cloudDir = Text(Member(root, "cloudDir"));
+    ReadItems(Member(root, "items"));
+    json_object* progress = Member(root, "updateProgress");
+    if (progress && json_object_is_type(progress, json_type_array) && json_object_array_length(progress) >= 3) {
+        g_state.updateStatus = json_object_get_int(json_object_array_get_idx(progress, 0));
+        g_state.updateProcessed = (uint64_t)json_object_get_int64(json_object_array_get_idx(progress, 1));
+        g_state.updateTotal = (uint64_t)json_object_get_int64(json_object_array_get_idx(progress, 2));
+    }
     g_state.failInitSafe = json_object_get_boolean(Member(root, "failInitSafe"));
     if (json_object* failures = Member(root, "ioFailure")) {
         const size_t n = json_object_is_type(failures, json_type_array) ? json_object_array_length(failures) : 0;

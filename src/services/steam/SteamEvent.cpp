@@ -5,6 +5,7 @@
 #include "containers/DsHelpers.h"
 #include "containers/DsMap.h"
 #include "containers/DsTables.h"
+#include "containers/DsValues.h"
 #include "platform/AsyncMapEvent.h"
 #include "platform/HttpRequest.h"
 
@@ -22,15 +23,30 @@ void CSteamEventMap::Text(const char* key, const char* text) { AddToDsMap(m_map,
 
 void CSteamEventMap::Int64(const char* key, int64_t value)
 {
+    RValue v;
+    RV_SetInt64(&v, value);
+    Add(key, v);
+}
+
+void CSteamEventMap::List(const char* key, int32_t list)
+{
+    RValue v;
+    v.val = list;
+    v.flags = 0;
+    v.kind = DS_MARK_LIST;
+    Add(key, v);
+}
+
+void CSteamEventMap::Add(const char* key, const RValue& value)
+{
     DS_AutoMutex lock;
     CDS_Map* map = GetDsMap(m_map);
     if (!map)
         return;
-    RValue k, v;
+    RValue k;
     RV_Clear(&k);
     KZSetString(&k, key);
-    RV_SetInt64(&v, value);
-    map->Add(&k, &v);
+    map->Add(&k, &value);
     FREE_RValue(&k);
 }
 

@@ -2,6 +2,8 @@
 // by key and queued for the async pass of the step, and the request ids the script sees.
 #pragma once
 
+#include "core/RValue.h"
+
 #include <cstdint>
 
 constexpr int EVENT_STEAM = 69;
@@ -17,10 +19,14 @@ public:
     void Number(const char* key, double value);
     void Text(const char* key, const char* text);
     void Int64(const char* key, int64_t value);
+    // A ds list the map owns (destroyed with it).
+    void List(const char* key, int32_t list);
     // Queues the event; the map belongs to the async pass from then on.
     void Raise();
     int Id() const { return m_map; }
 
 private:
+    void Add(const char* key, const RValue& value);
+
     int m_map;
 };

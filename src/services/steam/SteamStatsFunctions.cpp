@@ -13,17 +13,9 @@ typedef CInstance* I;
 
 namespace {
 
-// Stores the operation's number, or -1 when the layer is not started (the operation, and the
-// argument reading inside it, do not run then).
-template <class F>
-void Run(RValue& result, F operation)
-{
-    Result_SetReal(result, Steam_IsInitialised() ? (double)operation() : -1.0);
-}
-
 void Upload(RValue& result, const RValue* args, bool withBuffer, bool withForce)
 {
-    Run(result, [&] {
+    Steam_Number(result, [&] {
         const char* name = KZGetString(args, 0);
         const int32_t score = KZGetInt32(args, 1);
         const int32_t buffer = withBuffer ? KZGetInt32(args, 2) : -1;
@@ -34,26 +26,26 @@ void Upload(RValue& result, const RValue* args, bool withBuffer, bool withForce)
 
 } // namespace
 
-void F_Steam_StatsReady(R result, I, I, int, RValue*) { Run(result, [] { return Steam_UserStats_StatsReady() ? 1 : 0; }); }
+void F_Steam_StatsReady(R result, I, I, int, RValue*) { Steam_Number(result, [] { return Steam_UserStats_StatsReady() ? 1 : 0; }); }
 
 void F_Steam_SetAchievement(R result, I, I, int, RValue* args)
 {
-    Run(result, [&] { return Steam_UserStats_SetAchievement(KZGetString(args, 0)); });
+    Steam_Number(result, [&] { return Steam_UserStats_SetAchievement(KZGetString(args, 0)); });
 }
 
 void F_Steam_GetAchievement(R result, I, I, int, RValue* args)
 {
-    Run(result, [&] { return Steam_UserStats_GetAchievement(KZGetString(args, 0)); });
+    Steam_Number(result, [&] { return Steam_UserStats_GetAchievement(KZGetString(args, 0)); });
 }
 
 void F_Steam_ClearAchievement(R result, I, I, int, RValue* args)
 {
-    Run(result, [&] { return Steam_UserStats_ClearAchievement(KZGetString(args, 0)); });
+    Steam_Number(result, [&] { return Steam_UserStats_ClearAchievement(KZGetString(args, 0)); });
 }
 
 void F_Steam_SetStatInt(R result, I, I, int, RValue* args)
 {
-    Run(result, [&] {
+    Steam_Number(result, [&] {
         const char* name = KZGetString(args, 0);
         return Steam_UserStats_SetStatInt(name, KZGetInt32(args, 1));
     });
@@ -61,7 +53,7 @@ void F_Steam_SetStatInt(R result, I, I, int, RValue* args)
 
 void F_Steam_SetStatFloat(R result, I, I, int, RValue* args)
 {
-    Run(result, [&] {
+    Steam_Number(result, [&] {
         const char* name = KZGetString(args, 0);
         return Steam_UserStats_SetStatFloat(name, (float)KZGetReal(args, 1));
     });
@@ -69,7 +61,7 @@ void F_Steam_SetStatFloat(R result, I, I, int, RValue* args)
 
 void F_Steam_SetStatAvgRate(R result, I, I, int, RValue* args)
 {
-    Run(result, [&] {
+    Steam_Number(result, [&] {
         const char* name = KZGetString(args, 0);
         const double count = KZGetReal(args, 1);
         return Steam_UserStats_SetStatAvgRate(name, (float)count, KZGetReal(args, 2));
@@ -78,17 +70,17 @@ void F_Steam_SetStatAvgRate(R result, I, I, int, RValue* args)
 
 void F_Steam_GetStatInt(R result, I, I, int, RValue* args)
 {
-    Run(result, [&] { return Steam_UserStats_GetStatInt(KZGetString(args, 0)); });
+    Steam_Number(result, [&] { return Steam_UserStats_GetStatInt(KZGetString(args, 0)); });
 }
 
 void F_Steam_GetStatFloat(R result, I, I, int, RValue* args)
 {
-    Run(result, [&] { return Steam_UserStats_GetStatFloat(KZGetString(args, 0)); });
+    Steam_Number(result, [&] { return Steam_UserStats_GetStatFloat(KZGetString(args, 0)); });
 }
 
 void F_Steam_GetStatAvgRate(R result, I, I, int, RValue* args)
 {
-    Run(result, [&] { return Steam_UserStats_GetStatAvgRate(KZGetString(args, 0)); });
+    Steam_Number(result, [&] { return Steam_UserStats_GetStatAvgRate(KZGetString(args, 0)); });
 }
 
 void F_Steam_ResetAllStats(R, I, I, int, RValue*)
@@ -105,7 +97,7 @@ void F_Steam_ResetAllStatsAchievements(R, I, I, int, RValue*)
 
 void F_Steam_CreateLeaderboard(R result, I, I, int, RValue* args)
 {
-    Run(result, [&] {
+    Steam_Number(result, [&] {
         const char* name = KZGetString(args, 0);
         const int32_t sort = KZGetInt32(args, 1);
         return Steam_UserStats_CreateLeaderboard(name, sort, KZGetInt32(args, 2));
@@ -122,7 +114,7 @@ void F_Steam_UploadScoreBufferExt(R result, I, I, int, RValue* args) { Upload(re
 
 void F_Steam_DownloadScores(R result, I, I, int, RValue* args)
 {
-    Run(result, [&] {
+    Steam_Number(result, [&] {
         const char* name = KZGetString(args, 0);
         const int32_t start = KZGetInt32(args, 1);
         return Steam_UserStats_DownloadScores(name, start, KZGetInt32(args, 2));
@@ -131,7 +123,7 @@ void F_Steam_DownloadScores(R result, I, I, int, RValue* args)
 
 void F_Steam_DownloadScoresUserRange(R result, I, I, int, RValue* args)
 {
-    Run(result, [&] {
+    Steam_Number(result, [&] {
         const char* name = KZGetString(args, 0);
         const int32_t start = KZGetInt32(args, 1);
         return Steam_UserStats_DownloadScoresAroundUser(name, start, KZGetInt32(args, 2));
@@ -140,5 +132,5 @@ void F_Steam_DownloadScoresUserRange(R result, I, I, int, RValue* args)
 
 void F_Steam_DownloadFriendsScores(R result, I, I, int, RValue* args)
 {
-    Run(result, [&] { return Steam_UserStats_DownloadFriendsScores(KZGetString(args, 0)); });
+    Steam_Number(result, [&] { return Steam_UserStats_DownloadFriendsScores(KZGetString(args, 0)); });
 }

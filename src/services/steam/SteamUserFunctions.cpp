@@ -21,11 +21,13 @@ void SetSteamHandle(RValue& result, int64_t value)
     RV_SetInt64(&result, value);
 }
 
-namespace {
+const char* GetSteamText(const RValue* args, int i)
+{
+    const char* text = KZGetString(args, i);
+    return text ? text : "";
+}
 
-void SetText(RValue& result, const char* text) { KZCreateString(&result, text ? text : ""); }
-
-} // namespace
+void SetSteamText(RValue& result, const char* text) { KZCreateString(&result, text ? text : ""); }
 
 void F_Steam_Initialised(R result, I, I, int, RValue*) { Result_SetReal(result, Steam_IsInitialised() ? 1 : 0); }
 
@@ -51,7 +53,7 @@ void F_Steam_GetAppId(R result, I, I, int, RValue*)
 
 void F_Steam_GetPersonalName(R result, I, I, int, RValue*)
 {
-    SetText(result, Steam_IsInitialised() ? Steam_Friends_GetPersonaName() : "");
+    SetSteamText(result, Steam_IsInitialised() ? Steam_Friends_GetPersonaName() : "");
 }
 
 void F_Steam_GetUserPersonaName(R result, I, I, int, RValue* args)
@@ -62,12 +64,12 @@ void F_Steam_GetUserPersonaName(R result, I, I, int, RValue* args)
 
 void F_SteamCurrentGameLanguage(R result, I, I, int, RValue*)
 {
-    SetText(result, Steam_IsInitialised() ? Steam_Apps_CurrentGameLanguage() : "");
+    SetSteamText(result, Steam_IsInitialised() ? Steam_Apps_CurrentGameLanguage() : "");
 }
 
 void F_SteamAvailableGameLanguages(R result, I, I, int, RValue*)
 {
-    SetText(result, Steam_IsInitialised() ? Steam_Apps_AvailableGameLanguages() : "");
+    SetSteamText(result, Steam_IsInitialised() ? Steam_Apps_AvailableGameLanguages() : "");
 }
 
 void F_Steam_ActivateOverlay(R result, I, I, int, RValue* args)

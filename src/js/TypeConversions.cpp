@@ -1,32 +1,18 @@
-// The hooks of the JavaScript-style object layer.
-// TODO: placeholder until the JavaScript object runtime exists. ToNumber follows the usual
-// rules for the value kinds of the core runtime; objects give NaN.
+// Type conversions of the JavaScript-style layer.
+// TODO: placeholder for ToNumber, ToObject and ToString: ToNumber follows the usual rules for
+// the value kinds of the core runtime (objects give NaN); ToObject passes objects through and
+// ToString strings.
 
-#include "js/JavaScript.h"
+#include "js/TypeConversions.h"
 
 #include "core/Errors.h"
 #include "core/ObjectBase.h"
+#include "js/ObjectModel.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-
-void JS_GetProperty(KZObjectBase*, RValue* out, const char*)
-{
-    FREE_RValue(out);
-    out->kind = KIND_UNSET;
-}
-
-bool JS_IsCallable(const RValue*) { return false; }
-
-void Call_RValue(KZObjectBase*, RValue*, RValue*, int, RValue*) {}
-
-void Call_Accessor_Get(KZObjectBase*, RValue* out, RValue*) { FREE_RValue(out); }
-
-void Call_Accessor_Set(KZObjectBase*, RValue*, RValue*) {}
-
-void InitJavaScriptFunctions() {}
 
 namespace {
 
@@ -97,19 +83,6 @@ void F_JS_ToNumber(RValue& out, const RValue& v)
     RV_SetReal(&out, d);
 }
 
-void INITIALIZE_JavaScript() {}
-
-void JS_ResourceSetup() {}
-
-bool g_fDoExceptionUnwind = false;
-VMExec* g_caughtExec = nullptr;
-uint8_t* g_pExceptionSP = nullptr;
-RValue g_exceptionVar = {{0}, 0, KIND_UNDEFINED};
-
-void JSThrowTypeError(const char* message) { KZError("Unable to find a handler for exception %s", message); }
-
-void JSThrowReferenceError(const char* message) { KZError("Unable to find a handler for exception %s", message); }
-
 int F_JS_ToObject(RValue& result, RValue& value)
 {
     uint32_t kind = value.kind & KIND_MASK;
@@ -129,12 +102,53 @@ int F_JS_ToString(RValue& result, RValue& value)
     return 0;
 }
 
-void JSArrayGet(KZObjectBase*, RValue*, RValue* result) { FREE_RValue(result); }
+bool JS_ToBoolean(const RValue* v)
+{
+    switch (v->kind & KIND_MASK) {
+    case KIND_NUMBER:
+        return v->val != 0.0 && v->val == v->val;
+    case KIND_INT32:
+        return v->v32 != 0;
+    case KIND_INT64:
+        return v->v64 != 0;
+    case KIND_STRING: {
+        const char* t = RV_Text(v);
+        return t && *t;
+    }
+    case KIND_OBJECT:
+        return true;
+    case KIND_UNDEFINED:
+    case KIND_NULL:
+        return false;
+    case KIND_BOOL:
+        return v->val != 0.0;
+    default:
+        KZError("unhandled type (%d) for JS_ToBoolean", (int)(v->kind & KIND_MASK));
+        return false;
+    }
+}
 
-void F_JS_Object_Get(KZObjectBase*, RValue* result, const char*) { FREE_RValue(result); }
+bool JS_IsCallable_Object(KZObjectBase* obj)
+{
+    return obj && (JS_OwnEntry(obj, "[[Call_Script]]") || JS_OwnEntry(obj, "[[Call_Cpp]]"));
+}
 
-void JS_Object_Put(KZObjectBase*, RValue*, const char*, bool) {}
-
-bool JS_CanPut(KZObjectBase*, const char*) { return true; }
-
-void CreateArgumentsObject(RValue* result, KZObjectBase*, int, RValue*) { FREE_RValue(result); }
+bool JS_IsCallable(const RValue* v)
+{
+    switch (v->kind & KIND_MASK) {
+    case KIND_NUMBER:
+    case KIND_STRING:
+    case KIND_UNDEFINED:
+    case KIND_INT32:
+    case KIND_INT64:
+    case KIND_NULL:
+    case KIND_BOOL:
+    case KIND_UNSET:
+        return false;
+    case KIND_OBJECT:
+        return JS_IsCallable_Object(v->pObj);
+    default:
+        KZError("unhandled type for JS_IsCallable");
+        return false;
+    }
+}

@@ -1,0 +1,10 @@
+// Array objects of the JavaScript-style layer.
+// TODO: placeholder: element reads give undefined; puts define ordinary properties.
+
+#include "js/ArrayObjects.h"
+
+#include "js/ObjectModel.h"
+
+void JSArrayGet(KZObjectBase*, RValue*, RValue* result) { FREE_RValue(result); }
+
+void JS_Array_Put(KZObjectBase* obj, RValue* value, const char* name) { JS_DefineThroughHook(obj, name, value, false); }
