@@ -118,11 +118,14 @@ bool CSprite::LoadFromChunk(const KZSprite* record, const uint8_t* base)
             const uint32_t jsonLength = (uint32_t)r.Word(pos + 4), atlasLength = (uint32_t)r.Word(pos + 8);
             const uint32_t textureBytes = (uint32_t)r.Word(pos + 12);
             const int32_t textureWidth = r.Word(pos + 16), textureHeight = r.Word(pos + 20);
-            if (!r.Need(pos + 24, (uint64_t)jsonLength + atlasLength + textureBytes, "the skeleton data"))
-                return false;
-            // The skeleton component unscrambles the texts in place.
-            m_pSkeletonSprite = new CSkeletonSprite((char*)WAD_Writable(r.At(pos + 24)), jsonLength, atlasLength, textureBytes,
-                                                    textureWidth, textureHeight);
+            // Texts or an image that run past the file leave the sprite without skeleton data.
+            const uint64_t size = (uint64_t)jsonLength + atlasLength + textureBytes;
+            const bool fits = r.Left(pos + 24) >= size;
+            if (!fits)
+                rel_csol->Output("ERROR: SPRT chunk: sprite %d \"%s\": the skeleton data runs past the end of the "
+                                 "file\n", m_index, m_pName ? m_pName : "");
+            m_pSkeletonSprite = new CSkeletonSprite(fits ? (const char*)r.At(pos + 24) : nullptr, jsonLength,
+                                                    atlasLength, textureBytes, textureWidth, textureHeight);
             m_numb = SKELETON_FRAMES;
             return true;
         }

@@ -20,6 +20,7 @@
 #include "physics/PhysicsObject.h"
 #include "physics/PhysicsWorld.h"
 #include "rooms/LayerManager.h"
+#include "particles/Skeleton.h"
 #include "rooms/Room.h"
 
 #include <cmath>
@@ -122,7 +123,8 @@ CInstance::~CInstance()
         StoreTimer(i, -1);
     delete i_physicsobject;
     i_physicsobject = nullptr;
-    // TODO: delete the skeleton state once it exists.
+    CSkeletonInstance::Release(i_skeleton);
+    i_skeleton = nullptr;
     CollisionRemove(this);
     if (m_slotIndex >= 0)
         g_slotObjects.FreeSlot(m_slotIndex);
@@ -222,7 +224,8 @@ void CInstance::SetSpriteIndex(int sprite)
     int frames = 0;
     if (CSprite* s = Sprite_Data(sprite)) {
         frames = s->m_numb;
-        // TODO: a skeleton sprite gets a new skeleton state (needs skeletal animation).
+        CSkeletonInstance::Release(i_skeleton);
+        i_skeleton = s->m_kind == SPRITE_KIND_SKELETON ? new CSkeletonInstance(s->m_pSkeletonSprite) : nullptr;
     }
     // Compared in double so that any float (NaN, huge) is a defined comparison.
     if (std::trunc((double)i_imageindex) >= (double)frames)
@@ -232,7 +235,16 @@ void CInstance::SetSpriteIndex(int sprite)
 
 CSkeletonInstance* CInstance::SkeletonAnimation()
 {
-    // TODO: made from a skeleton sprite's data once skeletal animation exists.
+    CSprite* s = Sprite_Data(i_spriteindex);
+    CSkeletonSprite* sprite = s && s->m_kind == SPRITE_KIND_SKELETON ? s->m_pSkeletonSprite : nullptr;
+    // A state made from data that the sprite no longer holds (the sprite was replaced or
+    // deleted) is dropped before it is used.
+    if (i_skeleton && (!sprite || i_skeleton->Data() != sprite->Data())) {
+        CSkeletonInstance::Release(i_skeleton);
+        i_skeleton = nullptr;
+    }
+    if (!i_skeleton && s && s->m_kind == SPRITE_KIND_SKELETON)
+        i_skeleton = new CSkeletonInstance(sprite);
     return i_skeleton;
 }
 
@@ -247,6 +259,10 @@ void CInstance::Set_MaskIndex(int mask)
 int CInstance::GetImageNumber()
 {
     CSprite* s = Sprite_Data(i_spriteindex);
+    if (s && s->m_kind == SPRITE_KIND_SKELETON) {
+        CSkeletonInstance* skeleton = SkeletonAnimation();
+        return skeleton ? skeleton->FrameCount(0) : 0;
+    }
     return s ? s->m_numb : 0;
 }
 
@@ -328,7 +344,10 @@ void CInstance::Assign(CInstance* other, bool addToObject)
     i_timelineloop = other->i_timelineloop;
     i_outside = other->i_outside;
     i_creationcode = other->i_creationcode;
-    // TODO: copy the other's skeleton state once skeletal animation exists.
+    if (other->i_skeleton) {
+        CSkeletonInstance::Release(i_skeleton);
+        i_skeleton = new CSkeletonInstance(other->i_skeleton);
+    }
     i_layerid = other->i_layerid;
 }
 

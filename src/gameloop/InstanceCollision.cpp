@@ -222,6 +222,8 @@ bool CInstance::Collision_Instance(CInstance* other, bool precise)
 
 bool CInstance::Collision_Skeleton(CInstance* other, bool precise)
 {
+    // Posing raises events that may change a sprite: both skeletons stay while in use here.
+    CSkeletonUseScope use;
     CSkeletonInstance* skeleton = SkeletonAnimation();
     if (!other || !skeleton)
         return false;

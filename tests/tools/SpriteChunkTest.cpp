@@ -1,7 +1,13 @@
 // Sprites from the builder: both "SPRT" record layouts word by word, the automatic box, packed
-// masks per frame and shared, frames referring to their texture-page records, and the
-// description errors.
+// masks per frame and shared, frames referring to their texture-page records, skeleton sprite
+// records with their scrambled texts, and the description errors.
 #include "DataFileView.h"
+
+#include "databuilder/chunks/TextureImages.h"
+#include "particles/Skeleton.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -110,6 +116,75 @@ TEST(SpriteChunk, DescriptionErrors)
         std::string error;
         const std::string json = Game(c.sprite, c.header);
         EXPECT_FALSE(DataBuilder_Build(json.c_str(), ".", out, error));
+        EXPECT_EQ(error.substr(0, c.error.size()), c.error);
+    }
+}
+
+// The files of a skeleton sprite in the test's temporary folder: the texts as given, and a
+// 3 x 2 PNG; the folder.
+std::string SkeletonFiles(const std::string& json, const std::string& atlas)
+{
+    const std::string dir = testing::TempDir() + "skeleton-record/";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "s.json", std::ios::binary) << json;
+    std::ofstream(dir + "s.atlas", std::ios::binary) << atlas;
+    STexImage image;
+    image.width = 3;
+    image.height = 2;
+    image.rgba.assign(3 * 2 * 4, 0x80);
+    const std::vector<uint8_t> png = DataBuilder_EncodePNG(image);
+    std::ofstream(dir + "s.png", std::ios::binary).write((const char*)png.data(), (std::streamsize)png.size());
+    std::ofstream(dir + "bad.png", std::ios::binary) << "not an image at all, though long enough";
+    return dir;
+}
+
+TEST(SpriteChunk, ASkeletonSpriteIsAKindTwoRecordWithScrambledTexts)
+{
+    // Texts of odd and even length (each with its zero byte): both key schedules.
+    const std::string json = "{\"bones\": []}", atlas = "page.png\nsize: 3, 2\n";
+    const std::string dir = SkeletonFiles(json, atlas);
+    const std::string skeleton = R"("skeleton": {"json": ")" + dir + R"(s.json", "atlas": ")" + dir +
+                                 R"(s.atlas", "image": ")" + dir + R"(s.png"})";
+    SDataBuilderLayout layout;
+    const std::vector<uint8_t> bytes =
+        BuildOrFail(Game(R"({"name": "hero", )" + skeleton + R"(, "precise": true, "speed": 15})"), &layout);
+    const CDataFileView file(bytes);
+    const uint32_t at = file.Field(layout, "SPRT[0]");
+    const uint32_t jsonLength = (uint32_t)json.size() + 1, atlasLength = (uint32_t)atlas.size() + 1;
+    // Size and full box of the image, precise; typed: -1, 0, kind 2, speed, type; a zero word,
+    // the two text lengths, the image's size in bytes, its width and height.
+    ExpectWords(file, at,
+                {{4, 3}, {8, 2}, {12, 0}, {16, 2}, {20, 1}, {24, 0}, {44, 1}, {56, 0xFFFFFFFFu}, {60, 0}, {64, 2},
+                 {68, FloatBits(15.0f)}, {72, 0}, {76, 0}, {80, jsonLength}, {84, atlasLength}, {92, 3}, {96, 2}},
+                "skeleton record");
+    std::vector<uint8_t> texts(bytes.begin() + at + 100, bytes.begin() + at + 100 + jsonLength + atlasLength);
+    EXPECT_NE(std::string(texts.begin(), texts.begin() + json.size()), json) << "stored scrambled";
+    SkeletonText_Unscramble(texts.data(), jsonLength);
+    SkeletonText_Unscramble(texts.data() + jsonLength, atlasLength);
+    EXPECT_EQ(std::string(texts.begin(), texts.end()), json + '\0' + atlas + '\0');
+    const uint32_t imageSize = file.U32(at + 88);
+    EXPECT_EQ(bytes[at + 100 + jsonLength + atlasLength + 1], 'P') << "the PNG follows the texts";
+    EXPECT_GT(imageSize, 8u);
+
+    struct Case
+    {
+        std::string sprite;
+        std::string error;
+    } cases[] = {
+        {R"({"name": "s", "skeleton": {"json": ")" + dir + R"(s.json", "atlas": ")" + dir + R"(none.atlas", "image": ")" +
+             dir + R"(s.png"}})",
+         "sprites[0].skeleton.atlas: cannot read"},
+        {R"({"name": "s", "skeleton": {"json": ")" + dir + R"(s.json", "atlas": ")" + dir + R"(s.atlas", "image": ")" +
+             dir + R"(bad.png"}})",
+         "sprites[0].skeleton.image: is not a PNG image"},
+        {R"({"name": "s", )" + skeleton + R"(, "frames": []})", "sprites[0].frames: not for a skeleton sprite"},
+        {R"({"name": "s", "skeleton": {"json": "a"}})", "sprites[0].skeleton.json: cannot read"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> out;
+        std::string error;
+        EXPECT_FALSE(DataBuilder_Build(Game(c.sprite).c_str(), ".", out, error)) << c.error;
         EXPECT_EQ(error.substr(0, c.error.size()), c.error);
     }
 }

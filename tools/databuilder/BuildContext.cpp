@@ -7,6 +7,8 @@
 
 #include <json-c/json.h>
 
+#include <cstdio>
+
 CBuildContext::CBuildContext(json_object* root, const std::string& baseDir)
     : m_root(root), m_baseDir(baseDir), m_strings(m_labels)
 {
@@ -74,4 +76,20 @@ void CBuildContext::NoteTileId(int32_t id)
 {
     if (id > m_maxTileId)
         m_maxTileId = id;
+}
+
+std::vector<uint8_t> DataBuilder_ReadFile(const std::string& path, bool& ok)
+{
+    std::vector<uint8_t> bytes;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ok = f != nullptr;
+    if (!ok)
+        return bytes;
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    ok = std::ferror(f) == 0;
+    std::fclose(f);
+    return bytes;
 }

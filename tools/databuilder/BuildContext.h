@@ -105,3 +105,6 @@ private:
     int32_t m_maxInstanceId = 0;
     int32_t m_maxTileId = 0;
 };
+
+// The whole file at path; ok tells whether it could be read.
+std::vector<uint8_t> DataBuilder_ReadFile(const std::string& path, bool& ok);

@@ -132,21 +132,6 @@ std::vector<int32_t> Bounds(CBuildContext& ctx, CJsonObject& o, const std::vecto
     return Ints(ctx, a.Value(), a.Path(), 4, INT32_MIN, INT32_MAX);
 }
 
-std::vector<uint8_t> ReadFile(const std::string& path, bool& ok)
-{
-    std::vector<uint8_t> bytes;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    ok = f != nullptr;
-    if (!ok)
-        return bytes;
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    ok = std::ferror(f) == 0;
-    std::fclose(f);
-    return bytes;
-}
 
 // A JPEG's segments: with split, its DQT and DHT segments (before the scan) go to tables
 // (framed by start and end markers) and the rest stays in data. Also its size, from the frame
@@ -215,7 +200,7 @@ bool WriteBitmap(CBuildContext& ctx, CJsonObject& o, SVectorState& st, CWords& w
             return false;
         const std::string path = name.empty() || name[0] == '/' ? name : ctx.BaseDir() + "/" + name;
         bool read = false;
-        const std::vector<uint8_t> file = ReadFile(path, read);
+        const std::vector<uint8_t> file = DataBuilder_ReadFile(path, read);
         if (!read)
             return ctx.Fail(o.Field("file"), "cannot read " + path);
         std::vector<uint8_t> tables;

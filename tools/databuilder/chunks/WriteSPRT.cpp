@@ -15,10 +15,16 @@
 // layout: a typed record of kind 1 in either format (the speed in the new format only), its size
 // from the vector masks or the timeline, its automatic box the timeline's, then a word not read
 // and the vector data.
+//
+// A skeleton sprite has "skeleton" {json, atlas, image} (chunks/SkeletonSprite.cpp) in place of
+// frames, group, masks and layout: a typed record of kind 2 in either format (the speed in the
+// new format only), its size and full box the page image's, then a zero word and the skeleton
+// data.
 #include "BuildContext.h"
 #include "ChunkWriters.h"
 #include "JsonReader.h"
 #include "TexturePages.h"
+#include "SkeletonSprite.h"
 #include "VectorSprite.h"
 
 #include <string>
@@ -48,7 +54,8 @@ struct SSprite
     std::vector<int> entries; // labels of the frames' TPAG records
     std::vector<std::vector<uint8_t>> masks; // packed
     bool vector = false;
-    std::vector<uint8_t> vectorData;
+    bool skeleton = false;
+    std::vector<uint8_t> vectorData; // or the skeleton data
 };
 
 // The packed mask of the pixels whose alpha is not 0 in any of the frames: rows of
@@ -140,11 +147,36 @@ bool ReadVectorSprite(CBuildContext& ctx, CJsonObject& o, SSprite& s)
     return !ctx.Failed();
 }
 
+bool ReadSkeletonSprite(CBuildContext& ctx, CJsonObject& o, SSprite& s)
+{
+    s.skeleton = true;
+    // NOTE: the runner reads the playback speed only in the new format.
+    s.typed = ctx.NewFormat();
+    for (const char* key : {"frames", "group", "masks", "layout", "vector"})
+        o.Forbid(key, "not for a skeleton sprite");
+    CJsonObject k = o.Object("skeleton", true);
+    if (ctx.Failed() || !DataBuilder_ReadSkeleton(ctx, k, s.vectorData, s.width, s.height))
+        return false;
+    k.Finish();
+    s.originX = o.Int("originX", 0);
+    s.originY = o.Int("originY", 0);
+    if (ReadBoxMode(ctx, o, s) == "automatic")
+    {
+        s.right = s.width - 1;
+        s.bottom = s.height - 1;
+    }
+    s.precise = o.Bool("precise", false);
+    ReadFlags(o, s);
+    return !ctx.Failed();
+}
+
 bool ReadSprite(CBuildContext& ctx, CJsonObject& o, SSprite& s)
 {
     s.name = o.RequireString("name");
     if (o.Has("vector"))
         return ReadVectorSprite(ctx, o, s);
+    if (o.Has("skeleton"))
+        return ReadSkeletonSprite(ctx, o, s);
     const std::string group = o.String("group", "");
     CJsonArray frames = o.Array("frames", true);
     if (!ctx.Failed() && frames.Size() == 0)
@@ -224,18 +256,18 @@ void PutSprite(CChunkBuffer& out, const SSprite& s, const std::string& field)
     out.PutS32(s.precise ? 1 : 0);
     out.PutS32(s.originX);
     out.PutS32(s.originY);
-    if (s.typed || s.vector)
+    if (s.typed || s.vector || s.skeleton)
     {
         out.PutS32(-1);
         out.Put32(0);
-        out.PutS32(s.vector ? 1 : 0); // kind: vector or bitmap
+        out.PutS32(s.skeleton ? 2 : s.vector ? 1 : 0); // kind: skeleton, vector or bitmap
         if (s.typed)
         {
             out.PutF32(s.speed);
             out.PutS32(s.speedType);
         }
     }
-    if (s.vector)
+    if (s.vector || s.skeleton)
     {
         out.Put32(0); // not read
         out.PutBytes(s.vectorData.data(), s.vectorData.size());
