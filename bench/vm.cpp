@@ -4,6 +4,7 @@
 // stores a number in x (the compiled one adds 1), and the logic scenario of the engines'
 // usual comparison (dir += turn x dt; x and y moved by cos and sin of dir and wrapped into
 // 1024 x 768), also with the profiler on.
+#include "BenchBytecode.h"
 #include "core/Code.h"
 #include "core/CodeTables.h"
 #include "core/MemoryManager.h"
@@ -39,12 +40,7 @@ constexpr int INSTANCES = 10000;
 constexpr double DT = 0.016;
 constexpr double SPEED = 2.0;
 
-std::string Hex(uint32_t w)
-{
-    char text[16];
-    snprintf(text, sizeof text, "\"0x%08X\"", w);
-    return text;
-}
+std::string Hex(uint32_t w) { return BenchBytecode_Hex(w); }
 
 // A code block's words with the byte positions of its references to built-in variables and
 // functions by name (the builder patches them).
@@ -195,22 +191,8 @@ bool Game()
     if (s_state)
         return s_state > 0;
     s_state = -1;
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!DataBuilder_Build(Description().c_str(), ".", bytes, error)) {
-        fprintf(stderr, "%s\n", error.c_str());
+    if (!BenchBytecode_Start(Description()))
         return false;
-    }
-    Timing_Init();
-    Init();
-    CodeBinding_SetProject(nullptr);
-    CodeBinding_Create();
-    auto* buffer = (uint8_t*)MemoryManager::Alloc(bytes.size(), __FILE__, __LINE__, false);
-    memcpy(buffer, bytes.data(), bytes.size());
-    if (!GetResolution(buffer, (int)bytes.size()) || !LoadGameData(buffer, (int)bytes.size()) || !PrepareGame())
-        return false;
-    g_bRoomSpeedSync = false;
-    Run_Start();
     // The compiled steps of obj_native and obj_logic_native, bound by hand in this bytecode game.
     BindNativeStep(1, &s_native);
     BindNativeStep(3, &s_logicNative);

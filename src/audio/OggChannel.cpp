@@ -236,16 +236,18 @@ int SOggChannel::DecodeBuffer(COggErrorText& log, unsigned buffer, bool loop)
     return bytes;
 }
 
-void SOggChannel::StopSource()
+void Ogg_StopAndUnqueue(unsigned source)
 {
-    alSourceStop(m_source);
+    alSourceStop(source);
     ALint queued = 0;
-    alGetSourcei(m_source, AL_BUFFERS_QUEUED, &queued);
+    alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
     for (ALint i = 0; i < queued; ++i) {
         ALuint buffer = 0;
-        alSourceUnqueueBuffers(m_source, 1, &buffer);
+        alSourceUnqueueBuffers(source, 1, &buffer);
     }
 }
+
+void SOggChannel::StopSource() { Ogg_StopAndUnqueue(m_source); }
 
 void SOggChannel::StopChannel(Mutex* lock)
 {

@@ -34,6 +34,9 @@ enum : int {
     eOggState_Draining = 3,
 };
 
+// Stops the mixer source and unqueues every buffer it holds.
+void Ogg_StopAndUnqueue(unsigned source);
+
 // A worker's error text: lines appended by the worker and written on the debug console by the game
 // thread's tick, both under the worker's command lock. Workers never print themselves.
 class COggErrorText {

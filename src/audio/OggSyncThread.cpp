@@ -342,16 +342,7 @@ bool COggSyncThread::Pass(bool& wait)
     return true;
 }
 
-void COggSyncThread::StopSource()
-{
-    alSourceStop(m_source);
-    ALint queued = 0;
-    alGetSourcei(m_source, AL_BUFFERS_QUEUED, &queued);
-    for (ALint i = 0; i < queued; ++i) {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(m_source, 1, &buffer);
-    }
-}
+void COggSyncThread::StopSource() { Ogg_StopAndUnqueue(m_source); }
 
 void COggSyncThread::EndChannel(SOggChannel& channel)
 {
