@@ -5,9 +5,12 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 
 class Mutex;
 class cAudio_Sound;
@@ -32,6 +35,37 @@ enum : int {
     eOggState_Looping = 2,
     // The decoder has run dry: the queue drains, then the channel stops.
     eOggState_Draining = 3,
+};
+
+// Counts a worker's passes, so that the game thread can wait for the next whole one.
+class COggPassCount {
+public:
+    void Begin()
+    {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        ++m_begun;
+    }
+    void End()
+    {
+        {
+            std::lock_guard<std::mutex> hold(m_mutex);
+            ++m_ended;
+        }
+        m_done.notify_all();
+    }
+    // Waits up to ms for a pass begun after this call to end: false on time-out.
+    bool WaitForNext(int ms)
+    {
+        std::unique_lock<std::mutex> hold(m_mutex);
+        const uint64_t after = m_begun;
+        return m_done.wait_for(hold, std::chrono::milliseconds(ms), [&] { return m_ended > after; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    uint64_t m_begun = 0;
+    uint64_t m_ended = 0;
 };
 
 // Stops the mixer source and unqueues every buffer it holds.

@@ -58,17 +58,10 @@ void* ogg_sync_thread_func(void* thread)
     COggSyncThread* group = static_cast<COggSyncThread*>(static_cast<CThread*>(thread)->m_pArgument);
     for (;;) {
         const int64_t noted = Timing_Time();
-        {
-            std::lock_guard<std::mutex> hold(group->m_passMutex);
-            ++group->m_passesBegun;
-        }
+        group->m_passes.Begin();
         bool wait = true;
         const bool goOn = group->Pass(wait);
-        {
-            std::lock_guard<std::mutex> hold(group->m_passMutex);
-            ++group->m_passesEnded;
-        }
-        group->m_passDone.notify_all();
+        group->m_passes.End();
         if (!goOn)
             return nullptr;
         const int elapsed = (int)((double)(Timing_Time() - noted) * 0.001);
@@ -251,12 +244,7 @@ bool COggSyncThread::HoldsSound(const cAudio_Sound* sound)
 
 bool COggSyncThread::WaitForPass()
 {
-    if (!m_bCreated)
-        return false;
-    std::unique_lock<std::mutex> hold(m_passMutex);
-    const uint64_t after = m_passesBegun;
-    return m_passDone.wait_for(hold, std::chrono::milliseconds(kOggSuspendWaitMs),
-                               [&] { return m_passesEnded > after; });
+    return m_bCreated && m_passes.WaitForNext(kOggSuspendWaitMs);
 }
 
 bool COggSyncThread::Pass(bool& wait)

@@ -112,8 +112,5 @@ private:
     int m_format = 0;
     int m_rate = 0;
     // Passes begun and ended, for WaitForPass.
-    std::mutex m_passMutex;
-    std::condition_variable m_passDone;
-    uint64_t m_passesBegun = 0;
-    uint64_t m_passesEnded = 0;
+    COggPassCount m_passes;
 };

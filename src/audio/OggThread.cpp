@@ -34,16 +34,9 @@ void* ogg_thread_func(void* thread)
     COggThread* worker = static_cast<COggThread*>(static_cast<CThread*>(thread)->m_pArgument);
     for (;;) {
         const int64_t noted = Timing_Time();
-        {
-            std::lock_guard<std::mutex> hold(worker->m_passMutex);
-            ++worker->m_passesBegun;
-        }
+        worker->m_passes.Begin();
         const bool goOn = worker->Pass();
-        {
-            std::lock_guard<std::mutex> hold(worker->m_passMutex);
-            ++worker->m_passesEnded;
-        }
-        worker->m_passDone.notify_all();
+        worker->m_passes.End();
         if (!goOn)
             return nullptr;
         const int elapsed = (int)((double)(Timing_Time() - noted) * 0.001);
@@ -214,12 +207,7 @@ bool COggThread::HoldsSound(const cAudio_Sound* sound)
 
 bool COggThread::WaitForPass()
 {
-    if (!m_bCreated)
-        return false;
-    std::unique_lock<std::mutex> hold(m_passMutex);
-    const uint64_t after = m_passesBegun;
-    return m_passDone.wait_for(hold, std::chrono::milliseconds(kOggSuspendWaitMs),
-                               [&] { return m_passesEnded > after; });
+    return m_bCreated && m_passes.WaitForNext(kOggSuspendWaitMs);
 }
 
 bool COggThread::Pass()

@@ -88,8 +88,5 @@ private:
     CThread* m_pWorker = nullptr;
     std::atomic<bool> m_bSuspended{false};
     // Passes begun and ended, for WaitForPass.
-    std::mutex m_passMutex;
-    std::condition_variable m_passDone;
-    uint64_t m_passesBegun = 0;
-    uint64_t m_passesEnded = 0;
+    COggPassCount m_passes;
 };
