@@ -5,6 +5,10 @@
 
 #include "js/ObjectModel.h"
 
+KZObjectBase* JS_Standard_Builtin_Array_Prototype = nullptr;
+
+void JS_ArrayObjectSetup() {}
+
 void JSArrayGet(KZObjectBase*, RValue*, RValue* result) { FREE_RValue(result); }
 
 void JS_Array_Put(KZObjectBase* obj, RValue* value, const char* name) { JS_DefineThroughHook(obj, name, value, false); }

@@ -6,6 +6,12 @@
 
 class KZObjectBase;
 
+// Array.prototype.
+extern KZObjectBase* JS_Standard_Builtin_Array_Prototype;
+
+// Builds Array.prototype and the Array constructor and binds "Array" globally.
+void JS_ArrayObjectSetup();
+
 // Element key of an "Array" object into result.
 void JSArrayGet(KZObjectBase* obj, RValue* key, RValue* result);
 // Writes a property of an array by name (value carries its flags).

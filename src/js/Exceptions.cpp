@@ -19,6 +19,8 @@ void Unhandled(const char* kind, const char* message)
 
 } // namespace
 
+void JS_ErrorObjectSetup() {}
+
 void JSThrowTypeError(const char* message) { Unhandled("TypeError", message); }
 
 void JSThrowReferenceError(const char* message) { Unhandled("ReferenceError", message); }

@@ -5,12 +5,21 @@
 #include "js/StartUp.h"
 
 #include "core/ObjectBase.h"
+#include "js/ArrayObjects.h"
+#include "js/BooleanObjects.h"
 #include "js/Calls.h"
+#include "js/DateObjects.h"
+#include "js/Exceptions.h"
 #include "js/FunctionPrototype.h"
 #include "js/GlobalObject.h"
+#include "js/JsonObject.h"
+#include "js/MathObject.h"
+#include "js/NumberObjects.h"
 #include "js/ObjectConstructor.h"
 #include "js/ObjectModel.h"
 #include "js/PropertyDescriptors.h"
+#include "js/RegExpObject.h"
+#include "js/StringObjects.h"
 
 #include <cstring>
 
@@ -194,6 +203,14 @@ void INITIALIZE_JavaScript()
     // The global object was set up before Object.prototype existed.
     if (g_pGlobal)
         g_pGlobal->Add("[[Prototype]]", g_KZJSStandardBuiltInObjectPrototype, 0);
-    // TODO: Array, String, Math, Boolean, Error, Number, Date, RegExp and JSON set up here,
-    // in this order, as each is built.
+    // TODO: the WZ object's prototype too, once the global object builds it.
+    JS_ArrayObjectSetup();
+    JS_StringSetup();
+    JS_MathObjectSetup();
+    JS_BooleanObjectSetup();
+    JS_ErrorObjectSetup();
+    JS_NumberObjectSetup();
+    JS_DateObjectSetup();
+    JS_RegExpObjectSetup();
+    JS_JSONObjectSetup();
 }

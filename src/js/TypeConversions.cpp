@@ -193,3 +193,55 @@ bool JS_IsCallable(const RValue* v)
         return false;
     }
 }
+
+// TODO: placeholders until the conversions are built.
+int F_JS_Object_DefaultValue(KZObjectBase*, RValue&, int) { return 1; }
+
+double F_JS_ToInteger(RValue& value)
+{
+    RValue n;
+    RV_Clear(&n);
+    if (F_JS_ToNumber(n, value) != 0 || n.val != n.val)
+        return 0.0;
+    return std::isinf(n.val) || n.val == 0.0 ? n.val : std::copysign(std::floor(std::fabs(n.val)), n.val);
+}
+
+void JS_ToUint16(RValue& out, RValue& value)
+{
+    double d = F_JS_ToInteger(value);
+    FREE_RValue(&out);
+    RV_SetReal(&out, std::isfinite(d) ? (double)(uint16_t)(int64_t)d : 0.0);
+}
+
+bool F_JS_IsPrimitive(const RValue& value)
+{
+    switch (value.kind & KIND_MASK) {
+    case KIND_NUMBER:
+    case KIND_STRING:
+    case KIND_UNDEFINED:
+    case KIND_INT32:
+    case KIND_INT64:
+    case KIND_NULL:
+    case KIND_BOOL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool JS_isWhitespace(int ch)
+{
+    return ch == 9 || ch == 10 || ch == 12 || ch == 13 || ch == 32 || ch == 0xA0 || ch == 0x2028 || ch == 0x2029;
+}
+
+int getRadixChar(char ch, int radix)
+{
+    static const char lower[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    static const char upper[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (int i = 0; i < radix && i < 36; ++i)
+        if (ch == lower[i] || ch == upper[i])
+            return i;
+    return -1;
+}
+
+bool isValidRadixChar(char ch, int radix) { return getRadixChar(ch, radix) >= 0; }

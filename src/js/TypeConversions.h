@@ -17,6 +17,19 @@ int F_JS_ToInt32(RValue& result, RValue& value);
 int F_JS_ToUint32(RValue& result, RValue& value);
 // True when the value's double has all exponent bits set (an infinity or NaN).
 bool kzisinf(double value);
+// [[DefaultValue]] of object o into out by the hint (1 string, 0/7/10 number, else by class).
+int F_JS_Object_DefaultValue(KZObjectBase* o, RValue& out, int hint);
+// ToInteger: 0 for NaN, infinities and zeros unchanged, else sign(x) * floor(|x|).
+double F_JS_ToInteger(RValue& value);
+// ToUint16 into out (a number); a failing ToNumber counts as 0.
+void JS_ToUint16(RValue& out, RValue& value);
+// Whether the value's kind is primitive (number, string, undefined, int32, int64, null, bool).
+bool F_JS_IsPrimitive(const RValue& value);
+// The white-space characters of the layer's texts: 9, 10, 12, 13, 32, 0xA0, 0x2028, 0x2029.
+bool JS_isWhitespace(int ch);
+// The digit value of ch below radix (either case), or -1.
+int getRadixChar(char ch, int radix);
+bool isValidRadixChar(char ch, int radix);
 // ToObject into result: 0 success, 1 the value cannot be converted.
 int F_JS_ToObject(RValue& result, RValue& value);
 // ToString into result (a string value): 0 success, 1 failure.
