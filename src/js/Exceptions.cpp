@@ -4,6 +4,7 @@
 #include "js/Exceptions.h"
 
 #include "core/Errors.h"
+#include "core/RValue.h"
 
 bool g_fDoExceptionUnwind = false;
 VMExec* g_caughtExec = nullptr;
@@ -28,3 +29,13 @@ void JSThrowReferenceError(const char* message) { Unhandled("ReferenceError", me
 void JSThrowRangeError(const char* message) { Unhandled("RangeError", message); }
 
 void JSThrowSyntaxError(const char* message) { Unhandled("SyntaxError", message); }
+
+void F_JSThrow(RValue&, CInstance*, CInstance*, int, RValue*) { Unhandled("exception", ""); }
+void F_JSTryHook(RValue&, CInstance*, CInstance*, int, RValue*) {}
+void F_JSTryUnHook(RValue&, CInstance*, CInstance*, int, RValue*) {}
+void F_JSFinishCatch(RValue&, CInstance*, CInstance*, int, RValue*) {}
+void F_JSFinishFinally(RValue&, CInstance*, CInstance*, int, RValue*) {}
+void F_JSError(RValue&, CInstance*, CInstance*, int argc, RValue* args)
+{
+    KZError("%s", argc > 0 && (args[0].kind & KIND_MASK) == KIND_STRING ? RV_Text(&args[0]) : "");
+}

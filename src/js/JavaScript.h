@@ -14,6 +14,7 @@
 #include "js/NumberObjects.h"
 #include "js/ObjectModel.h"
 #include "js/PropertyDescriptors.h"
+#include "js/PropertyEnumeration.h"
 #include "js/RegExpObject.h"
 #include "js/StartUp.h"
 #include "js/StringObjects.h"
