@@ -28,6 +28,11 @@ void MapCase(RValue& result, CInstance* self, utf8proc_int32_t (*map)(utf8proc_i
     KZCreateString(&result, text.c_str());
 }
 
+// The simple uppercase mapping. NOTE: utf8proc maps U+00DF (sharp s) to U+1E9E, which is
+// not among the Unicode data's simple mappings (sharp s has none; its full mapping is "SS"):
+// sharp s stays.
+utf8proc_int32_t ToUpper(utf8proc_int32_t cp) { return cp == 0xDF ? cp : utf8proc_toupper(cp); }
+
 } // namespace
 
 void JS_String_prototype_toLowerCase(RValue& result, CInstance* self, CInstance*, int, RValue*)
@@ -37,7 +42,7 @@ void JS_String_prototype_toLowerCase(RValue& result, CInstance* self, CInstance*
 
 void JS_String_prototype_toUpperCase(RValue& result, CInstance* self, CInstance*, int, RValue*)
 {
-    MapCase(result, self, utf8proc_toupper);
+    MapCase(result, self, ToUpper);
 }
 
 void JS_String_prototype_toLocaleLowerCase(RValue& result, CInstance* self, CInstance*, int, RValue*)
@@ -47,7 +52,7 @@ void JS_String_prototype_toLocaleLowerCase(RValue& result, CInstance* self, CIns
 
 void JS_String_prototype_toLocaleUpperCase(RValue& result, CInstance* self, CInstance*, int, RValue*)
 {
-    MapCase(result, self, utf8proc_toupper);
+    MapCase(result, self, ToUpper);
 }
 
 void JS_String_prototype_trim(RValue& result, CInstance* self, CInstance*, int, RValue*)

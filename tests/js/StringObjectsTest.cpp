@@ -161,13 +161,17 @@ TEST_F(Strings, ToStringAndValueOfNeedAStringObject)
 {
     KZObjectBase* array = NewObject();
     array->Add("[[Class]]", "Array", 0);
-    for (KZObjectBase* self : {JS_Standard_Builtin_String_Prototype, array})
-        for (const char* method : {"toString", "valueOf"}) {
+    for (const char* method : {"toString", "valueOf"}) {
+        RValue* fn = JS_OwnEntry(JS_Standard_Builtin_String_Prototype, method);
+        ASSERT_TRUE(fn && RV_Kind(fn) == KIND_OBJECT) << method;
+        for (KZObjectBase* self : {JS_Standard_Builtin_String_Prototype, array}) {
             KZErrorCapture errors;
-            KZRValue result = CallOn(self, method);
+            KZRValue result;
+            Call_KZObjectBase(self, &result, fn->pObj, 0, nullptr);
             EXPECT_STREQ(errors.Text(), "Unable to find a handler for exception TypeError: NoMessage") << method;
-            EXPECT_EQ(RV_Kind(&result), KIND_UNDEFINED);
+            EXPECT_EQ(RV_Kind(&result), KIND_UNDEFINED) << method;
         }
+    }
 }
 
 TEST_F(Strings, PrototypeAndConstructorShapes)
