@@ -4,6 +4,8 @@
 #include "StringCalls.h"
 
 #include "core/Errors.h"
+#include "core/ValueArray.h"
+#include "core/Variables.h"
 #include "js/StringUtf16.h"
 
 namespace {
@@ -224,6 +226,43 @@ TEST_F(Strings, ObjectCoercibleKinds)
     for (const auto& c : cases) {
         KZRValue v = c.v;
         EXPECT_EQ(JS_CheckObjectCoercible(v), c.expected) << Show(c.v);
+    }
+}
+
+// Scripts reach a primitive string's properties and methods through the interpreter, which
+// boxes the string into a String object: global 0 holds 'a', U+1F600, 'b'; the block stores
+// g0[3], g0.length, g0.charCodeAt(1) and g0.toUpperCase() into globals 1 to 4. The game's
+// instance-variable names 1 to 3 serve as the property names.
+TEST_F(Strings, ScriptsReachStringMethodsThroughTheInterpreter)
+{
+    using bc::Ref;
+    using bc::USER;
+    const uint32_t CALLV1 = bc::Word(25, 5, 0, 1, false), CALLV0 = bc::Word(25, 5, 0, 0, false);
+    CAsm block;
+    block.PushNumber(3).PushGlobal(USER).PushV(-10, Ref(USER)).PopV(-5, Ref(USER + 1));
+    block.PushGlobal(USER).PushV(-9, Ref(USER + 2)).PopV(-5, Ref(USER + 2));
+    block.PushNumber(1).PushGlobal(USER).PushGlobal(USER).PushV(-9, Ref(USER + 1)).W(CALLV1).PopV(-5, Ref(USER + 3));
+    block.PushGlobal(USER).PushGlobal(USER).PushV(-9, Ref(USER + 3)).W(CALLV0).PopV(-5, Ref(USER + 4));
+    block.Exit();
+    std::string game = ObjectModeGame({CAsm().Exit(), block});
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\"iv1\"", "\"charCodeAt\""},
+                                   {"\"iv2\"", "\"length\""}, {"\"iv3\"", "\"toUpperCase\""}}) {
+        size_t at = game.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        game.replace(at, from.size(), to);
+    }
+    TearDown();
+    Load(game);
+    KZRValue text = Str((std::string("a") + SMILE + "b").c_str());
+    Variable_Global_SetVar(USER, ARRAY_INDEX_NONE, &text);
+    KZErrorCapture errors;
+    Run(1);
+    EXPECT_EQ(errors.Count(), 0) << errors.Text();
+    const char* expected[] = {"'b'", "4:7", "55357:7", "'A\\xF0\\x9F\\x98\\x80B'"};
+    for (int i = 0; i < 4; ++i) {
+        KZRValue v;
+        ASSERT_TRUE(Variable_Global_GetVar(USER + 1 + i, ARRAY_INDEX_NONE, &v)) << i;
+        EXPECT_EQ(Shown(v), expected[i]) << i;
     }
 }
 
