@@ -177,4 +177,37 @@ TEST_F(Strings, ReplaceTheFirstMatch)
     EXPECT_TRUE(s_seen.empty());
 }
 
+// Stands for script code that throws to a handler: the exception is left pending.
+void Thrower(RValue&, CInstance*, CInstance*, int, RValue*) { g_fDoExceptionUnwind = true; }
+
+// A throw inside a conversion or a replacement function ends the method at once: its result
+// stays as it was and the exception stays in flight.
+TEST_F(Strings, AThrowEndsTheMethod)
+{
+    KZObjectBase* throwing = NewObject();
+    throwing->Add("toString", JS_SetupFunction(Thrower, 0, false), 6);
+    throwing->Add("valueOf", JS_SetupFunction(Thrower, 0, false), 6);
+    const MethodCase cases[] = {
+        {"abc", "replace", {Str("b"), Obj(JS_SetupFunction(Thrower, 3, false))}, ""},
+        {"abc", "replace", {Obj(throwing), Str("x")}, ""},
+        {"abc", "concat", {Str("d"), Obj(throwing)}, ""},
+        {"abc", "split", {Str(","), Obj(throwing)}, ""},
+        {"abc", "indexOf", {Str("b"), Obj(throwing)}, ""},
+        {"abc", "slice", {Num(0), Obj(throwing)}, ""},
+        {"abc", "charAt", {Obj(throwing)}, ""},
+        {"abc", "toUpperCase", {}, ""},
+    };
+    for (const auto& c : cases) {
+        KZObjectBase* self = c.args.empty() ? throwing : NewString(c.text.c_str());
+        KZRValue fn;
+        F_JS_Object_Get(JS_Standard_Builtin_String_Prototype, &fn, c.method);
+        ASSERT_EQ(RV_Kind(&fn), KIND_OBJECT) << c.method;
+        KZRValue result(7);
+        std::vector<KZRValue> args = c.args;
+        EXPECT_EQ(Call_KZObjectBase(self, &result, fn.pObj, (int)args.size(), args.data()), 2) << c.method;
+        EXPECT_EQ(Show(result), "7:0") << c.method;
+        g_fDoExceptionUnwind = false;
+    }
+}
+
 } // namespace
