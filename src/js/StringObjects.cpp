@@ -76,7 +76,9 @@ void PrimitiveValueOf(RValue& result, CInstance* self)
         JSThrowTypeError("NoMessage");
         return;
     }
-    KZCreateString(&result, TextOf(*value));
+    // The text is shared: strings are never changed in place.
+    ASSIGN_RValue(&result, value);
+    result.flags = 0;
 }
 
 // The unit of this text at the position in argument 0, or false when the method stops.

@@ -2,6 +2,7 @@
 // game, called through their function objects on String objects.
 #include "StringCalls.h"
 
+#include "core/Errors.h"
 #include "js/StringSplitReplace.h"
 
 #include <memory>
@@ -175,6 +176,13 @@ TEST_F(Strings, ReplaceTheFirstMatch)
     s_seen.clear();
     EXPECT_EQ(Shown(Call("abc", "replace", {Str("z"), Obj(fn)})), "'abc'");
     EXPECT_TRUE(s_seen.empty());
+
+    // The engine's own array kind is no replacement: the error is reported, then its text used.
+    KZErrorCapture errors;
+    KZRValue engineArray = OfKind(KIND_ARRAY);
+    engineArray.pRefArray = nullptr;
+    EXPECT_EQ(Shown(Call("abc", "replace", {Str("b"), engineArray})), "'a[[unknown]]c'");
+    EXPECT_STREQ(errors.Text(), "unhandled type for JS_IsCallable");
 }
 
 // Stands for script code that throws to a handler: the exception is left pending.
