@@ -4,6 +4,7 @@
 // bytes outside printable ASCII in hex.
 #pragma once
 
+#include "ArrayFixture.h"
 #include "ObjectModeGame.h"
 
 #include <vector>
@@ -65,19 +66,8 @@ inline std::string Shown(const RValue& v)
     return out + "'";
 }
 
-// The elements of an Array object, each as Shown, between brackets; "(not an array)" for any
-// other value.
-inline std::string Elements(const RValue& array)
+// The elements of an Array object as Items gives them; any other value as Show gives it.
+inline std::string Elements(const RValue& v)
 {
-    if (RV_Kind(&array) != KIND_OBJECT || !JS_HasClass(array.pObj, "Array"))
-        return "(not an array)";
-    KZRValue length;
-    F_JS_Object_Get(array.pObj, &length, "length");
-    std::string out = "[";
-    for (int i = 0; i < (int)length.val; ++i) {
-        KZRValue element;
-        JS_GetOwnProperty(array.pObj, &element, std::to_string(i).c_str());
-        out += (i ? ", " : "") + Shown(element);
-    }
-    return out + "]";
+    return RV_Kind(&v) == KIND_OBJECT && JS_HasClass(v.pObj, "Array") ? Items(v.pObj) : Show(v);
 }

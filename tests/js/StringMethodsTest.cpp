@@ -72,7 +72,7 @@ TEST_F(Strings, SearchingAndCutting)
                 +[](const RValue& v) { return std::string(v.val < 0 ? "-" : v.val > 0 ? "+" : "0"); });
     // match: an Array of the first match, or null.
     EXPECT_EQ(Elements(Call("abcabc", "match", {Str("bc")})), "['bc']");
-    EXPECT_EQ(Show(Call("abcabc", "match", {Str("x")})), "null:0");
+    EXPECT_EQ(Elements(Call("abcabc", "match", {Str("x")})), "null:0");
 }
 
 TEST_F(Strings, CaseMapsAndTrim)
@@ -106,19 +106,19 @@ TEST_F(Strings, SplitCutsBytes)
         std::vector<KZRValue> args;
         const char* expected;
     } cases[] = {
-        {"a,b,,c", {Str(",")}, "['a', 'b', '', 'c']"},
-        {",a,", {Str(",")}, "['', 'a', '']"},
+        {"a,b,,c", {Str(",")}, "['a','b','','c']"},
+        {",a,", {Str(",")}, "['','a','']"},
         {"a,b", {Str(","), Num(1)}, "['a']"},
-        {"a,b", {Str(","), Num(-1)}, "['a', 'b']"},
-        {"a,b,c", {Str(","), Num(4294967298.0)}, "['a', 'b']"},
+        {"a,b", {Str(","), Num(-1)}, "['a','b']"},
+        {"a,b,c", {Str(","), Num(4294967298.0)}, "['a','b']"},
         {"a,b,c", {Str(","), KZRValue()}, "[]"},
         {"a,b", {}, "['a,b']"},
-        {"xundefinedy", {KZRValue()}, "['x', 'y']"},
-        {"abc", {Str("")}, "['a', 'b', 'c']"},
-        {"\xC3\xA9", {Str("")}, "['\\xC3', '\\xA9']"},
+        {"xundefinedy", {KZRValue()}, "['x','y']"},
+        {"abc", {Str("")}, "['a','b','c']"},
+        {"\xC3\xA9", {Str("")}, "['\xC3','\xA9']"},
         {"", {Str(",")}, "['']"},
         {"", {Str("")}, "[]"},
-        {"a--b", {Str("--")}, "['a', 'b']"},
+        {"a--b", {Str("--")}, "['a','b']"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Elements(Call(c.text, "split", c.args)), c.expected) << c.text;
