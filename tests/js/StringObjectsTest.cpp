@@ -12,6 +12,12 @@ namespace {
 
 const char* const SMILE = "\xF0\x9F\x98\x80"; // U+1F600
 
+void ReturnsObject(RValue& result, CInstance*, CInstance*, int, RValue*)
+{
+    FREE_RValue(&result);
+    JS_StandardObjectStart(KZSetInstance(&result));
+}
+
 TEST_F(Strings, PositionsCountUtf16Units)
 {
     const std::string astral = std::string("a") + SMILE + "b";
@@ -150,6 +156,24 @@ TEST_F(Strings, CalledAndConstructed)
     EXPECT_EQ(Shown(CallOn(made.pObj, "valueOf")), "'5'");
     KZRValue isString = Obj(made.pObj);
     EXPECT_EQ(HasInstance(ctor, &isString), 1);
+
+    // An object that converts to no primitive: new String throws its own TypeError, String()
+    // the common one; neither makes anything.
+    KZObjectBase* opaque = NewObject();
+    opaque->Add("toString", JS_SetupFunction(ReturnsObject, 0, false), 6);
+    opaque->Add("valueOf", JS_SetupFunction(ReturnsObject, 0, false), 6);
+    const struct {
+        TRoutine fn;
+        const char* thrown;
+    } refusals[] = {{JS_String, "TypeError: Could not convert argument to a string in new String"},
+                    {F_JSStringCall, "TypeError: NoMessage"}};
+    for (const auto& r : refusals) {
+        KZErrorCapture errors;
+        KZRValue arg = Obj(opaque), result(3);
+        r.fn(result, nullptr, nullptr, 1, &arg);
+        EXPECT_EQ(Thrown(errors), r.thrown);
+        EXPECT_EQ(Show(result), "3:0");
+    }
 
     // ToObject of a primitive string gives a String object.
     KZRValue ab = Str("ab"), boxed;
