@@ -16,6 +16,7 @@
 #include "js/ObjectModel.h"
 #include "js/PropertyDescriptors.h"
 #include "js/StartUp.h"
+#include "js/StringObjects.h"
 #include "vm/Profiler.h"
 #include "vm/VM.h"
 #include "vm/VMBuffer.h"
@@ -335,10 +336,12 @@ int F_JSToObject(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
         return 0;
     case KIND_NUMBER:
     case KIND_INT32:
-    case KIND_STRING:
     case KIND_BOOL:
-        // TODO: wrapping in Number, String and Boolean objects comes with those objects.
+        // TODO: wrapping in Number and Boolean objects comes with those objects.
         return 1;
+    case KIND_STRING:
+        JS_String(result, nullptr, nullptr, argc, args);
+        return 0;
     case KIND_UNDEFINED:
     case KIND_NULL:
         return 1;

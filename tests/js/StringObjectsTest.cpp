@@ -175,12 +175,15 @@ TEST_F(Strings, CalledAndConstructed)
         EXPECT_EQ(Show(result), "3:0");
     }
 
-    // ToObject of a primitive string gives a String object.
-    KZRValue ab = Str("ab"), boxed;
-    EXPECT_EQ(F_JS_ToObject(boxed, ab), 0);
-    ASSERT_EQ(RV_Kind(&boxed), KIND_OBJECT);
-    EXPECT_TRUE(JS_HasClass(boxed.pObj, "String"));
-    EXPECT_EQ(Read(boxed.pObj, "1"), "'b':1");
+    // ToObject of a primitive string gives a String object, as the conversion and as the
+    // compiled-code built-in.
+    for (int builtin = 0; builtin < 2; ++builtin) {
+        KZRValue ab = Str("ab"), boxed;
+        EXPECT_EQ(builtin ? F_JSToObject(boxed, nullptr, nullptr, 1, &ab) : F_JS_ToObject(boxed, ab), 0);
+        ASSERT_EQ(RV_Kind(&boxed), KIND_OBJECT) << builtin;
+        EXPECT_TRUE(JS_HasClass(boxed.pObj, "String")) << builtin;
+        EXPECT_EQ(Read(boxed.pObj, "1"), "'b':1") << builtin;
+    }
 }
 
 TEST_F(Strings, ToStringAndValueOfNeedAStringObject)
