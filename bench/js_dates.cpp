@@ -15,19 +15,6 @@ namespace {
 // range(0): 0 a time in 1971, 1 the largest valid time value.
 double TimeOf(int64_t which) { return which ? 8.64e15 : 40000000000.0; }
 
-void BM_YearFromTime(benchmark::State& state)
-{
-    double t = TimeOf(state.range(0)), years = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(t);
-        years += YearFromTime(t);
-    }
-    benchmark::DoNotOptimize(years);
-    if (years != YearFromTime(t) * (double)state.iterations())
-        state.SkipWithError("the year differs");
-}
-BENCHMARK(BM_YearFromTime)->Arg(0)->Arg(1);
-
 // The linear search, for times at or after 1970.
 double YearBySearch(double t)
 {
@@ -37,18 +24,20 @@ double YearBySearch(double t)
     return y;
 }
 
-void BM_YearFromTime_LinearSearch(benchmark::State& state)
+// range(1): 0 YearFromTime, 1 the linear search.
+void BM_YearFromTime(benchmark::State& state)
 {
+    double (*year)(double) = state.range(1) ? YearBySearch : YearFromTime;
     double t = TimeOf(state.range(0)), years = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(t);
-        years += YearBySearch(t);
+        years += year(t);
     }
     benchmark::DoNotOptimize(years);
     if (years != YearFromTime(t) * (double)state.iterations())
-        state.SkipWithError("the searches disagree");
+        state.SkipWithError("the year differs");
 }
-BENCHMARK(BM_YearFromTime_LinearSearch)->Arg(0)->Arg(1);
+BENCHMARK(BM_YearFromTime)->ArgNames({"time", "search"})->ArgsProduct({{0, 1}, {0, 1}});
 
 // toISOString on an object holding the time value; range(0) as above, 2 the epoch itself.
 void BM_Date_toISOString(benchmark::State& state)

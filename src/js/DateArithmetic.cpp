@@ -95,33 +95,13 @@ double MonthFromTime(double t)
 
 double DateFromTime(double t)
 {
+    // What the day within the year loses to the months before; from March on, the leap day too.
+    static const double before[12] = {-1, 30, 58, 89, 119, 150, 180, 211, 242, 272, 303, 333};
     double d = DayWithinYear(t), leap = InLeapYear(t);
-    switch ((int)MonthFromTime(t)) {
-    case 0:
-        return d + 1;
-    case 1:
-        return d - 30;
-    case 2:
-        return d - 58 - leap;
-    case 3:
-        return d - 89 - leap;
-    case 4:
-        return d - 119 - leap;
-    case 5:
-        return d - 150 - leap;
-    case 6:
-        return d - 180 - leap;
-    case 7:
-        return d - 211 - leap;
-    case 8:
-        return d - 242 - leap;
-    case 9:
-        return d - 272 - leap;
-    case 10:
-        return d - 303 - leap;
-    default: // December, and a day outside its year
-        return d - 333 - leap;
-    }
+    int m = (int)MonthFromTime(t);
+    if (m < 0) // a day outside its year takes December's formula
+        m = 11;
+    return d - before[m] - (m >= 2 ? leap : 0);
 }
 
 double WeekDay(double t) { return Modulo(Day(t) + 4, 7); }
