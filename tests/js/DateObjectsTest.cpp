@@ -1,7 +1,7 @@
 // Date objects in a builder-made object-mode game: the constructor, "UTC", "parse", the ISO
 // text, Date called as a function, the set-up of Date.prototype, and its getters, setters and
 // texts over the date arithmetic.
-#include "ObjectModeGame.h"
+#include "ConvertibleObjects.h"
 
 #include "core/Errors.h"
 #include "js/DateArithmetic.h"
@@ -39,11 +39,11 @@ std::string Val(const RValue& v)
     }
 }
 
-class DateObjects : public ObjectMode {
+class DateObjects : public ConvertibleObjects {
 protected:
     void SetUp() override
     {
-        ObjectMode::SetUp();
+        ConvertibleObjects::SetUp();
         LoadObjectMode();
         RValue* binding = JS_OwnEntry(g_pGlobal, "Date");
         ASSERT_TRUE(binding && RV_Kind(binding) == KIND_OBJECT);
@@ -210,6 +210,35 @@ TEST_F(DateObjects, ToISOStringWritesEveryField)
         EXPECT_STREQ(errors.Text(), "Unable to find a handler for exception RangeError: NoMessage");
         EXPECT_EQ(RV_Kind(&result), KIND_UNDEFINED);
     }
+}
+
+// Reading the fields stops at a conversion that throws, and the Date then holds 0; an exception
+// being handled further out (a catch block running) does not count.
+TEST_F(DateObjects, AThrowWhileReadingTheFieldsStopsTheReading)
+{
+    KZObjectBase* raising = Convertible(nullptr, RaiseInMethod);
+    KZObjectBase* noting = Convertible();
+    Returning(Num(5), Str("5"));
+    KZRValue date = New({Num(2000), Obj(raising), Obj(noting)});
+    EXPECT_EQ(TimeOf(date), "0");
+    EXPECT_EQ(g_convertCalls, "raise ");
+    g_fDoExceptionUnwind = false;
+    g_convertCalls.clear();
+    KZRValue utc = Call(m_ctor, "UTC", {Obj(raising), Obj(noting)});
+    EXPECT_EQ(g_convertCalls, "raise ");
+    g_fDoExceptionUnwind = false;
+    g_convertCalls.clear();
+    KZRValue set = Call(New({Num(0)}).pObj, "setHours", {Obj(raising), Obj(noting)});
+    EXPECT_EQ(g_convertCalls, "raise ");
+    EXPECT_EQ(Val(set), "kind5");
+    g_fDoExceptionUnwind = false;
+
+    g_fThrownExceptionUnwinding = true;
+    EXPECT_EQ(TimeOf(New({Num(2000), Num(0)})), "946684800000");
+    g_fThrownExceptionUnwinding = false;
+    // Objects convert through valueOf, a Date to its time value.
+    EXPECT_EQ(TimeOf(New({Num(2000), Obj(noting)})), "959817600000");
+    EXPECT_EQ(TimeOf(New({date})), "0");
 }
 
 TEST_F(DateObjects, CalledAsAFunctionDateGivesTheTextOfItsArguments)
