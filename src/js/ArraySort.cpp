@@ -132,7 +132,7 @@ int Compare(CSortState& s, uint32_t i, uint32_t pivot)
     FREE_RValue(&y);
     if (Stops(c))
         return c;
-    if (script && (JS_ElementStore(s.array) != s.store || (uint32_t)s.store->m_numSlots != s.length))
+    if (script && (JS_ArrayStore(s.array) != s.store || (uint32_t)s.store->m_numSlots != s.length))
         return MYSORT_CHANGED;
     return c;
 }
@@ -174,7 +174,7 @@ void JS_Array_prototype_sort(RValue& result, CInstance* self, CInstance*, int ar
         JSThrowTypeError("NoMessage");
         return;
     }
-    CSortState s = {obj, JS_ElementStore(obj), 0, nullptr, SortCompare};
+    CSortState s = {obj, JS_ArrayStore(obj), 0, nullptr, SortCompare};
     s.length = (uint32_t)s.store->m_numSlots;
     if (argc >= 1 && args) {
         if (!JS_IsCallable(&args[0])) {
