@@ -141,9 +141,7 @@ TEST_F(TypeConversions, OtherKindsToNumber)
 
 TEST_F(TypeConversions, NumbersToText)
 {
-    KZRValue array;
-    array.kind = KIND_ARRAY;
-    array.pRefArray = nullptr;
+    const KZRValue array = EngineArray();
     const struct {
         KZRValue v;
         const char* text;
@@ -310,9 +308,7 @@ TEST_F(TypeConversions, TruthAndObjectWrappers)
 {
     LoadObjectMode();
     KZObjectBase* obj = NewObject();
-    KZRValue array;
-    array.kind = KIND_ARRAY;
-    array.pRefArray = nullptr;
+    const KZRValue array = EngineArray();
     const struct {
         KZRValue v;
         bool truth;
