@@ -143,14 +143,14 @@ void OnSmallStack(void (*fn)(void*), void* arg)
 // deep recursion would overflow.
 TEST_F(ArrayTest, LargeAndDegenerateSortsNeedNoDeepStack)
 {
-    // Numbers as their texts: the default order compares the texts.
+    // The default order compares the numbers' texts.
     std::vector<KZRValue> numbers;
     std::vector<std::string> expected;
     std::mt19937 random(7);
     for (int i = 0; i < 100000; ++i) {
-        std::string n = std::to_string(random() % 1000000);
-        numbers.push_back(Str(n.c_str()));
-        expected.push_back(n);
+        int n = (int)(random() % 1000000);
+        numbers.push_back(Num(n));
+        expected.push_back(std::to_string(n));
     }
     std::sort(expected.begin(), expected.end());
     KZObjectBase* a = Array(numbers);
@@ -160,7 +160,7 @@ TEST_F(ArrayTest, LargeAndDegenerateSortsNeedNoDeepStack)
     KZObjectBase* store = JS_ElementStore(a);
     ASSERT_EQ(store->m_numSlots, 100000);
     for (int i = 0; i < 100000; ++i)
-        ASSERT_STREQ(RV_Text(&store->m_slots[i]), expected[(size_t)i].c_str()) << i;
+        ASSERT_EQ(Item(store->m_slots[i]), expected[(size_t)i]) << i;
     EXPECT_EQ(Items(b).size(), 3000u * 2 + 1);
 }
 
