@@ -50,11 +50,9 @@ bool JoinElements(KZObjectBase* obj, const char* separator, std::string& text, T
 
 void JS_Array_prototype_toString(RValue& result, CInstance* self, CInstance*, int, RValue*)
 {
-    KZObjectBase* obj = JS_ArrayThis(self);
-    if (!obj) {
-        JSThrowTypeError("NoMessage");
+    KZObjectBase* obj = JS_ArrayMethodThis(self);
+    if (!obj)
         return;
-    }
     RValue f;
     RV_Clear(&f);
     F_JS_Object_Get(obj, &f, "join");
@@ -73,11 +71,9 @@ void JS_Array_prototype_toString(RValue& result, CInstance* self, CInstance*, in
 
 void JS_Array_prototype_join(RValue& result, CInstance* self, CInstance*, int argc, RValue* args)
 {
-    KZObjectBase* obj = JS_ArrayThis(self);
-    if (!obj) {
-        JSThrowTypeError("NoMessage");
+    KZObjectBase* obj = JS_ArrayMethodThis(self);
+    if (!obj)
         return;
-    }
     RValue sep;
     RV_Clear(&sep);
     if (argc >= 1 && args) {
@@ -111,11 +107,9 @@ void JS_Array_prototype_join(RValue& result, CInstance* self, CInstance*, int ar
 
 void JS_Array_prototype_toLocaleString(RValue& result, CInstance* self, CInstance*, int, RValue*)
 {
-    KZObjectBase* obj = JS_ArrayThis(self);
-    if (!obj) {
-        JSThrowTypeError("NoMessage");
+    KZObjectBase* obj = JS_ArrayMethodThis(self);
+    if (!obj)
         return;
-    }
     std::string text;
     bool done = JoinElements(obj, ",", text, [](RValue& v, std::string& out) {
         RValue o;
@@ -151,11 +145,9 @@ void JS_Array_prototype_toLocaleString(RValue& result, CInstance* self, CInstanc
 
 void JS_Array_prototype_concat(RValue& result, CInstance* self, CInstance*, int argc, RValue* args)
 {
-    KZObjectBase* obj = JS_ArrayThis(self);
-    if (!obj) {
-        JSThrowTypeError("NoMessage");
+    KZObjectBase* obj = JS_ArrayMethodThis(self);
+    if (!obj)
         return;
-    }
     KZObjectBase* out = JS_ArrayStore(JS_NewArray(result, 0));
     if (!out)
         return;

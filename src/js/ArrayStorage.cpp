@@ -364,6 +364,14 @@ RValue* JS_ArrayArg(int argc, RValue* args, int i)
     return &s_undefined;
 }
 
+KZObjectBase* JS_ArrayMethodThis(CInstance* self)
+{
+    KZObjectBase* obj = JS_ArrayThis(self);
+    if (!obj)
+        JSThrowTypeError("NoMessage");
+    return obj;
+}
+
 CElementName::CElementName(uint32_t index) { snprintf(m_text, sizeof m_text, "%u", index); }
 
 uint32_t JS_ArrayLength(KZObjectBase* obj)
