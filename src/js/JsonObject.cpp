@@ -14,6 +14,7 @@
 
 #include <json-c/json.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -73,9 +74,10 @@ void JS_JSON_parse(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
     if (!s)
         s = "";
     const size_t len = strlen(s);
-    json_tokener* tokener = json_tokener_new();
+    // The tokener takes an int length: a longer text is refused as unparsable.
+    json_tokener* tokener = len <= (size_t)INT_MAX ? json_tokener_new() : nullptr;
     json_object* parsed = tokener ? json_tokener_parse_ex(tokener, s, (int)len) : nullptr;
-    const size_t end = tokener ? json_tokener_get_parse_end(tokener) : 0;
+    const size_t end = tokener ? json_tokener_get_parse_end(tokener) : len;
     const bool failed = !tokener || json_tokener_get_error(tokener) != json_tokener_success;
     if (tokener)
         json_tokener_free(tokener);

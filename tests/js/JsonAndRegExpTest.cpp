@@ -44,6 +44,10 @@ TEST_F(JsonAndRegExp, ParseMapsMembersToProperties)
 TEST_F(JsonAndRegExp, ParseRefusesWhatIsNoObjectText)
 {
     const std::string bad = Uncaught("SyntaxError", "JSON.parse - error parsing input data");
+    std::string deep;
+    for (int i = 0; i < 100; ++i)
+        deep += "{\"a\": ";
+    deep += "1" + std::string(100, '}');
     const struct {
         KZRValue text;
         std::string error;
@@ -51,6 +55,7 @@ TEST_F(JsonAndRegExp, ParseRefusesWhatIsNoObjectText)
         {Str("{"), bad},
         {Str(""), bad},
         {Str("[1, 2]"), bad},
+        {Str(deep.c_str()), bad}, // deeper than the tokener goes
         {Num(5), bad},
         {Str(R"({"a": 1} x)"), Uncaught("SyntaxError", "JSON.parse - unexpected non-whitespace character at pos 9 of input")},
         {Obj(CallMethod(GlobalObject("Object"), "create", {OfKind(KIND_NULL)}).result.pObj),
