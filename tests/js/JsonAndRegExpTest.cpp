@@ -55,7 +55,8 @@ TEST_F(JsonAndRegExp, ParseRefusesWhatIsNoObjectText)
         {Str("{"), bad},
         {Str(""), bad},
         {Str("[1, 2]"), bad},
-        {Str(deep.c_str()), bad}, // deeper than the tokener goes
+        // The tokener stops where the text gets deeper than it goes (32 levels).
+        {Str(deep.c_str()), Uncaught("SyntaxError", "JSON.parse - unexpected non-whitespace character at pos 192 of input")},
         {Num(5), bad},
         {Str(R"({"a": 1} x)"), Uncaught("SyntaxError", "JSON.parse - unexpected non-whitespace character at pos 9 of input")},
         {Obj(CallMethod(GlobalObject("Object"), "create", {OfKind(KIND_NULL)}).result.pObj),
