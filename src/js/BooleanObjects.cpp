@@ -90,22 +90,13 @@ void JS_Boolean_prototype_valueOf(RValue& result, CInstance* self, CInstance*, i
 
 void JS_BooleanObjectSetup()
 {
-    RValue made;
-    RV_Clear(&made);
-    KZObjectBase* proto = KZSetInstance(&made);
-    JS_StandardObjectStart(proto);
+    KZObjectBase* proto = JS_NewClassPrototype("Boolean");
     JS_Standard_Builtin_Boolean_Prototype = proto;
-    proto->Add("[[Class]]", "Boolean", 0);
-    proto->Add("[[Prototype]]", g_KZJSStandardBuiltInObjectPrototype, 0);
-    proto->Add("[[Extensible]]", true, 0);
     proto->Add("[[PrimitiveValue]]", false, 0);
     // Unlike most prototypes' methods, these two can be neither replaced nor deleted.
     proto->Add("toString", JS_SetupFunction(JS_Boolean_prototype_toString, 0, false), 0);
     proto->Add("valueOf", JS_SetupFunction(JS_Boolean_prototype_valueOf, 0, false), 0);
     KZObjectBase* ctor = JS_SetupFunction(F_JSBooleanCall, 0, false);
     ctor->Add("[[Construct]]", (void*)&F_JSBooleanConstruct, 0);
-    proto->Add("constructor", ctor, 0);
-    JS_SetPrototypeSlot(ctor, proto);
-    if (g_pGlobal)
-        g_pGlobal->Add("Boolean", ctor, 0);
+    JS_BindConstructor("Boolean", ctor, proto);
 }

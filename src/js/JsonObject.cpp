@@ -61,15 +61,10 @@ void json_parse_to_object(json_object* object, RValue* target)
 
 void JS_JSON_parse(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
-    RValue arg = JS_Arg(argc, args, 0), text;
+    RValue text;
     RV_Clear(&text);
-    int r = F_JS_ToString(text, arg);
-    if (r != 0) {
-        FREE_RValue(&text);
-        if (r == 1)
-            JSThrowTypeError("Could not convert JSON.parse argument to string before parsing");
+    if (!JS_ArgToString(text, argc, args, 0, "Could not convert JSON.parse argument to string before parsing"))
         return;
-    }
     const char* s = RV_Text(&text);
     if (!s)
         s = "";

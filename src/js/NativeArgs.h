@@ -32,3 +32,7 @@ inline void JS_SetObjectResult(RValue& result, KZObjectBase* obj)
 // The object of argument i for the functions that need one; otherwise raises TypeError
 // "NoMessage" and gives null (the caller then returns at once).
 KZObjectBase* JS_ObjectArgument(int argc, const RValue* args, int i);
+// ToString of argument i into out (a string value the caller releases): true when done;
+// otherwise false and out left undefined, after raising TypeError with message when the
+// conversion failed (an exception already pending is passed on, never replaced).
+bool JS_ArgToString(RValue& out, int argc, const RValue* args, int i, const char* message);

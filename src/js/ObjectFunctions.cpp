@@ -135,15 +135,10 @@ void F_JS_Object_getOwnPropertyDescriptor(RValue& result, CInstance*, CInstance*
     KZObjectBase* obj = JS_ObjectArgument(argc, args, 0);
     if (!obj)
         return;
-    RValue key = JS_Arg(argc, args, 1), name;
+    RValue name;
     RV_Clear(&name);
-    int r = F_JS_ToString(name, key);
-    if (r != 0) {
-        FREE_RValue(&name);
-        if (r == 1)
-            JSThrowTypeError("Could not convert property name to a string");
+    if (!JS_ArgToString(name, argc, args, 1, "Could not convert property name to a string"))
         return;
-    }
     RValue desc;
     RV_Clear(&desc);
     JS_GetOwnPropertyStored(obj, RV_Text(&name), &desc);
@@ -192,20 +187,19 @@ void F_JS_Object_defineProperty(RValue& result, CInstance*, CInstance*, int argc
     KZObjectBase* obj = JS_ObjectArgument(argc, args, 0);
     if (!obj)
         return;
-    RValue key = JS_Arg(argc, args, 1), attributes = JS_Arg(argc, args, 2), name, desc;
+    RValue attributes = JS_Arg(argc, args, 2), name, desc;
     RV_Clear(&name);
     RV_Clear(&desc);
-    int r = F_JS_ToString(name, key);
-    if (r == 0 && F_JS_ToPropertyDescriptor(&desc, &attributes) != 0)
-        r = 1;
-    if (r == 0 && JS_DefineThroughHook(obj, RV_Text(&name), &desc, true) == 2)
-        r = 1;
+    if (!JS_ArgToString(name, argc, args, 1, "NoMessage"))
+        return;
+    bool defined = F_JS_ToPropertyDescriptor(&desc, &attributes) == 0 &&
+                   JS_DefineThroughHook(obj, RV_Text(&name), &desc, true) != 2;
     FREE_RValue(&name);
     FREE_RValue(&desc);
-    if (r == 1)
-        JSThrowTypeError("NoMessage");
-    if (r == 0)
+    if (defined)
         JS_SetObjectResult(result, obj);
+    else
+        JSThrowTypeError("NoMessage");
 }
 
 void F_JS_Object_defineProperties(RValue& result, CInstance*, CInstance*, int argc, RValue* args)

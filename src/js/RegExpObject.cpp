@@ -16,19 +16,12 @@ KZObjectBase* JS_Standard_Builtin_RegExp_Prototype = nullptr;
 
 void F_JSRegExpConstruct(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
-    RValue pattern = JS_Arg(argc, args, 0), source;
+    RValue source;
     RV_Clear(&source);
-    int r = 0;
-    if ((pattern.kind & KIND_MASK) == KIND_UNDEFINED)
+    if ((JS_Arg(argc, args, 0).kind & KIND_MASK) == KIND_UNDEFINED)
         KZCreateString(&source, "");
-    else
-        r = F_JS_ToString(source, pattern);
-    if (r != 0) {
-        FREE_RValue(&source);
-        if (r == 1)
-            JSThrowTypeError("NoMessage");
+    else if (!JS_ArgToString(source, argc, args, 0, "NoMessage"))
         return;
-    }
     RValue made;
     RV_Clear(&made);
     JS_StandardBuiltInObjectConstructor(made, nullptr, nullptr, 0, nullptr);
@@ -63,14 +56,8 @@ void JS_RegExp_prototype_test(RValue&, CInstance*, CInstance*, int, RValue*) { J
 
 void JS_RegExpObjectSetup()
 {
-    RValue made;
-    RV_Clear(&made);
-    KZObjectBase* proto = KZSetInstance(&made);
-    JS_StandardObjectStart(proto);
+    KZObjectBase* proto = JS_NewClassPrototype("RegExp");
     JS_Standard_Builtin_RegExp_Prototype = proto;
-    proto->Add("[[Class]]", "RegExp", 0);
-    proto->Add("[[Prototype]]", g_KZJSStandardBuiltInObjectPrototype, 0);
-    proto->Add("[[Extensible]]", true, 0);
     static const struct {
         const char* name;
         TRoutine fn;
@@ -83,8 +70,5 @@ void JS_RegExpObjectSetup()
         proto->Add(m.name, JS_SetupFunction(m.fn, 0, false), ERV_Configurable | ERV_Writable);
     KZObjectBase* ctor = JS_SetupFunction(F_JSRegExpConstruct, 0, false);
     ctor->Add("[[Construct]]", (void*)&F_JSRegExpConstruct, 0);
-    proto->Add("constructor", ctor, 0);
-    JS_SetPrototypeSlot(ctor, proto);
-    if (g_pGlobal)
-        g_pGlobal->Add("RegExp", ctor, 0);
+    JS_BindConstructor("RegExp", ctor, proto);
 }
