@@ -156,7 +156,7 @@ void JS_Array_prototype_concat(RValue& result, CInstance* self, CInstance*, int 
         JSThrowTypeError("NoMessage");
         return;
     }
-    KZObjectBase* out = JS_ElementStore(JS_NewArray(result, 0));
+    KZObjectBase* out = JS_ArrayStore(JS_NewArray(result, 0));
     if (!out)
         return;
     if (!args)
@@ -167,7 +167,7 @@ void JS_Array_prototype_concat(RValue& result, CInstance* self, CInstance*, int 
     for (int k = -1; k < argc; ++k) {
         RValue* item = k < 0 ? &thisValue : &args[k];
         if (item->kind == KIND_OBJECT && JS_IsArrayObject(item->pObj)) {
-            KZObjectBase* store = JS_ElementStore(item->pObj);
+            KZObjectBase* store = JS_ArrayStore(item->pObj);
             // Storing into the new array never moves the source's cells.
             for (uint32_t i = 0; i < (uint32_t)store->m_numSlots; ++i)
                 if (!IsUnset(&store->m_slots[i]) && !SetArrayEntry(out, next++, &store->m_slots[i]))

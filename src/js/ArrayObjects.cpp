@@ -36,7 +36,7 @@ void ArrayOf(RValue& result, int argc, RValue* args, int flags, bool ownFlags)
 {
     uint32_t n = argc > 0 && args ? (uint32_t)argc : 0u;
     KZObjectBase* array = JS_NewArray(result, 0);
-    KZObjectBase* store = JS_ElementStore(array);
+    KZObjectBase* store = JS_ArrayStore(array);
     for (uint32_t i = 0; i < n && store; ++i)
         SetElement(store, i, &args[i], ownFlags ? args[i].flags : flags);
 }

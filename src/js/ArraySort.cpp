@@ -125,12 +125,14 @@ int Compare(CSortState& s, uint32_t i, uint32_t pivot)
     RValue x, y;
     COPY_RValue(&x, &s.store->m_slots[i]);
     COPY_RValue(&y, &s.store->m_slots[pivot]);
+    // Only script code can change the array: a comparator, or an object's toString.
+    bool script = s.arg || (x.kind & KIND_MASK) == KIND_OBJECT || (y.kind & KIND_MASK) == KIND_OBJECT;
     int c = s.cmp(s.arg, &x, &y);
     FREE_RValue(&x);
     FREE_RValue(&y);
     if (Stops(c))
         return c;
-    if (JS_ElementStore(s.array) != s.store || (uint32_t)s.store->m_numSlots != s.length)
+    if (script && (JS_ArrayStore(s.array) != s.store || (uint32_t)s.store->m_numSlots != s.length))
         return MYSORT_CHANGED;
     return c;
 }
@@ -172,7 +174,7 @@ void JS_Array_prototype_sort(RValue& result, CInstance* self, CInstance*, int ar
         JSThrowTypeError("NoMessage");
         return;
     }
-    CSortState s = {obj, JS_ElementStore(obj), 0, nullptr, SortCompare};
+    CSortState s = {obj, JS_ArrayStore(obj), 0, nullptr, SortCompare};
     s.length = (uint32_t)s.store->m_numSlots;
     if (argc >= 1 && args) {
         if (!JS_IsCallable(&args[0])) {

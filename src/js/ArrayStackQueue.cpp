@@ -168,7 +168,7 @@ void JS_Array_prototype_unshift(RValue& result, CInstance* self, CInstance*, int
     }
     if (!args)
         argc = 0;
-    KZObjectBase* store = JS_ElementStore(obj);
+    KZObjectBase* store = JS_ArrayStore(obj);
     uint32_t n = (uint32_t)store->m_numSlots;
     if (argc > 0 && !JS_StoreInsertFront(store, (uint32_t)argc))
         return;
