@@ -9,7 +9,7 @@
 #include "js/Calls.h"
 #include "js/Exceptions.h"
 #include "js/ObjectModel.h"
-#include "js/StartUp.h"
+#include "js/ObjectPrototype.h"
 #include "js/TypeConversions.h"
 
 #include <string>
@@ -56,16 +56,10 @@ void JS_Array_prototype_toString(RValue& result, CInstance* self, CInstance*, in
     RValue f;
     RV_Clear(&f);
     F_JS_Object_Get(obj, &f, "join");
-    if (!JS_IsCallable(&f)) {
-        // Object.prototype.toString with this array.
-        FREE_RValue(&f);
-        F_JS_Object_Get(g_KZJSStandardBuiltInObjectPrototype, &f, "toString");
-        if (!JS_IsCallable(&f)) {
-            FREE_RValue(&f);
-            return;
-        }
-    }
-    Call_KZObjectBase(obj, &result, f.pObj, 0, nullptr);
+    if (JS_IsCallable(&f))
+        Call_KZObjectBase(obj, &result, f.pObj, 0, nullptr);
+    else
+        F_JS_Object_prototype_toString(result, self, self, 0, nullptr);
     FREE_RValue(&f);
 }
 

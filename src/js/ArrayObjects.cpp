@@ -128,14 +128,8 @@ void F_JS_Array_isArray(RValue& result, CInstance*, CInstance*, int argc, RValue
 
 void JS_ArrayObjectSetup()
 {
-    RValue made;
-    RV_Clear(&made);
-    KZObjectBase* p = KZSetInstance(&made);
-    JS_StandardObjectStart(p);
+    KZObjectBase* p = JS_NewClassPrototype("[[Array]]");
     JS_Standard_Builtin_Array_Prototype = p;
-    p->Add("[[Class]]", "[[Array]]", 0);
-    p->Add("[[Prototype]]", g_KZJSStandardBuiltInObjectPrototype, 0);
-    p->Add("[[Extensible]]", true, 0);
     static const struct {
         const char* name;
         TRoutine fn;

@@ -96,9 +96,6 @@ TEST_F(ArrayTest, TextMethodsCallScriptFunctions)
     KZObjectBase* a = Array({Num(1), Num(2)});
     KZRValue nope = Num(5);
     a->Add("join", nope, 7);
-    g_KZJSStandardBuiltInObjectPrototype->Add("toString", Fn([](KZObjectBase* self, std::vector<KZRValue>&) {
-        return Str(JS_IsArrayObject(self) ? "[object Array]" : "?");
-    }), 6);
     EXPECT_EQ(Item(Call(JS_Array_prototype_toString, a)), "'[object Array]'");
     // toLocaleString: each element's own toLocaleString; undefined and null give nothing.
     KZObjectBase* x = NewObject();
