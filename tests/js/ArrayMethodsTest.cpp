@@ -128,6 +128,18 @@ TEST_F(ArrayTest, MethodFailures)
         EXPECT_EQ(ResultText(r, a), c.result) << c.what;
         EXPECT_EQ(Thrown(errors), c.thrown) << c.what;
     }
+    // splice converts deleteCount once: a valueOf answering differently each time would give
+    // the count checks and the count itself different values.
+    static int s_valueOfCalls;
+    s_valueOfCalls = 0;
+    KZObjectBase* count = NewObject();
+    count->Add("valueOf", JS_SetupFunction([](RValue& r, CInstance*, CInstance*, int, RValue*) {
+        RV_SetReal(&r, ++s_valueOfCalls == 1 ? 1 : -5);
+    }, 0, false), 6);
+    KZObjectBase* cut = Array({Num(1), Num(2), Num(3)});
+    EXPECT_EQ(ResultText(Call(JS_Array_prototype_splice, cut, {Num(0), Obj(count)}), cut), "[1]");
+    EXPECT_EQ(Items(cut), "[2,3]");
+    EXPECT_EQ(s_valueOfCalls, 1);
     // A position that is no number is an argument error, not "to the end".
     KZErrorCapture errors;
     Call(JS_Array_prototype_slice, Array({Num(1)}), {Num(0), KZRValue()});
