@@ -14,6 +14,8 @@ class KZObjectBase;
 RValue* JS_ArrayArg(int argc, RValue* args, int i);
 // The object a native was called on (null when none).
 inline KZObjectBase* JS_ArrayThis(CInstance* self) { return reinterpret_cast<KZObjectBase*>(self); }
+// The `this` of a generic method; null, after TypeError "NoMessage", when there is none.
+KZObjectBase* JS_ArrayMethodThis(CInstance* self);
 
 // An element name: the index printed as "%u".
 struct CElementName {

@@ -37,7 +37,7 @@ void ThrowCallFailed(EIteration kind)
 // past the current length.
 void ReadCell(KZObjectBase* array, uint32_t i, RValue* out)
 {
-    KZObjectBase* store = JS_ElementStore(array);
+    KZObjectBase* store = JS_ArrayStore(array);
     if (store && i < (uint32_t)store->m_numSlots) {
         COPY_RValue(out, &store->m_slots[i]);
     } else {
@@ -48,7 +48,11 @@ void ReadCell(KZObjectBase* array, uint32_t i, RValue* out)
 
 bool IsUnset(const RValue* v) { return (v->kind & KIND_MASK) == KIND_UNSET; }
 
-uint32_t StoreLength(KZObjectBase* array) { return (uint32_t)JS_ElementStore(array)->m_numSlots; }
+uint32_t StoreLength(KZObjectBase* array)
+{
+    KZObjectBase* store = JS_ArrayStore(array);
+    return store ? (uint32_t)store->m_numSlots : 0u;
+}
 
 // The `this` of an array method that must be an array; null after TypeError "NoMessage".
 KZObjectBase* ArrayThis(CInstance* self)
@@ -239,7 +243,7 @@ void Search(bool last, RValue& result, CInstance* self, int argc, RValue* args)
         return;
     FREE_RValue(&result);
     RV_SetReal(&result, -1.0);
-    KZObjectBase* store = JS_ElementStore(array);
+    KZObjectBase* store = JS_ArrayStore(array);
     int64_t len = (uint32_t)store->m_numSlots;
     if (len == 0)
         return;

@@ -9,7 +9,7 @@
 #include "js/Calls.h"
 #include "js/Exceptions.h"
 #include "js/ObjectModel.h"
-#include "js/StartUp.h"
+#include "js/ObjectPrototype.h"
 #include "js/TypeConversions.h"
 
 #include <string>
@@ -50,34 +50,24 @@ bool JoinElements(KZObjectBase* obj, const char* separator, std::string& text, T
 
 void JS_Array_prototype_toString(RValue& result, CInstance* self, CInstance*, int, RValue*)
 {
-    KZObjectBase* obj = JS_ArrayThis(self);
-    if (!obj) {
-        JSThrowTypeError("NoMessage");
+    KZObjectBase* obj = JS_ArrayMethodThis(self);
+    if (!obj)
         return;
-    }
     RValue f;
     RV_Clear(&f);
     F_JS_Object_Get(obj, &f, "join");
-    if (!JS_IsCallable(&f)) {
-        // Object.prototype.toString with this array.
-        FREE_RValue(&f);
-        F_JS_Object_Get(g_KZJSStandardBuiltInObjectPrototype, &f, "toString");
-        if (!JS_IsCallable(&f)) {
-            FREE_RValue(&f);
-            return;
-        }
-    }
-    Call_KZObjectBase(obj, &result, f.pObj, 0, nullptr);
+    if (JS_IsCallable(&f))
+        Call_KZObjectBase(obj, &result, f.pObj, 0, nullptr);
+    else
+        F_JS_Object_prototype_toString(result, self, self, 0, nullptr);
     FREE_RValue(&f);
 }
 
 void JS_Array_prototype_join(RValue& result, CInstance* self, CInstance*, int argc, RValue* args)
 {
-    KZObjectBase* obj = JS_ArrayThis(self);
-    if (!obj) {
-        JSThrowTypeError("NoMessage");
+    KZObjectBase* obj = JS_ArrayMethodThis(self);
+    if (!obj)
         return;
-    }
     RValue sep;
     RV_Clear(&sep);
     if (argc >= 1 && args) {
@@ -111,11 +101,9 @@ void JS_Array_prototype_join(RValue& result, CInstance* self, CInstance*, int ar
 
 void JS_Array_prototype_toLocaleString(RValue& result, CInstance* self, CInstance*, int, RValue*)
 {
-    KZObjectBase* obj = JS_ArrayThis(self);
-    if (!obj) {
-        JSThrowTypeError("NoMessage");
+    KZObjectBase* obj = JS_ArrayMethodThis(self);
+    if (!obj)
         return;
-    }
     std::string text;
     bool done = JoinElements(obj, ",", text, [](RValue& v, std::string& out) {
         RValue o;
@@ -151,12 +139,10 @@ void JS_Array_prototype_toLocaleString(RValue& result, CInstance* self, CInstanc
 
 void JS_Array_prototype_concat(RValue& result, CInstance* self, CInstance*, int argc, RValue* args)
 {
-    KZObjectBase* obj = JS_ArrayThis(self);
-    if (!obj) {
-        JSThrowTypeError("NoMessage");
+    KZObjectBase* obj = JS_ArrayMethodThis(self);
+    if (!obj)
         return;
-    }
-    KZObjectBase* out = JS_ElementStore(JS_NewArray(result, 0));
+    KZObjectBase* out = JS_ArrayStore(JS_NewArray(result, 0));
     if (!out)
         return;
     if (!args)
@@ -167,7 +153,7 @@ void JS_Array_prototype_concat(RValue& result, CInstance* self, CInstance*, int 
     for (int k = -1; k < argc; ++k) {
         RValue* item = k < 0 ? &thisValue : &args[k];
         if (item->kind == KIND_OBJECT && JS_IsArrayObject(item->pObj)) {
-            KZObjectBase* store = JS_ElementStore(item->pObj);
+            KZObjectBase* store = JS_ArrayStore(item->pObj);
             // Storing into the new array never moves the source's cells.
             for (uint32_t i = 0; i < (uint32_t)store->m_numSlots; ++i)
                 if (!IsUnset(&store->m_slots[i]) && !SetArrayEntry(out, next++, &store->m_slots[i]))

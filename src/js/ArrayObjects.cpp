@@ -36,7 +36,7 @@ void ArrayOf(RValue& result, int argc, RValue* args, int flags, bool ownFlags)
 {
     uint32_t n = argc > 0 && args ? (uint32_t)argc : 0u;
     KZObjectBase* array = JS_NewArray(result, 0);
-    KZObjectBase* store = JS_ElementStore(array);
+    KZObjectBase* store = JS_ArrayStore(array);
     for (uint32_t i = 0; i < n && store; ++i)
         SetElement(store, i, &args[i], ownFlags ? args[i].flags : flags);
 }
@@ -128,14 +128,8 @@ void F_JS_Array_isArray(RValue& result, CInstance*, CInstance*, int argc, RValue
 
 void JS_ArrayObjectSetup()
 {
-    RValue made;
-    RV_Clear(&made);
-    KZObjectBase* p = KZSetInstance(&made);
-    JS_StandardObjectStart(p);
+    KZObjectBase* p = JS_NewClassPrototype("[[Array]]");
     JS_Standard_Builtin_Array_Prototype = p;
-    p->Add("[[Class]]", "[[Array]]", 0);
-    p->Add("[[Prototype]]", g_KZJSStandardBuiltInObjectPrototype, 0);
-    p->Add("[[Extensible]]", true, 0);
     static const struct {
         const char* name;
         TRoutine fn;

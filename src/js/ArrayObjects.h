@@ -72,6 +72,8 @@ bool SetArrayEntry(KZObjectBase* store, uint32_t index, const RValue* value);
 int64_t JS_IndexFromName(const char* name);
 // The element store in obj's variable slot 1 (arrays and arguments objects); null when none.
 KZObjectBase* JS_ElementStore(KZObjectBase* obj);
+// The element store of an object whose own "[[Class]]" is "Array"; null for other objects.
+KZObjectBase* JS_ArrayStore(KZObjectBase* obj);
 // True for an object whose own "[[Class]]" is "Array" and that has an element store.
 bool JS_IsArrayObject(KZObjectBase* obj);
 // A new array of n holes into result (released first); null, after RangeError "Invalid array

@@ -54,6 +54,11 @@ E_MYSORTVAL SortCompare(RValue*, RValue* x, RValue* y)
         text[k] = "[[unknown]]";
         if ((in[k]->kind & KIND_MASK) == KIND_UNSET)
             continue;
+        if ((in[k]->kind & KIND_MASK) == KIND_STRING) {
+            // A string is its own string form.
+            text[k] = RV_Text(in[k]) ? RV_Text(in[k]) : "";
+            continue;
+        }
         int code = result == MYSORT_SAME ? F_JS_ToString(s[k], *in[k]) : 0;
         if (code != 0)
             result = translate(code);
@@ -93,20 +98,45 @@ E_MYSORTVAL SortCompareProvided(RValue* comparator, RValue* x, RValue* y)
     return d < 0 ? MYSORT_BEFORE : d > 0 ? MYSORT_AFTER : MYSORT_SAME;
 }
 
-// The array being sorted and the store and length it had at the start.
+// The array being sorted and the store and length it had at the start. texts, when not empty,
+// holds the string form of each cell, moved along with it.
 struct CSortState {
     KZObjectBase* array;
     KZObjectBase* store;
     uint32_t length;
     RValue* arg;
     TSortCompare cmp;
+    std::vector<RValue> texts;
 };
 
-void myswap(KZObjectBase* store, uint32_t i, uint32_t j)
+// The default order of cells that are all primitive runs no script and sees no change, so each
+// cell's string form is made once instead of at every comparison. Undefined and holes stay as
+// they are: the comparison treats them itself.
+void MakeTexts(CSortState& s)
+{
+    const RValue* cells = s.store->m_slots;
+    for (uint32_t i = 0; i < s.length; ++i)
+        if (!F_JS_IsPrimitive(cells[i]) && (cells[i].kind & KIND_MASK) != KIND_UNSET)
+            return;
+    s.texts.resize(s.length);
+    for (uint32_t i = 0; i < s.length; ++i) {
+        RValue& t = s.texts[i];
+        RV_Clear(&t);
+        uint32_t k = cells[i].kind & KIND_MASK;
+        if (k == KIND_UNSET || k == KIND_UNDEFINED)
+            t.kind = k;
+        else
+            F_JS_ToString(t, const_cast<RValue&>(cells[i]));
+    }
+}
+
+void myswap(CSortState& s, uint32_t i, uint32_t j)
 {
     if (i == j)
         return;
-    RValue* cells = store->m_slots;
+    if (!s.texts.empty())
+        std::swap(s.texts[i], s.texts[j]);
+    RValue* cells = s.store->m_slots;
     RValue t = cells[i];
     cells[i] = cells[j];
     cells[j] = t;
@@ -122,15 +152,19 @@ void myswap(KZObjectBase* store, uint32_t i, uint32_t j)
 // that the array still has its store and length.
 int Compare(CSortState& s, uint32_t i, uint32_t pivot)
 {
+    if (!s.texts.empty())
+        return SortCompare(nullptr, &s.texts[i], &s.texts[pivot]);
     RValue x, y;
     COPY_RValue(&x, &s.store->m_slots[i]);
     COPY_RValue(&y, &s.store->m_slots[pivot]);
+    // Only script code can change the array: a comparator, or an object's toString.
+    bool script = s.arg || (x.kind & KIND_MASK) == KIND_OBJECT || (y.kind & KIND_MASK) == KIND_OBJECT;
     int c = s.cmp(s.arg, &x, &y);
     FREE_RValue(&x);
     FREE_RValue(&y);
     if (Stops(c))
         return c;
-    if (JS_ElementStore(s.array) != s.store || (uint32_t)s.store->m_numSlots != s.length)
+    if (script && (JS_ArrayStore(s.array) != s.store || (uint32_t)s.store->m_numSlots != s.length))
         return MYSORT_CHANGED;
     return c;
 }
@@ -146,16 +180,16 @@ int mysort(CSortState& s, int64_t left, int64_t right)
         if (lo >= hi)
             continue;
         int64_t mid = (lo + hi) / 2;
-        myswap(s.store, (uint32_t)lo, (uint32_t)mid);
+        myswap(s, (uint32_t)lo, (uint32_t)mid);
         int64_t last = lo;
         for (int64_t i = lo + 1; i <= hi; ++i) {
             int c = Compare(s, (uint32_t)i, (uint32_t)lo);
             if (Stops(c))
                 return c;
             if (c < 0)
-                myswap(s.store, (uint32_t)++last, (uint32_t)i);
+                myswap(s, (uint32_t)++last, (uint32_t)i);
         }
-        myswap(s.store, (uint32_t)lo, (uint32_t)last);
+        myswap(s, (uint32_t)lo, (uint32_t)last);
         // The left part goes on top: it is sorted whole before the right part starts.
         ranges.emplace_back(last + 1, hi);
         ranges.emplace_back(lo, last - 1);
@@ -172,7 +206,7 @@ void JS_Array_prototype_sort(RValue& result, CInstance* self, CInstance*, int ar
         JSThrowTypeError("NoMessage");
         return;
     }
-    CSortState s = {obj, JS_ElementStore(obj), 0, nullptr, SortCompare};
+    CSortState s = {obj, JS_ArrayStore(obj), 0, nullptr, SortCompare, {}};
     s.length = (uint32_t)s.store->m_numSlots;
     if (argc >= 1 && args) {
         if (!JS_IsCallable(&args[0])) {
@@ -182,7 +216,11 @@ void JS_Array_prototype_sort(RValue& result, CInstance* self, CInstance*, int ar
         s.arg = &args[0];
         s.cmp = SortCompareProvided;
     }
+    if (!s.arg)
+        MakeTexts(s);
     int r = mysort(s, 0, (int64_t)s.length - 1);
+    for (RValue& t : s.texts)
+        FREE_RValue(&t);
     if (r == MYSORT_EXCEPTION)
         return;
     if (r == MYSORT_CONVERSION) {

@@ -70,11 +70,9 @@ void UnsetToUndefined(RValue& v)
 
 void JS_Array_prototype_pop(RValue& result, CInstance* self, CInstance*, int, RValue*)
 {
-    KZObjectBase* obj = JS_ArrayThis(self);
-    if (!obj) {
-        JSThrowTypeError("NoMessage");
+    KZObjectBase* obj = JS_ArrayMethodThis(self);
+    if (!obj)
         return;
-    }
     uint32_t len = JS_ArrayLength(obj);
     FREE_RValue(&result);
     if (len == 0)
@@ -87,11 +85,9 @@ void JS_Array_prototype_pop(RValue& result, CInstance* self, CInstance*, int, RV
 
 void JS_Array_prototype_push(RValue& result, CInstance* self, CInstance*, int argc, RValue* args)
 {
-    KZObjectBase* obj = JS_ArrayThis(self);
-    if (!obj) {
-        JSThrowTypeError("NoMessage");
+    KZObjectBase* obj = JS_ArrayMethodThis(self);
+    if (!obj)
         return;
-    }
     if (!args)
         argc = 0;
     uint32_t len = JS_ArrayLength(obj);
@@ -107,11 +103,9 @@ void JS_Array_prototype_push(RValue& result, CInstance* self, CInstance*, int ar
 
 void JS_Array_prototype_reverse(RValue& result, CInstance* self, CInstance*, int, RValue*)
 {
-    KZObjectBase* obj = JS_ArrayThis(self);
-    if (!obj) {
-        JSThrowTypeError("NoMessage");
+    KZObjectBase* obj = JS_ArrayMethodThis(self);
+    if (!obj)
         return;
-    }
     uint32_t len = JS_ArrayLength(obj);
     for (uint32_t lower = 0; len > 1 && lower < len / 2; ++lower) {
         uint32_t upper = len - 1 - lower;
@@ -140,11 +134,9 @@ void JS_Array_prototype_reverse(RValue& result, CInstance* self, CInstance*, int
 
 void JS_Array_prototype_shift(RValue& result, CInstance* self, CInstance*, int, RValue*)
 {
-    KZObjectBase* obj = JS_ArrayThis(self);
-    if (!obj) {
-        JSThrowTypeError("NoMessage");
+    KZObjectBase* obj = JS_ArrayMethodThis(self);
+    if (!obj)
         return;
-    }
     uint32_t len = JS_ArrayLength(obj);
     FREE_RValue(&result);
     if (len == 0) {
@@ -168,7 +160,7 @@ void JS_Array_prototype_unshift(RValue& result, CInstance* self, CInstance*, int
     }
     if (!args)
         argc = 0;
-    KZObjectBase* store = JS_ElementStore(obj);
+    KZObjectBase* store = JS_ArrayStore(obj);
     uint32_t n = (uint32_t)store->m_numSlots;
     if (argc > 0 && !JS_StoreInsertFront(store, (uint32_t)argc))
         return;
@@ -181,11 +173,9 @@ void JS_Array_prototype_unshift(RValue& result, CInstance* self, CInstance*, int
 
 void JS_Array_prototype_slice(RValue& result, CInstance* self, CInstance*, int argc, RValue* args)
 {
-    KZObjectBase* obj = JS_ArrayThis(self);
-    if (!obj) {
-        JSThrowTypeError("NoMessage");
+    KZObjectBase* obj = JS_ArrayMethodThis(self);
+    if (!obj)
         return;
-    }
     KZObjectBase* a = JS_NewArray(result, 0);
     uint32_t len = JS_ArrayLength(obj);
     uint32_t start = argc >= 1 ? Clamp(KZGetInt32(JS_ArrayArg(argc, args, 0), 0), len) : 0;
@@ -196,11 +186,9 @@ void JS_Array_prototype_slice(RValue& result, CInstance* self, CInstance*, int a
 
 void JS_Array_prototype_splice(RValue& result, CInstance* self, CInstance*, int argc, RValue* args)
 {
-    KZObjectBase* obj = JS_ArrayThis(self);
-    if (!obj) {
-        JSThrowTypeError("NoMessage");
+    KZObjectBase* obj = JS_ArrayMethodThis(self);
+    if (!obj)
         return;
-    }
     if (!args)
         argc = 0;
     KZObjectBase* a = JS_NewArray(result, 0);

@@ -124,7 +124,20 @@ KZObjectBase* JS_ElementStore(KZObjectBase* obj)
     return cell && (cell->kind & KIND_MASK) == KIND_OBJECT ? cell->pObj : nullptr;
 }
 
-bool JS_IsArrayObject(KZObjectBase* obj) { return obj && JS_HasClass(obj, "Array") && JS_ElementStore(obj); }
+KZObjectBase* JS_ArrayStore(KZObjectBase* obj)
+{
+    if (!obj || !JS_HasClass(obj, "Array"))
+        return nullptr;
+    // NOTE: an instance variable that has slot 1 can replace the store; what is there then is
+    // no store unless its cells cover its length.
+    KZObjectBase* store = JS_ElementStore(obj);
+    if (!store || store->m_numSlots < 0 || store->m_slotCapacity < (uint32_t)store->m_numSlots
+        || (!store->m_slots && store->m_slotCapacity > 0))
+        return nullptr;
+    return store;
+}
+
+bool JS_IsArrayObject(KZObjectBase* obj) { return JS_ArrayStore(obj) != nullptr; }
 
 void JS_SetObjectValue(RValue* v, KZObjectBase* obj)
 {
@@ -136,7 +149,8 @@ void JS_SetObjectValue(RValue* v, KZObjectBase* obj)
 
 bool SetArrayEntry(KZObjectBase* store, uint32_t index, const RValue* value)
 {
-    if (!store || !value)
+    // A store's cells live in its slot array: an object keeping them elsewhere is none.
+    if (!store || !value || (!store->m_slots && store->m_slotCapacity > 0))
         return false;
     if (index >= JS_ARRAY_MAX_ELEMENTS) {
         JSThrowRangeError(kInvalidLength);
@@ -249,7 +263,7 @@ bool JSArrayGet(RValue* objectValue, RValue* nameValue, RValue* out)
     KZObjectBase* obj = objectValue->pObj;
     if (JS_HasClass(obj, "Array")) {
         int32_t index = KZGetInt32(nameValue, 0);
-        KZObjectBase* store = JS_ElementStore(obj);
+        KZObjectBase* store = JS_ArrayStore(obj);
         FREE_RValue(out);
         if (store && (uint32_t)index < (uint32_t)store->m_numSlots && store->m_slots)
             COPY_RValue(out, &store->m_slots[index]);
@@ -271,7 +285,7 @@ bool JSArrayPut(RValue* objectValue, RValue* nameValue, RValue* value)
     if (JS_HasClass(obj, "Array") && (nameValue->kind & KIND_MASK) == KIND_NUMBER) {
         int32_t index = KZDoubleToInt32(nameValue->val);
         if (index >= 0 && (double)index == nameValue->val)
-            return SetArrayEntry(JS_ElementStore(obj), (uint32_t)index, value);
+            return SetArrayEntry(JS_ArrayStore(obj), (uint32_t)index, value);
     }
     if (!obj->m_pProperties)
         return false;
@@ -329,18 +343,14 @@ void F_JS_Array_getLength(RValue& result, CInstance* self, CInstance*, int, RVal
     result.val = 0.0;
     result.kind = KIND_NUMBER;
     KZObjectBase* obj = JS_ArrayThis(self);
-    if (JS_HasClass(obj, "Array"))
-        if (KZObjectBase* store = JS_ElementStore(obj))
-            result.val = (double)(uint32_t)store->m_numSlots;
+    if (KZObjectBase* store = JS_ArrayStore(obj))
+        result.val = (double)(uint32_t)store->m_numSlots;
 }
 
 void F_JS_Array_setLength(RValue&, CInstance* self, CInstance*, int argc, RValue* args)
 {
     uint32_t n = KZGetUint32(JS_ArrayArg(argc, args, 0), 0);
-    KZObjectBase* obj = JS_ArrayThis(self);
-    if (!JS_HasClass(obj, "Array"))
-        return;
-    JS_SetStoreLength(JS_ElementStore(obj), n);
+    JS_SetStoreLength(JS_ArrayStore(JS_ArrayThis(self)), n);
 }
 
 // ---- Element access by index for the generic methods ----
@@ -352,6 +362,14 @@ RValue* JS_ArrayArg(int argc, RValue* args, int i)
         return &args[i];
     FREE_RValue(&s_undefined);
     return &s_undefined;
+}
+
+KZObjectBase* JS_ArrayMethodThis(CInstance* self)
+{
+    KZObjectBase* obj = JS_ArrayThis(self);
+    if (!obj)
+        JSThrowTypeError("NoMessage");
+    return obj;
 }
 
 CElementName::CElementName(uint32_t index) { snprintf(m_text, sizeof m_text, "%u", index); }

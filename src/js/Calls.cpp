@@ -16,7 +16,7 @@
 #include "js/ObjectModel.h"
 #include "js/PropertyDescriptors.h"
 #include "js/StartUp.h"
-#include "js/StringObjects.h"
+#include "js/TypeConversions.h"
 #include "vm/Profiler.h"
 #include "vm/VM.h"
 #include "vm/VMBuffer.h"
@@ -337,11 +337,9 @@ int F_JSToObject(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     case KIND_NUMBER:
     case KIND_INT32:
     case KIND_BOOL:
-        // TODO: wrapping in Number and Boolean objects comes with those objects.
-        return 1;
     case KIND_STRING:
-        JS_String(result, nullptr, nullptr, argc, args);
-        return 0;
+        // A Number, String or Boolean object wrapping the value.
+        return F_JS_ToObject(result, *v);
     case KIND_UNDEFINED:
     case KIND_NULL:
         return 1;

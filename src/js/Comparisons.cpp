@@ -74,42 +74,34 @@ int Equal(RValue& x, RValue& y, bool* equal)
         *equal = true;
         return 0;
     }
+    // One side converts: ToNumber of a string beside a number, or of a bool (the left first);
+    // ToPrimitive of an object beside a number or a string.
+    bool left, toNumber = true;
+    if (tx == KIND_NUMBER && ty == KIND_STRING)
+        left = false;
+    else if ((tx == KIND_STRING && ty == KIND_NUMBER) || tx == KIND_BOOL)
+        left = true;
+    else if (ty == KIND_BOOL)
+        left = false;
+    else if ((tx == KIND_NUMBER || tx == KIND_STRING) && ty == KIND_OBJECT)
+        left = false, toNumber = false;
+    else if (tx == KIND_OBJECT && (ty == KIND_NUMBER || ty == KIND_STRING))
+        left = true, toNumber = false;
+    else {
+        *equal = false;
+        return 0;
+    }
+    static const char* const texts[2][2] = {
+        {"Failed to convert right-hand-side of == to a primitive.", "Failed to convert left-hand-side of == to a primitive."},
+        {"Failed to convert right-hand-side of == to a number.", "Failed to convert left-hand-side of == to a number."},
+    };
     RValue converted;
     RV_Clear(&converted);
-    int code;
-    if ((tx == KIND_NUMBER && ty == KIND_STRING) || tx == KIND_BOOL) {
-        // The left side is a bool, or the string on the right of a number goes first.
-        if (tx == KIND_BOOL) {
-            code = Raised(F_JS_ToNumber(converted, x), "Failed to convert left-hand-side of == to a number.");
-            if (code == 0)
-                code = Equal(converted, y, equal);
-        } else {
-            code = Raised(F_JS_ToNumber(converted, y), "Failed to convert right-hand-side of == to a number.");
-            if (code == 0)
-                code = Equal(x, converted, equal);
-        }
-    } else if ((tx == KIND_STRING && ty == KIND_NUMBER) || ty == KIND_BOOL) {
-        if (ty == KIND_BOOL) {
-            code = Raised(F_JS_ToNumber(converted, y), "Failed to convert right-hand-side of == to a number.");
-            if (code == 0)
-                code = Equal(x, converted, equal);
-        } else {
-            code = Raised(F_JS_ToNumber(converted, x), "Failed to convert left-hand-side of == to a number.");
-            if (code == 0)
-                code = Equal(converted, y, equal);
-        }
-    } else if ((tx == KIND_NUMBER || tx == KIND_STRING) && ty == KIND_OBJECT) {
-        code = Raised(F_JS_ToPrimitive(converted, y, KIND_NUMBER), "Failed to convert right-hand-side of == to a primitive.");
-        if (code == 0)
-            code = Equal(x, converted, equal);
-    } else if (tx == KIND_OBJECT && (ty == KIND_NUMBER || ty == KIND_STRING)) {
-        code = Raised(F_JS_ToPrimitive(converted, x, KIND_NUMBER), "Failed to convert left-hand-side of == to a primitive.");
-        if (code == 0)
-            code = Equal(converted, y, equal);
-    } else {
-        *equal = false;
-        code = 0;
-    }
+    RValue& side = left ? x : y;
+    int code = Raised(toNumber ? F_JS_ToNumber(converted, side) : F_JS_ToPrimitive(converted, side, KIND_NUMBER),
+                      texts[toNumber][left]);
+    if (code == 0)
+        code = left ? Equal(converted, y, equal) : Equal(x, converted, equal);
     FREE_RValue(&converted);
     return code;
 }

@@ -285,27 +285,25 @@ double F_JS_ToInteger(RValue& value)
     return std::isinf(n.val) || n.val == 0.0 ? n.val : std::copysign(std::floor(std::fabs(n.val)), n.val);
 }
 
-int F_JS_ToUint32(RValue& result, RValue& value)
+namespace {
+
+// ToUint32, or ToInt32 when isSigned: the low 32 bits of the 64-bit truncation.
+int ToInteger32(RValue& result, RValue& value, bool isSigned)
 {
     uint64_t bits = 0;
     const int code = ToInt64Bits(value, &bits);
     if (code != 0)
         return code;
     FREE_RValue(&result);
-    RV_SetReal(&result, (double)(uint32_t)bits);
+    RV_SetReal(&result, isSigned ? (double)(int32_t)(uint32_t)bits : (double)(uint32_t)bits);
     return 0;
 }
 
-int F_JS_ToInt32(RValue& result, RValue& value)
-{
-    uint64_t bits = 0;
-    const int code = ToInt64Bits(value, &bits);
-    if (code != 0)
-        return code;
-    FREE_RValue(&result);
-    RV_SetReal(&result, (double)(int32_t)(uint32_t)bits);
-    return 0;
-}
+} // namespace
+
+int F_JS_ToUint32(RValue& result, RValue& value) { return ToInteger32(result, value, false); }
+
+int F_JS_ToInt32(RValue& result, RValue& value) { return ToInteger32(result, value, true); }
 
 void JS_ToUint16(RValue& out, RValue& value)
 {
@@ -346,22 +344,13 @@ bool JS_IsCallable_Object(KZObjectBase* obj)
 
 bool JS_IsCallable(const RValue* v)
 {
-    switch (v->kind & KIND_MASK) {
-    case KIND_NUMBER:
-    case KIND_STRING:
-    case KIND_UNDEFINED:
-    case KIND_INT32:
-    case KIND_INT64:
-    case KIND_NULL:
-    case KIND_BOOL:
-    case KIND_UNSET:
-        return false;
-    case KIND_OBJECT:
+    const uint32_t kind = v->kind & KIND_MASK;
+    if (kind == KIND_OBJECT)
         return JS_IsCallable_Object(v->pObj);
-    default:
-        KZError("unhandled type for JS_IsCallable");
+    if (F_JS_IsPrimitive(*v) || kind == KIND_UNSET)
         return false;
-    }
+    KZError("unhandled type for JS_IsCallable");
+    return false;
 }
 
 bool JS_isWhitespace(int ch)

@@ -296,6 +296,27 @@ TEST_F(ArrayTest, NameValueReadsAndWrites)
     EXPECT_FALSE(JSArrayPut(&number, &key, &x));
 }
 
+// Slot 1 is an instance-variable slot: a variable there can replace the element store with an
+// object that keeps no cells. The array then has no elements, and nothing reads past memory.
+TEST_F(ArrayTest, AReplacedStoreIsNoStore)
+{
+    KZObjectBase* a = Array({Num(1), Num(2)});
+    KZObjectBase* other = NewObject();
+    RValue* slot1 = JS_SlotCell(a, 1);
+    slot1->pObj = other;
+    EXPECT_FALSE(JS_IsArrayObject(a));
+    EXPECT_EQ(Read(a, "length"), "0:0");
+    EXPECT_EQ(Read(a, "0"), "undefined:0");
+    KZRValue v = Num(5);
+    JS_Object_Put(a, &v, "3", false);
+    JS_Object_Put(a, &v, "length", false);
+    KZErrorCapture errors;
+    Call(JS_Array_prototype_sort, a);
+    Call(JS_Array_prototype_unshift, a, {Num(1)});
+    EXPECT_EQ(Thrown(errors), "TypeError: NoMessage");
+    EXPECT_EQ(Item(Call(JS_Array_prototype_join, a)), "''");
+}
+
 TEST_F(ArrayTest, EngineArrayLiteralsHoldTheArguments)
 {
     std::vector<KZRValue> args = {Num(1), Str("two"), Num(3)};

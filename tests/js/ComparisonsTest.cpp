@@ -41,9 +41,7 @@ TEST_F(Comparisons, OperatorsOverKindPairs)
     LoadObjectMode();
     KZObjectBase* a = NewObject();
     KZObjectBase* b = NewObject();
-    KZRValue array;
-    array.kind = KIND_ARRAY;
-    array.pRefArray = nullptr;
+    const KZRValue array = EngineArray();
     const double inf = INFINITY;
     const struct {
         const char* op;

@@ -30,6 +30,15 @@ inline void RaiseInMethod(RValue&, CInstance*, CInstance*, int, RValue*)
     g_fDoExceptionUnwind = true;
 }
 
+// A value of the engine's array kind (no rows): a kind without a counterpart in the layer.
+inline KZRValue EngineArray()
+{
+    KZRValue v;
+    v.kind = KIND_ARRAY;
+    v.pRefArray = nullptr;
+    return v;
+}
+
 class ConvertibleObjects : public ObjectMode {
 protected:
     void TearDown() override

@@ -4,6 +4,7 @@
 // ToBoolean and ToObject.
 #include "ConvertibleObjects.h"
 
+#include "core/ArgReaders.h"
 #include "core/Errors.h"
 #include "js/NumberText.h"
 
@@ -123,13 +124,24 @@ TEST_F(TypeConversions, OtherKindsToNumber)
     for (const auto& c : cases)
         EXPECT_TRUE(SameNumber(ToNumber(c.v), c.value)) << Show(c.v);
     EXPECT_EQ(g_convertCalls, "valueOf ");
+    // The argument readers of every built-in convert objects the same way; an object without a
+    // primitive value reads as NaN.
+    KZObjectBase* none = NewObject();
+    none->AddNull("[[Prototype]]", 0);
+    KZRValue args[2] = {Obj(withValue), Obj(none)};
+    EXPECT_EQ(KZGetReal(args, 0), 42.0);
+    EXPECT_EQ(KZGetInt32(args, 0), 42);
+    EXPECT_TRUE(std::isnan(KZGetReal(args, 1)));
+    // ToPrimitive of a kind that has no primitive value is an error.
+    KZErrorCapture errors;
+    KZRValue unset = OfKind(KIND_UNSET), out;
+    EXPECT_EQ(F_JS_ToPrimitive(out, unset, 0), 1);
+    EXPECT_STREQ(errors.Text(), "unhandled type for F_JS_ToPrimitive");
 }
 
 TEST_F(TypeConversions, NumbersToText)
 {
-    KZRValue array;
-    array.kind = KIND_ARRAY;
-    array.pRefArray = nullptr;
+    const KZRValue array = EngineArray();
     const struct {
         KZRValue v;
         const char* text;
@@ -296,9 +308,7 @@ TEST_F(TypeConversions, TruthAndObjectWrappers)
 {
     LoadObjectMode();
     KZObjectBase* obj = NewObject();
-    KZRValue array;
-    array.kind = KIND_ARRAY;
-    array.pRefArray = nullptr;
+    const KZRValue array = EngineArray();
     const struct {
         KZRValue v;
         bool truth;
