@@ -62,6 +62,7 @@ protected:
         std::string strings = "\"strings\": [";
         int k = 0;
         for (const auto& t : s_texts) {
+            // push.s k, conv.s.v, call floor, ret.v
             CAsm b;
             b.W(bc::Word(0, 6, 0, 0, true)).W((uint32_t)k).W(0x07560000u).Call("floor", 1).Ret();
             blocks.push_back(b);
@@ -77,7 +78,6 @@ protected:
         std::string game = ObjectModeGame(blocks, {}, {}, plain);
         return game.insert(1, strings + "], ");
     }
-
 };
 
 TEST_F(TypeConversions, TextsConvertByTheGrammarDirectly)
