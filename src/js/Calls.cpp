@@ -12,6 +12,7 @@
 #include "core/Script.h"
 #include "core/VariableNames.h"
 #include "js/Exceptions.h"
+#include "js/NumberObjects.h"
 #include "js/ObjectModel.h"
 #include "js/PropertyDescriptors.h"
 #include "js/StartUp.h"
@@ -354,9 +355,11 @@ int F_JSToObject(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
         return 0;
     case KIND_NUMBER:
     case KIND_INT32:
+        JS_Number_Constructor(result, nullptr, nullptr, argc, args);
+        return 0;
     case KIND_STRING:
     case KIND_BOOL:
-        // TODO: wrapping in Number, String and Boolean objects comes with those objects.
+        // TODO: wrapping in String and Boolean objects comes with those objects.
         return 1;
     case KIND_UNDEFINED:
     case KIND_NULL:
