@@ -59,10 +59,14 @@ std::string JS_FormatDouble(const char* format, int precision, double v)
 {
     locale_t c = CLocale();
     locale_t previous = c ? uselocale(c) : (locale_t)0;
-    // A first pass sizes the text: a fixed text of a large number runs to hundreds of digits.
-    int length = snprintf(nullptr, 0, format, precision, v);
+    // The first pass sizes the text, and gives it when it fits the small buffer: a fixed text
+    // of a large number runs to hundreds of digits.
+    char small[64];
+    int length = snprintf(small, sizeof small, format, precision, v);
     std::string text;
-    if (length > 0) {
+    if (length > 0 && (size_t)length < sizeof small) {
+        text.assign(small, (size_t)length);
+    } else if (length > 0) {
         text.resize((size_t)length + 1);
         snprintf(text.data(), text.size(), format, precision, v);
         text.resize((size_t)length);
