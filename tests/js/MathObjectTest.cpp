@@ -1,6 +1,7 @@
 // The Math object of an object-mode game: its functions' special values in one table, the
 // order pow converts its arguments in, read-only properties, and Math.random's private
 // generator, which a game restart reseeds.
+#include "ConversionProbes.h"
 #include "ObjectModeGame.h"
 
 #include "core/Errors.h"
@@ -42,16 +43,6 @@ std::string Exact(double d)
     char text[40];
     snprintf(text, sizeof text, "%s%.17g", d == 0.0 && std::signbit(d) ? "-" : "", d);
     return text;
-}
-
-// A native valueOf that records its name in a log before giving a number.
-std::string s_log;
-template <int N>
-void ValueOf(RValue& result, CInstance*, CInstance*, int, RValue*)
-{
-    s_log += std::to_string(N);
-    FREE_RValue(&result);
-    RV_SetReal(&result, N);
 }
 
 TEST_F(MathObject, FunctionsGiveTheLayersSpecialValues)
@@ -96,21 +87,45 @@ TEST_F(MathObject, FunctionsGiveTheLayersSpecialValues)
     EXPECT_EQ(std::bit_cast<uint64_t>(Call("sqrt", {}).val), 0x7FFFFFFFFFFFFFFFull);
 }
 
-TEST_F(MathObject, PowConvertsItsExponentBeforeItsBase)
+TEST_F(MathObject, ArgumentsConvertInOrderAndAFailureStopsTheFunction)
 {
     LoadObjectMode();
-    KZObjectBase* base = NewObject();
-    base->Add("valueOf", JS_SetupFunction(ValueOf<2>, 0, false), 7);
-    KZObjectBase* exponent = NewObject();
-    exponent->Add("valueOf", JS_SetupFunction(ValueOf<3>, 0, false), 7);
-    s_log.clear();
-    EXPECT_EQ(Call("pow", {Obj(base), Obj(exponent)}).val, 8.0);
-    EXPECT_EQ(s_log, "32");
-    // atan2 and max convert in argument order.
-    s_log.clear();
-    Call("atan2", {Obj(base), Obj(exponent)});
-    Call("max", {Obj(exponent), Obj(base)});
-    EXPECT_EQ(s_log, "2332");
+    const KZRValue two = Obj(WithProbes(NewObject(), ProbeNumber<2>));
+    const KZRValue three = Obj(WithProbes(NewObject(), ProbeNumber<3>));
+    const KZRValue opaque = Obj(WithProbes(NewObject(), ProbeObject));
+    const KZRValue raising = Obj(WithProbes(NewObject(), ProbeRaise));
+    const struct {
+        const char* fn;
+        std::vector<KZRValue> args;
+        const char* log;
+        double result;
+        const char* error;
+    } cases[] = {
+        // pow converts its exponent first.
+        {"pow", {two, three}, "32", 8, ""},
+        {"atan2", {two, three}, "23", std::atan2(2.0, 3.0), ""},
+        {"min", {three, two, Num(7)}, "32", 2, ""},
+        // A value without a primitive is a TypeError, and nothing after it is converted.
+        {"abs", {opaque}, "oo", NAN, "TypeError: NoMessage"},
+        {"max", {three, opaque, two}, "3oo", NAN, "TypeError: NoMessage"},
+        // An exception from a conversion is passed on as it is.
+        {"pow", {two, raising}, "r", NAN, ""},
+    };
+    for (const auto& c : cases) {
+        g_probeLog.clear();
+        KZErrorCapture errors;
+        KZRValue r = Call(c.fn, c.args);
+        g_fDoExceptionUnwind = false;
+        std::string what = std::string(c.fn) + " #" + std::to_string(&c - cases);
+        EXPECT_EQ(g_probeLog, c.log) << what;
+        EXPECT_EQ(RV_Kind(&r), KIND_NUMBER) << what;
+        if (!*c.error) {
+            EXPECT_EQ(Exact(r.val), Exact(c.result)) << what;
+        }
+        std::string error = errors.Count() ? errors.Text() : "";
+        EXPECT_NE(error.find(c.error), std::string::npos) << what << ": " << error;
+        EXPECT_EQ(errors.Count(), *c.error ? 1 : 0) << what << ": " << error;
+    }
 }
 
 TEST_F(MathObject, PropertiesAreReadOnlyAndHidden)

@@ -1,6 +1,7 @@
 // Number objects of an object-mode game: the radix, fixed, exponential and precision texts with
 // their range errors, the this objects the methods accept, the constructor's shapes and
 // constants, and ToObject of a number.
+#include "ConversionProbes.h"
 #include "ObjectModeGame.h"
 
 #include "core/Errors.h"
@@ -138,6 +139,46 @@ TEST_F(NumberObjects, MethodsCheckTheirThis)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Method(c.self, c.method, {}), c.expected) << c.method << " #" << (&c - cases);
+}
+
+TEST_F(NumberObjects, ArgumentConversionsAndTheirFailures)
+{
+    LoadObjectMode();
+    const KZRValue three = Obj(WithProbes(NewObject(), ProbeNumber<3>));
+    const KZRValue opaque = Obj(WithProbes(NewObject(), ProbeObject));
+    const KZRValue raising = Obj(WithProbes(NewObject(), ProbeRaise));
+    const struct {
+        const char* method;
+        KZRValue arg;
+        const char* log;
+        std::string expected;
+    } cases[] = {
+        {"toString", three, "3", "12"},
+        // A failed conversion reads as 0; a pending exception is passed on, the result untouched.
+        {"toString", opaque, "oo", RADIX_RANGE},
+        {"toFixed", opaque, "oo", "5"},
+        {"toFixed", raising, "r", "undefined:0"},
+        {"toPrecision", raising, "r", "undefined:0"},
+    };
+    for (const auto& c : cases) {
+        g_probeLog.clear();
+        EXPECT_EQ(Method(Wrap(5), c.method, {c.arg}), c.expected) << c.method << " #" << (&c - cases);
+        EXPECT_EQ(g_probeLog, c.log) << c.method << " #" << (&c - cases);
+        g_fDoExceptionUnwind = false;
+    }
+    // Number called on a value without a primitive raises; constructed, it wraps 0.
+    KZObjectBase* ctor = Constructor();
+    KZRValue arg = opaque, called;
+    {
+        KZErrorCapture errors;
+        Call_KZObjectBase(ctor, &called, ctor, 1, &arg);
+        EXPECT_NE(std::string(errors.Text()).find("TypeError: Could not convert to a number"), std::string::npos)
+            << errors.Text();
+    }
+    KZRValue made;
+    JS_Number_Constructor(made, nullptr, nullptr, 1, &arg);
+    ASSERT_EQ(RV_Kind(&made), KIND_OBJECT);
+    EXPECT_EQ(Read(made.pObj, "[[PrimitiveValue]]"), "0:0");
 }
 
 TEST_F(NumberObjects, ConstructorPrototypeAndConstants)
