@@ -76,6 +76,22 @@ void DecimalText(RValue& result, double v)
 
 void SetText(RValue& result, const std::string& text) { KZCreateString(&result, text.c_str()); }
 
+// What the formatting methods check before formatting: digits from low to 20 (else a
+// RangeError with rangeMessage), then a this with a numeric primitive (else TypeError
+// "NoMessage"), read into *v.
+bool FormattingInputs(CInstance* self, double digits, double low, const char* rangeMessage, double* v)
+{
+    if (!(digits >= low && digits <= 20.0)) {
+        JSThrowRangeError(rangeMessage);
+        return false;
+    }
+    if (!PrimitiveNumber(self, v)) {
+        JSThrowTypeError("NoMessage");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void JS_Number_Prototype_toString(RValue& result, CInstance* self, CInstance*, int argc, RValue* args)
@@ -123,14 +139,8 @@ void JS_Number_Prototype_toFixed(RValue& result, CInstance* self, CInstance*, in
     double f = 0.0, v;
     if (argc > 0 && args && !ArgInteger(args[0], &f))
         return;
-    if (!(f >= 0.0 && f <= 20.0)) {
-        JSThrowRangeError("Number.prototype.toFixed fraction digits should be >= 1 and <= 20");
+    if (!FormattingInputs(self, f, 0.0, "Number.prototype.toFixed fraction digits should be >= 1 and <= 20", &v))
         return;
-    }
-    if (!PrimitiveNumber(self, &v)) {
-        JSThrowTypeError("NoMessage");
-        return;
-    }
     if (std::isnan(v))
         SetText(result, "NaN");
     else if (std::fabs(v) >= 1e21)
@@ -144,14 +154,8 @@ void JS_Number_Prototype_toExponential(RValue& result, CInstance* self, CInstanc
     double f = 5.0, v;
     if (argc > 0 && args && !IsUndefined(args[0]) && !ArgInteger(args[0], &f))
         return;
-    if (!(f >= 0.0 && f <= 20.0)) {
-        JSThrowRangeError("Number.prototype.toExponential fraction digits should be >= 1 and <= 20");
+    if (!FormattingInputs(self, f, 0.0, "Number.prototype.toExponential fraction digits should be >= 1 and <= 20", &v))
         return;
-    }
-    if (!PrimitiveNumber(self, &v)) {
-        JSThrowTypeError("NoMessage");
-        return;
-    }
     if (std::isnan(v) || std::isinf(v))
         DecimalText(result, v);
     else
@@ -161,19 +165,12 @@ void JS_Number_Prototype_toExponential(RValue& result, CInstance* self, CInstanc
 void JS_Number_Prototype_toPrecision(RValue& result, CInstance* self, CInstance*, int argc, RValue* args)
 {
     const bool absent = argc <= 0 || !args || IsUndefined(args[0]);
-    double p = 0.0, v;
-    if (!absent) {
-        if (!ArgInteger(args[0], &p))
-            return;
-        if (!(p >= 1.0 && p <= 20.0)) {
-            JSThrowRangeError("Number.prototype.toPrecision fraction digits should be > 1 and <= 20");
-            return;
-        }
-    }
-    if (!PrimitiveNumber(self, &v)) {
-        JSThrowTypeError("NoMessage");
+    // An absent precision passes the range check.
+    double p = 1.0, v;
+    if (!absent && !ArgInteger(args[0], &p))
         return;
-    }
+    if (!FormattingInputs(self, p, 1.0, "Number.prototype.toPrecision fraction digits should be > 1 and <= 20", &v))
+        return;
     if (absent || std::isnan(v) || std::isinf(v))
         DecimalText(result, v);
     else
