@@ -2,11 +2,10 @@
 // and an object-mode data file, ToString's number layout (and its digits against the standard
 // library's shortest form), the integer conversions, ToPrimitive through script methods,
 // ToBoolean and ToObject.
-#include "ObjectModeGame.h"
+#include "ConvertibleObjects.h"
 
 #include "core/Errors.h"
 #include "js/NumberText.h"
-#include "js/StartUp.h"
 
 #include <charconv>
 #include <cmath>
@@ -53,26 +52,7 @@ std::string ToStringText(const KZRValue& v, int* code = nullptr)
     return RV_Kind(&out) == KIND_STRING ? RV_Text(&out) : Show(out);
 }
 
-// A native that returns what s_returned holds and notes its name in s_calls.
-std::string s_calls;
-KZRValue s_returned[2];
-void NoteValueOf(RValue& result, CInstance*, CInstance*, int, RValue*)
-{
-    s_calls += "valueOf ";
-    COPY_RValue(&result, &s_returned[0]);
-}
-void NoteToString(RValue& result, CInstance*, CInstance*, int, RValue*)
-{
-    s_calls += "toString ";
-    COPY_RValue(&result, &s_returned[1]);
-}
-void Raise(RValue&, CInstance*, CInstance*, int, RValue*)
-{
-    s_calls += "raise ";
-    g_fDoExceptionUnwind = true;
-}
-
-class TypeConversions : public ObjectMode {
+class TypeConversions : public ConvertibleObjects {
 protected:
     // A game whose block k returns floor of text k, read from the string table.
     std::string FloorGame(bool plain)
@@ -97,16 +77,6 @@ protected:
         return game.insert(1, strings + "], ");
     }
 
-    // An object whose valueOf and toString are the noting natives, of class cls.
-    KZObjectBase* Convertible(const char* cls = nullptr, TRoutine valueOf = NoteValueOf)
-    {
-        KZObjectBase* obj = NewObject();
-        if (cls)
-            obj->Add("[[Class]]", cls, 0);
-        obj->Add("valueOf", JS_SetupFunction(valueOf, 0, false), 6);
-        obj->Add("toString", JS_SetupFunction(NoteToString, 0, false), 6);
-        return obj;
-    }
 };
 
 TEST_F(TypeConversions, TextsConvertByTheGrammarDirectly)
@@ -140,8 +110,7 @@ TEST_F(TypeConversions, TextsConvertThroughABuiltinInEveryMode)
 TEST_F(TypeConversions, OtherKindsToNumber)
 {
     LoadObjectMode();
-    s_returned[0] = Str(" 42 ");
-    s_calls.clear();
+    Returning(Str(" 42 "), KZRValue());
     KZObjectBase* withValue = Convertible();
     const struct {
         KZRValue v;
@@ -153,7 +122,7 @@ TEST_F(TypeConversions, OtherKindsToNumber)
     };
     for (const auto& c : cases)
         EXPECT_TRUE(SameNumber(ToNumber(c.v), c.value)) << Show(c.v);
-    EXPECT_EQ(s_calls, "valueOf ");
+    EXPECT_EQ(g_convertCalls, "valueOf ");
 }
 
 TEST_F(TypeConversions, NumbersToText)
@@ -283,7 +252,7 @@ TEST_F(TypeConversions, ObjectsConvertThroughTheirMethodsByTheHint)
     LoadObjectMode();
     KZObjectBase* date = Convertible("Date");
     KZObjectBase* plain = Convertible();
-    KZObjectBase* raising = Convertible(nullptr, Raise);
+    KZObjectBase* raising = Convertible(nullptr, RaiseInMethod);
     KZObjectBase* noMethods = NewObject();
     noMethods->AddNull("[[Prototype]]", 0);
     KZObjectBase* other = NewObject();
@@ -306,26 +275,21 @@ TEST_F(TypeConversions, ObjectsConvertThroughTheirMethodsByTheHint)
         {"an exception in the first", raising, 0, Num(1), Num(1), 2, "unset", "raise "},
     };
     for (const auto& c : cases) {
-        s_returned[0] = c.valueOf;
-        s_returned[1] = c.toString;
-        s_calls.clear();
+        Returning(c.valueOf, c.toString);
         KZRValue in = Obj(c.obj), out = OfKind(KIND_UNSET);
         EXPECT_EQ(F_JS_ToPrimitive(out, in, c.hint), c.code) << c.what;
         EXPECT_EQ(Show(out), c.out) << c.what;
-        EXPECT_EQ(s_calls, c.calls) << c.what;
+        EXPECT_EQ(g_convertCalls, c.calls) << c.what;
         g_fDoExceptionUnwind = false;
     }
     // ToString passes on a failure with its result unset.
-    s_returned[0] = Obj(other);
-    s_returned[1] = Obj(other);
+    Returning(Obj(other), Obj(other));
     int code = -1;
     EXPECT_EQ(ToStringText(Obj(plain), &code), "unset");
     EXPECT_EQ(code, 1);
-    s_returned[1] = Num(0.25);
+    Returning(Obj(other), Num(0.25));
     EXPECT_EQ(ToStringText(Obj(plain), &code), "0.25");
     EXPECT_EQ(code, 0);
-    for (auto& r : s_returned)
-        r = KZRValue();
 }
 
 TEST_F(TypeConversions, TruthAndObjectWrappers)
