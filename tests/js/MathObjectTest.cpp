@@ -1,8 +1,7 @@
 // The Math object of an object-mode game: its functions' special values in one table, the
 // order pow converts its arguments in, read-only properties, and Math.random's private
 // generator, which a game restart reseeds.
-#include "ConversionProbes.h"
-#include "ObjectModeGame.h"
+#include "ConvertibleObjects.h"
 
 #include "core/Errors.h"
 #include "gameloop/Command.h"
@@ -16,7 +15,7 @@ namespace {
 
 constexpr double RANDOM_SCALE = 4.656612875245797e-10;
 
-class MathObject : public ObjectMode {
+class MathObject : public ConvertibleObjects {
 protected:
     KZObjectBase* Math()
     {
@@ -43,6 +42,15 @@ std::string Exact(double d)
     char text[40];
     snprintf(text, sizeof text, "%s%.17g", d == 0.0 && std::signbit(d) ? "-" : "", d);
     return text;
+}
+
+// A valueOf that notes its number N and gives it.
+template <int N>
+void NumberValueOf(RValue& result, CInstance*, CInstance*, int, RValue*)
+{
+    g_convertCalls += std::to_string(N) + " ";
+    FREE_RValue(&result);
+    RV_SetReal(&result, N);
 }
 
 TEST_F(MathObject, FunctionsGiveTheLayersSpecialValues)
@@ -90,10 +98,11 @@ TEST_F(MathObject, FunctionsGiveTheLayersSpecialValues)
 TEST_F(MathObject, ArgumentsConvertInOrderAndAFailureStopsTheFunction)
 {
     LoadObjectMode();
-    const KZRValue two = Obj(WithProbes(NewObject(), ProbeNumber<2>));
-    const KZRValue three = Obj(WithProbes(NewObject(), ProbeNumber<3>));
-    const KZRValue opaque = Obj(WithProbes(NewObject(), ProbeObject));
-    const KZRValue raising = Obj(WithProbes(NewObject(), ProbeRaise));
+    const KZRValue two = Obj(Convertible(nullptr, NumberValueOf<2>));
+    const KZRValue three = Obj(Convertible(nullptr, NumberValueOf<3>));
+    // Both of its methods give objects.
+    const KZRValue opaque = Obj(Convertible());
+    const KZRValue raising = Obj(Convertible(nullptr, RaiseInMethod));
     const struct {
         const char* fn;
         std::vector<KZRValue> args;
@@ -102,22 +111,22 @@ TEST_F(MathObject, ArgumentsConvertInOrderAndAFailureStopsTheFunction)
         const char* error;
     } cases[] = {
         // pow converts its exponent first.
-        {"pow", {two, three}, "32", 8, ""},
-        {"atan2", {two, three}, "23", std::atan2(2.0, 3.0), ""},
-        {"min", {three, two, Num(7)}, "32", 2, ""},
+        {"pow", {two, three}, "3 2 ", 8, ""},
+        {"atan2", {two, three}, "2 3 ", std::atan2(2.0, 3.0), ""},
+        {"min", {three, two, Num(7)}, "3 2 ", 2, ""},
         // A value without a primitive is a TypeError, and nothing after it is converted.
-        {"abs", {opaque}, "oo", NAN, "TypeError: NoMessage"},
-        {"max", {three, opaque, two}, "3oo", NAN, "TypeError: NoMessage"},
+        {"abs", {opaque}, "valueOf toString ", NAN, "TypeError: NoMessage"},
+        {"max", {three, opaque, two}, "3 valueOf toString ", NAN, "TypeError: NoMessage"},
         // An exception from a conversion is passed on as it is.
-        {"pow", {two, raising}, "r", NAN, ""},
+        {"pow", {two, raising}, "raise ", NAN, ""},
     };
     for (const auto& c : cases) {
-        g_probeLog.clear();
+        Returning(opaque, opaque);
         KZErrorCapture errors;
         KZRValue r = Call(c.fn, c.args);
         g_fDoExceptionUnwind = false;
         std::string what = std::string(c.fn) + " #" + std::to_string(&c - cases);
-        EXPECT_EQ(g_probeLog, c.log) << what;
+        EXPECT_EQ(g_convertCalls, c.log) << what;
         EXPECT_EQ(RV_Kind(&r), KIND_NUMBER) << what;
         if (!*c.error) {
             EXPECT_EQ(Exact(r.val), Exact(c.result)) << what;

@@ -1,8 +1,7 @@
 // Number objects of an object-mode game: the radix, fixed, exponential and precision texts with
 // their range errors, the this objects the methods accept, the constructor's shapes and
 // constants, and ToObject of a number.
-#include "ConversionProbes.h"
-#include "ObjectModeGame.h"
+#include "ConvertibleObjects.h"
 
 #include "core/Errors.h"
 #include "js/NumberFormatting.h"
@@ -17,7 +16,7 @@ const char* const FIXED_RANGE = "RangeError: Number.prototype.toFixed fraction d
 const char* const EXPONENTIAL_RANGE = "RangeError: Number.prototype.toExponential fraction digits should be >= 1 and <= 20";
 const char* const PRECISION_RANGE = "RangeError: Number.prototype.toPrecision fraction digits should be > 1 and <= 20";
 
-class NumberObjects : public ObjectMode {
+class NumberObjects : public ConvertibleObjects {
 protected:
     KZObjectBase* Constructor()
     {
@@ -144,31 +143,31 @@ TEST_F(NumberObjects, MethodsCheckTheirThis)
 TEST_F(NumberObjects, ArgumentConversionsAndTheirFailures)
 {
     LoadObjectMode();
-    const KZRValue three = Obj(WithProbes(NewObject(), ProbeNumber<3>));
-    const KZRValue opaque = Obj(WithProbes(NewObject(), ProbeObject));
-    const KZRValue raising = Obj(WithProbes(NewObject(), ProbeRaise));
+    const KZRValue convertible = Obj(Convertible());
+    const KZRValue raising = Obj(Convertible(nullptr, RaiseInMethod));
     const struct {
         const char* method;
-        KZRValue arg;
-        const char* log;
+        KZRValue arg, valueOf;
+        const char* calls;
         std::string expected;
     } cases[] = {
-        {"toString", three, "3", "12"},
+        {"toString", convertible, Num(3), "valueOf ", "12"},
         // A failed conversion reads as 0; a pending exception is passed on, the result untouched.
-        {"toString", opaque, "oo", RADIX_RANGE},
-        {"toFixed", opaque, "oo", "5"},
-        {"toFixed", raising, "r", "undefined:0"},
-        {"toPrecision", raising, "r", "undefined:0"},
+        {"toString", convertible, convertible, "valueOf toString ", RADIX_RANGE},
+        {"toFixed", convertible, convertible, "valueOf toString ", "5"},
+        {"toFixed", raising, Num(0), "raise ", "undefined:0"},
+        {"toPrecision", raising, Num(0), "raise ", "undefined:0"},
     };
     for (const auto& c : cases) {
-        g_probeLog.clear();
+        Returning(c.valueOf, convertible);
         EXPECT_EQ(Method(Wrap(5), c.method, {c.arg}), c.expected) << c.method << " #" << (&c - cases);
-        EXPECT_EQ(g_probeLog, c.log) << c.method << " #" << (&c - cases);
+        EXPECT_EQ(g_convertCalls, c.calls) << c.method << " #" << (&c - cases);
         g_fDoExceptionUnwind = false;
     }
+    Returning(convertible, convertible);
     // Number called on a value without a primitive raises; constructed, it wraps 0.
     KZObjectBase* ctor = Constructor();
-    KZRValue arg = opaque, called;
+    KZRValue arg = convertible, called;
     {
         KZErrorCapture errors;
         Call_KZObjectBase(ctor, &called, ctor, 1, &arg);
