@@ -16,6 +16,7 @@
 #include "gameloop/CommandLine.h"
 #include "gameloop/Instance.h"
 #include "gameloop/Run.h"
+#include "js/MathRandom.h"
 #include "platform/IO.h"
 #include "platform/Shell.h"
 #include "render/Graphics.h"
@@ -44,8 +45,6 @@ int64_t g_ProfileCodeTime = 0;
 
 namespace {
 
-// The C library generator's seed after a restart.
-constexpr unsigned RESTART_SEED = 2101988;
 constexpr int64_t ONE_SECOND = 1000000;
 // The part of a wait spent spinning rather than sleeping.
 constexpr int64_t SPIN_MARGIN = 1000;
@@ -111,7 +110,8 @@ bool ActOnNewRoom()
         Run_EndGame();
         GamePadRestart();
         StartGame();
-        srand(RESTART_SEED);
+        // Math.random's sequence starts again from the fixed seed.
+        JS_Math_SeedRandom(JS_MATH_RANDOM_SEED);
         return true;
     default:
         // NOTE: only an existing room can be entered; any other code ends the run, as an

@@ -42,6 +42,7 @@
 #include "gameloop/TimeLine.h"
 #include "gameplay/MotionGrid.h"
 #include "gameplay/Path.h"
+#include "js/MathRandom.h"
 #include "particles/Particles.h"
 #include "physics/PhysicsFixture.h"
 #include "platform/HttpRequest.h"
@@ -78,7 +79,6 @@ bool g_ReStart = false;
 
 namespace {
 
-constexpr unsigned SPLASH_SEED = 2101988;
 constexpr int SPLASH_FRAMES = 50;
 
 void FreeRestart()
@@ -205,7 +205,8 @@ void DrawSplash()
 
 bool DoTheWork()
 {
-    srand(SPLASH_SEED);
+    // Math.random's sequence starts again from the fixed seed.
+    JS_Math_SeedRandom(JS_MATH_RANDOM_SEED);
     if (!RunnerLoadWad()) {
         dbg_csol->Output("Failed to load the game\n");
         return false;

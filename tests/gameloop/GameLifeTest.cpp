@@ -16,6 +16,7 @@
 #include "gameloop/Instance.h"
 #include "gameloop/SaveGame.h"
 #include "gameloop/StartUp.h"
+#include "js/MathRandom.h"
 #include "platform/AppDelegate.h"
 #include "platform/Shell.h"
 
@@ -215,7 +216,7 @@ TEST_F(GameLife, ARoomChangeAskedForWhileTheFirstRoomStartsIsFollowedOnce)
     EXPECT_EQ(New_Room, 0) << "the second request waits for the end of the frame";
 }
 
-TEST_F(GameLife, ARestartStartsAgainReseedsTheCLibraryOnlyAndCarriesNothing)
+TEST_F(GameLife, ARestartStartsAgainReseedsMathRandomOnlyAndCarriesNothing)
 {
     Load(R"({"header": {"projectName": "Life"},
         "objects": [)" + LoggingObject("obj_a", {{"create", 0}, {"step", 0}, {"other", 3}, {"other", 5}}) + ", " +
@@ -227,7 +228,7 @@ TEST_F(GameLife, ARestartStartsAgainReseedsTheCLibraryOnlyAndCarriesNothing)
     };
     Begin();
     EXPECT_EQ(RoomsLog_Take(), "obj_a create 100001; obj_p create 100002");
-    srand(7);
+    JS_Math_SeedRandom(7);
     uint32_t well[16];
     memcpy(well, state, sizeof well);
     const int index = g_RndIndex;
@@ -237,9 +238,9 @@ TEST_F(GameLife, ARestartStartsAgainReseedsTheCLibraryOnlyAndCarriesNothing)
     EXPECT_EQ(RoomsLog_Take(), "obj_a step 100001; obj_a room_end 100001; obj_a game_end 100001; "
                                "obj_a create 100001; obj_p create 100002");
     EXPECT_EQ(Run_Room->m_Active.m_Count, 2);
-    const int afterRestart = rand();
-    srand(2101988);
-    EXPECT_EQ(afterRestart, rand());
+    const int32_t afterRestart = JS_Math_NextRandom();
+    JS_Math_SeedRandom(2101988);
+    EXPECT_EQ(afterRestart, JS_Math_NextRandom());
     EXPECT_EQ(memcmp(well, state, sizeof well), 0);
     EXPECT_EQ(index, g_RndIndex);
 }
