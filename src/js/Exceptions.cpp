@@ -11,9 +11,7 @@
 
 #include "core/ArgReaders.h"
 #include "core/Errors.h"
-#include "js/Calls.h"
 #include "js/ErrorObjects.h"
-#include "js/ObjectModel.h"
 #include "js/TypeConversions.h"
 #include "vm/VMHandlers.h"
 
@@ -64,16 +62,7 @@ void ReportUncaught()
     const char* shown = "";
     if (!s_reporting) {
         s_reporting = true;
-        int code = F_JS_ToString(text, copy);
-        // TODO: drop once ToString converts objects through their toString.
-        if (code == 1 && (copy.kind & KIND_MASK) == KIND_OBJECT && copy.pObj) {
-            RValue fn;
-            RV_Clear(&fn);
-            JS_GetProperty(copy.pObj, &fn, "toString");
-            code = Call_RValue(copy.pObj, &text, &fn, 0, nullptr) == 0 ? 0 : 1;
-            FREE_RValue(&fn);
-        }
-        if (code == 0 && (text.kind & KIND_MASK) == KIND_STRING && RV_Text(&text))
+        if (F_JS_ToString(text, copy) == 0 && (text.kind & KIND_MASK) == KIND_STRING && RV_Text(&text))
             shown = RV_Text(&text);
         s_reporting = false;
     } else if ((copy.kind & KIND_MASK) == KIND_STRING && RV_Text(&copy)) {
