@@ -108,7 +108,9 @@ void UnwindExceptionStack()
             at = rec->stackStart >= 0 ? FromEnd(exec, rec->stackStart) : nullptr;
         }
     }
+    // The report finishes the exception: a later finally block must not carry it on.
     g_fDoExceptionUnwind = false;
+    g_fThrownExceptionUnwinding = false;
     ReportUncaught();
 }
 

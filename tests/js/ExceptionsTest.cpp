@@ -166,8 +166,11 @@ TEST_F(Exceptions, AThrowInAComparatorResumesTheCallingScriptAtItsCatch)
     s_comparator = cases[0].comparator;
     Run(0);
     F_JSThrow(ignored, nullptr, nullptr, 1, &other);
-    F_JSFinishCatch(ignored, nullptr, nullptr, 0, nullptr);
     EXPECT_EQ(Global(0), "'boom':0");
+    // The uncaught report finished that exception: a finally block has nothing to carry on.
+    EXPECT_FALSE(g_fThrownExceptionUnwinding);
+    F_JSFinishFinally(ignored, nullptr, nullptr, 0, nullptr);
+    EXPECT_EQ(errors.Count(), 1);
 }
 
 // Each block records in globals 0 to 3 what ran; the tables say what must have.
@@ -246,7 +249,7 @@ TEST_F(Exceptions, TryRecordsCatchInnermostFirstAndFinallyCarriesOn)
         EXPECT_STREQ(errors.Text(), c.error) << c.what;
         EXPECT_LE(errors.Count(), 1) << c.what;
         EXPECT_FALSE(g_fDoExceptionUnwind) << c.what;
-        F_JSFinishCatch(undefined, nullptr, nullptr, 0, nullptr);
+        EXPECT_FALSE(g_fThrownExceptionUnwinding) << c.what;
     }
 }
 
