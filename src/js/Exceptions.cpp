@@ -38,11 +38,15 @@ bool RecordInBlock(const VMExec* exec, const uint8_t* at)
     return at && at >= exec->pStack && at + sizeof(SVMFrameRecord) <= exec->pStack + exec->stackSize;
 }
 
-// The frame record of the running frame's current call level; null outside the interpreter.
-SVMFrameRecord* CurrentLevel()
+// The frame record of the running frame's current call level when the interpreter itself
+// made this call (args is the array it handed over); null otherwise. Natively compiled code
+// has no call level: its try helpers record nothing, even inside an interpreter frame.
+SVMFrameRecord* CallingLevel(RValue* args)
 {
     VMExec* exec = g_pCurrentExec;
-    return exec && RecordInBlock(exec, exec->pStackStart) ? (SVMFrameRecord*)(void*)exec->pStackStart : nullptr;
+    if (!exec || !args || args != exec->pCallArgs || !RecordInBlock(exec, exec->pStackStart))
+        return nullptr;
+    return (SVMFrameRecord*)(void*)exec->pStackStart;
 }
 
 // A position of a try record: -1, or a 4-byte-aligned offset inside the running code.
@@ -151,7 +155,7 @@ void F_JSThrow(RValue&, CInstance*, CInstance*, int argc, RValue* args)
 
 void F_JSTryHook(RValue&, CInstance*, CInstance*, int argc, RValue* args)
 {
-    SVMFrameRecord* rec = CurrentLevel();
+    SVMFrameRecord* rec = CallingLevel(args);
     if (!rec)
         return;
     VMExec* exec = g_pCurrentExec;
@@ -160,13 +164,13 @@ void F_JSTryHook(RValue&, CInstance*, CInstance*, int argc, RValue* args)
     t->catchPos = CodePosition(exec, argc, args, 0);
     t->finallyPos = CodePosition(exec, argc, args, 1);
     uint8_t* base = exec->pCallBase;
-    t->stackBase = base && base >= exec->pStack && base <= exec->pStackStart ? exec->pStack + exec->stackSize - base : -1;
+    t->stackBase = base >= exec->pStack && base <= exec->pStackStart ? exec->pStack + exec->stackSize - base : -1;
     rec->pTry = t;
 }
 
-void F_JSTryUnHook(RValue&, CInstance*, CInstance*, int, RValue*)
+void F_JSTryUnHook(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
-    SVMFrameRecord* rec = CurrentLevel();
+    SVMFrameRecord* rec = CallingLevel(args);
     auto* t = rec ? static_cast<SJSTryRecord*>(rec->pTry) : nullptr;
     if (!t)
         return;

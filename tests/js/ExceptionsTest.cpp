@@ -22,6 +22,7 @@ const char* const kFinishCatch = "abs";
 const char* const kFinishFinally = "sign";
 const char* const kCallsComparator = "sqrt";
 const char* const kThrowsTypeError = "exp";
+const char* const kNativeTry = "ln";
 
 KZObjectBase* s_comparator = nullptr;
 int s_code = -1;
@@ -40,6 +41,14 @@ void ThrowingComparator(RValue&, CInstance*, CInstance*, int, RValue*)
 }
 
 void ThrowsTypeError(RValue&, CInstance*, CInstance*, int, RValue*) { JSThrowTypeError("NoMessage"); }
+
+// Natively compiled code inside a frame sets a try record of its own (catch at s_nativeCatch).
+int s_nativeCatch = -1;
+void NativeTry(RValue& result, CInstance*, CInstance*, int, RValue*)
+{
+    KZRValue positions[2] = {Num(s_nativeCatch), Num(-1)};
+    F_JSTryHook(result, nullptr, nullptr, 2, positions);
+}
 
 // pushi.e v as a patched word.
 uint32_t PushWord(int v) { return bc::Word(4, 15, 0, v, false); }
@@ -99,6 +108,7 @@ protected:
         Function_Replace(kFinishFinally, F_JSFinishFinally);
         Function_Replace(kCallsComparator, CallsComparator);
         Function_Replace(kThrowsTypeError, ThrowsTypeError);
+        Function_Replace(kNativeTry, NativeTry);
     }
     static std::string Global(int k)
     {
@@ -225,6 +235,14 @@ TEST_F(Exceptions, TryRecordsCatchInnermostFirstAndFinallyCarriesOn)
         a.Handlers(hook, -1, fin);
         blocks.push_back(a);
     }
+    {
+        // Native code has no call level: its try record is not kept, and the throw is uncaught.
+        CTryAsm a;
+        a.Helper(kNativeTry).Helper(kThrowsTypeError).Num(4).SetGlobal(0).Exit();
+        s_nativeCatch = a.Here() * 4;
+        a.Drop().Num(1).SetGlobal(1).Exit();
+        blocks.push_back(a);
+    }
     LoadWith(blocks);
     const char* uncaught = "Unable to find a handler for exception TypeError: NoMessage";
     const struct {
@@ -236,6 +254,7 @@ TEST_F(Exceptions, TryRecordsCatchInnermostFirstAndFinallyCarriesOn)
         {"innermost first", {"1:0", "2:0", "3:0", "undefined:0"}, ""},
         {"a record without blocks", {"4:0", "undefined:0", "undefined:0", "undefined:0"}, uncaught},
         {"finally without a catch", {"undefined:0", "1:0", "2:0", "undefined:0"}, uncaught},
+        {"a try record of native code", {"4:0", "undefined:0", "undefined:0", "undefined:0"}, uncaught},
     };
     for (int n = 0; n < (int)std::size(cases); ++n) {
         const auto& c = cases[n];
