@@ -4,6 +4,7 @@
 
 #include "js/ErrorObjects.h"
 
+#include "core/GameFlags.h"
 #include "core/ObjectBase.h"
 #include "core/VariableNames.h"
 #include "js/Exceptions.h"
@@ -168,7 +169,7 @@ void JS_ThrowNativeError(const char* kind, KZObjectBase* prototype, const char* 
     RV_Clear(&text);
     RV_Clear(&error);
     RV_Clear(&ignored);
-    if (!prototype) {
+    if (!g_fJSGarbageCollection || !prototype) {
         std::string shown = std::string(kind) + ": " + (message ? message : "");
         KZCreateString(&text, shown.c_str());
         F_JSThrow(ignored, nullptr, nullptr, 1, &text);

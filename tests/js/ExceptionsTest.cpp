@@ -368,4 +368,15 @@ TEST_F(Exceptions, ErrorToStringJoinsNameAndMessage)
     EXPECT_STREQ(errors.Text(), "50% done");
 }
 
+// Without object mode there are no error objects: the exception is the kind and message text.
+TEST_F(Exceptions, OutsideObjectModeTheExceptionIsItsText)
+{
+    Load(ObjectModeGame({CAsm().Exit()}, {}, {}, true));
+    ASSERT_FALSE(g_fJSGarbageCollection);
+    KZErrorCapture errors;
+    JSThrowRangeError("out of range");
+    EXPECT_STREQ(errors.Text(), "Unable to find a handler for exception RangeError: out of range");
+    EXPECT_STREQ(RV_Text(&g_exceptionVar), "RangeError: out of range");
+}
+
 } // namespace
