@@ -62,7 +62,7 @@ void NativeErrorCall(const char* kind, KZObjectBase* prototype, RValue& out, CIn
     if (argc > 0 && args) {
         if (IsKind(args[0], KIND_STRING)) {
             message = RV_Text(&args[0]) ? RV_Text(&args[0]) : "";
-        } else if (!IsKind(args[0], KIND_UNDEFINED)) {
+        } else if (!IsKind(args[0], KIND_UNDEFINED) && !IsKind(args[0], KIND_UNSET)) {
             int code = TextOf(args[0], message);
             if (code == 1)
                 JSThrowTypeError("NoMessage");
