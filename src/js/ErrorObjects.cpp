@@ -4,6 +4,7 @@
 
 #include "js/ErrorObjects.h"
 
+#include "core/GameFlags.h"
 #include "core/ObjectBase.h"
 #include "core/VariableNames.h"
 #include "js/Exceptions.h"
@@ -61,7 +62,7 @@ void NativeErrorCall(const char* kind, KZObjectBase* prototype, RValue& out, CIn
     if (argc > 0 && args) {
         if (IsKind(args[0], KIND_STRING)) {
             message = RV_Text(&args[0]) ? RV_Text(&args[0]) : "";
-        } else if (!IsKind(args[0], KIND_UNDEFINED)) {
+        } else if (!IsKind(args[0], KIND_UNDEFINED) && !IsKind(args[0], KIND_UNSET)) {
             int code = TextOf(args[0], message);
             if (code == 1)
                 JSThrowTypeError("NoMessage");
@@ -168,7 +169,7 @@ void JS_ThrowNativeError(const char* kind, KZObjectBase* prototype, const char* 
     RV_Clear(&text);
     RV_Clear(&error);
     RV_Clear(&ignored);
-    if (!prototype) {
+    if (!g_fJSGarbageCollection || !prototype) {
         std::string shown = std::string(kind) + ": " + (message ? message : "");
         KZCreateString(&text, shown.c_str());
         F_JSThrow(ignored, nullptr, nullptr, 1, &text);

@@ -19,7 +19,7 @@ extern KZObjectBase* JS_Standard_Builtin_TypeError_Prototype;
 extern KZObjectBase* JS_Standard_Builtin_URIError_Prototype;
 
 // out becomes a new error object of the kind: "name" the kind, "message" the text of args[0]
-// (a string as it is, undefined or no argument empty, anything else through ToString).
+// (a string as it is, undefined, unset or no argument empty, anything else through ToString).
 void NativeErrorCall(const char* kind, KZObjectBase* prototype, RValue& out, CInstance* self, CInstance* other, int argc,
                      RValue* args);
 // The call and construct routines of the seven kinds.

@@ -11,9 +11,7 @@
 
 #include "core/ArgReaders.h"
 #include "core/Errors.h"
-#include "js/Calls.h"
 #include "js/ErrorObjects.h"
-#include "js/ObjectModel.h"
 #include "js/TypeConversions.h"
 #include "vm/VMHandlers.h"
 
@@ -40,11 +38,15 @@ bool RecordInBlock(const VMExec* exec, const uint8_t* at)
     return at && at >= exec->pStack && at + sizeof(SVMFrameRecord) <= exec->pStack + exec->stackSize;
 }
 
-// The frame record of the running frame's current call level; null outside the interpreter.
-SVMFrameRecord* CurrentLevel()
+// The frame record of the running frame's current call level when the interpreter itself
+// made this call (args is the array it handed over); null otherwise. Natively compiled code
+// has no call level: its try helpers record nothing, even inside an interpreter frame.
+SVMFrameRecord* CallingLevel(RValue* args)
 {
     VMExec* exec = g_pCurrentExec;
-    return exec && RecordInBlock(exec, exec->pStackStart) ? (SVMFrameRecord*)(void*)exec->pStackStart : nullptr;
+    if (!exec || !args || args != exec->pCallArgs || !RecordInBlock(exec, exec->pStackStart))
+        return nullptr;
+    return (SVMFrameRecord*)(void*)exec->pStackStart;
 }
 
 // A position of a try record: -1, or a 4-byte-aligned offset inside the running code.
@@ -64,16 +66,7 @@ void ReportUncaught()
     const char* shown = "";
     if (!s_reporting) {
         s_reporting = true;
-        int code = F_JS_ToString(text, copy);
-        // TODO: drop once ToString converts objects through their toString.
-        if (code == 1 && (copy.kind & KIND_MASK) == KIND_OBJECT && copy.pObj) {
-            RValue fn;
-            RV_Clear(&fn);
-            JS_GetProperty(copy.pObj, &fn, "toString");
-            code = Call_RValue(copy.pObj, &text, &fn, 0, nullptr) == 0 ? 0 : 1;
-            FREE_RValue(&fn);
-        }
-        if (code == 0 && (text.kind & KIND_MASK) == KIND_STRING && RV_Text(&text))
+        if (F_JS_ToString(text, copy) == 0 && (text.kind & KIND_MASK) == KIND_STRING && RV_Text(&text))
             shown = RV_Text(&text);
         s_reporting = false;
     } else if ((copy.kind & KIND_MASK) == KIND_STRING && RV_Text(&copy)) {
@@ -119,7 +112,9 @@ void UnwindExceptionStack()
             at = rec->stackStart >= 0 ? FromEnd(exec, rec->stackStart) : nullptr;
         }
     }
+    // The report finishes the exception: a later finally block must not carry it on.
     g_fDoExceptionUnwind = false;
+    g_fThrownExceptionUnwinding = false;
     ReportUncaught();
 }
 
@@ -160,7 +155,7 @@ void F_JSThrow(RValue&, CInstance*, CInstance*, int argc, RValue* args)
 
 void F_JSTryHook(RValue&, CInstance*, CInstance*, int argc, RValue* args)
 {
-    SVMFrameRecord* rec = CurrentLevel();
+    SVMFrameRecord* rec = CallingLevel(args);
     if (!rec)
         return;
     VMExec* exec = g_pCurrentExec;
@@ -169,13 +164,13 @@ void F_JSTryHook(RValue&, CInstance*, CInstance*, int argc, RValue* args)
     t->catchPos = CodePosition(exec, argc, args, 0);
     t->finallyPos = CodePosition(exec, argc, args, 1);
     uint8_t* base = exec->pCallBase;
-    t->stackBase = base && base >= exec->pStack && base <= exec->pStackStart ? exec->pStack + exec->stackSize - base : -1;
+    t->stackBase = base >= exec->pStack && base <= exec->pStackStart ? exec->pStack + exec->stackSize - base : -1;
     rec->pTry = t;
 }
 
-void F_JSTryUnHook(RValue&, CInstance*, CInstance*, int, RValue*)
+void F_JSTryUnHook(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
-    SVMFrameRecord* rec = CurrentLevel();
+    SVMFrameRecord* rec = CallingLevel(args);
     auto* t = rec ? static_cast<SJSTryRecord*>(rec->pTry) : nullptr;
     if (!t)
         return;

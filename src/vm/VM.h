@@ -38,6 +38,7 @@ struct VMExec {
     PFN_VMInstruction* pHandlers;
     int32_t* pIndexTable;
     uint8_t* pCallBase;   // during a built-in call: the stack position below its arguments
+    RValue* pCallArgs;    // during a built-in call: the argument array it was handed
     bool hasResult;       // a return of the outermost block left its value on top
     bool stopped;         // an error ended the run
 };

@@ -140,8 +140,10 @@ uint8_t* CallBuiltin(int f, int argc, uint8_t* sp, VMExec* exec)
     RV_SetReal(&result, 0.0);
     RFunction* outer = g_pFunction;
     g_pFunction = r;
-    // A try hook records where the statement's stack began: below the call's arguments.
+    // A try hook records where the statement's stack began: below the call's arguments. The
+    // argument array tells the try helpers that this run called them, not native code.
     exec->pCallBase = sp + sizeof(RValue) * (size_t)argc;
+    exec->pCallArgs = args.Values();
     {
         SKZStackTrace trace(r->name, -1);
         if (r->function)
@@ -151,6 +153,7 @@ uint8_t* CallBuiltin(int f, int argc, uint8_t* sp, VMExec* exec)
     g_pFunction = outer;
     g_pCurrentExec = exec;
     exec->pCallBase = nullptr;
+    exec->pCallArgs = nullptr;
     if (g_bProfile)
         g_Profiler.Pop();
     if (g_fDoExceptionUnwind) {

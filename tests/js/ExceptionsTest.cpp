@@ -22,6 +22,7 @@ const char* const kFinishCatch = "abs";
 const char* const kFinishFinally = "sign";
 const char* const kCallsComparator = "sqrt";
 const char* const kThrowsTypeError = "exp";
+const char* const kNativeTry = "ln";
 
 KZObjectBase* s_comparator = nullptr;
 int s_code = -1;
@@ -40,6 +41,14 @@ void ThrowingComparator(RValue&, CInstance*, CInstance*, int, RValue*)
 }
 
 void ThrowsTypeError(RValue&, CInstance*, CInstance*, int, RValue*) { JSThrowTypeError("NoMessage"); }
+
+// Natively compiled code inside a frame sets a try record of its own (catch at s_nativeCatch).
+int s_nativeCatch = -1;
+void NativeTry(RValue& result, CInstance*, CInstance*, int, RValue*)
+{
+    KZRValue positions[2] = {Num(s_nativeCatch), Num(-1)};
+    F_JSTryHook(result, nullptr, nullptr, 2, positions);
+}
 
 // pushi.e v as a patched word.
 uint32_t PushWord(int v) { return bc::Word(4, 15, 0, v, false); }
@@ -99,6 +108,7 @@ protected:
         Function_Replace(kFinishFinally, F_JSFinishFinally);
         Function_Replace(kCallsComparator, CallsComparator);
         Function_Replace(kThrowsTypeError, ThrowsTypeError);
+        Function_Replace(kNativeTry, NativeTry);
     }
     static std::string Global(int k)
     {
@@ -166,8 +176,11 @@ TEST_F(Exceptions, AThrowInAComparatorResumesTheCallingScriptAtItsCatch)
     s_comparator = cases[0].comparator;
     Run(0);
     F_JSThrow(ignored, nullptr, nullptr, 1, &other);
-    F_JSFinishCatch(ignored, nullptr, nullptr, 0, nullptr);
     EXPECT_EQ(Global(0), "'boom':0");
+    // The uncaught report finished that exception: a finally block has nothing to carry on.
+    EXPECT_FALSE(g_fThrownExceptionUnwinding);
+    F_JSFinishFinally(ignored, nullptr, nullptr, 0, nullptr);
+    EXPECT_EQ(errors.Count(), 1);
 }
 
 // Each block records in globals 0 to 3 what ran; the tables say what must have.
@@ -222,6 +235,14 @@ TEST_F(Exceptions, TryRecordsCatchInnermostFirstAndFinallyCarriesOn)
         a.Handlers(hook, -1, fin);
         blocks.push_back(a);
     }
+    {
+        // Native code has no call level: its try record is not kept, and the throw is uncaught.
+        CTryAsm a;
+        a.Helper(kNativeTry).Helper(kThrowsTypeError).Num(4).SetGlobal(0).Exit();
+        s_nativeCatch = a.Here() * 4;
+        a.Drop().Num(1).SetGlobal(1).Exit();
+        blocks.push_back(a);
+    }
     LoadWith(blocks);
     const char* uncaught = "Unable to find a handler for exception TypeError: NoMessage";
     const struct {
@@ -233,6 +254,7 @@ TEST_F(Exceptions, TryRecordsCatchInnermostFirstAndFinallyCarriesOn)
         {"innermost first", {"1:0", "2:0", "3:0", "undefined:0"}, ""},
         {"a record without blocks", {"4:0", "undefined:0", "undefined:0", "undefined:0"}, uncaught},
         {"finally without a catch", {"undefined:0", "1:0", "2:0", "undefined:0"}, uncaught},
+        {"a try record of native code", {"4:0", "undefined:0", "undefined:0", "undefined:0"}, uncaught},
     };
     for (int n = 0; n < (int)std::size(cases); ++n) {
         const auto& c = cases[n];
@@ -246,7 +268,7 @@ TEST_F(Exceptions, TryRecordsCatchInnermostFirstAndFinallyCarriesOn)
         EXPECT_STREQ(errors.Text(), c.error) << c.what;
         EXPECT_LE(errors.Count(), 1) << c.what;
         EXPECT_FALSE(g_fDoExceptionUnwind) << c.what;
-        F_JSFinishCatch(undefined, nullptr, nullptr, 0, nullptr);
+        EXPECT_FALSE(g_fThrownExceptionUnwinding) << c.what;
     }
 }
 
@@ -344,6 +366,17 @@ TEST_F(Exceptions, ErrorToStringJoinsNameAndMessage)
     KZRValue percent = Str("50% done");
     F_JSError(text, nullptr, nullptr, 1, &percent);
     EXPECT_STREQ(errors.Text(), "50% done");
+}
+
+// Without object mode there are no error objects: the exception is the kind and message text.
+TEST_F(Exceptions, OutsideObjectModeTheExceptionIsItsText)
+{
+    Load(ObjectModeGame({CAsm().Exit()}, {}, {}, true));
+    ASSERT_FALSE(g_fJSGarbageCollection);
+    KZErrorCapture errors;
+    JSThrowRangeError("out of range");
+    EXPECT_STREQ(errors.Text(), "Unable to find a handler for exception RangeError: out of range");
+    EXPECT_STREQ(RV_Text(&g_exceptionVar), "RangeError: out of range");
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // while the loop runs, and the debugger's walk.
 #include "ObjectModeGame.h"
 
+#include "../vm/DebugClient.h"
+#include "containers/Buffer.h"
 #include "core/Errors.h"
 
 #include <algorithm>
@@ -11,6 +13,13 @@
 namespace {
 
 void Native(RValue&, CInstance*, CInstance*, int, RValue*) {}
+
+int s_getterCalls = 0;
+void CountingGetter(RValue& result, CInstance*, CInstance*, int, RValue*)
+{
+    ++s_getterCalls;
+    RV_SetReal(&result, 1);
+}
 
 class PropertyEnumeration : public ObjectMode {
 protected:
@@ -129,23 +138,35 @@ TEST_F(PropertyEnumeration, RemovalDuringTheLoopSkipsTheRemoved)
     EXPECT_EQ(ForIn(Obj(o)), "");
 }
 
-TEST_F(PropertyEnumeration, TheDebuggersWalkListsInternalNamesOfTheObjectOnly)
+// The debugger's dump of an object: every own name with its stored value, internal names
+// included, nothing inherited, and no getter run.
+TEST_F(PropertyEnumeration, TheDebuggersDumpListsTheObjectsOwnNamesAsStored)
 {
     KZObjectBase* proto = NewObject();
     Put(proto, "inherited", Num(1));
     KZObjectBase* o = NewObject();
     o->Add("[[Prototype]]", proto, 0);
     o->Add("quiet", 1.0, 0);
-    KZObject_PropertyNameIterator it(o, 0);
-    it.m_internalNames = true;
+    o->Add("acc", JS_SetupProperty(CountingGetter, Native), ERV_Enumerable);
+    s_getterCalls = 0;
+    Buffer_Standard out(64, eBuffer_Format_Grow, 1);
+    VM::GetObjectBaseVariables(&out, o, true);
+    ReplyReader r(std::string((const char*)out.m_pData, (size_t)out.m_Position));
     std::vector<std::string> names;
-    KZRValue name;
-    while (it.Next(&name))
-        names.push_back(RV_Text(&name));
+    for (uint32_t n = r.U32(); n > 0; --n) {
+        names.push_back(r.String());
+        ReplyReader::Value v = r.ReadValue();
+        if (names.back() == "quiet")
+            EXPECT_EQ(v.number, 1.0);
+        if (names.back() == "acc")
+            EXPECT_EQ(v.kind, (uint32_t)KIND_OBJECT);
+    }
+    EXPECT_TRUE(r.AtEnd());
     std::sort(names.begin(), names.end());
-    const std::vector<std::string> expected = {"[[Class]]", "[[DefineOwnProperty]]", "[[Delete]]", "[[Extensible]]",
-                                               "[[GetOwnProperty]]", "[[Prototype]]", "quiet"};
+    const std::vector<std::string> expected = {"[[Class]]",      "[[DefineOwnProperty]]", "[[Delete]]", "[[Extensible]]",
+                                               "[[GetOwnProperty]]", "[[Prototype]]",     "acc",        "quiet"};
     EXPECT_EQ(names, expected);
+    EXPECT_EQ(s_getterCalls, 0);
     // A loop's step or end given anything but its iterator is the stack-imbalance error.
     KZErrorCapture errors;
     KZRValue five(5), result(1.0);
