@@ -8,6 +8,8 @@
 #include "js/CompiledCodeHelpers.h"
 #include "js/DateObjects.h"
 #include "js/Exceptions.h"
+#include "js/FunctionPrototype.h"
+#include "js/GlobalFunctions.h"
 #include "js/GlobalObject.h"
 #include "js/JsonObject.h"
 #include "js/MathObject.h"
