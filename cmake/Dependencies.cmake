@@ -2,8 +2,10 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
-# Unicode case mapping of the string functions.
+# Unicode case mapping of the string functions and the white space of number texts.
 pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
+# Shortest round-trip digits of the object layer's number-to-text conversion.
+pkg_check_modules(DOUBLECONV REQUIRED IMPORTED_TARGET double-conversion)
 # JSON parsing and trees of json_decode, json_encode and the secure map files.
 pkg_check_modules(JSONC REQUIRED IMPORTED_TARGET json-c)
 # Zip archives extracted by the instance commands.
@@ -42,6 +44,6 @@ pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 pkg_check_modules(VORBISIDEC REQUIRED IMPORTED_TARGET vorbisidec ogg)
 
 add_library(runner_deps INTERFACE)
-target_link_libraries(runner_deps INTERFACE Threads::Threads ZLIB::ZLIB PkgConfig::UTF8PROC PkgConfig::JSONC PkgConfig::LIBZIP PkgConfig::SDL2
+target_link_libraries(runner_deps INTERFACE Threads::Threads ZLIB::ZLIB PkgConfig::UTF8PROC PkgConfig::DOUBLECONV PkgConfig::JSONC PkgConfig::LIBZIP PkgConfig::SDL2
   PkgConfig::LIBPNG JPEG::JPEG GIF::GIF Freetype::Freetype PkgConfig::LIBCURL box2d::box2d
   PkgConfig::MPG123 PkgConfig::VORBISIDEC OpenSSL::Crypto freealut_static ${CMAKE_DL_LIBS} m)

@@ -20,11 +20,12 @@ void TypeError(const RValue* args, int i, const char* expecting)
     KZError("%s argument %d incorrect type (%s) expecting a %s", FunctionName(), i + 1, KindName(&args[i]), expecting);
 }
 
-// The ToNumber conversion of a string or object argument, as a number.
+// The ToNumber conversion of a string or object argument, as a number; NaN when an object
+// gives no primitive value or its conversion raised an exception.
 double JSNumber(const RValue& v)
 {
     RValue n;
-    RV_Clear(&n);
+    RV_SetReal(&n, NAN);
     F_JS_ToNumber(n, v);
     double d = REAL_RValue(&n);
     FREE_RValue(&n);

@@ -222,8 +222,11 @@ void KZObjectBase::Free(KZObjectBase* obj)
         for (int32_t i = 0; i < obj->m_numSlots; ++i)
             FREE_RValue(&obj->m_slots[i]);
     obj->FreeVars();
-    if (obj->m_pProperties)
+    if (obj->m_pProperties) {
         obj->m_pProperties->Clear();
+        // A walk left unfinished (a loop ended by an exception) does not outlive the object.
+        obj->m_pProperties->EndAllWalks();
+    }
     obj->m_pNextFree = ms_pFreeList;
     ms_pFreeList = obj;
     obj->m_pScopeNext = nullptr;

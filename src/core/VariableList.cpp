@@ -46,6 +46,23 @@ RVariable* PooledEntry(Key key)
     return new (e) RVariable(key);
 }
 
+// An entry leaving list: to the pool, or, while a walk over the list runs, released and
+// marked but kept (its next link intact) until the last walk ends.
+void Retire(CVariableList* list, RVariable* e)
+{
+    if (!e)
+        return;
+    if (list->m_walks <= 0) {
+        CVariableList::Free(e);
+        return;
+    }
+    FREE_RValue(&e->m_key);
+    FREE_RValue(&e->m_value);
+    e->m_removed = true;
+    e->m_pNextFree = list->m_pRetired;
+    list->m_pRetired = e;
+}
+
 bool IsIdKey(const RVariable* e) { return (e->m_key.kind & KIND_MASK) == KIND_INT32; }
 
 const char* EntryName(const RVariable* e)
@@ -180,7 +197,11 @@ CVariableList::CVariableList() : m_count(0)
         b = nullptr;
 }
 
-CVariableList::~CVariableList() { FreeRange(this); }
+CVariableList::~CVariableList()
+{
+    FreeRange(this);
+    EndAllWalks();
+}
 
 RVariable* CVariableList::Alloc(int id) { return PooledEntry(id); }
 
@@ -283,7 +304,23 @@ void CVariableList::Remove(RVariable* entry)
         *link = entry->m_pNext;
         --m_count;
     }
-    Free(entry);
+    Retire(this, entry);
+}
+
+void CVariableList::EndWalk()
+{
+    if (m_walks > 0 && --m_walks == 0)
+        EndAllWalks();
+}
+
+void CVariableList::EndAllWalks()
+{
+    m_walks = 0;
+    while (RVariable* e = m_pRetired) {
+        m_pRetired = e->m_pNextFree;
+        e->m_removed = false;
+        Free(e);
+    }
 }
 
 void FreeRange(CVariableList* list)
@@ -291,7 +328,7 @@ void FreeRange(CVariableList* list)
     for (RVariable* head : list->m_buckets) {
         while (head) {
             RVariable* next = head->m_pNext;
-            CVariableList::Free(head);
+            Retire(list, head);
             head = next;
         }
     }

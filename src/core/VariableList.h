@@ -16,6 +16,9 @@ struct RVariable {
     RValue m_key;
     RValue m_value;
     int32_t m_hash;
+    // Removed from its list while a walk over the list ran: unlinked, key and value released,
+    // and kept out of the pool (with its next link) until the list's last walk ends.
+    bool m_removed = false;
 
     // An entry keyed by a variable id, value 0.
     explicit RVariable(int id);
@@ -68,8 +71,14 @@ public:
     // Reads variable id (or its element) into out. Absent: 0 and true, or, with the game option
     // option_variableerrors, 12345678.9 and false.
     bool GetVar(int id, int arrayIndex, RValue* out);
-    // Unlinks an entry and returns it to the pool.
+    // Unlinks an entry and returns it to the pool (retires it while a walk runs).
     void Remove(RVariable* entry);
+    // A walk over the entries starts or ends: while one runs, removed entries stay readable
+    // (marked m_removed) so that a walk holding one can step past it.
+    void BeginWalk() { ++m_walks; }
+    void EndWalk();
+    // The owner is gone: no walk over the list goes on; retired entries go to the pool.
+    void EndAllWalks();
     // Every entry back to the pool; buckets empty, count 0.
     void Clear();
     // Clears this list and adds a copy of every entry of other.
@@ -85,12 +94,15 @@ public:
 
     RVariable* m_buckets[BUCKETS];
     int32_t m_count;
+    int32_t m_walks = 0;
+    RVariable* m_pRetired = nullptr; // removed during walks, linked through m_pNextFree
 
     // Head of the pool of free entries.
     static RVariable* ms_freeEntries;
 };
 
-// Every entry of list back to the pool; buckets and count are left as they were.
+// Every entry of list back to the pool (retired while a walk runs); buckets and count are left
+// as they were.
 void FreeRange(CVariableList* list);
 // Copies src into dst the way compiled code copies values, releasing dst's string or array.
 void GetVariable(RValue* dst, const RValue* src);

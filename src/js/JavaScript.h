@@ -7,6 +7,7 @@
 #include "js/Comparisons.h"
 #include "js/CompiledCodeHelpers.h"
 #include "js/DateObjects.h"
+#include "js/ErrorObjects.h"
 #include "js/Exceptions.h"
 #include "js/FunctionPrototype.h"
 #include "js/GlobalFunctions.h"

@@ -1,146 +1,122 @@
-// Type conversions of the JavaScript-style layer.
-// TODO: placeholder for ToNumber, ToObject and ToString: ToNumber follows the usual rules for
-// the value kinds of the core runtime (objects give NaN); ToObject passes objects through and
-// ToString strings.
+// Type conversions of the JavaScript-style layer: ToPrimitive with the objects' [[DefaultValue]],
+// ToBoolean, ToNumber, ToString, ToObject and the integer conversions. Objects convert through
+// their script methods (toString, valueOf), which may run the interpreter again; the engine's
+// own kinds (array, pointer, vectors, accessor, iterator, unset) have no counterpart and each
+// conversion states what it makes of them. ToNumber serves every built-in given a text or an
+// object where it expects a number, in every mode.
 
 #include "js/TypeConversions.h"
 
 #include "core/Errors.h"
 #include "core/ObjectBase.h"
+#include "js/BooleanObjects.h"
+#include "js/Calls.h"
+#include "js/NumberObjects.h"
+#include "js/NumberText.h"
 #include "js/ObjectModel.h"
+#include "js/StringObjects.h"
 
-#include <cctype>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
-// A string as a number: blanks around it are ignored and empty text is 0; "0x" and hex digits
-// only (no sign, no blank), or decimal digits with an optional sign and exponent, or
-// "Infinity" with an optional sign. Anything else is NaN.
-// NOTE: strtod alone would also take hexadecimal after a sign, "inf" and "nan", and strtoull
-// a sign or blanks after "0x" and saturates at 64 bits; those forms are not numbers here.
-double TextToNumber(const char* t)
+// The number a kind of number holds (int64 rounded to the nearest double).
+bool NumberOf(const RValue& v, double* d)
 {
-    if (!t)
-        return 0.0;
-    while (isspace((unsigned char)*t))
-        ++t;
-    const char* end = t + strlen(t);
-    while (end > t && isspace((unsigned char)end[-1]))
-        --end;
-    if (end == t)
-        return 0.0;
-    if (end - t > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
-        double d = 0.0;
-        for (const char* p = t + 2; p < end; ++p) {
-            if (!isxdigit((unsigned char)*p))
-                return NAN;
-            d = d * 16.0 + (isdigit((unsigned char)*p) ? *p - '0' : (tolower((unsigned char)*p) - 'a' + 10));
-        }
-        return d;
+    switch (v.kind & KIND_MASK) {
+    case KIND_NUMBER:
+        *d = v.val;
+        return true;
+    case KIND_INT32:
+        *d = v.v32;
+        return true;
+    case KIND_INT64:
+        *d = (double)v.v64;
+        return true;
+    default:
+        return false;
     }
-    const char* digits = t + (*t == '+' || *t == '-');
-    if (end - digits == 8 && strncmp(digits, "Infinity", 8) == 0)
-        return *t == '-' ? -INFINITY : INFINITY;
-    if (!isdigit((unsigned char)*digits) && *digits != '.')
-        return NAN;
-    if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
-        return NAN;
-    char* stop = nullptr;
-    double d = strtod(t, &stop);
-    return stop == end ? d : NAN;
+}
+
+bool IsObjectValue(const RValue& v) { return (v.kind & KIND_MASK) == KIND_OBJECT && v.pObj; }
+
+// ToNumber of value, then x truncated toward zero to 64 bits as the processor does (a
+// magnitude of 2^63 or more, NaN and the infinities give the smallest int64, zero bits
+// below 2^32). The code of ToNumber.
+int ToInt64Bits(RValue& value, uint64_t* bits)
+{
+    RValue n;
+    RV_Clear(&n);
+    const int code = F_JS_ToNumber(n, value);
+    if (code != 0)
+        return code;
+    const double x = n.val;
+    if (x != x || std::isinf(x) || x == 0.0)
+        *bits = 0;
+    else if (x > -9223372036854775808.0 && x < 9223372036854775808.0)
+        *bits = (uint64_t)(int64_t)x;
+    else
+        *bits = (uint64_t)INT64_MIN;
+    return 0;
+}
+
+// Calls the method name of O with O as this; 0 when it gave a primitive into out, 2 when an
+// exception is pending, 1 when there is no callable method or it gave no primitive.
+int CallConversionMethod(KZObjectBase* O, RValue& out, const char* name)
+{
+    RValue m;
+    RV_Clear(&m);
+    F_JS_Object_Get(O, &m, name);
+    int code = 1;
+    if (JS_IsCallable(&m)) {
+        RValue r;
+        RV_Clear(&r);
+        if (Call_KZObjectBase(O, &r, m.pObj, 0, nullptr) == 2) {
+            code = 2;
+        } else if (F_JS_IsPrimitive(r)) {
+            FREE_RValue(&out);
+            out = r;
+            RV_Clear(&r);
+            code = 0;
+        }
+        FREE_RValue(&r);
+    }
+    FREE_RValue(&m);
+    return code;
 }
 
 } // namespace
 
-int F_JS_ToNumber(RValue& out, const RValue& v)
+int F_JS_Object_DefaultValue(KZObjectBase* o, RValue& out, int hint)
 {
-    double d;
-    switch (v.kind & KIND_MASK) {
-    case KIND_NUMBER:
-    case KIND_BOOL:
-        d = v.val;
-        break;
-    case KIND_INT32:
-        d = v.v32;
-        break;
-    case KIND_INT64:
-        d = (double)v.v64;
-        break;
-    case KIND_STRING:
-        d = TextToNumber(RV_Text(&v));
-        break;
-    case KIND_NULL:
-        d = 0.0;
-        break;
-    default:
-        d = NAN;
-        break;
-    }
-    FREE_RValue(&out);
-    RV_SetReal(&out, d);
-    return 0;
-}
-
-int F_JS_ToObject(RValue& result, RValue& value)
-{
-    uint32_t kind = value.kind & KIND_MASK;
-    if ((kind != KIND_OBJECT && kind != KIND_PTR) || !value.ptr)
+    if (!o)
         return 1;
-    FREE_RValue(&result);
-    COPY_RValue(&result, &value);
-    return 0;
+    bool stringFirst;
+    if (hint == (int)KIND_STRING)
+        stringFirst = true;
+    else if (hint == (int)KIND_NUMBER || hint == (int)KIND_INT32 || hint == (int)KIND_INT64)
+        stringFirst = false;
+    else
+        stringFirst = JS_HasClass(o, "Date");
+    const char* first = stringFirst ? "toString" : "valueOf";
+    const char* second = stringFirst ? "valueOf" : "toString";
+    const int code = CallConversionMethod(o, out, first);
+    return code == 1 ? CallConversionMethod(o, out, second) : code;
 }
 
-int F_JS_ToString(RValue& result, RValue& value)
+int F_JS_ToPrimitive(RValue& result, RValue& value, int hint)
 {
-    char text[40];
-    const char* s = text;
-    double d;
-    switch (value.kind & KIND_MASK) {
-    case KIND_STRING: {
-        RValue copy;
-        COPY_RValue(&copy, &value);
-        FREE_RValue(&result);
-        result = copy;
+    if (F_JS_IsPrimitive(value)) {
+        if (&result != &value)
+            ASSIGN_RValue(&result, &value);
         return 0;
     }
-    case KIND_NUMBER:
-        d = value.val;
-        break;
-    case KIND_INT32:
-        d = value.v32;
-        break;
-    case KIND_INT64:
-        d = (double)value.v64;
-        break;
-    case KIND_BOOL:
-        s = value.val != 0.0 ? "true" : "false";
-        break;
-    case KIND_UNDEFINED:
-        s = "undefined";
-        break;
-    case KIND_NULL:
-        s = "null";
-        break;
-    default:
-        return 1;
-    }
-    if (s == text) {
-        // The shortest text that reads back as the same number.
-        if (d != d)
-            s = "NaN";
-        else if (std::isinf(d))
-            s = d > 0 ? "Infinity" : "-Infinity";
-        else
-            *std::to_chars(text, text + sizeof text - 1, d == 0.0 ? 0.0 : d).ptr = 0;
-    }
-    FREE_RValue(&result);
-    KZCreateString(&result, s);
-    return 0;
+    if ((value.kind & KIND_MASK) == KIND_OBJECT)
+        return F_JS_Object_DefaultValue(value.pObj, result, hint);
+    KZError("unhandled type for F_JS_ToPrimitive");
+    return 1;
 }
 
 bool JS_ToBoolean(const RValue* v)
@@ -169,33 +145,136 @@ bool JS_ToBoolean(const RValue* v)
     }
 }
 
-bool JS_IsCallable_Object(KZObjectBase* obj)
+int F_JS_ToNumber(RValue& out, const RValue& v)
 {
-    return obj && (JS_OwnEntry(obj, "[[Call_Script]]") || JS_OwnEntry(obj, "[[Call_Cpp]]"));
-}
-
-bool JS_IsCallable(const RValue* v)
-{
-    switch (v->kind & KIND_MASK) {
+    double d;
+    switch (v.kind & KIND_MASK) {
     case KIND_NUMBER:
-    case KIND_STRING:
-    case KIND_UNDEFINED:
     case KIND_INT32:
     case KIND_INT64:
-    case KIND_NULL:
+        NumberOf(v, &d);
+        break;
     case KIND_BOOL:
-    case KIND_UNSET:
-        return false;
-    case KIND_OBJECT:
-        return JS_IsCallable_Object(v->pObj);
-    default:
-        KZError("unhandled type for JS_IsCallable");
-        return false;
+        d = v.val != 0.0 ? 1.0 : 0.0;
+        break;
+    case KIND_NULL:
+        d = 0.0;
+        break;
+    case KIND_STRING:
+        d = JS_TextToNumber(RV_Text(&v));
+        break;
+    case KIND_OBJECT: {
+        RValue primitive;
+        RV_Clear(&primitive);
+        const int code = F_JS_ToPrimitive(primitive, const_cast<RValue&>(v), KIND_NUMBER);
+        if (code == 0)
+            F_JS_ToNumber(out, primitive);
+        FREE_RValue(&primitive);
+        return code;
     }
+    default:
+        // undefined, and the engine's own kinds, which have no number.
+        d = JS_TextNaN();
+        break;
+    }
+    FREE_RValue(&out);
+    RV_SetReal(&out, d);
+    return 0;
 }
 
-// TODO: placeholders until the conversions are built.
-int F_JS_Object_DefaultValue(KZObjectBase*, RValue&, int) { return 1; }
+int F_JS_ToString(RValue& result, RValue& value)
+{
+    // The result starts unset and is built aside, so value may be result itself.
+    RValue made;
+    RV_Clear(&made);
+    made.kind = KIND_UNSET;
+    int code = 0;
+    double d;
+    const char* text = nullptr;
+    char buffer[JS_NUMBER_TEXT_SIZE];
+    switch (value.kind & KIND_MASK) {
+    case KIND_NUMBER:
+    case KIND_INT32:
+    case KIND_INT64:
+        NumberOf(value, &d);
+        text = JS_NumberToText(d, buffer);
+        break;
+    case KIND_STRING:
+        COPY_RValue(&made, &value);
+        made.flags = 0;
+        break;
+    case KIND_UNDEFINED:
+        text = "undefined";
+        break;
+    case KIND_NULL:
+        text = "null";
+        break;
+    case KIND_BOOL:
+        text = value.val != 0.0 ? "true" : "false";
+        break;
+    case KIND_OBJECT: {
+        RValue primitive;
+        RV_Clear(&primitive);
+        code = F_JS_ToPrimitive(primitive, value, KIND_STRING);
+        if (code == 0)
+            code = F_JS_ToString(made, primitive);
+        FREE_RValue(&primitive);
+        break;
+    }
+    default:
+        text = "[[unknown]]";
+        break;
+    }
+    if (text)
+        KZSetString(&made, text);
+    FREE_RValue(&result);
+    RV_MoveCopy(&result, &made);
+    return code;
+}
+
+int F_JS_ToObject(RValue& result, RValue& value)
+{
+    typedef void (*TConstruct)(RValue&, CInstance*, CInstance*, int, RValue*);
+    TConstruct construct = nullptr;
+    switch (value.kind & KIND_MASK) {
+    case KIND_NUMBER:
+    case KIND_INT32:
+    case KIND_INT64:
+        construct = JS_Number_Constructor;
+        break;
+    case KIND_STRING:
+        construct = JS_String;
+        break;
+    case KIND_BOOL:
+        construct = F_JSBooleanConstruct;
+        break;
+    case KIND_OBJECT:
+        if (!value.pObj)
+            return 1;
+        if (&result != &value)
+            ASSIGN_RValue(&result, &value);
+        return 0;
+    case KIND_UNDEFINED:
+    case KIND_NULL:
+        return 1;
+    default:
+        KZError("unhandled type (%d) for F_JS_ToObject", (int)value.kind);
+        return 1;
+    }
+    // The wrapper is made aside: a construct routine that makes no object leaves result alone.
+    RValue made, arg;
+    RV_Clear(&made);
+    COPY_RValue(&arg, &value);
+    construct(made, nullptr, nullptr, 1, &arg);
+    FREE_RValue(&arg);
+    if (!IsObjectValue(made)) {
+        FREE_RValue(&made);
+        return 1;
+    }
+    FREE_RValue(&result);
+    result = made;
+    return 0;
+}
 
 double F_JS_ToInteger(RValue& value)
 {
@@ -206,11 +285,40 @@ double F_JS_ToInteger(RValue& value)
     return std::isinf(n.val) || n.val == 0.0 ? n.val : std::copysign(std::floor(std::fabs(n.val)), n.val);
 }
 
+namespace {
+
+// ToUint32, or ToInt32 when isSigned: the low 32 bits of the 64-bit truncation.
+int ToInteger32(RValue& result, RValue& value, bool isSigned)
+{
+    uint64_t bits = 0;
+    const int code = ToInt64Bits(value, &bits);
+    if (code != 0)
+        return code;
+    FREE_RValue(&result);
+    RV_SetReal(&result, isSigned ? (double)(int32_t)(uint32_t)bits : (double)(uint32_t)bits);
+    return 0;
+}
+
+} // namespace
+
+int F_JS_ToUint32(RValue& result, RValue& value) { return ToInteger32(result, value, false); }
+
+int F_JS_ToInt32(RValue& result, RValue& value) { return ToInteger32(result, value, true); }
+
 void JS_ToUint16(RValue& out, RValue& value)
 {
-    double d = F_JS_ToInteger(value);
+    uint64_t bits = 0;
+    if (ToInt64Bits(value, &bits) != 0)
+        bits = 0;
     FREE_RValue(&out);
-    RV_SetReal(&out, std::isfinite(d) ? (double)(uint16_t)(int64_t)d : 0.0);
+    RV_SetReal(&out, (double)(uint16_t)bits);
+}
+
+bool kzisinf(double value)
+{
+    uint64_t bits;
+    memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x7FF0000000000000ull) == 0x7FF0000000000000ull;
 }
 
 bool F_JS_IsPrimitive(const RValue& value)
@@ -229,6 +337,22 @@ bool F_JS_IsPrimitive(const RValue& value)
     }
 }
 
+bool JS_IsCallable_Object(KZObjectBase* obj)
+{
+    return obj && (JS_OwnEntry(obj, "[[Call_Script]]") || JS_OwnEntry(obj, "[[Call_Cpp]]"));
+}
+
+bool JS_IsCallable(const RValue* v)
+{
+    const uint32_t kind = v->kind & KIND_MASK;
+    if (kind == KIND_OBJECT)
+        return JS_IsCallable_Object(v->pObj);
+    if (F_JS_IsPrimitive(*v) || kind == KIND_UNSET)
+        return false;
+    KZError("unhandled type for JS_IsCallable");
+    return false;
+}
+
 bool JS_isWhitespace(int ch)
 {
     return ch == 9 || ch == 10 || ch == 12 || ch == 13 || ch == 32 || ch == 0xA0 || ch == 0x2028 || ch == 0x2029;
@@ -236,10 +360,10 @@ bool JS_isWhitespace(int ch)
 
 int getRadixChar(char ch, int radix)
 {
-    static const char lower[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    static const char upper[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    static const char radixChars[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    static const char upperRadixChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     for (int i = 0; i < radix && i < 36; ++i)
-        if (ch == lower[i] || ch == upper[i])
+        if (ch == radixChars[i] || ch == upperRadixChars[i])
             return i;
     return -1;
 }

@@ -1,18 +1,22 @@
 // Type conversions of the JavaScript-style layer. ToNumber serves every built-in handed a
-// string or an object where it expects a number, in every mode.
-// TODO: ToObject, ToString and ToNumber are placeholders until the conversions are built.
+// string or an object where it expects a number, in every mode. Result codes: 0 done (out holds
+// the result), 1 no result (the caller raises a TypeError with its own text), 2 an exception
+// raised by a called toString or valueOf is pending (the caller returns at once).
 #pragma once
 
 #include "core/RValue.h"
 
 class KZObjectBase;
 
-// The ToNumber conversion of v into out (a number value): 0 success, 1 the value cannot be
-// converted (the caller raises a TypeError), 2 an exception is already pending.
+// ToNumber of v into out (a number): texts by the grammar of NumberText.h, objects through
+// ToPrimitive (hint number); undefined and the engine's own kinds give NaN.
 int F_JS_ToNumber(RValue& out, const RValue& v);
-// ToPrimitive (hint 0: none), ToInt32 and ToUint32 (results are numbers); return codes as
-// F_JS_ToNumber.
+// ToPrimitive by the hint (a value kind, as [[DefaultValue]]): a primitive is copied, an object
+// converts through [[DefaultValue]], other kinds are the error "unhandled type for
+// F_JS_ToPrimitive" and code 1.
 int F_JS_ToPrimitive(RValue& result, RValue& value, int hint);
+// ToInt32 and ToUint32 (results are numbers): ToNumber, then truncation to 64 bits (a magnitude
+// of 2^63 or more gives 0) keeping the low 32 bits. A failing ToNumber leaves result alone.
 int F_JS_ToInt32(RValue& result, RValue& value);
 int F_JS_ToUint32(RValue& result, RValue& value);
 // True when the value's double has all exponent bits set (an infinity or NaN).
@@ -30,9 +34,14 @@ bool JS_isWhitespace(int ch);
 // The digit value of ch below radix (either case), or -1.
 int getRadixChar(char ch, int radix);
 bool isValidRadixChar(char ch, int radix);
-// ToObject into result: 0 success, 1 the value cannot be converted.
+// ToObject into result: an object is itself; numbers, strings and bools are wrapped by the
+// Number, String and Boolean construct routines. 1 (result unchanged) for undefined, null, a
+// routine that made no object, and the engine's own kinds (also the error "unhandled type (%d)
+// for F_JS_ToObject").
 int F_JS_ToObject(RValue& result, RValue& value);
-// ToString into result (a string value): 0 success, 1 failure.
+// ToString into result (a string value; unset when the conversion fails): numbers by the
+// layout of NumberText.h, objects through ToPrimitive (hint string), the engine's own kinds
+// "[[unknown]]".
 int F_JS_ToString(RValue& result, RValue& value);
 // ToBoolean: numbers true unless 0 or NaN, strings unless empty, objects true, undefined and
 // null false, bools their value; other kinds are the error "unhandled type (%d) for

@@ -14,6 +14,7 @@
 #include "drawing/Draw3D.h"
 #include "gameloop/Instance.h"
 #include "gameloop/Run.h"
+#include "js/PropertyEnumeration.h"
 #include "render/DrawColour.h"
 #include "render/RenderStateManager.h"
 #include "rooms/Room.h"
@@ -236,18 +237,19 @@ void VM::GetObjectBaseVariables(IBuffer* buffer, KZObjectBase* object, bool flag
 {
     DbgCount count(buffer);
     uint32_t n = 0;
-    if (flag && object && object->m_pProperties) {
-        for (RVariable* head : object->m_pProperties->m_buckets) {
-            for (RVariable* e = head; e; e = e->m_pNext) {
-                const RValue* key = &e->m_key;
-                if (RV_Kind(key) == KIND_STRING)
-                    WriteString(buffer, key->pRefString ? key->pRefString->get() : nullptr);
-                else
-                    WriteString(buffer, Variable_GetName((int)Number(key)));
-                WriteRValueToBuffer(buffer, &e->m_value);
-                ++n;
-            }
+    if (flag && object) {
+        // Every own name, internal ones included, with its stored value: a dump runs no
+        // getter, since script code run from here would run inside the paused frame.
+        KZObject_PropertyNameIterator it(object, 0);
+        it.m_internalNames = true;
+        RValue name, value;
+        RV_Clear(&name);
+        while (it.Next(&name, &value)) {
+            WriteString(buffer, RV_Kind(&name) == KIND_STRING ? RV_Text(&name) : nullptr);
+            WriteRValueToBuffer(buffer, &value);
+            ++n;
         }
+        FREE_RValue(&name);
     }
     count.End(n);
 }

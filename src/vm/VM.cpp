@@ -111,16 +111,18 @@ bool VM_EnsureStack(VMExec* exec, uint8_t*& sp, int bytes)
 namespace {
 
 // The exception check after each instruction (object mode): the catching run resumes at its
-// handler with the exception value on top; any other run leaves its loop.
+// handler with the exception value on top; any other run ends every call level inside it and
+// leaves its loop.
 bool ExceptionLeaves(VMExec* exec, uint8_t*& sp)
 {
     if (!g_fDoExceptionUnwind)
         return false;
-    if (g_pCurrentExec != g_caughtExec)
+    if (exec != g_caughtExec) {
+        while (exec->callDepth > 0)
+            sp = PerformReturn(exec);
         return true;
-    sp = g_pExceptionSP - sizeof(RValue);
-    VM_Store(sp, g_exceptionVar);
-    g_fDoExceptionUnwind = false;
+    }
+    sp = JS_EnterHandler(exec);
     return false;
 }
 
@@ -293,8 +295,12 @@ bool VM::Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* resu
     if (exec.pPrev)
         exec.pPrev->pNext = nullptr;
     g_pCurrentExec = exec.pPrev;
-    // The run's copies of the arguments (the block may have moved).
+    // The run's copies of the arguments (the block may have moved) and the outermost level's
+    // try records (a return from inside a try leaves them).
     argv = (RValue*)(void*)(exec.pStack + exec.stackSize - sizeof(RValue) * (size_t)(1 + argc));
+    record = (SVMFrameRecord*)(void*)((uint8_t*)argv - sizeof(SVMFrameRecord));
+    JS_DeleteTryRecords(record->pTry);
+    record->pTry = nullptr;
     for (int i = 0; i < argc; ++i)
         FREE_RValue(&argv[i]);
     g_ArgumentCount = savedCount;

@@ -37,6 +37,8 @@ struct VMExec {
     int32_t current;      // byte offset of the instruction being executed
     PFN_VMInstruction* pHandlers;
     int32_t* pIndexTable;
+    uint8_t* pCallBase;   // during a built-in call: the stack position below its arguments
+    RValue* pCallArgs;    // during a built-in call: the argument array it was handed
     bool hasResult;       // a return of the outermost block left its value on top
     bool stopped;         // an error ended the run
 };
@@ -57,7 +59,7 @@ struct SVMFrameRecord {
     const char* pSource;
     const char* pName;
     RValue* pArgumentOutside; // caller's Argument when it lies outside the block
-    void* pTry;           // the callee's try record (object mode)
+    void* pTry;           // the callee's innermost try record (object mode); its level owns it
     intptr_t localsHold;
     KZObjectBase* pLocals;
     intptr_t argShift;    // bytes the arguments were moved down to align them

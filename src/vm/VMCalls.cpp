@@ -115,7 +115,7 @@ void RestoreCaller(VMExec* exec, SVMFrameRecord* rec, int* calleeArgc)
     exec->pHandlers = exec->pBuffer->m_pConvertedBuffer;
     exec->pIndexTable = exec->pBuffer->m_pJumpBuffer;
     exec->nextIndex = exec->pos < exec->codeSize ? exec->pIndexTable[exec->pos / 4] : 0;
-    // TODO(object runtime): a try record set on the callee's level is deleted here.
+    JS_DeleteTryRecords(rec->pTry);
     rec->pTry = nullptr;
     for (int i = 0; i < *calleeArgc && Argument; ++i)
         FREE_RValue(&Argument[i]);
@@ -140,6 +140,10 @@ uint8_t* CallBuiltin(int f, int argc, uint8_t* sp, VMExec* exec)
     RV_SetReal(&result, 0.0);
     RFunction* outer = g_pFunction;
     g_pFunction = r;
+    // A try hook records where the statement's stack began: below the call's arguments. The
+    // argument array tells the try helpers that this run called them, not native code.
+    exec->pCallBase = sp + sizeof(RValue) * (size_t)argc;
+    exec->pCallArgs = args.Values();
     {
         SKZStackTrace trace(r->name, -1);
         if (r->function)
@@ -148,6 +152,8 @@ uint8_t* CallBuiltin(int f, int argc, uint8_t* sp, VMExec* exec)
     }
     g_pFunction = outer;
     g_pCurrentExec = exec;
+    exec->pCallBase = nullptr;
+    exec->pCallArgs = nullptr;
     if (g_bProfile)
         g_Profiler.Pop();
     if (g_fDoExceptionUnwind) {
