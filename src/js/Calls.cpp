@@ -11,10 +11,12 @@
 #include "core/ArgReaders.h"
 #include "core/Script.h"
 #include "core/VariableNames.h"
+#include "js/ArrayObjects.h"
 #include "js/Exceptions.h"
 #include "js/ObjectModel.h"
 #include "js/PropertyDescriptors.h"
 #include "js/StartUp.h"
+#include "js/TypeConversions.h"
 #include "vm/Profiler.h"
 #include "vm/VM.h"
 #include "vm/VMBuffer.h"
@@ -34,26 +36,6 @@ RValue* Arg(int argc, RValue* args, int i)
 }
 
 bool IsObject(const RValue* v) { return (v->kind & KIND_MASK) == KIND_OBJECT && v->pObj; }
-
-// The element store of an arguments object (slot 1); null when it has none.
-KZObjectBase* ElementStore(KZObjectBase* obj)
-{
-    const RValue* cell = JS_PeekSlot(obj, 1);
-    return cell && IsObject(cell) ? cell->pObj : nullptr;
-}
-
-// The index of an argument name: digits only ("" is 0); -1 for any other name. Indices past
-// every int read as INT32_MAX, beyond any store.
-long long ArgumentIndex(const char* name)
-{
-    if (!name)
-        return -1;
-    for (const char* p = name; *p; ++p)
-        if (*p < '0' || *p > '9')
-            return -1;
-    long long i = strtoll(name, nullptr, 10);
-    return i > INT32_MAX ? INT32_MAX : i;
-}
 
 } // namespace
 
@@ -149,8 +131,8 @@ void CreateArgumentsObject(RValue& out, KZObjectBase* fn, int argc, RValue* args
 
 void JS_Argument_Get(KZObjectBase* obj, RValue* out, const char* name)
 {
-    long long i = ArgumentIndex(name);
-    KZObjectBase* store = i >= 0 ? ElementStore(obj) : nullptr;
+    long long i = JS_IndexFromName(name);
+    KZObjectBase* store = i >= 0 ? JS_ElementStore(obj) : nullptr;
     if (store && i < store->m_numSlots) {
         FREE_RValue(out);
         if (const RValue* cell = JS_PeekSlot(store, (int)i))
@@ -164,8 +146,8 @@ void JS_Argument_Get(KZObjectBase* obj, RValue* out, const char* name)
 
 void JS_Argument_Put(KZObjectBase* obj, RValue* value, const char* name)
 {
-    long long i = ArgumentIndex(name);
-    KZObjectBase* store = i >= 0 ? ElementStore(obj) : nullptr;
+    long long i = JS_IndexFromName(name);
+    KZObjectBase* store = i >= 0 ? JS_ElementStore(obj) : nullptr;
     if (store && i < store->m_numSlots) {
         if (RValue* cell = JS_SlotCell(store, (int)i))
             ASSIGN_RValue(cell, value);
@@ -367,8 +349,8 @@ int F_JSToObject(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     case KIND_INT32:
     case KIND_STRING:
     case KIND_BOOL:
-        // TODO: wrapping in Number, String and Boolean objects comes with those objects.
-        return 1;
+        // A Number, String or Boolean object wrapping the value.
+        return F_JS_ToObject(result, *v);
     case KIND_UNDEFINED:
     case KIND_NULL:
         return 1;

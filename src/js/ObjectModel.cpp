@@ -304,8 +304,7 @@ void JS_DeleteProperty(KZObjectBase* obj, RValue* out, const char* name, bool st
     if (JS_IsElementName(name) && (JS_HasClass(obj, "Array") || JS_HasClass(obj, "Arguments"))) {
         RValue* storeCell = JS_SlotCell(obj, 1);
         KZObjectBase* store = storeCell && (storeCell->kind & KIND_MASK) == KIND_OBJECT ? storeCell->pObj : nullptr;
-        // NOTE: the digits may exceed every int; such an index is past any store.
-        long long i = strtoll(name, nullptr, 10);
+        int64_t i = JS_IndexFromName(name);
         if (!store || i < 0 || i >= store->m_numSlots)
             return;
         if (RValue* cell = JS_SlotCell(store, (int)i))

@@ -380,3 +380,5 @@ void Call_Accessor_Set(KZObjectBase* obj, RValue* value, RValue* pair)
     CallAccessor(obj, fn, &result, 1, value);
     FREE_RValue(&result);
 }
+
+void JS_GetOwnPropertyStored(KZObjectBase* obj, const char* name, RValue* out) { CurrentOwn(obj, name, out); }

@@ -16,6 +16,10 @@ class KZObjectBase;
 int F_JS_ToPropertyDescriptor(RValue* out, RValue* object);
 // From a descriptor to a new script object (undefined for an absent descriptor).
 void F_JS_FromPropertyDescriptor(RValue* out, RValue* desc);
+// obj's own property as definitions see it: with the default own-property hook the stored
+// value itself (an accessor property stays its pair and no getter runs), else what obj's hook
+// reports; unset when absent.
+void JS_GetOwnPropertyStored(KZObjectBase* obj, const char* name, RValue* out);
 // The default "[[DefineOwnProperty]]" hook.
 int JS_DefineOwnProperty_Internal(KZObjectBase* obj, const char* name, RValue* desc, bool throwFlag);
 // Defines through obj's own hook (the default one when it has none).

@@ -92,6 +92,24 @@ void JS_SetPrototypeSlot(KZObjectBase* fn, KZObjectBase* proto)
     cell->kind = KIND_OBJECT;
 }
 
+KZObjectBase* JS_NewClassPrototype(const char* cls)
+{
+    KZObjectBase* proto = NewObject();
+    JS_StandardObjectStart(proto);
+    proto->Add("[[Class]]", cls, 0);
+    proto->Add("[[Prototype]]", g_KZJSStandardBuiltInObjectPrototype, 0);
+    proto->Add("[[Extensible]]", true, 0);
+    return proto;
+}
+
+void JS_BindConstructor(const char* name, KZObjectBase* ctor, KZObjectBase* proto)
+{
+    proto->Add("constructor", ctor, 0);
+    JS_SetPrototypeSlot(ctor, proto);
+    if (g_pGlobal)
+        g_pGlobal->Add(name, ctor, 0);
+}
+
 void JS_StandardBuiltInObjectConstructor(RValue& result, CInstance*, CInstance*, int, RValue*)
 {
     RValue made;

@@ -45,6 +45,12 @@ void JS_FunctionSetup();
 void JS_StandardObjectStart(KZObjectBase* obj);
 // Writes proto into fn's prototype slot (slot 0) as an object value with attributes 6.
 void JS_SetPrototypeSlot(KZObjectBase* fn, KZObjectBase* proto);
+// A new prototype object of class cls: a standard object whose "[[Class]]" becomes cls and
+// whose "[[Prototype]]" (Object.prototype) and "[[Extensible]]" (true) are set again.
+KZObjectBase* JS_NewClassPrototype(const char* cls);
+// The end of a constructor's shape: "constructor" on proto (attributes 0), proto in ctor's
+// prototype slot, ctor bound on the global object as name (attributes 0).
+void JS_BindConstructor(const char* name, KZObjectBase* ctor, KZObjectBase* proto);
 // Gives a new instance its instance built-in variables as enumerable accessor properties
 // (the instance constructor, object mode).
 void JS_AddInstanceBuiltinProperties(KZObjectBase* inst);

@@ -160,9 +160,18 @@ bool VM_ReadKeyed(VMExec* exec, uint8_t*& p, RValue* out)
         RV_Clear(&cls);
         JS_GetProperty(obj, &cls, "[[Class]]");
         const char* text = RV_Text(&cls);
-        if (text && strcmp(text, "Array") == 0) {
-            JSArrayGet(obj, &key, out);
-        } else {
+        uint32_t keyKind = key.kind & KIND_MASK;
+        // A numeric key reads the element store; a hole reads on along the prototype chain by
+        // name. Other keys are names ("length", "push", '1'), which the array's hook resolves.
+        bool numeric = keyKind == KIND_NUMBER || keyKind == KIND_INT32 || keyKind == KIND_INT64;
+        if (numeric && text && strcmp(text, "Array") == 0) {
+            RValue objectValue;
+            RV_Clear(&objectValue);
+            objectValue.pObj = obj;
+            objectValue.kind = KIND_OBJECT;
+            JSArrayGet(&objectValue, &key, out);
+        }
+        if (IsUnset(out)) {
             RValue name;
             RV_Clear(&name);
             if (F_JS_ToString(name, key) == 0)

@@ -1,0 +1,27 @@
+// The argument checks the layer's natives share.
+
+#include "js/NativeArgs.h"
+
+#include "js/Exceptions.h"
+#include "js/TypeConversions.h"
+
+KZObjectBase* JS_ObjectArgument(int argc, const RValue* args, int i)
+{
+    RValue v = JS_Arg(argc, args, i);
+    if (KZObjectBase* obj = JS_ObjectOf(v))
+        return obj;
+    JSThrowTypeError("NoMessage");
+    return nullptr;
+}
+
+bool JS_ArgToString(RValue& out, int argc, const RValue* args, int i, const char* message)
+{
+    RValue v = JS_Arg(argc, args, i);
+    int r = F_JS_ToString(out, v);
+    if (r == 0)
+        return true;
+    FREE_RValue(&out);
+    if (r == 1)
+        JSThrowTypeError(message);
+    return false;
+}
