@@ -111,6 +111,22 @@ TEST_F(FunctionMethods, ApplyPassesTheElementsOfItsList)
     }
 }
 
+// An Array passes its elements; a primitive this is wrapped by ToObject.
+TEST_F(FunctionMethods, ApplyTakesArraysAndWrapsPrimitiveThis)
+{
+    KZRValue elements[3] = {Num(1), Str("two"), Num(3)}, array;
+    F_JSNewArray(array, nullptr, nullptr, 3, elements);
+    ASSERT_EQ(RV_Kind(&array), KIND_OBJECT);
+    KZErrorCapture errors;
+    Method("apply", m_fn, {Bool(1), array});
+    EXPECT_EQ(s_args.size(), 3u);
+    EXPECT_EQ(s_args[1].substr(0, 6), "'two':");
+    ASSERT_NE(s_this, nullptr);
+    EXPECT_NE(s_this, g_pScopeHead);
+    EXPECT_EQ(Read(s_this, "[[Class]]"), "'Boolean':0");
+    EXPECT_EQ(errors.Count(), 0) << errors.Text();
+}
+
 // The list may hold at most 65,536 arguments.
 TEST_F(FunctionMethods, ApplyRefusesALongerList)
 {

@@ -1,6 +1,6 @@
 // The global functions: parseInt and parseFloat over one table of texts and radixes, isNaN
 // and isFinite, and the URI functions that are not provided.
-#include "ObjectModeGame.h"
+#include "ConvertibleObjects.h"
 
 #include "core/Errors.h"
 
@@ -107,6 +107,49 @@ TEST_F(GlobalFunctions, TheURIFunctionsAreNotProvided)
         Call_KZObjectBase(g_pGlobal, &result, fn->pObj, 1, &arg);
         EXPECT_STREQ(errors.Text(), "Unable to find a handler for exception ReferenceError: unimplemented function") << name;
     }
+}
+
+class GlobalConversions : public ConvertibleObjects {};
+
+// A value that does not convert counts as NaN to isNaN and isFinite, and parseInt and
+// parseFloat refuse it with their own TypeError. An exception raised while converting the text
+// stops parseInt at once; one raised while converting the radix lets it finish with radix 16.
+TEST_F(GlobalConversions, ConversionsThatFailOrRaise)
+{
+    LoadObjectMode();
+    KZObjectBase* noPrimitive = Convertible();
+    Returning(Obj(NewObject()), Obj(NewObject()));
+    const struct {
+        TRoutine fn;
+        const char* shown;
+        const char* error;
+    } refused[] = {
+        {F_JS_IsNaN, "true:0", ""},
+        {F_JS_IsFinite, "false:0", ""},
+        {JS_Global_parseInt, "7:0", "TypeError: parseInt expects a string as the first argument"},
+        {JS_Global_parseFloat, "7:0", "TypeError: parseFloat expects a string as the first argument"},
+    };
+    for (const auto& c : refused) {
+        KZErrorCapture errors;
+        KZRValue arg = Obj(noPrimitive), result(7);
+        c.fn(result, nullptr, nullptr, 1, &arg);
+        EXPECT_EQ(Show(result), c.shown) << c.error;
+        EXPECT_EQ(errors.Text(), *c.error ? std::string("Unable to find a handler for exception ") + c.error : "");
+        g_fDoExceptionUnwind = false;
+    }
+
+    // The text's toString gives an object, then its valueOf raises.
+    KZObjectBase* raising = Convertible(nullptr, RaiseInMethod);
+    KZRValue textArgs[1] = {Obj(raising)}, result(7);
+    JS_Global_parseInt(result, nullptr, nullptr, 1, textArgs);
+    EXPECT_EQ(Show(result), "7:0");
+    EXPECT_TRUE(g_fDoExceptionUnwind);
+    g_fDoExceptionUnwind = false;
+    // The radix's valueOf raises: "ff" is read in radix 16 and the exception stays pending.
+    KZRValue radixArgs[2] = {Str("ff"), Obj(raising)};
+    JS_Global_parseInt(result, nullptr, nullptr, 2, radixArgs);
+    EXPECT_EQ(Show(result), "255:0");
+    EXPECT_TRUE(g_fDoExceptionUnwind);
 }
 
 } // namespace
