@@ -29,28 +29,18 @@ KZObjectBase* ThisFor(const RValue* thisArg)
 {
     if (!thisArg)
         return g_pScopeHead;
-    switch (thisArg->kind & KIND_MASK) {
-    case KIND_OBJECT:
+    if (RV_Kind(thisArg) == KIND_OBJECT)
         return thisArg->pObj ? thisArg->pObj : g_pScopeHead;
-    case KIND_NUMBER:
-    case KIND_STRING:
-    case KIND_UNDEFINED:
-    case KIND_INT32:
-    case KIND_INT64:
-    case KIND_NULL:
-    case KIND_BOOL: {
-        RValue value, made;
-        COPY_RValue(&value, thisArg);
-        RV_Clear(&made);
-        int r = F_JS_ToObject(made, value);
-        FREE_RValue(&value);
-        KZObjectBase* obj = r == 0 && RV_Kind(&made) == KIND_OBJECT ? made.pObj : nullptr;
-        FREE_RValue(&made);
-        return obj ? obj : g_pScopeHead;
-    }
-    default:
+    if (!F_JS_IsPrimitive(*thisArg))
         return g_pScopeHead;
-    }
+    RValue value, made;
+    COPY_RValue(&value, thisArg);
+    RV_Clear(&made);
+    int r = F_JS_ToObject(made, value);
+    FREE_RValue(&value);
+    KZObjectBase* obj = r == 0 && RV_Kind(&made) == KIND_OBJECT ? made.pObj : nullptr;
+    FREE_RValue(&made);
+    return obj ? obj : g_pScopeHead;
 }
 
 // An argument array of its own: counted copies, released with it.

@@ -62,19 +62,24 @@ const char* SkipWhite(const char* p)
     return p;
 }
 
-// ToString of argument 0 for the parse functions: 0 done, else the function has finished (a
-// TypeError with its message was raised, or an exception is pending).
-int TextOfFirst(RValue& text, int argc, RValue* args, const char* message)
+// The start of parseInt and parseFloat: ToString of argument 0 into text, white space skipped.
+// Null when the function has finished: without arguments (result NaN), when the argument does
+// not convert (a TypeError with message raised) or when an exception is pending.
+const char* ParseStart(RValue& result, RValue& text, int argc, RValue* args, const char* message)
 {
+    if (argc < 1 || !args) {
+        SetNumber(result, NaNValue());
+        return nullptr;
+    }
     RValue copy;
-    COPY_RValue(&copy, &Arg(argc, args, 0));
+    COPY_RValue(&copy, &args[0]);
     int r = F_JS_ToString(text, copy);
     FREE_RValue(&copy);
     if (r == 1)
         JSThrowTypeError(message);
-    if (r == 0 && RV_Kind(&text) != KIND_STRING)
-        return 1;
-    return r;
+    if (r != 0 || RV_Kind(&text) != KIND_STRING)
+        return nullptr;
+    return SkipWhite(RV_Text(&text) ? RV_Text(&text) : "");
 }
 
 // The radix of parseInt from argument 1: 0 when it makes the result NaN; *prefix tells
@@ -92,8 +97,10 @@ int Radix(int argc, const RValue* args, bool* prefix)
     double d = n.val;
     if (std::isnan(d) || d == 0.0 || std::isinf(d))
         return 10;
-    // ToInt32: truncated toward zero, taken modulo 2^32 as a signed integer.
-    int32_t radix = (int32_t)(uint32_t)(uint64_t)(int64_t)std::fmod(std::trunc(d), 4294967296.0);
+    RValue int32;
+    RV_Clear(&int32);
+    F_JS_ToInt32(int32, n);
+    int radix = RV_Kind(&int32) == KIND_NUMBER ? (int)int32.val : 0;
     if (radix == 0)
         return 10;
     if (radix < 2 || radix > 36)
@@ -116,17 +123,13 @@ void F_JS_IsFinite(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
 
 void JS_Global_parseInt(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
-    if (argc < 1 || !args) {
-        SetNumber(result, NaNValue());
-        return;
-    }
     RValue text;
     RV_Clear(&text);
-    if (TextOfFirst(text, argc, args, "parseInt expects a string as the first argument") != 0) {
+    const char* p = ParseStart(result, text, argc, args, "parseInt expects a string as the first argument");
+    if (!p) {
         FREE_RValue(&text);
         return;
     }
-    const char* p = SkipWhite(RV_Text(&text) ? RV_Text(&text) : "");
     int32_t sign = 1;
     if (*p == '+') {
         ++p;
@@ -155,17 +158,13 @@ void JS_Global_parseInt(RValue& result, CInstance*, CInstance*, int argc, RValue
 
 void JS_Global_parseFloat(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
-    if (argc < 1 || !args) {
-        SetNumber(result, NaNValue());
-        return;
-    }
     RValue text;
     RV_Clear(&text);
-    if (TextOfFirst(text, argc, args, "parseFloat expects a string as the first argument") != 0) {
+    const char* start = ParseStart(result, text, argc, args, "parseFloat expects a string as the first argument");
+    if (!start) {
         FREE_RValue(&text);
         return;
     }
-    const char* start = SkipWhite(RV_Text(&text) ? RV_Text(&text) : "");
     char* end = nullptr;
     errno = 0;
     double d = strtod(start, &end);
