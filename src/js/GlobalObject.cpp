@@ -11,7 +11,6 @@
 #include "core/Variables.h"
 #include "js/GlobalFunctions.h"
 #include "js/ObjectModel.h"
-#include "js/PropertyDescriptors.h"
 #include "js/StartUp.h"
 
 #include <cstdint>
