@@ -39,6 +39,16 @@ bool IsObject(const RValue* v) { return (v->kind & KIND_MASK) == KIND_OBJECT && 
 
 } // namespace
 
+KZObjectBase* g_pJSCallee = nullptr;
+
+void JS_CallNative(TRoutine fn, KZObjectBase* callee, RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
+{
+    KZObjectBase* outer = g_pJSCallee;
+    g_pJSCallee = callee;
+    fn(result, self, other, argc, args);
+    g_pJSCallee = outer;
+}
+
 int Call_KZObjectBase(KZObjectBase* self, RValue* result, KZObjectBase* fn, int argc, RValue* args)
 {
     RValue none[1];
@@ -66,7 +76,8 @@ int Call_KZObjectBase(KZObjectBase* self, RValue* result, KZObjectBase* fn, int 
                 g_Profiler.Pop();
         }
     } else if (void* native = JS_HookFunction(JS_OwnEntry(fn, "[[Call_Cpp]]"))) {
-        ((TRoutine)native)(*result, reinterpret_cast<CInstance*>(self), reinterpret_cast<CInstance*>(self), argc, args);
+        JS_CallNative((TRoutine)native, fn, *result, reinterpret_cast<CInstance*>(self), reinterpret_cast<CInstance*>(self),
+                      argc, args);
     }
     return g_fDoExceptionUnwind ? 2 : 0;
 }

@@ -11,6 +11,13 @@
 class CInstance;
 class KZObjectBase;
 
+// The function object whose native runs now (each native call of a function object sets it
+// for the call's duration); null outside such a call. A native reads it on entry, before it
+// calls anything, to find state its function object carries (a bound function's target).
+extern KZObjectBase* g_pJSCallee;
+// Runs native fn of function object callee with g_pJSCallee set to callee for the call.
+void JS_CallNative(void (*fn)(RValue&, CInstance*, CInstance*, int, RValue*), KZObjectBase* callee, RValue& result,
+                   CInstance* self, CInstance* other, int argc, RValue* args);
 // Calls function object fn with self as this (and as other) and argc arguments into result.
 int Call_KZObjectBase(KZObjectBase* self, RValue* result, KZObjectBase* fn, int argc, RValue* args);
 // Calls the value fn: 1 when it is not an object, else as Call_KZObjectBase.

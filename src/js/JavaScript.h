@@ -9,6 +9,8 @@
 #include "js/DateObjects.h"
 #include "js/ErrorObjects.h"
 #include "js/Exceptions.h"
+#include "js/FunctionPrototype.h"
+#include "js/GlobalFunctions.h"
 #include "js/GlobalObject.h"
 #include "js/JsonObject.h"
 #include "js/MathObject.h"

@@ -215,13 +215,15 @@ void INITIALIZE_JavaScript()
     // Nothing of an earlier start-up is reused: its objects went with its global object.
     g_KZJSStandardBuiltInObjectPrototype = nullptr;
     JS_Standard_Builtin_Function_Prototype = nullptr;
+    g_pWZObject = nullptr;
     JS_FunctionSetup();
     JS_GlobalObjectSetup();
     JS_ObjectSetup();
-    // The global object was set up before Object.prototype existed.
+    // The global object and the WZ object were set up before Object.prototype existed.
     if (g_pGlobal)
         g_pGlobal->Add("[[Prototype]]", g_KZJSStandardBuiltInObjectPrototype, 0);
-    // TODO: the WZ object's prototype too, once the global object builds it.
+    if (g_pWZObject)
+        g_pWZObject->Add("[[Prototype]]", g_KZJSStandardBuiltInObjectPrototype, 0);
     JS_ArrayObjectSetup();
     JS_StringSetup();
     JS_MathObjectSetup();

@@ -258,7 +258,8 @@ uint8_t* CallValue(int argc, uint8_t* sp, VMExec* exec)
         CCallArguments values(args, argc, argc);
         RValue result;
         RV_SetReal(&result, 0.0);
-        fn(result, reinterpret_cast<CInstance*>(thisObj), reinterpret_cast<CInstance*>(exec->pOther), argc, values.Values());
+        JS_CallNative(fn, callee.pObj, result, reinterpret_cast<CInstance*>(thisObj), reinterpret_cast<CInstance*>(exec->pOther),
+                      argc, values.Values());
         g_pCurrentExec = exec;
         if (g_fDoExceptionUnwind) {
             FREE_RValue(&result);

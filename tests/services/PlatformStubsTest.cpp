@@ -128,7 +128,7 @@ TEST_F(ServicesFamily, PushAndWindows8NamesAnswerWithoutAService)
          {"push_get_first_local_notification", "push_get_next_local_notification", "push_cancel_local_notification"})
         EXPECT_EQ(Output([&] { EXPECT_EQ(NumberOf(CallBuiltin(name, {Num(0)})), -1.0) << name; }), "");
 
-    for (int i = 349; i < the_numb; ++i) {
+    for (int i = 373; i < the_numb; ++i) {
         const char* name = the_functions[i].name;
         ASSERT_EQ(std::string(name).rfind("win8_", 0), 0u) << name;
         for (const std::vector<KZRValue>& args : {std::vector<KZRValue>{}, std::vector<KZRValue>{Str("x"), Num(1)}}) {

@@ -25,8 +25,8 @@ SRecord Record(int index)
 
 TEST_F(ServicesFamily, ModuleRegistersItsFamiliesInOrder)
 {
-    // The module, then the four push and 33 Windows 8 names.
-    ASSERT_EQ(the_numb, 345 + 4 + 33);
+    // The module, its 24 object-layer helpers, then the four push and 33 Windows 8 names.
+    ASSERT_EQ(the_numb, 345 + 24 + 4 + 33);
     // First and last name of each family, with its size, count and flag.
     const struct {
         const char* first;
@@ -64,8 +64,9 @@ TEST_F(ServicesFamily, ModuleRegistersItsFamiliesInOrder)
         index += f.size;
     }
     EXPECT_EQ(index, 345);
-    EXPECT_EQ(Record(345).name, "push_local_notification");
-    EXPECT_EQ(Record(349).name, "win8_livetile_tile_notification");
+    EXPECT_EQ(Record(345).name, "$ERROR");
+    EXPECT_EQ(Record(369).name, "push_local_notification");
+    EXPECT_EQ(Record(373).name, "win8_livetile_tile_notification");
 
     // Spot checks of counts, including the any-count ones.
     const struct {
@@ -90,8 +91,9 @@ TEST_F(ServicesFamily, FlagsMarkCloudApplicationSurfaceAndUnsupportedFunctions)
         bool unsupported = i >= 194;
         EXPECT_EQ(r.flag, cloud || surface || unsupported ? 1 : 0) << r.name;
     }
+    // The object-layer helpers carry the flag; push and Windows 8 names do not.
     for (int i = 345; i < the_numb; ++i)
-        EXPECT_EQ(Record(i).flag, 0) << Record(i).name;
+        EXPECT_EQ(Record(i).flag, i < 369 ? 1 : 0) << Record(i).name;
 }
 
 TEST_F(ServicesFamily, OtherPlatformsFunctionsAnswerMinusOneWithAnyArguments)
