@@ -125,14 +125,8 @@ void JS_DateObjectSetup()
 {
     g_Nan = std::bit_cast<double>(UINT64_C(0x7FFFFFFFFFFFFFFF));
 
-    RValue made;
-    RV_Clear(&made);
-    KZObjectBase* proto = KZSetInstance(&made);
-    JS_StandardObjectStart(proto);
+    KZObjectBase* proto = JS_NewClassPrototype("Date");
     JS_Standard_Builtin_Date_Prototype = proto;
-    proto->Add("[[Class]]", "Date", 0);
-    proto->Add("[[Prototype]]", g_KZJSStandardBuiltInObjectPrototype, 0);
-    proto->Add("[[Extensible]]", true, 0);
     for (const SJSDateMethod& m : g_JSDatePrototypeMethods)
         proto->Add(m.name, JS_SetupFunction(m.fn, 0, false), ERV_Configurable | ERV_Writable);
 

@@ -287,14 +287,8 @@ void JS_String_prototype_concat(RValue& result, CInstance* self, CInstance*, int
 
 void JS_StringSetup()
 {
-    RValue made;
-    RV_Clear(&made);
-    KZObjectBase* proto = KZSetInstance(&made);
+    KZObjectBase* proto = JS_NewClassPrototype("[[String]]");
     JS_Standard_Builtin_String_Prototype = proto;
-    JS_StandardObjectStart(proto);
-    proto->Add("[[Class]]", "[[String]]", 0);
-    proto->Add("[[Prototype]]", g_KZJSStandardBuiltInObjectPrototype, 0);
-    proto->Add("[[Extensible]]", true, 0);
     static const struct {
         const char* name;
         int length;
