@@ -133,6 +133,10 @@ uint8_t* JS_EnterHandler(VMExec* exec)
         base = FromEnd(exec, t->stackBase);
     if (base > exec->pStackStart || base - sizeof(RValue) < exec->pStack)
         base = exec->pStackStart;
+    if (t) {
+        exec->pSelf = t->pSelf;
+        exec->pOther = t->pOther;
+    }
     VM_Jump(exec, s_resumePos);
     g_pExceptionSP = base;
     uint8_t* sp = base - sizeof(RValue);
@@ -163,6 +167,8 @@ void F_JSTryHook(RValue&, CInstance*, CInstance*, int argc, RValue* args)
     t->pPrev = static_cast<SJSTryRecord*>(rec->pTry);
     t->catchPos = CodePosition(exec, argc, args, 0);
     t->finallyPos = CodePosition(exec, argc, args, 1);
+    t->pSelf = exec->pSelf;
+    t->pOther = exec->pOther;
     uint8_t* base = exec->pCallBase;
     t->stackBase = base >= exec->pStack && base <= exec->pStackStart ? exec->pStack + exec->stackSize - base : -1;
     rec->pTry = t;

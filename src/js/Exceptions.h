@@ -52,6 +52,9 @@ struct SJSTryRecord {
     int32_t catchPos;     // byte offset of the catch block in the level's code; -1 none
     int32_t finallyPos;   // byte offset of the finally block; -1 none
     intptr_t stackBase;   // the level's stack position at the try, from the block's end; -1 unknown
+    // Self and other at the try: its handler runs with them, whatever with-body the throw left.
+    KZObjectBase* pSelf;
+    KZObjectBase* pOther;
 };
 
 // ---- The interpreter's side ----

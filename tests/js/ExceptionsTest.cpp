@@ -23,6 +23,7 @@ const char* const kFinishFinally = "sign";
 const char* const kCallsComparator = "sqrt";
 const char* const kThrowsTypeError = "exp";
 const char* const kNativeTry = "ln";
+const char* const kRecordsSelf = "log2";
 
 KZObjectBase* s_comparator = nullptr;
 int s_code = -1;
@@ -49,6 +50,10 @@ void NativeTry(RValue& result, CInstance*, CInstance*, int, RValue*)
     KZRValue positions[2] = {Num(s_nativeCatch), Num(-1)};
     F_JSTryHook(result, nullptr, nullptr, 2, positions);
 }
+
+// The self each call ran with, in order.
+std::vector<KZObjectBase*> s_selves;
+void RecordsSelf(RValue&, CInstance* self, CInstance*, int, RValue*) { s_selves.push_back(reinterpret_cast<KZObjectBase*>(self)); }
 
 // pushi.e v as a patched word.
 uint32_t PushWord(int v) { return bc::Word(4, 15, 0, v, false); }
@@ -109,6 +114,7 @@ protected:
         Function_Replace(kCallsComparator, CallsComparator);
         Function_Replace(kThrowsTypeError, ThrowsTypeError);
         Function_Replace(kNativeTry, NativeTry);
+        Function_Replace(kRecordsSelf, RecordsSelf);
     }
     static std::string Global(int k)
     {
@@ -270,6 +276,35 @@ TEST_F(Exceptions, TryRecordsCatchInnermostFirstAndFinallyCarriesOn)
         EXPECT_FALSE(g_fDoExceptionUnwind) << c.what;
         EXPECT_FALSE(g_fThrownExceptionUnwinding) << c.what;
     }
+}
+
+// A throw inside a with-body caught outside it: the handler runs with the self and other of
+// its try, not with the instance the body was visiting.
+TEST_F(Exceptions, AHandlerOutsideAWithBodyRunsWithTheSelfOfItsTry)
+{
+    CTryAsm a;
+    int hook = a.Hook();
+    int env = a.Here();
+    a.PushI(0).PushEnv(0);
+    int body = a.Here();
+    a.Helper(kRecordsSelf).ThrowNumber(7);
+    int pop = a.Here();
+    a.PopEnv(body - pop);
+    a.m_words[env + 1] = bc::Jump(26, a.Here() - (env + 1));
+    a.Helper(kTryUnhook).Exit();
+    int handler = a.Here();
+    a.SetGlobal(0).Helper(kRecordsSelf).Helper(kFinishCatch).Helper(kTryUnhook).Exit();
+    a.Handlers(hook, handler, -1);
+    LoadWith({a});
+    KZErrorCapture errors;
+    s_selves.clear();
+    Run(0);
+    EXPECT_EQ(errors.Count(), 0) << errors.Text();
+    EXPECT_EQ(Global(0), "7:0");
+    ASSERT_EQ(s_selves.size(), 2u);
+    EXPECT_NE(s_selves[0], nullptr);
+    EXPECT_EQ(s_selves[1], nullptr);
+    ExpectSettled();
 }
 
 TEST_F(Exceptions, EveryKindLeadsToErrorPrototypeAndMakesErrorObjects)
