@@ -95,10 +95,11 @@ TEST_F(DialogFunctions, ModalInputAnswersAndCancellations)
         Dialog_QueueAnswer(c.answer);
         KZRValue r = Call(c.name, {Str("Name#?"), Num(7)});
         EXPECT_STREQ(KindName(&r), c.kind) << c.name << " " << (c.answer ? c.answer : "(cancelled)");
-        if ((r.kind & KIND_MASK) == KIND_NUMBER)
+        if ((r.kind & KIND_MASK) == KIND_NUMBER) {
             EXPECT_DOUBLE_EQ(r.val, atof(c.result)) << c.name << " " << c.answer;
-        else if ((r.kind & KIND_MASK) == KIND_STRING)
+        } else if ((r.kind & KIND_MASK) == KIND_STRING) {
             EXPECT_EQ(TextResult(r), c.result) << c.name;
+        }
     }
     EXPECT_STREQ(Dialog_LastText(), "Name#?") << "the prompt is shown as it is";
     // Unanswered, the input gives its default, made as a message text.

@@ -52,8 +52,9 @@ TEST_F(ArrayTest, SortOrders)
         EXPECT_EQ(Items(a), c.after) << c.what;
         EXPECT_TRUE(RV_Kind(&r) == KIND_OBJECT && r.pObj == a) << c.what;
         EXPECT_EQ(errors.Count(), 0) << c.what << ": " << errors.Text();
-        if (c.calls >= 0)
+        if (c.calls >= 0) {
             EXPECT_EQ(calls, c.calls) << c.what;
+        }
     }
 }
 

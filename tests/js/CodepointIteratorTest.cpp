@@ -38,8 +38,9 @@ TEST(CodepointIterator, DecodesByTheLeadByteAndStopsAtTheTerminator)
             while (points.back() != 0 && points.size() < 8);
             EXPECT_EQ(points, c.points) << c.text;
             EXPECT_EQ(it.m_pCursor - c.text, c.stop) << c.text;
-            if (c.stop == (int)strlen(c.text))
+            if (c.stop == (int)strlen(c.text)) {
                 EXPECT_EQ(it.GetNext(), 0u) << "the end stays the end";
+            }
             it.Reset();
             EXPECT_EQ(it.m_pCursor, c.text);
         }

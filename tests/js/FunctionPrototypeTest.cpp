@@ -106,8 +106,9 @@ TEST_F(FunctionMethods, ApplyPassesTheElementsOfItsList)
         EXPECT_EQ(s_this, c.self) << c.what;
         EXPECT_EQ(s_args, c.passed) << c.what;
         EXPECT_EQ(errors.Text(), *c.error ? kTypeErrorPrefix + std::string(c.error) : "") << c.what;
-        if (c.self)
+        if (c.self) {
             EXPECT_EQ(Show(result), std::to_string(c.passed.size()) + ":0") << c.what;
+        }
     }
 }
 

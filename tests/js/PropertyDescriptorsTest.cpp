@@ -77,8 +77,9 @@ TEST_F(PropertyDescriptors, DefinitionsFromDescriptorObjects)
         KZRValue desc;
         KZErrorCapture errors;
         EXPECT_EQ(F_JS_ToPropertyDescriptor(&desc, &d), c.converted) << c.what;
-        if (c.converted == 0)
+        if (c.converted == 0) {
             EXPECT_EQ(JS_DefineOwnProperty(o, "p", &desc, c.throwFlag), c.defined) << c.what;
+        }
         EXPECT_EQ(Read(o, "p"), c.after) << c.what;
         EXPECT_EQ(errors.Count(), 0) << c.what << ": " << errors.Text();
     }

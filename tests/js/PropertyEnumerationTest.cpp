@@ -156,10 +156,12 @@ TEST_F(PropertyEnumeration, TheDebuggersDumpListsTheObjectsOwnNamesAsStored)
     for (uint32_t n = r.U32(); n > 0; --n) {
         names.push_back(r.String());
         ReplyReader::Value v = r.ReadValue();
-        if (names.back() == "quiet")
+        if (names.back() == "quiet") {
             EXPECT_EQ(v.number, 1.0);
-        if (names.back() == "acc")
+        }
+        if (names.back() == "acc") {
             EXPECT_EQ(v.kind, (uint32_t)KIND_OBJECT);
+        }
     }
     EXPECT_TRUE(r.AtEnd());
     std::sort(names.begin(), names.end());

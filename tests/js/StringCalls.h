@@ -29,8 +29,9 @@ public:
         KZRValue fn, result;
         F_JS_Object_Get(obj, &fn, method);
         EXPECT_EQ(RV_Kind(&fn), KIND_OBJECT) << method;
-        if (RV_Kind(&fn) == KIND_OBJECT)
+        if (RV_Kind(&fn) == KIND_OBJECT) {
             EXPECT_EQ(Call_KZObjectBase(obj, &result, fn.pObj, (int)args.size(), args.data()), 0) << method;
+        }
         return result;
     }
     // Calls String.prototype's method on a String object of text.

@@ -132,8 +132,9 @@ TEST_F(Strings, SplitCutsBytes)
     for (const auto& m : matches) {
         std::unique_ptr<CSplitMatch> match(JS_SplitMatch(m.s, m.q, m.r));
         EXPECT_EQ(match ? match->m_endIndex : -1, m.end) << m.s << ' ' << m.q << ' ' << m.r;
-        if (match)
+        if (match) {
             EXPECT_EQ(match->m_pCaptures, nullptr);
+        }
     }
 }
 

@@ -305,8 +305,9 @@ TEST(StringUtf16, CodepointsSplitIntoUnits)
         unsigned short first = 0, second = 0;
         EXPECT_EQ(CodepointToUTF16(c.cp, first, second), c.count) << c.cp;
         EXPECT_EQ(first, c.first) << c.cp;
-        if (c.count == 2)
+        if (c.count == 2) {
             EXPECT_EQ(second, c.second) << c.cp;
+        }
     }
     C_UTF16String empty("");
     KZRValue text;

@@ -56,8 +56,9 @@ TEST_F(ParticleDrawGame, CategoriesAndAlphaChooseWhatIsDrawn)
         g_RoomsHook = nullptr;
         EXPECT_EQ(AppPixel(11, 11), c.atRed) << c.what;
         EXPECT_EQ(AppPixel(41, 41), c.atGreen) << c.what;
-        if (std::string(c.what) == "turned half a circle")
+        if (std::string(c.what) == "turned half a circle") {
             EXPECT_EQ(AppPixel(38, 38), kWhite) << "the sprite turned about the particle";
+        }
     }
 }
 

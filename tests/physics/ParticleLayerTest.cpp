@@ -227,8 +227,9 @@ TEST_F(Particles, ParticlesPouredOnAStaticBoxRestAboveIt)
         const SPhysicsParticle& p = W().Particles().m_particles[(size_t)i];
         const float y = p.y / 0.1f, x = p.x / 0.1f;
         EXPECT_LE(y, 190.0f - 2.0f + 0.05f) << "particle " << i << " inside the box";
-        if (x > 0 && x < 200)
+        if (x > 0 && x < 200) {
             EXPECT_GT(y, 150.0f) << "particle " << i << " fell";
+        }
         resting += std::fabs(p.y - before[(size_t)i]) < 0.1f;
     }
     EXPECT_GT(resting, n * 9 / 10) << "the pile has settled (moved less than a pixel in the last 10 steps)";

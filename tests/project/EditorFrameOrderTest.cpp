@@ -268,8 +268,9 @@ TEST_P(ActiveFrameDelete, ShowsANeighbourWhereEditsLandAndTheLastLeavesAnEmptyCa
     EXPECT_EQ(ids.size(), (size_t)c.shown + 2);
     EXPECT_EQ(std::count(ids.begin(), ids.end(), Var(added, slot_id_number)), 1);
     for (CInstance* f : FrameList())
-        if (f != shown)
+        if (f != shown) {
             EXPECT_EQ(MapValues(f, "ID Number").size(), (size_t)(std::find(made.begin(), made.end(), f) - made.begin()) + 1);
+        }
 
     // The frames go one by one from the front; the last one takes the canvas with it.
     while (!FrameList().empty()) {

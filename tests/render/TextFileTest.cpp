@@ -317,8 +317,9 @@ TEST_F(TextFile, GlyphImagesStayInsideTheirCells)
             const uint32_t p = t->m_pPixels[(size_t)y * t->m_Width + x];
             const bool inside = x >= block->x && x < block->x + cache.CellWidth() && y >= block->y &&
                                 y < block->y + cache.CellHeight();
-            if (!inside)
+            if (!inside) {
                 ASSERT_EQ(p, 0x00FFFFFFu) << x << ", " << y;
+            }
             opaque += p == 0xFFFFFFFFu;
         }
     EXPECT_GT(opaque, 50);

@@ -116,9 +116,10 @@ TEST_F(TilemapScript, CellsAreWrittenInsideTheGridAndTheTileSetOnly)
         EXPECT_EQ(RV_Kind(&seen.result), (uint32_t)KIND_BOOL);
         EXPECT_EQ(Truth(seen.result), c.written) << c.data;
         EXPECT_EQ(seen.console, c.console) << c.data;
-        if (c.written)
+        if (c.written) {
             EXPECT_EQ(N(Call("tilemap_get", {Num(m_map), Num(c.column), Num(c.row)})),
                       (double)(uint32_t)(int64_t)c.data);
+        }
     }
     EXPECT_EQ(N(Call("tilemap_get_global_mask", {})), 0x7FFFFFFF);
 

@@ -72,8 +72,9 @@ TEST_F(NetworkStream, PacketsAreReassembledAndBadHeadersRefused)
         for (size_t i = 0; i < c.pieces.size(); ++i) {
             ASSERT_TRUE(m_peer.Send(c.pieces[i]));
             FrameWhenReadable(id);
-            if (i + 1 < c.pieces.size())
+            if (i + 1 < c.pieces.size()) {
                 EXPECT_TRUE(g_netEvents.empty()) << "delivered before the last piece";
+            }
         }
         std::vector<SNetEvent> events = TakeEvents();
         ASSERT_EQ(events.size(), c.payloads.size());
@@ -84,12 +85,14 @@ TEST_F(NetworkStream, PacketsAreReassembledAndBadHeadersRefused)
             EXPECT_EQ(events[i]["ip"], "127.0.0.1");
             EXPECT_EQ(events[i]["port"], std::to_string(m_port));
             EXPECT_EQ(events[i].data == c.payloads[i], true) << "payload " << i << " differs";
-            if (c.payloads[i].empty())
+            if (c.payloads[i].empty()) {
                 EXPECT_EQ(events[i]["buffer"], "-1");
+            }
         }
         g_DebugNetworkOutput = false;
-        if (c.dump)
+        if (c.dump) {
             EXPECT_THAT(debug.Text(), HasSubstr(c.dump));
+        }
         if (c.refused) {
             EXPECT_THAT(debug.Text(), HasSubstr(c.refused));
             EXPECT_TRUE(m_peer.SeesClose());

@@ -381,8 +381,9 @@ TEST(ArtTable, AnImagePlacesSpritesMovedScaledAndTinted)
                 const bool inside = x >= 4 && x < 12 && y >= 4 && y < 12;
                 const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * 16 + x) * 4];
                 ASSERT_EQ(p[3], inside ? 255 : 0) << c.ops << " at " << x << "," << y;
-                if (inside)
+                if (inside) {
                     ASSERT_EQ(p[0] * 65536 + p[1] * 256 + p[2], 0xFF0000) << c.ops << " at " << x << "," << y;
+                }
             }
     }
 }

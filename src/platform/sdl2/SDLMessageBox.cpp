@@ -25,8 +25,12 @@ int Platform_ShowButtonBox(const char* title, const char* text, const char* cons
         return -1;
     std::vector<SDL_MessageBoxButtonData> data((size_t)count);
     for (int i = 0; i < count; ++i) {
-        data[(size_t)i].flags = (i == 0 ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0u) |
-                                (i == count - 1 ? SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT : 0u);
+        Uint32 flags = 0;
+        if (i == 0)
+            flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (i == count - 1)
+            flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        data[(size_t)i].flags = flags;
         data[(size_t)i].buttonid = i;
         data[(size_t)i].text = buttons[i];
     }
