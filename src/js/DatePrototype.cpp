@@ -12,6 +12,7 @@
 #include "js/TypeConversions.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -165,8 +166,10 @@ void JS_Date_toISOString(RValue& result, CInstance* self, CInstance*, int, RValu
 {
     auto* obj = reinterpret_cast<KZObjectBase*>(self);
     double t = obj ? TimeValueOf(JS_OwnEntry(obj, "[[PrimitiveValue]]")) : g_Nan;
-    // NOTE: beyond the valid range the fields would not fit the text's integers.
-    if (!std::isfinite(t) || std::fabs(t) > JS_DATE_MAX_TIME) {
+    // A finite value beyond the range of dates (a this that is not a Date) is still written;
+    // only a year past the 32-bit range, which the text's integer cannot hold, is refused.
+    const double year = std::isfinite(t) ? YearFromTime(t) : g_Nan;
+    if (!(year >= INT32_MIN && year <= INT32_MAX)) {
         JSThrowRangeError("NoMessage");
         return;
     }

@@ -17,7 +17,8 @@ struct SJSDateMethod {
 extern const SJSDateMethod g_JSDatePrototypeMethods[43];
 
 // Date.prototype.toISOString: the this object's own time value as "YYYY-MM-DDTHH:mm:ss.sssZ";
-// RangeError "NoMessage" when it has none or it is not a valid time value.
+// RangeError "NoMessage" when it has none, it is not finite, or its year lies beyond the 32-bit
+// range.
 void JS_Date_toISOString(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 
 // The other 42 methods check that the this object's class is "Date" (else TypeError

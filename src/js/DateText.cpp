@@ -93,7 +93,7 @@ void JS_DateText(double t, EJSDateText form, char* out, size_t size)
 {
     if (!out || size == 0)
         return;
-    if (!std::isfinite(t) || std::fabs(t) > JS_DATE_MAX_TIME) {
+    if (!std::isfinite(t) || (form != EJSDateText::ISO && std::fabs(t) > JS_DATE_MAX_TIME)) {
         snprintf(out, size, "Invalid Date");
         return;
     }

@@ -18,5 +18,5 @@ enum class EJSDateText {
     Time, // "00:00:00 GMT"
 };
 // Writes t in that form into out (size bytes, always terminated): "Invalid Date" when t is not
-// a valid time value (NaN, an infinity, or beyond 8.64e15 in magnitude).
+// a valid time value (NaN, an infinity, or, in all forms but ISO, beyond 8.64e15 in magnitude).
 void JS_DateText(double t, EJSDateText form, char* out, size_t size);

@@ -199,7 +199,7 @@ TEST_F(DateObjects, ToISOStringWritesEveryField)
         EXPECT_EQ(Val(Call(date.pObj, "toISOString")), c.text) << c.time;
     }
     // Date.prototype holds no time value; a Date may hold NaN; a Number-like object holds one
-    // beyond the range.
+    // whose year lies beyond the 32-bit range.
     KZObjectBase* outOfRange = NewObject();
     outOfRange->Add("[[PrimitiveValue]]", 1e300, 0);
     KZObjectBase* holders[] = {JS_Standard_Builtin_Date_Prototype, New({Num(NaN)}).pObj, outOfRange};
@@ -210,6 +210,14 @@ TEST_F(DateObjects, ToISOStringWritesEveryField)
         EXPECT_STREQ(errors.Text(), "Unable to find a handler for exception RangeError: NoMessage");
         EXPECT_EQ(RV_Kind(&result), KIND_UNDEFINED);
     }
+    // A finite number beyond the range of dates, held by a this that is not a Date, is written.
+    KZObjectBase* beyond = NewObject();
+    beyond->Add("[[PrimitiveValue]]", 9e15, 0);
+    KZErrorCapture errors;
+    KZRValue text;
+    JS_Date_toISOString(text, reinterpret_cast<CInstance*>(beyond), nullptr, 0, nullptr);
+    EXPECT_EQ(Val(text), "'287168-08-24T16:00:00.000Z'");
+    EXPECT_EQ(errors.Count(), 0) << errors.Text();
 }
 
 // Reading the fields stops at a conversion that throws, and the Date then holds 0; an exception
