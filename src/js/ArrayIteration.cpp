@@ -249,8 +249,15 @@ void Search(bool last, RValue& result, CInstance* self, int argc, RValue* args)
         return;
     RValue* search = JS_ArrayArg(argc, args, 0);
     int64_t from = argc >= 2 ? KZGetInt32(JS_ArrayArg(argc, args, 1), 0) : last ? len - 1 : 0;
+    // An object fromIndex runs its valueOf, which may cut the array: cells past the length it
+    // left are gone and match nothing.
+    int64_t now = StoreLength(array);
+    if (now > len)
+        now = len;
+    store = JS_ArrayStore(array);
     if (last) {
-        for (int64_t i = from < len ? from : len - 1; i >= 0; --i)
+        int64_t i = from < len ? from : len - 1;
+        for (i = i < now ? i : now - 1; i >= 0; --i)
             if (Matches(search, &store->m_slots[i])) {
                 result.val = (double)i;
                 return;
@@ -259,7 +266,7 @@ void Search(bool last, RValue& result, CInstance* self, int argc, RValue* args)
     }
     if ((uint32_t)from >= (uint64_t)len)
         return;
-    for (int64_t i = from; i < len; ++i)
+    for (int64_t i = from; i < now; ++i)
         if (Matches(search, &store->m_slots[i])) {
             result.val = (double)i;
             return;

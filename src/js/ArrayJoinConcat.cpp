@@ -12,7 +12,9 @@
 #include "js/ObjectPrototype.h"
 #include "js/TypeConversions.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,11 +26,28 @@ bool IsNullish(const RValue* v)
     return k == KIND_UNDEFINED || k == KIND_NULL;
 }
 
+// The objects whose elements are being joined, innermost last.
+std::vector<KZObjectBase*>& Joining()
+{
+    static std::vector<KZObjectBase*> s_joining;
+    return s_joining;
+}
+
 // Joins the elements of obj: each element's text by text(element, out) (false: stop, the
 // method returns without a result); holes leave out the separator in front of the next element.
+// An object that holds itself, directly or deeper, would join itself without end: the inner
+// join of an object already being joined gives the empty text.
 template <class TText>
 bool JoinElements(KZObjectBase* obj, const char* separator, std::string& text, TText elementText)
 {
+    std::vector<KZObjectBase*>& joining = Joining();
+    if (std::find(joining.begin(), joining.end(), obj) != joining.end())
+        return true;
+    joining.push_back(obj);
+    struct CLeave {
+        std::vector<KZObjectBase*>& list;
+        ~CLeave() { list.pop_back(); }
+    } leave{joining};
     uint32_t len = JS_ArrayLength(obj);
     bool previousUnset = false;
     for (uint32_t i = 0; i < len; ++i) {

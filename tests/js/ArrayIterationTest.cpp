@@ -187,4 +187,35 @@ TEST_F(ArrayTest, SearchesMatchKindAndValue)
     }
 }
 
+// A fromIndex object's valueOf runs script that may cut the array: the search then looks only
+// at the elements left, never at cells the cut released.
+TEST_F(ArrayTest, SearchesSeeTheArrayAsTheFromIndexLeftIt)
+{
+    const struct {
+        const char* what;
+        TNative fn;
+        double keep;
+        double from;
+        int result;
+    } cases[] = {
+        {"indexOf, emptied", JS_Array_prototype_indexOf, 0, 0, -1},
+        {"indexOf, cut to 2", JS_Array_prototype_indexOf, 2, 0, -1},
+        {"lastIndexOf, emptied", JS_Array_prototype_lastIndexOf, 0, 3, -1},
+        {"lastIndexOf, cut to 1", JS_Array_prototype_lastIndexOf, 1, 3, -1},
+    };
+    for (const auto& c : cases) {
+        KZObjectBase* a = Array({Num(1), Num(2), Num(3), Num(3)});
+        KZObjectBase* from = NewObject();
+        from->Add("valueOf", Fn([a, c](KZObjectBase*, std::vector<KZRValue>&) {
+            KZRValue n = Num(c.keep);
+            JS_Object_Put(a, &n, "length", false);
+            return Num(c.from);
+        }), 6);
+        KZErrorCapture errors;
+        KZRValue r = Call(c.fn, a, {Num(3), Obj(from)});
+        EXPECT_EQ(Show(r), std::to_string(c.result) + ":0") << c.what;
+        EXPECT_EQ(errors.Count(), 0) << c.what << ": " << errors.Text();
+    }
+}
+
 } // namespace

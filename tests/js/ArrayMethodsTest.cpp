@@ -104,6 +104,37 @@ TEST_F(ArrayTest, TextMethodsCallScriptFunctions)
     EXPECT_EQ(Item(Call(JS_Array_prototype_toLocaleString, b)), "'X,,,X'");
 }
 
+// An array that holds itself, directly or deeper, joins once: where it meets itself again it
+// gives the empty text instead of joining without end.
+TEST_F(ArrayTest, ArraysHoldingThemselvesJoinOnce)
+{
+    KZObjectBase* a = Array({Num(1)});
+    KZRValue self = Obj(a);
+    JS_Object_Put(a, &self, "1", false);
+    KZObjectBase* outer = Array({Num(0), Obj(Array({Num(2), Obj(a)}))});
+    KZObjectBase* lone = Array({});
+    KZRValue loneSelf = Obj(lone);
+    JS_Object_Put(lone, &loneSelf, "0", false);
+    const struct {
+        const char* what;
+        TNative fn;
+        KZObjectBase* array;
+        const char* result;
+    } cases[] = {
+        {"join", JS_Array_prototype_join, a, "'1,'"},
+        {"toString", JS_Array_prototype_toString, a, "'1,'"},
+        {"deeper", JS_Array_prototype_join, outer, "'0,2,1,'"},
+        {"toLocaleString", JS_Array_prototype_toLocaleString, lone, "''"},
+    };
+    for (const auto& c : cases) {
+        KZErrorCapture errors;
+        EXPECT_EQ(Item(Call(c.fn, c.array)), c.result) << c.what;
+        EXPECT_EQ(errors.Count(), 0) << c.what << ": " << errors.Text();
+    }
+    // The same array joins again afterwards, and side by side.
+    EXPECT_EQ(Item(Call(JS_Array_prototype_join, Array({Obj(a), Obj(a)}))), "'1,,1,'");
+}
+
 TEST_F(ArrayTest, MethodFailures)
 {
     KZObjectBase* bare = NewObject();
