@@ -2,6 +2,7 @@
 // game: the constructor's shape and own names, create and the property definitions, the
 // rules of sealing, freezing and extensibility, and the prototype methods' answers.
 #include "BuiltinCalls.h"
+#include "ConvertibleObjects.h"
 
 #include "core/Console.h"
 
@@ -268,6 +269,50 @@ TEST_F(ObjectConstructor, PrototypeMethods)
     // toLocaleString needs a callable toString.
     o->Add("toString", Num(5), 7);
     EXPECT_EQ(CallMethod(proto, "toLocaleString", {}, o).error, Uncaught("TypeError", "NoMessage"));
+}
+
+class ObjectConversions : public ConvertibleObjects {};
+
+// A descriptor whose "value" getter raises: defineProperty, defineProperties and create return
+// at once with the exception pending, define nothing and raise no TypeError of their own.
+TEST_F(ObjectConversions, DescriptorWhoseGetterRaisesDefinesNothing)
+{
+    LoadObjectMode();
+    KZObjectBase* raising = JS_NewAccessorPair();
+    JS_SetAccessorFunction(raising, 0, JS_SetupFunction(RaiseInMethod, 0, false));
+    KZObjectBase* desc = NewObject();
+    desc->Add("value", raising, 7);
+    KZObjectBase* props = NewObject();
+    props->Add("x", desc, 7);
+    const struct {
+        TRoutine fn;
+        const char* what;
+    } cases[] = {
+        {F_JS_Object_defineProperty, "defineProperty"},
+        {F_JS_Object_defineProperties, "defineProperties"},
+        {F_JS_Object_create, "create"},
+    };
+    for (const auto& c : cases) {
+        KZObjectBase* target = NewObject();
+        std::vector<KZRValue> args;
+        if (c.fn == F_JS_Object_defineProperty)
+            args = {Obj(target), Str("x"), Obj(desc)};
+        else
+            args = {Obj(target), Obj(props)};
+        KZRValue result(7);
+        KZErrorCapture errors;
+        c.fn(result, nullptr, nullptr, (int)args.size(), args.data());
+        EXPECT_TRUE(g_fDoExceptionUnwind) << c.what;
+        g_fDoExceptionUnwind = false;
+        EXPECT_EQ(errors.Count(), 0) << c.what << ": " << errors.Text();
+        // create has made its object before reading the descriptors; it holds no "x" either.
+        KZObjectBase* defined = c.fn == F_JS_Object_create && RV_Kind(&result) == KIND_OBJECT ? result.pObj : target;
+        ASSERT_NE(defined, nullptr) << c.what;
+        EXPECT_EQ(Read(defined, "x"), "unset") << c.what;
+        if (c.fn != F_JS_Object_create) {
+            EXPECT_EQ(Show(result), "7:0") << c.what;
+        }
+    }
 }
 
 } // namespace
