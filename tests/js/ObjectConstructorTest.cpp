@@ -315,4 +315,21 @@ TEST_F(ObjectConversions, DescriptorWhoseGetterRaisesDefinesNothing)
     }
 }
 
+// toLocaleString whose "toString" getter raises passes that exception on, not a TypeError.
+TEST_F(ObjectConversions, ToLocaleStringPassesOnARaisingGetter)
+{
+    LoadObjectMode();
+    KZObjectBase* raising = JS_NewAccessorPair();
+    JS_SetAccessorFunction(raising, 0, JS_SetupFunction(RaiseInMethod, 0, false));
+    KZObjectBase* o = NewObject();
+    o->Add("toString", raising, 7);
+    KZRValue result(7);
+    KZErrorCapture errors;
+    F_JS_Object_prototype_toLocaleString(result, reinterpret_cast<CInstance*>(o), reinterpret_cast<CInstance*>(o), 0, nullptr);
+    EXPECT_TRUE(g_fDoExceptionUnwind);
+    EXPECT_EQ(g_convertCalls, "raise ");
+    EXPECT_EQ(errors.Count(), 0) << errors.Text();
+    EXPECT_EQ(Show(result), "7:0");
+}
+
 } // namespace
