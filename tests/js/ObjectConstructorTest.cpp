@@ -102,6 +102,7 @@ TEST_F(ObjectConstructor, CalledAndConstructed)
     EXPECT_EQ(CallFunction(g_pGlobal, object, {Obj(o)}).result.pObj, o);
     EXPECT_EQ(Read(CallFunction(g_pGlobal, object, {KZRValue()}).result.pObj, "[[Class]]"), "'Object':0");
     EXPECT_EQ(Read(CallFunction(g_pGlobal, object, {Bool(0)}).result.pObj, "[[Class]]"), "'Boolean':0");
+    EXPECT_EQ(Read(Construct(object, {Num(5)}).result.pObj, "[[Class]]"), "'Number':0");
 }
 
 TEST_F(ObjectConstructor, CreateAndDefinitions)
@@ -145,6 +146,12 @@ TEST_F(ObjectConstructor, CreateAndDefinitions)
     EXPECT_EQ(Fn("defineProperties", {Obj(target), Num(5)}).error, Uncaught("TypeError", "NoMessage"));
     dbg_csol = saved;
     EXPECT_STREQ(console.m_pText, "should be converting this to a Boolean or Number but they don't exist yet\n");
+    TErrStreamConsole textConsole;
+    dbg_csol = &textConsole;
+    EXPECT_EQ(Fn("defineProperties", {Obj(target), Str("ab")}).error, Uncaught("TypeError", "NoMessage"));
+    dbg_csol = saved;
+    EXPECT_STREQ(textConsole.m_pText, "should be converting this to a String but they don't exist yet\n");
+    EXPECT_EQ(Fn("defineProperties", {Obj(target), Bool(1)}).error, "unhandled type for F_JS_ToObject");
 
     // defineProperty and getOwnPropertyDescriptor, for a data and an accessor property.
     EXPECT_EQ(Fn("defineProperty", {Obj(target), Str("x"), Descriptor(Num(3), false, true, false)}).result.pObj, target);
@@ -242,6 +249,7 @@ TEST_F(ObjectConstructor, PrototypeMethods)
         {"toString", JS_Standard_Builtin_Function_Prototype, {}, "'[object [[Function]]]':0"},
         {"toString", emptyArray.pObj, {}, "'[object Array]':0"},
         {"toString", noClass, {}, "'[object Object]':0"},
+        {"toString", GlobalObject("Math"), {}, "'[object Math]':0"},
         {"toLocaleString", o, {}, "'[object Object]':0"},
         {"hasOwnProperty", o, {Str("u")}, "true:0"},
         {"hasOwnProperty", o, {Str("missing")}, "false:0"},
