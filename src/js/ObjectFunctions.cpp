@@ -75,7 +75,10 @@ bool DefineProperties(KZObjectBase* obj, const RValue& props)
         list.AddTail(pair);
         int r = F_JS_ToPropertyDescriptor(&pair->m_desc, &value);
         FREE_RValue(&value);
-        if (r != 0) {
+        // A getter of the descriptor that raised: the exception goes on, nothing is defined.
+        if (g_fDoExceptionUnwind) {
+            ok = false;
+        } else if (r != 0) {
             JSThrowTypeError("NoMessage");
             ok = false;
         }
@@ -192,10 +195,14 @@ void F_JS_Object_defineProperty(RValue& result, CInstance*, CInstance*, int argc
     RV_Clear(&desc);
     if (!JS_ArgToString(name, argc, args, 1, "NoMessage"))
         return;
-    bool defined = F_JS_ToPropertyDescriptor(&desc, &attributes) == 0 &&
-                   JS_DefineThroughHook(obj, RV_Text(&name), &desc, true) != 2;
+    int converted = F_JS_ToPropertyDescriptor(&desc, &attributes);
+    // A getter of the descriptor that raised: the exception goes on, nothing is defined.
+    const bool raised = g_fDoExceptionUnwind;
+    bool defined = !raised && converted == 0 && JS_DefineThroughHook(obj, RV_Text(&name), &desc, true) != 2;
     FREE_RValue(&name);
     FREE_RValue(&desc);
+    if (raised)
+        return;
     if (defined)
         JS_SetObjectResult(result, obj);
     else

@@ -49,6 +49,11 @@ void F_JS_Object_prototype_toLocaleString(RValue& result, CInstance* self, CInst
         JS_GetProperty(obj, &fn, "toString");
     else
         fn.kind = KIND_UNSET;
+    // A "toString" getter that raised: its exception goes on, not a TypeError.
+    if (g_fDoExceptionUnwind) {
+        FREE_RValue(&fn);
+        return;
+    }
     if (!JS_IsCallable(&fn)) {
         FREE_RValue(&fn);
         JSThrowTypeError("NoMessage");

@@ -2,6 +2,7 @@
 // game: the constructor's shape and own names, create and the property definitions, the
 // rules of sealing, freezing and extensibility, and the prototype methods' answers.
 #include "BuiltinCalls.h"
+#include "ConvertibleObjects.h"
 
 #include "core/Console.h"
 
@@ -101,6 +102,7 @@ TEST_F(ObjectConstructor, CalledAndConstructed)
     EXPECT_EQ(CallFunction(g_pGlobal, object, {Obj(o)}).result.pObj, o);
     EXPECT_EQ(Read(CallFunction(g_pGlobal, object, {KZRValue()}).result.pObj, "[[Class]]"), "'Object':0");
     EXPECT_EQ(Read(CallFunction(g_pGlobal, object, {Bool(0)}).result.pObj, "[[Class]]"), "'Boolean':0");
+    EXPECT_EQ(Read(Construct(object, {Num(5)}).result.pObj, "[[Class]]"), "'Number':0");
 }
 
 TEST_F(ObjectConstructor, CreateAndDefinitions)
@@ -144,6 +146,12 @@ TEST_F(ObjectConstructor, CreateAndDefinitions)
     EXPECT_EQ(Fn("defineProperties", {Obj(target), Num(5)}).error, Uncaught("TypeError", "NoMessage"));
     dbg_csol = saved;
     EXPECT_STREQ(console.m_pText, "should be converting this to a Boolean or Number but they don't exist yet\n");
+    TErrStreamConsole textConsole;
+    dbg_csol = &textConsole;
+    EXPECT_EQ(Fn("defineProperties", {Obj(target), Str("ab")}).error, Uncaught("TypeError", "NoMessage"));
+    dbg_csol = saved;
+    EXPECT_STREQ(textConsole.m_pText, "should be converting this to a String but they don't exist yet\n");
+    EXPECT_EQ(Fn("defineProperties", {Obj(target), Bool(1)}).error, "unhandled type for F_JS_ToObject");
 
     // defineProperty and getOwnPropertyDescriptor, for a data and an accessor property.
     EXPECT_EQ(Fn("defineProperty", {Obj(target), Str("x"), Descriptor(Num(3), false, true, false)}).result.pObj, target);
@@ -241,6 +249,7 @@ TEST_F(ObjectConstructor, PrototypeMethods)
         {"toString", JS_Standard_Builtin_Function_Prototype, {}, "'[object [[Function]]]':0"},
         {"toString", emptyArray.pObj, {}, "'[object Array]':0"},
         {"toString", noClass, {}, "'[object Object]':0"},
+        {"toString", GlobalObject("Math"), {}, "'[object Math]':0"},
         {"toLocaleString", o, {}, "'[object Object]':0"},
         {"hasOwnProperty", o, {Str("u")}, "true:0"},
         {"hasOwnProperty", o, {Str("missing")}, "false:0"},
@@ -268,6 +277,67 @@ TEST_F(ObjectConstructor, PrototypeMethods)
     // toLocaleString needs a callable toString.
     o->Add("toString", Num(5), 7);
     EXPECT_EQ(CallMethod(proto, "toLocaleString", {}, o).error, Uncaught("TypeError", "NoMessage"));
+}
+
+class ObjectConversions : public ConvertibleObjects {};
+
+// A descriptor whose "value" getter raises: defineProperty, defineProperties and create return
+// at once with the exception pending, define nothing and raise no TypeError of their own.
+TEST_F(ObjectConversions, DescriptorWhoseGetterRaisesDefinesNothing)
+{
+    LoadObjectMode();
+    KZObjectBase* raising = JS_NewAccessorPair();
+    JS_SetAccessorFunction(raising, 0, JS_SetupFunction(RaiseInMethod, 0, false));
+    KZObjectBase* desc = NewObject();
+    desc->Add("value", raising, 7);
+    KZObjectBase* props = NewObject();
+    props->Add("x", desc, 7);
+    const struct {
+        TRoutine fn;
+        const char* what;
+    } cases[] = {
+        {F_JS_Object_defineProperty, "defineProperty"},
+        {F_JS_Object_defineProperties, "defineProperties"},
+        {F_JS_Object_create, "create"},
+    };
+    for (const auto& c : cases) {
+        KZObjectBase* target = NewObject();
+        std::vector<KZRValue> args;
+        if (c.fn == F_JS_Object_defineProperty)
+            args = {Obj(target), Str("x"), Obj(desc)};
+        else
+            args = {Obj(target), Obj(props)};
+        KZRValue result(7);
+        KZErrorCapture errors;
+        c.fn(result, nullptr, nullptr, (int)args.size(), args.data());
+        EXPECT_TRUE(g_fDoExceptionUnwind) << c.what;
+        g_fDoExceptionUnwind = false;
+        EXPECT_EQ(errors.Count(), 0) << c.what << ": " << errors.Text();
+        // create has made its object before reading the descriptors; it holds no "x" either.
+        KZObjectBase* defined = c.fn == F_JS_Object_create && RV_Kind(&result) == KIND_OBJECT ? result.pObj : target;
+        ASSERT_NE(defined, nullptr) << c.what;
+        EXPECT_EQ(Read(defined, "x"), "unset") << c.what;
+        if (c.fn != F_JS_Object_create) {
+            EXPECT_EQ(Show(result), "7:0") << c.what;
+        }
+    }
+}
+
+// toLocaleString whose "toString" getter raises passes that exception on, not a TypeError.
+TEST_F(ObjectConversions, ToLocaleStringPassesOnARaisingGetter)
+{
+    LoadObjectMode();
+    KZObjectBase* raising = JS_NewAccessorPair();
+    JS_SetAccessorFunction(raising, 0, JS_SetupFunction(RaiseInMethod, 0, false));
+    KZObjectBase* o = NewObject();
+    o->Add("toString", raising, 7);
+    KZRValue result(7);
+    KZErrorCapture errors;
+    F_JS_Object_prototype_toLocaleString(result, reinterpret_cast<CInstance*>(o), reinterpret_cast<CInstance*>(o), 0, nullptr);
+    EXPECT_TRUE(g_fDoExceptionUnwind);
+    EXPECT_EQ(g_convertCalls, "raise ");
+    EXPECT_EQ(errors.Count(), 0) << errors.Text();
+    EXPECT_EQ(Show(result), "7:0");
 }
 
 } // namespace
