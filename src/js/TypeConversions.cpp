@@ -7,6 +7,7 @@
 
 #include "js/TypeConversions.h"
 
+#include "core/Console.h"
 #include "core/Errors.h"
 #include "core/ObjectBase.h"
 #include "js/BooleanObjects.h"
@@ -274,6 +275,32 @@ int F_JS_ToObject(RValue& result, RValue& value)
     FREE_RValue(&result);
     result = made;
     return 0;
+}
+
+int F_JS_ToObject(RValue* result, RValue* value)
+{
+    if (!result || !value)
+        return 1;
+    switch (value->kind & KIND_MASK) {
+    case KIND_OBJECT:
+        if (result != value)
+            ASSIGN_RValue(result, value);
+        return 0;
+    case KIND_UNDEFINED:
+    case KIND_NULL:
+        return 1;
+    case KIND_NUMBER:
+    case KIND_INT32:
+    case KIND_INT64:
+        dbg_csol->Output("should be converting this to a Boolean or Number but they don't exist yet\n");
+        return 1;
+    case KIND_STRING:
+        dbg_csol->Output("should be converting this to a String but they don't exist yet\n");
+        return 1;
+    default:
+        KZError("unhandled type for F_JS_ToObject");
+        return 1;
+    }
 }
 
 double F_JS_ToInteger(RValue& value)

@@ -39,6 +39,11 @@ bool isValidRadixChar(char ch, int radix);
 // routine that made no object, and the engine's own kinds (also the error "unhandled type (%d)
 // for F_JS_ToObject").
 int F_JS_ToObject(RValue& result, RValue& value);
+// The older ToObject: copies an object value (0); 1 for everything else, with a note on the
+// debug console for numbers and strings and the error "unhandled type for F_JS_ToObject" for
+// the kinds that are neither these nor undefined or null. Kept for other code; the layer
+// itself converts with the form above.
+int F_JS_ToObject(RValue* result, RValue* value);
 // ToString into result (a string value; unset when the conversion fails): numbers by the
 // layout of NumberText.h, objects through ToPrimitive (hint string), the engine's own kinds
 // "[[unknown]]".

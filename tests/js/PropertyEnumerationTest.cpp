@@ -8,6 +8,7 @@
 #include "core/Errors.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -81,6 +82,14 @@ TEST_F(PropertyEnumeration, NamesComeInBucketOrderAlongTheChain)
     KZRValue args[2] = {Str("x"), Num(2)};
     KZRValue arguments;
     CreateArgumentsObject(arguments, fn, 2, args, false);
+    // A literal whose instance-variable names live in slots: those come first, in slot order.
+    KZRValue members[6] = {Str("b"), Num(1), Str("iv3"), Num(3), Str("iv2"), Num(2)};
+    KZRValue withSlots;
+    F_JSNewObject(withSlots, nullptr, nullptr, 6, members);
+    // A number is walked as its Number object, along that object's chain.
+    KZRValue five = Int32(5), boxed;
+    ASSERT_EQ(F_JS_ToObject(boxed, five), 0);
+    Put(JS_PrototypeOf(boxed.pObj), "fromNumberPrototype", Num(1));
     const struct {
         const char* what;
         KZRValue operand;
@@ -90,6 +99,8 @@ TEST_F(PropertyEnumeration, NamesComeInBucketOrderAlongTheChain)
         {"an identical inherited value is listed again", Obj(alike), "s p s"},
         {"a name of two brackets is no internal name", Obj(internal), "[["},
         {"an arguments object lists its arguments only", arguments, "0 1"},
+        {"instance variables come before the properties", withSlots, "iv2 iv3 b"},
+        {"a number lists what its Number object inherits", Int32(5), "fromNumberPrototype"},
         {"null lists nothing", OfKind(KIND_NULL), ""},
         {"undefined lists nothing", KZRValue(), ""},
     };
@@ -98,6 +109,37 @@ TEST_F(PropertyEnumeration, NamesComeInBucketOrderAlongTheChain)
         EXPECT_EQ(ForIn(c.operand), c.names) << c.what;
         EXPECT_EQ(errors.Count(), 0) << c.what << ": " << errors.Text();
     }
+}
+
+// The walk is live: a property added during the loop is listed when its bucket comes after
+// the one being walked ("t" in bucket 23, "kk" in 60 before "a"), not when it comes before
+// ("g" in bucket 9, while "z" of bucket 16 is current).
+TEST_F(PropertyEnumeration, AddedDuringTheLoopListedOnlyInALaterBucket)
+{
+    KZObjectBase* o = NewObject();
+    for (const char* name : {"a", "b", "c", "z"})
+        Put(o, name, Num(1));
+    std::string names = ForIn(Obj(o), [&](const std::string& name) {
+        if (name != "z")
+            return;
+        for (const char* added : {"g", "t", "kk"})
+            Put(o, added, Num(2));
+    });
+    EXPECT_EQ(names, "b z c t kk a");
+}
+
+// An operand that cannot become an object raises the loop's TypeError and starts no loop.
+TEST_F(PropertyEnumeration, AnOperandWithoutObjectRaises)
+{
+    KZErrorCapture errors;
+    KZRValue operand;
+    operand.kind = KIND_ARRAY;
+    operand.pRefArray = nullptr;
+    KZRValue it;
+    F_JSForInIterator(it, nullptr, nullptr, 1, &operand);
+    EXPECT_NE(RV_Kind(&it), KIND_ITERATOR);
+    EXPECT_NE(strstr(errors.Text(), "Cannot convert argument of for-in loop to an object"), nullptr) << errors.Text();
+    g_fDoExceptionUnwind = false;
 }
 
 // Entries removed while loops run are skipped and reused only once the last walk is over.

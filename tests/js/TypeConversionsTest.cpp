@@ -5,6 +5,7 @@
 #include "ConvertibleObjects.h"
 
 #include "core/ArgReaders.h"
+#include "core/Console.h"
 #include "core/Errors.h"
 #include "js/NumberText.h"
 
@@ -23,7 +24,7 @@ const struct {
     {"", 0.0},           {"  ", 0.0},         {" 12 ", 12.0},       {"12px", NAN},        {"0x", NAN},
     {"0x1G", NAN},       {"0xG", NAN},        {"1X2", NAN},         {"infinity", NAN},    {".", NAN},
     {"0X1a", 26.0},      {"0x1A", 26.0},      {"0xFFFFFFFF", -1.0}, {"0x100000000", 0.0}, {"0x80000000", -2147483648.0},
-    {"-0x10", -16.0},    {"-inf", -INFINITY}, {"+Infinity", INFINITY}, {"-Infinity", -INFINITY}, {"Infinity", INFINITY},
+    {"-0x10", -16.0},    {"-inf", -INFINITY}, {"+nan", NAN}, {"+Infinity", INFINITY}, {"-Infinity", -INFINITY}, {"Infinity", INFINITY},
     {"Infinity x", NAN}, {".5", 0.5},         {"5.", 5.0},          {"1e3", 1000.0},      {"-1.5e1 \t\n\v\f\r", -15.0},
     {"\xE3\x80\x80" "7", 7.0},  // U+3000 ideographic space
     {"\xEF\xBB\xBF" "7", 7.0},  // U+FEFF byte order mark
@@ -338,6 +339,33 @@ TEST_F(TypeConversions, TruthAndObjectWrappers)
         EXPECT_EQ(F_JS_ToObject(kept, v), 1);
         EXPECT_STREQ(RV_Text(&kept), "kept");
         EXPECT_STREQ(errors.Text(), n.error);
+    }
+    // The older form copies objects only: numbers and strings are noted on the debug console.
+    const struct {
+        KZRValue v;
+        int code;
+        const char* console;
+        const char* error;
+    } older[] = {
+        {Obj(obj), 0, "", ""},
+        {KZRValue(), 1, "", ""},
+        {OfKind(KIND_NULL), 1, "", ""},
+        {Int32(5), 1, "should be converting this to a Boolean or Number but they don't exist yet\n", ""},
+        {Str("s"), 1, "should be converting this to a String but they don't exist yet\n", ""},
+        {Bool(1), 1, "", "unhandled type for F_JS_ToObject"},
+    };
+    for (const auto& o : older) {
+        KZErrorCapture errors;
+        TErrStreamConsole console;
+        tagIConsole* saved = dbg_csol;
+        dbg_csol = &console;
+        KZRValue v(o.v), result = Str("kept");
+        const int code = F_JS_ToObject(&result, &v);
+        dbg_csol = saved;
+        EXPECT_EQ(code, o.code) << Show(o.v);
+        EXPECT_EQ(Show(result), o.code ? "'kept':0" : "object:0") << Show(o.v);
+        EXPECT_STREQ(console.m_pText ? console.m_pText : "", o.console) << Show(o.v);
+        EXPECT_STREQ(errors.Text(), o.error) << Show(o.v);
     }
 }
 
