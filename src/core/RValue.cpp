@@ -76,7 +76,7 @@ void FREE_RValue__Pre(RValue* v)
     }
     case KIND_PTR:
         if ((v->flags & ERV_Owned) && v->ptr) {
-            delete (CKZOwned*)v->ptr;
+            delete (COwnedObject*)v->ptr;
             v->ptr = nullptr;
         }
         break;

@@ -41,9 +41,9 @@ enum eRValueFlags : int32_t {
 };
 
 // Base of everything an owned-pointer value (kind 3, flag 8) may hold: released values delete it.
-class CKZOwned {
+class COwnedObject {
 public:
-    virtual ~CKZOwned() = default;
+    virtual ~COwnedObject() = default;
 };
 
 template <typename T> struct _RefThing;

@@ -9,7 +9,7 @@
 #include <string>
 
 // The UTF-16 copy of one UTF-8 text; owned through a pointer value with the owned flag.
-class C_UTF16String : public CKZOwned {
+class C_UTF16String : public COwnedObject {
 public:
     // Walks text (null reads as empty) twice: counts the units, then fills them.
     explicit C_UTF16String(const char* text);

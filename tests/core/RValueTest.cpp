@@ -261,7 +261,7 @@ TEST(RValueString, Helpers)
     EXPECT_EQ(KZstrnlen("abc", 10), 3u);
 }
 
-struct Counted : CKZOwned {
+struct Counted : COwnedObject {
     explicit Counted(int* c) : count(c) {}
     ~Counted() override { ++*count; }
     int* count;

@@ -97,7 +97,7 @@ TEST_F(ScriptResources, ExecutePassesStringsAndArraysByReference)
 // delete it (ASan reports a double delete otherwise).
 TEST_F(ScriptResources, ExecuteLeavesAnOwnedPointerWithTheCaller)
 {
-    struct COwned : CKZOwned {};
+    struct COwned : COwnedObject {};
     Load(kGame);
     KZRValue script(0.0), owned;
     RV_SetPtr(&owned, new COwned());

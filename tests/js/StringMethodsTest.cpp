@@ -178,6 +178,12 @@ TEST_F(Strings, ReplaceTheFirstMatch)
     EXPECT_EQ(Shown(Call("abc", "replace", {Str("z"), Obj(fn)})), "'abc'");
     EXPECT_TRUE(s_seen.empty());
 
+    // An Array object is no function: its text (the joined elements) replaces.
+    KZRValue items[2] = {Str("x"), Num(1)}, array;
+    F_JSNewArray(array, nullptr, nullptr, 2, items);
+    ASSERT_EQ(RV_Kind(&array), KIND_OBJECT);
+    EXPECT_EQ(Shown(Call("abc", "replace", {Str("b"), array})), "'ax,1c'");
+
     // The engine's own array kind is no replacement: the error is reported, then its text used.
     KZErrorCapture errors;
     KZRValue engineArray = OfKind(KIND_ARRAY);
