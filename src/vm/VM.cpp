@@ -110,6 +110,9 @@ bool VM_EnsureStack(VMExec* exec, uint8_t*& sp, int bytes)
 
 namespace {
 
+// Runs of VM::Exec under way, each inside the one before.
+int s_nestedRuns = 0;
+
 // The exception check after each instruction (object mode): the catching run resumes at its
 // handler with the exception value on top; any other run ends every call level inside it and
 // leaves its loop.
@@ -228,7 +231,7 @@ bool VM::Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* resu
     int64_t size = VM_STACK_INITIAL;
     while (size < needed)
         size *= 2;
-    if (size > VM_STACK_LIMIT) {
+    if (size > VM_STACK_LIMIT || s_nestedRuns >= VM_MAX_NESTED_RUNS) {
         VMError(nullptr, "VM stack overflow");
         return false;
     }
@@ -287,10 +290,12 @@ bool VM::Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* resu
         }
     }
 
+    ++s_nestedRuns;
     if (g_pServer)
         ExecDebug(&exec, result, false);
     else
         ExecRelease(&exec, result);
+    --s_nestedRuns;
 
     if (exec.pPrev)
         exec.pPrev->pNext = nullptr;

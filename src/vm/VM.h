@@ -69,6 +69,10 @@ struct SVMFrameRecord {
 // Bytes of the first stack block, and the bound past which the stack does not grow.
 constexpr int VM_STACK_INITIAL = 16384;
 constexpr int VM_STACK_LIMIT = 16 * 1024 * 1024;
+// Runs nested inside one another (a native calling back into script code, which calls a native
+// again): past this many, a run is refused with "VM stack overflow" before the machine's own
+// stack runs out. Event nesting alone stays far below it.
+constexpr int VM_MAX_NESTED_RUNS = 256;
 // Room kept free below the stack pointer before every instruction: more than one instruction
 // can push (a duplicate of 256 values, a frame record).
 constexpr int VM_STACK_RESERVE = 8192;

@@ -8,6 +8,9 @@
 #include "core/ValueArray.h"
 #include "core/Variables.h"
 #include "support/ChildProcess.h"
+#include "vm/VM.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -15,6 +18,17 @@ using bc::Ref;
 using bc::USER;
 
 void Native(RValue& result, CInstance*, CInstance*, int argc, RValue*) { RV_SetReal(&result, argc); }
+
+// A native that calls s_callee back, as a sort calls its comparator; it counts how deep it got.
+KZObjectBase* s_callee = nullptr;
+int s_depth = 0, s_deepest = 0;
+void CallsBack(RValue&, CInstance* self, CInstance*, int, RValue*)
+{
+    s_deepest = std::max(s_deepest, ++s_depth);
+    KZRValue ignored;
+    Call_KZObjectBase(reinterpret_cast<KZObjectBase*>(self), &ignored, s_callee, 0, nullptr);
+    --s_depth;
+}
 
 class Calls : public ObjectMode {
 protected:
@@ -147,6 +161,27 @@ TEST_F(Calls, NewOnAScriptFunctionGivesTheNewObject)
     EXPECT_EQ(Show(*JS_OwnEntry(result.pObj, "[[Prototype]]")), "null:0");
     EXPECT_EQ(Show(*JS_PeekSlot(result.pObj, 1)), "7:0");
     EXPECT_EQ(errors.Count(), 0) << errors.Text();
+}
+
+// A script function that calls itself through a native never ends: the run past the nesting
+// bound is refused with an error, before the machine's stack runs out, and the bound is free
+// again afterwards.
+TEST_F(Calls, EndlessCallsThroughNativesStopAtTheNestingBound)
+{
+    std::vector<CAsm> functions(1);
+    functions[0].Call("sqrt", 0).PopNull().PushNumber(0).Ret();
+    LoadObjectMode({CAsm().Exit()}, functions);
+    Function_Replace("sqrt", CallsBack);
+    s_callee = ScriptFunction(0);
+    for (int pass = 0; pass < 2; ++pass) {
+        KZErrorCapture errors;
+        s_depth = s_deepest = 0;
+        KZRValue result;
+        Call_KZObjectBase(g_pGlobal, &result, s_callee, 0, nullptr);
+        EXPECT_EQ(s_deepest, VM_MAX_NESTED_RUNS) << "pass " << pass;
+        EXPECT_EQ(s_depth, 0);
+        EXPECT_NE(std::string(errors.Text()).find("VM stack overflow"), std::string::npos) << errors.Text();
+    }
 }
 
 TEST_F(Calls, NewRefusesWhatIsNotAConstructor)
