@@ -140,6 +140,19 @@ TEST_F(Helpers, ObjectLiteralsKeepEveryPairInOrder)
     EXPECT_EQ(twice.pObj->m_pProperties->m_count, 6 + 2);
     EXPECT_EQ(Read(twice.pObj, "[[Class]]"), "'Object':0");
     EXPECT_EQ(JS_PrototypeOf(twice.pObj), g_KZJSStandardBuiltInObjectPrototype);
+    // A for-in lists both entries.
+    KZRValue it, name;
+    F_JSForInIterator(it, nullptr, nullptr, 1, &twice);
+    ASSERT_EQ(RV_Kind(&it), KIND_ITERATOR);
+    std::string names;
+    for (int i = 0; i < 4; ++i) {
+        F_JSForInIteratorGetNext(name, nullptr, nullptr, 1, &it);
+        if (RV_Kind(&name) != KIND_STRING)
+            break;
+        names += std::string(RV_Text(&name)) + " ";
+    }
+    F_JSForInIteratorDelete(name, nullptr, nullptr, 1, &it);
+    EXPECT_EQ(names, "a a ");
 
     // A trailing name is ignored; the value's own flags are kept beside 7.
     KZRValue trailing = Literal({Str("b"), Flagged(Num(3), ERV_Owned), Str("c")});

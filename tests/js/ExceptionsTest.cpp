@@ -278,6 +278,70 @@ TEST_F(Exceptions, TryRecordsCatchInnermostFirstAndFinallyCarriesOn)
     }
 }
 
+// Script functions called by the block run as call levels of its own frame: a throw inside one
+// ends its level and resumes the block at its catch; a finally-only record in the function
+// runs first and carries the exception on; a function that catches its own throw returns
+// normally. Global 3 holds what the call returned.
+TEST_F(Exceptions, AThrowInANestedCallLevelEndsItsLevels)
+{
+    std::vector<CAsm> blocks;
+    for (int s = 0; s < 3; ++s) {
+        CTryAsm a;
+        int hook = a.Hook();
+        a.Call(CALL_INDEX_SCRIPT + s, 0);
+        a.SetGlobal(3).Helper(kTryUnhook).Exit();
+        int handler = a.Here();
+        a.SetGlobal(0).Helper(kFinishCatch).Helper(kTryUnhook).Exit();
+        a.Handlers(hook, handler, -1);
+        blocks.push_back(a);
+    }
+    std::vector<CAsm> functions(3);
+    {
+        CTryAsm f;
+        f.Num(1).Num(2).ThrowNumber(9).Num(0).Ret();
+        functions[0] = f;
+    }
+    {
+        CTryAsm f;
+        f.Num(11);
+        int hook = f.Hook();
+        f.ThrowNumber(5).Num(0).Ret();
+        int fin = f.Here();
+        f.Drop().Num(1).SetGlobal(1).Helper(kTryUnhook).Helper(kFinishFinally).Num(2).SetGlobal(2).Num(0).Ret();
+        f.Handlers(hook, -1, fin);
+        functions[1] = f;
+    }
+    {
+        CTryAsm f;
+        int hook = f.Hook();
+        f.ThrowNumber(3).Num(0).Ret();
+        int cat = f.Here();
+        f.SetGlobal(2).Helper(kFinishCatch).Helper(kTryUnhook).Num(7).Ret();
+        f.Handlers(hook, cat, -1);
+        functions[2] = f;
+    }
+    LoadWith(blocks, functions);
+    const struct {
+        const char* what;
+        std::string globals[4];
+    } cases[] = {
+        {"caught by the caller", {"9:0", "undefined:0", "undefined:0", "undefined:0"}},
+        {"finally in the callee, then the caller's catch", {"5:0", "1:0", "undefined:0", "undefined:0"}},
+        {"caught in the callee", {"undefined:0", "undefined:0", "3:0", "7:0"}},
+    };
+    for (int n = 0; n < (int)std::size(cases); ++n) {
+        KZRValue undefined;
+        for (int k = 0; k < 4; ++k)
+            Variable_Global_SetVar(USER + k, ARRAY_INDEX_NONE, &undefined);
+        KZErrorCapture errors;
+        Run(n);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(Global(k), cases[n].globals[k]) << cases[n].what << ", global " << k;
+        EXPECT_EQ(errors.Count(), 0) << cases[n].what << ": " << errors.Text();
+        ExpectSettled();
+    }
+}
+
 // A throw inside a with-body caught outside it: the handler runs with the self and other of
 // its try, not with the instance the body was visiting.
 TEST_F(Exceptions, AHandlerOutsideAWithBodyRunsWithTheSelfOfItsTry)

@@ -125,6 +125,23 @@ TEST_F(FunctionMethods, ApplyTakesArraysAndWrapsPrimitiveThis)
     ASSERT_NE(s_this, nullptr);
     EXPECT_NE(s_this, g_pScopeHead);
     EXPECT_EQ(Read(s_this, "[[Class]]"), "'Boolean':0");
+    // A number or a string as this: the wrapper of its kind, for apply and call alike.
+    const struct {
+        const char* method;
+        KZRValue thisArg;
+        const char* cls;
+    } wrapped[] = {
+        {"apply", Num(5), "'Number':0"},
+        {"call", Num(5), "'Number':0"},
+        {"apply", Str("s"), "'String':0"},
+    };
+    for (const auto& w : wrapped) {
+        s_this = nullptr;
+        Method(w.method, m_fn, {w.thisArg});
+        ASSERT_NE(s_this, nullptr) << w.method << " " << w.cls;
+        EXPECT_NE(s_this, g_pScopeHead) << w.method << " " << w.cls;
+        EXPECT_EQ(Read(s_this, "[[Class]]"), w.cls) << w.method;
+    }
     EXPECT_EQ(errors.Count(), 0) << errors.Text();
 }
 
@@ -210,8 +227,13 @@ TEST_F(FunctionMethods, BindFixesThisAndLeadingArguments)
     EXPECT_EQ(Show(result), "9:0");
 }
 
+// The Function constructor leaves the result as it was; Function.prototype called makes it
+// undefined.
 TEST_F(FunctionMethods, TheFunctionConstructorLeavesTheResult)
 {
+    KZRValue three(3);
+    EXPECT_EQ(Call_KZObjectBase(g_pGlobal, &three, JS_Standard_Builtin_Function_Prototype, 0, nullptr), 0);
+    EXPECT_EQ(Show(three), "undefined:0");
     RValue* function = JS_OwnEntry(g_pGlobal, "Function");
     ASSERT_TRUE(function && RV_Kind(function) == KIND_OBJECT);
     KZRValue result(3);
