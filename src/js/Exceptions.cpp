@@ -27,6 +27,8 @@ namespace {
 // the byte offset it resumes at.
 int s_levelsToEnd = 0;
 int32_t s_resumePos = -1;
+// The call depth of g_caughtExec whose handler runs the current exception.
+int s_handlingDepth = -1;
 // Set while the uncaught report converts the exception to text: a toString that throws again
 // is reported without running script code a second time.
 bool s_reporting = false;
@@ -79,8 +81,12 @@ void ReportUncaught()
 
 } // namespace
 
-void JS_DeleteTryRecords(void* head)
+void JS_EndTryLevel(VMExec* exec, int depth, void* head)
 {
+    if (g_fThrownExceptionUnwinding && !g_fDoExceptionUnwind && exec == g_caughtExec && depth == s_handlingDepth) {
+        g_fThrownExceptionUnwinding = false;
+        g_caughtExec = nullptr;
+    }
     auto* t = static_cast<SJSTryRecord*>(head);
     while (t) {
         SJSTryRecord* prev = t->pPrev;
@@ -138,6 +144,7 @@ uint8_t* JS_EnterHandler(VMExec* exec)
         exec->pOther = t->pOther;
     }
     VM_Jump(exec, s_resumePos);
+    s_handlingDepth = exec->callDepth;
     g_pExceptionSP = base;
     uint8_t* sp = base - sizeof(RValue);
     VM_CopyToSlot(sp, &g_exceptionVar);

@@ -59,8 +59,11 @@ struct SJSTryRecord {
 
 // ---- The interpreter's side ----
 
-// Deletes a call level's try records (the head and every enclosing one); the level ended.
-void JS_DeleteTryRecords(void* head);
+// The call level of exec at depth ended (returned, or the run finished): deletes its try records
+// (the head and every enclosing one). When that level's handler was running an exception that no
+// "@@finish_catch@@" finished (a return from inside a catch or finally block), the exception
+// ends with it, so that no later finally block carries it on.
+void JS_EndTryLevel(VMExec* exec, int depth, void* head);
 // The catching frame resumes: its inner call levels end, it moves to the handler and pushes a
 // counted copy of the exception. The new stack pointer.
 uint8_t* JS_EnterHandler(VMExec* exec);

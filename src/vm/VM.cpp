@@ -304,7 +304,7 @@ bool VM::Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* resu
     // try records (a return from inside a try leaves them).
     argv = (RValue*)(void*)(exec.pStack + exec.stackSize - sizeof(RValue) * (size_t)(1 + argc));
     record = (SVMFrameRecord*)(void*)((uint8_t*)argv - sizeof(SVMFrameRecord));
-    JS_DeleteTryRecords(record->pTry);
+    JS_EndTryLevel(&exec, 0, record->pTry);
     record->pTry = nullptr;
     for (int i = 0; i < argc; ++i)
         FREE_RValue(&argv[i]);

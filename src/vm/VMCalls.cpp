@@ -115,7 +115,7 @@ void RestoreCaller(VMExec* exec, SVMFrameRecord* rec, int* calleeArgc)
     exec->pHandlers = exec->pBuffer->m_pConvertedBuffer;
     exec->pIndexTable = exec->pBuffer->m_pJumpBuffer;
     exec->nextIndex = exec->pos < exec->codeSize ? exec->pIndexTable[exec->pos / 4] : 0;
-    JS_DeleteTryRecords(rec->pTry);
+    JS_EndTryLevel(exec, exec->callDepth + 1, rec->pTry);
     rec->pTry = nullptr;
     for (int i = 0; i < *calleeArgc && Argument; ++i)
         FREE_RValue(&Argument[i]);

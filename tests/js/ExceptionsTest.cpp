@@ -342,6 +342,78 @@ TEST_F(Exceptions, AThrowInANestedCallLevelEndsItsLevels)
     }
 }
 
+// A level that returns from inside its catch or finally block (no "@@finish_catch@@" ran) ends
+// the exception with it: a later finally block that completes normally carries nothing on.
+TEST_F(Exceptions, ALevelReturningFromItsHandlerEndsTheException)
+{
+    // A try whose finally is reached by completing normally (a dummy value stands for the
+    // caught one); it records 1 in global 2.
+    auto normalFinally = [](CTryAsm& a) {
+        int hook = a.Hook();
+        a.Num(0);
+        int fin = a.Here();
+        a.Drop().Helper(kTryUnhook).Helper(kFinishFinally).Num(1).SetGlobal(2).Exit();
+        a.Handlers(hook, -1, fin);
+    };
+    std::vector<CAsm> blocks;
+    for (int s = 0; s < 2; ++s) {
+        CTryAsm a;
+        a.Call(CALL_INDEX_SCRIPT + s, 0);
+        a.SetGlobal(1);
+        normalFinally(a);
+        blocks.push_back(a);
+    }
+    {
+        // The run's outermost level leaves its catch block.
+        CTryAsm a;
+        int hook = a.Hook();
+        a.ThrowNumber(4).Exit();
+        int cat = a.Here();
+        a.SetGlobal(0).Exit();
+        a.Handlers(hook, cat, -1);
+        blocks.push_back(a);
+    }
+    std::vector<CAsm> functions(2);
+    {
+        CTryAsm f;
+        int hook = f.Hook();
+        f.ThrowNumber(4).Num(0).Ret();
+        int cat = f.Here();
+        f.SetGlobal(0).Num(6).Ret();
+        f.Handlers(hook, cat, -1);
+        functions[0] = f;
+    }
+    {
+        CTryAsm f;
+        int hook = f.Hook();
+        f.ThrowNumber(4).Num(0).Ret();
+        int fin = f.Here();
+        f.Drop().Num(8).Ret();
+        f.Handlers(hook, -1, fin);
+        functions[1] = f;
+    }
+    LoadWith(blocks, functions);
+    const struct {
+        const char* what;
+        std::string globals[3];
+    } cases[] = {
+        {"a return from a function's catch", {"4:0", "6:0", "1:0"}},
+        {"a return from a function's finally", {"undefined:0", "8:0", "1:0"}},
+        {"the run ends inside its catch", {"4:0", "undefined:0", "undefined:0"}},
+    };
+    for (int n = 0; n < (int)std::size(cases); ++n) {
+        KZRValue undefined;
+        for (int k = 0; k < 3; ++k)
+            Variable_Global_SetVar(USER + k, ARRAY_INDEX_NONE, &undefined);
+        KZErrorCapture errors;
+        Run(n);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(Global(k), cases[n].globals[k]) << cases[n].what << ", global " << k;
+        EXPECT_EQ(errors.Count(), 0) << cases[n].what << ": " << errors.Text();
+        ExpectSettled();
+    }
+}
+
 // A throw inside a with-body caught outside it: the handler runs with the self and other of
 // its try, not with the instance the body was visiting.
 TEST_F(Exceptions, AHandlerOutsideAWithBodyRunsWithTheSelfOfItsTry)
