@@ -115,8 +115,11 @@ void RestoreCaller(VMExec* exec, SVMFrameRecord* rec, int* calleeArgc)
     exec->pHandlers = exec->pBuffer->m_pConvertedBuffer;
     exec->pIndexTable = exec->pBuffer->m_pJumpBuffer;
     exec->nextIndex = exec->pos < exec->codeSize ? exec->pIndexTable[exec->pos / 4] : 0;
-    JS_EndTryLevel(exec, exec->callDepth + 1, rec->pTry);
-    rec->pTry = nullptr;
+    // Most levels hold no try record and end no exception: no call for them.
+    if (rec->pTry || g_fThrownExceptionUnwinding) [[unlikely]] {
+        JS_EndTryLevel(exec, exec->callDepth + 1, rec->pTry);
+        rec->pTry = nullptr;
+    }
     for (int i = 0; i < *calleeArgc && Argument; ++i)
         FREE_RValue(&Argument[i]);
     Argument = rec->argument >= 0 ? (RValue*)(void*)AtFromEnd(exec, rec->argument) : rec->pArgumentOutside;
