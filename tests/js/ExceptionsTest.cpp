@@ -130,6 +130,21 @@ protected:
         EXPECT_FALSE(g_fThrownExceptionUnwinding);
         EXPECT_EQ(g_caughtExec, nullptr);
     }
+    // Runs block n with globals 0 to K - 1 undefined, then expects their values, no error and
+    // no exception left.
+    template <size_t K>
+    void ExpectCleanRun(int n, const char* what, const std::string (&globals)[K])
+    {
+        KZRValue undefined;
+        for (int k = 0; k < (int)K; ++k)
+            Variable_Global_SetVar(USER + k, ARRAY_INDEX_NONE, &undefined);
+        KZErrorCapture errors;
+        Run(n);
+        for (int k = 0; k < (int)K; ++k)
+            EXPECT_EQ(Global(k), globals[k]) << what << ", global " << k;
+        EXPECT_EQ(errors.Count(), 0) << what << ": " << errors.Text();
+        ExpectSettled();
+    }
 };
 
 // A comparator throws inside a native the script calls within a try: the call reports 2, the
@@ -329,17 +344,8 @@ TEST_F(Exceptions, AThrowInANestedCallLevelEndsItsLevels)
         {"finally in the callee, then the caller's catch", {"5:0", "1:0", "undefined:0", "undefined:0"}},
         {"caught in the callee", {"undefined:0", "undefined:0", "3:0", "7:0"}},
     };
-    for (int n = 0; n < (int)std::size(cases); ++n) {
-        KZRValue undefined;
-        for (int k = 0; k < 4; ++k)
-            Variable_Global_SetVar(USER + k, ARRAY_INDEX_NONE, &undefined);
-        KZErrorCapture errors;
-        Run(n);
-        for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(Global(k), cases[n].globals[k]) << cases[n].what << ", global " << k;
-        EXPECT_EQ(errors.Count(), 0) << cases[n].what << ": " << errors.Text();
-        ExpectSettled();
-    }
+    for (int n = 0; n < (int)std::size(cases); ++n)
+        ExpectCleanRun(n, cases[n].what, cases[n].globals);
 }
 
 // A level that returns from inside its catch or finally block (no "@@finish_catch@@" ran) ends
@@ -401,17 +407,8 @@ TEST_F(Exceptions, ALevelReturningFromItsHandlerEndsTheException)
         {"a return from a function's finally", {"undefined:0", "8:0", "1:0"}},
         {"the run ends inside its catch", {"4:0", "undefined:0", "undefined:0"}},
     };
-    for (int n = 0; n < (int)std::size(cases); ++n) {
-        KZRValue undefined;
-        for (int k = 0; k < 3; ++k)
-            Variable_Global_SetVar(USER + k, ARRAY_INDEX_NONE, &undefined);
-        KZErrorCapture errors;
-        Run(n);
-        for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(Global(k), cases[n].globals[k]) << cases[n].what << ", global " << k;
-        EXPECT_EQ(errors.Count(), 0) << cases[n].what << ": " << errors.Text();
-        ExpectSettled();
-    }
+    for (int n = 0; n < (int)std::size(cases); ++n)
+        ExpectCleanRun(n, cases[n].what, cases[n].globals);
 }
 
 // A throw inside a with-body caught outside it: the handler runs with the self and other of
