@@ -12,10 +12,11 @@ class KZObjectBase;
 
 // Argument i, or an undefined value when i is past the count.
 RValue* JS_ArrayArg(int argc, RValue* args, int i);
-// The object a native was called on (null when none).
-inline KZObjectBase* JS_ArrayThis(CInstance* self) { return reinterpret_cast<KZObjectBase*>(self); }
 // The `this` of a generic method; null, after TypeError "NoMessage", when there is none.
 KZObjectBase* JS_ArrayMethodThis(CInstance* self);
+// The `this` of a method that works on the element store; null, after TypeError "NoMessage",
+// when it is not an array.
+KZObjectBase* JS_ArrayObjectThis(CInstance* self);
 
 // An element name: the index printed as "%u".
 struct CElementName {

@@ -11,6 +11,7 @@
 #include "js/ArrayObjects.h"
 #include "js/Calls.h"
 #include "js/Exceptions.h"
+#include "js/NativeArgs.h"
 #include "js/TypeConversions.h"
 
 #include <cmath>
@@ -201,11 +202,9 @@ int mysort(CSortState& s, int64_t left, int64_t right)
 
 void JS_Array_prototype_sort(RValue& result, CInstance* self, CInstance*, int argc, RValue* args)
 {
-    KZObjectBase* obj = JS_ArrayThis(self);
-    if (!JS_IsArrayObject(obj)) {
-        JSThrowTypeError("NoMessage");
+    KZObjectBase* obj = JS_ArrayObjectThis(self);
+    if (!obj)
         return;
-    }
     CSortState s = {obj, JS_ArrayStore(obj), 0, nullptr, SortCompare, {}};
     s.length = (uint32_t)s.store->m_numSlots;
     if (argc >= 1 && args) {
@@ -231,6 +230,5 @@ void JS_Array_prototype_sort(RValue& result, CInstance* self, CInstance*, int ar
         JSThrowTypeError("Array changed during sort");
         return;
     }
-    FREE_RValue(&result);
-    JS_SetObjectValue(&result, obj);
+    JS_SetObjectResult(result, obj);
 }

@@ -11,6 +11,7 @@
 #include "core/VariableList.h"
 #include "js/ArrayInternal.h"
 #include "js/Exceptions.h"
+#include "js/NativeArgs.h"
 #include "js/ObjectModel.h"
 #include "js/PropertyDescriptors.h"
 
@@ -342,7 +343,7 @@ void F_JS_Array_getLength(RValue& result, CInstance* self, CInstance*, int, RVal
         FREE_RValue__Pre(&result);
     result.val = 0.0;
     result.kind = KIND_NUMBER;
-    KZObjectBase* obj = JS_ArrayThis(self);
+    KZObjectBase* obj = JS_This(self);
     if (KZObjectBase* store = JS_ArrayStore(obj))
         result.val = (double)(uint32_t)store->m_numSlots;
 }
@@ -350,7 +351,7 @@ void F_JS_Array_getLength(RValue& result, CInstance* self, CInstance*, int, RVal
 void F_JS_Array_setLength(RValue&, CInstance* self, CInstance*, int argc, RValue* args)
 {
     uint32_t n = KZGetUint32(JS_ArrayArg(argc, args, 0), 0);
-    JS_SetStoreLength(JS_ArrayStore(JS_ArrayThis(self)), n);
+    JS_SetStoreLength(JS_ArrayStore(JS_This(self)), n);
 }
 
 // ---- Element access by index for the generic methods ----
@@ -366,10 +367,19 @@ RValue* JS_ArrayArg(int argc, RValue* args, int i)
 
 KZObjectBase* JS_ArrayMethodThis(CInstance* self)
 {
-    KZObjectBase* obj = JS_ArrayThis(self);
+    KZObjectBase* obj = JS_This(self);
     if (!obj)
         JSThrowTypeError("NoMessage");
     return obj;
+}
+
+KZObjectBase* JS_ArrayObjectThis(CInstance* self)
+{
+    KZObjectBase* obj = JS_This(self);
+    if (JS_IsArrayObject(obj))
+        return obj;
+    JSThrowTypeError("NoMessage");
+    return nullptr;
 }
 
 CElementName::CElementName(uint32_t index) { snprintf(m_text, sizeof m_text, "%u", index); }
