@@ -1,6 +1,6 @@
 // Helpers shared by the array modules: arguments padded with undefined, element names, the
-// `this` of an array method, and the reads, puts and deletes by element index that the generic
-// methods use.
+// `this` of an array method, the reads, puts and deletes by element index that the generic
+// methods use, and the ownership of engine arrays in moved cells.
 #pragma once
 
 #include "core/RValue.h"
@@ -39,6 +39,8 @@ void JS_ArrayDeleteIndex(KZObjectBase* obj, uint32_t index);
 void JS_ArrayPutLength(KZObjectBase* obj, uint32_t length);
 // Makes a value an object value referring to obj (flags 0).
 void JS_SetObjectValue(RValue* v, KZObjectBase* obj);
+// An engine array's owner is a cell address: a cell moved from oldAddress keeps ownership.
+void JS_RetargetOwner(RValue* cell, uintptr_t oldAddress);
 // A new element store of n holes (capacity exactly n); null, after RangeError "Invalid array
 // length", beyond the limit or without memory.
 KZObjectBase* JS_NewArrayStore(uint32_t n);

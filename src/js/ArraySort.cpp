@@ -141,12 +141,8 @@ void myswap(CSortState& s, uint32_t i, uint32_t j)
     RValue t = cells[i];
     cells[i] = cells[j];
     cells[j] = t;
-    // An engine array's owner is a cell address: it follows its cell.
-    for (uint32_t k : {i, j}) {
-        RValue* c = &cells[k];
-        if ((c->kind & KIND_MASK) == KIND_ARRAY && c->pRefArray && c->pRefArray->m_pOwner == &cells[i ^ j ^ k])
-            c->pRefArray->m_pOwner = c;
-    }
+    JS_RetargetOwner(&cells[i], (uintptr_t)&cells[j]);
+    JS_RetargetOwner(&cells[j], (uintptr_t)&cells[i]);
 }
 
 // Compares cell i with cell pivot (copies: the comparison may change the cells), then checks

@@ -31,13 +31,6 @@ void SetUnsetCells(RValue* cells, uint32_t from, uint32_t to)
     }
 }
 
-// An engine array's owner is a cell address: a cell moved from oldAddress keeps ownership.
-void RetargetOwner(RValue* cell, uintptr_t oldAddress)
-{
-    if ((cell->kind & KIND_MASK) == KIND_ARRAY && cell->pRefArray && (uintptr_t)cell->pRefArray->m_pOwner == oldAddress)
-        cell->pRefArray->m_pOwner = cell;
-}
-
 // Moves the store's cells to a block of exactly capacity cells (the cells past capacity hold
 // nothing). False without memory, the store unchanged.
 bool ResizeBlock(KZObjectBase* store, uint32_t capacity)
@@ -55,7 +48,7 @@ bool ResizeBlock(KZObjectBase* store, uint32_t capacity)
         if (kept)
             memcpy((void*)cells, (const void*)old, (size_t)kept * sizeof(RValue));
         for (uint32_t i = 0; i < kept; ++i)
-            RetargetOwner(&cells[i], (uintptr_t)&old[i]);
+            JS_RetargetOwner(&cells[i], (uintptr_t)&old[i]);
         SetUnsetCells(cells, kept, capacity);
     }
     KZ_FREE(old);
@@ -104,6 +97,12 @@ RValue NumberValue(double d)
 } // namespace
 
 // ---- Index names and stores ----
+
+void JS_RetargetOwner(RValue* cell, uintptr_t oldAddress)
+{
+    if ((cell->kind & KIND_MASK) == KIND_ARRAY && cell->pRefArray && (uintptr_t)cell->pRefArray->m_pOwner == oldAddress)
+        cell->pRefArray->m_pOwner = cell;
+}
 
 int64_t JS_IndexFromName(const char* name)
 {
@@ -237,7 +236,7 @@ bool JS_StoreInsertFront(KZObjectBase* store, uint32_t count)
     RValue* cells = store->m_slots;
     memmove((void*)(cells + count), (const void*)cells, (size_t)n * sizeof(RValue));
     for (uint32_t i = count; i < count + n; ++i)
-        RetargetOwner(&cells[i], (uintptr_t)&cells[i - count]);
+        JS_RetargetOwner(&cells[i], (uintptr_t)&cells[i - count]);
     SetUnsetCells(cells, 0, count);
     store->m_numSlots = (int32_t)total;
     return true;
