@@ -1,6 +1,6 @@
 // Helpers shared by the array modules: arguments padded with undefined, element names, the
-// `this` of an array method, and the reads, puts and deletes by element index that the generic
-// methods use.
+// `this` of an array method, the reads, puts and deletes by element index that the generic
+// methods use, and the ownership of engine arrays in moved cells.
 #pragma once
 
 #include "core/RValue.h"
@@ -12,10 +12,11 @@ class KZObjectBase;
 
 // Argument i, or an undefined value when i is past the count.
 RValue* JS_ArrayArg(int argc, RValue* args, int i);
-// The object a native was called on (null when none).
-inline KZObjectBase* JS_ArrayThis(CInstance* self) { return reinterpret_cast<KZObjectBase*>(self); }
 // The `this` of a generic method; null, after TypeError "NoMessage", when there is none.
 KZObjectBase* JS_ArrayMethodThis(CInstance* self);
+// The `this` of a method that works on the element store; null, after TypeError "NoMessage",
+// when it is not an array.
+KZObjectBase* JS_ArrayObjectThis(CInstance* self);
 
 // An element name: the index printed as "%u".
 struct CElementName {
@@ -38,6 +39,8 @@ void JS_ArrayDeleteIndex(KZObjectBase* obj, uint32_t index);
 void JS_ArrayPutLength(KZObjectBase* obj, uint32_t length);
 // Makes a value an object value referring to obj (flags 0).
 void JS_SetObjectValue(RValue* v, KZObjectBase* obj);
+// An engine array's owner is a cell address: a cell moved from oldAddress keeps ownership.
+void JS_RetargetOwner(RValue* cell, uintptr_t oldAddress);
 // A new element store of n holes (capacity exactly n); null, after RangeError "Invalid array
 // length", beyond the limit or without memory.
 KZObjectBase* JS_NewArrayStore(uint32_t n);

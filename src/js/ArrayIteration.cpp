@@ -54,16 +54,6 @@ uint32_t StoreLength(KZObjectBase* array)
     return store ? (uint32_t)store->m_numSlots : 0u;
 }
 
-// The `this` of an array method that must be an array; null after TypeError "NoMessage".
-KZObjectBase* ArrayThis(CInstance* self)
-{
-    KZObjectBase* obj = JS_ArrayThis(self);
-    if (JS_IsArrayObject(obj))
-        return obj;
-    JSThrowTypeError("NoMessage");
-    return nullptr;
-}
-
 // Calls the callback with (extra, value, index, array) or, without extra, (value, index, array).
 int CallBack(KZObjectBase* thisObj, RValue* result, RValue* callback, RValue* extra, RValue* value, uint32_t index,
              KZObjectBase* array)
@@ -85,7 +75,7 @@ int CallBack(KZObjectBase* thisObj, RValue* result, RValue* callback, RValue* ex
 // every, some, forEach, map and filter.
 void Iterate(EIteration kind, RValue& result, CInstance* self, int argc, RValue* args)
 {
-    KZObjectBase* array = ArrayThis(self);
+    KZObjectBase* array = JS_ArrayObjectThis(self);
     if (!array)
         return;
     FREE_RValue(&result);
@@ -163,7 +153,7 @@ void Iterate(EIteration kind, RValue& result, CInstance* self, int argc, RValue*
 // reduce and reduceRight.
 void Reduce(EIteration kind, RValue& result, CInstance* self, int argc, RValue* args)
 {
-    KZObjectBase* array = ArrayThis(self);
+    KZObjectBase* array = JS_ArrayObjectThis(self);
     if (!array)
         return;
     FREE_RValue(&result);
@@ -238,7 +228,7 @@ bool Matches(const RValue* search, const RValue* cell)
 
 void Search(bool last, RValue& result, CInstance* self, int argc, RValue* args)
 {
-    KZObjectBase* array = ArrayThis(self);
+    KZObjectBase* array = JS_ArrayObjectThis(self);
     if (!array)
         return;
     FREE_RValue(&result);

@@ -11,6 +11,7 @@
 #include "js/ArrayObjects.h"
 #include "js/Calls.h"
 #include "js/Exceptions.h"
+#include "js/NativeArgs.h"
 #include "js/TypeConversions.h"
 
 #include <cmath>
@@ -140,12 +141,8 @@ void myswap(CSortState& s, uint32_t i, uint32_t j)
     RValue t = cells[i];
     cells[i] = cells[j];
     cells[j] = t;
-    // An engine array's owner is a cell address: it follows its cell.
-    for (uint32_t k : {i, j}) {
-        RValue* c = &cells[k];
-        if ((c->kind & KIND_MASK) == KIND_ARRAY && c->pRefArray && c->pRefArray->m_pOwner == &cells[i ^ j ^ k])
-            c->pRefArray->m_pOwner = c;
-    }
+    JS_RetargetOwner(&cells[i], (uintptr_t)&cells[j]);
+    JS_RetargetOwner(&cells[j], (uintptr_t)&cells[i]);
 }
 
 // Compares cell i with cell pivot (copies: the comparison may change the cells), then checks
@@ -201,11 +198,9 @@ int mysort(CSortState& s, int64_t left, int64_t right)
 
 void JS_Array_prototype_sort(RValue& result, CInstance* self, CInstance*, int argc, RValue* args)
 {
-    KZObjectBase* obj = JS_ArrayThis(self);
-    if (!JS_IsArrayObject(obj)) {
-        JSThrowTypeError("NoMessage");
+    KZObjectBase* obj = JS_ArrayObjectThis(self);
+    if (!obj)
         return;
-    }
     CSortState s = {obj, JS_ArrayStore(obj), 0, nullptr, SortCompare, {}};
     s.length = (uint32_t)s.store->m_numSlots;
     if (argc >= 1 && args) {
@@ -231,6 +226,5 @@ void JS_Array_prototype_sort(RValue& result, CInstance* self, CInstance*, int ar
         JSThrowTypeError("Array changed during sort");
         return;
     }
-    FREE_RValue(&result);
-    JS_SetObjectValue(&result, obj);
+    JS_SetObjectResult(result, obj);
 }

@@ -9,6 +9,7 @@
 #include "js/ArrayMethods.h"
 #include "js/ArrayObjects.h"
 #include "js/Exceptions.h"
+#include "js/NativeArgs.h"
 #include "js/ObjectModel.h"
 
 namespace {
@@ -128,8 +129,7 @@ void JS_Array_prototype_reverse(RValue& result, CInstance* self, CInstance*, int
         FREE_RValue(&lv);
         FREE_RValue(&uv);
     }
-    FREE_RValue(&result);
-    JS_SetObjectValue(&result, obj);
+    JS_SetObjectResult(result, obj);
 }
 
 void JS_Array_prototype_shift(RValue& result, CInstance* self, CInstance*, int, RValue*)
@@ -153,11 +153,9 @@ void JS_Array_prototype_shift(RValue& result, CInstance* self, CInstance*, int, 
 
 void JS_Array_prototype_unshift(RValue& result, CInstance* self, CInstance*, int argc, RValue* args)
 {
-    KZObjectBase* obj = JS_ArrayThis(self);
-    if (!JS_IsArrayObject(obj)) {
-        JSThrowTypeError("NoMessage");
+    KZObjectBase* obj = JS_ArrayObjectThis(self);
+    if (!obj)
         return;
-    }
     if (!args)
         argc = 0;
     KZObjectBase* store = JS_ArrayStore(obj);

@@ -11,6 +11,7 @@
 #include "core/VariableList.h"
 #include "js/ArrayInternal.h"
 #include "js/Exceptions.h"
+#include "js/NativeArgs.h"
 #include "js/ObjectModel.h"
 #include "js/PropertyDescriptors.h"
 
@@ -30,13 +31,6 @@ void SetUnsetCells(RValue* cells, uint32_t from, uint32_t to)
     }
 }
 
-// An engine array's owner is a cell address: a cell moved from oldAddress keeps ownership.
-void RetargetOwner(RValue* cell, uintptr_t oldAddress)
-{
-    if ((cell->kind & KIND_MASK) == KIND_ARRAY && cell->pRefArray && (uintptr_t)cell->pRefArray->m_pOwner == oldAddress)
-        cell->pRefArray->m_pOwner = cell;
-}
-
 // Moves the store's cells to a block of exactly capacity cells (the cells past capacity hold
 // nothing). False without memory, the store unchanged.
 bool ResizeBlock(KZObjectBase* store, uint32_t capacity)
@@ -54,7 +48,7 @@ bool ResizeBlock(KZObjectBase* store, uint32_t capacity)
         if (kept)
             memcpy((void*)cells, (const void*)old, (size_t)kept * sizeof(RValue));
         for (uint32_t i = 0; i < kept; ++i)
-            RetargetOwner(&cells[i], (uintptr_t)&old[i]);
+            JS_RetargetOwner(&cells[i], (uintptr_t)&old[i]);
         SetUnsetCells(cells, kept, capacity);
     }
     KZ_FREE(old);
@@ -103,6 +97,12 @@ RValue NumberValue(double d)
 } // namespace
 
 // ---- Index names and stores ----
+
+void JS_RetargetOwner(RValue* cell, uintptr_t oldAddress)
+{
+    if ((cell->kind & KIND_MASK) == KIND_ARRAY && cell->pRefArray && (uintptr_t)cell->pRefArray->m_pOwner == oldAddress)
+        cell->pRefArray->m_pOwner = cell;
+}
 
 int64_t JS_IndexFromName(const char* name)
 {
@@ -236,7 +236,7 @@ bool JS_StoreInsertFront(KZObjectBase* store, uint32_t count)
     RValue* cells = store->m_slots;
     memmove((void*)(cells + count), (const void*)cells, (size_t)n * sizeof(RValue));
     for (uint32_t i = count; i < count + n; ++i)
-        RetargetOwner(&cells[i], (uintptr_t)&cells[i - count]);
+        JS_RetargetOwner(&cells[i], (uintptr_t)&cells[i - count]);
     SetUnsetCells(cells, 0, count);
     store->m_numSlots = (int32_t)total;
     return true;
@@ -342,7 +342,7 @@ void F_JS_Array_getLength(RValue& result, CInstance* self, CInstance*, int, RVal
         FREE_RValue__Pre(&result);
     result.val = 0.0;
     result.kind = KIND_NUMBER;
-    KZObjectBase* obj = JS_ArrayThis(self);
+    KZObjectBase* obj = JS_This(self);
     if (KZObjectBase* store = JS_ArrayStore(obj))
         result.val = (double)(uint32_t)store->m_numSlots;
 }
@@ -350,7 +350,7 @@ void F_JS_Array_getLength(RValue& result, CInstance* self, CInstance*, int, RVal
 void F_JS_Array_setLength(RValue&, CInstance* self, CInstance*, int argc, RValue* args)
 {
     uint32_t n = KZGetUint32(JS_ArrayArg(argc, args, 0), 0);
-    JS_SetStoreLength(JS_ArrayStore(JS_ArrayThis(self)), n);
+    JS_SetStoreLength(JS_ArrayStore(JS_This(self)), n);
 }
 
 // ---- Element access by index for the generic methods ----
@@ -366,10 +366,19 @@ RValue* JS_ArrayArg(int argc, RValue* args, int i)
 
 KZObjectBase* JS_ArrayMethodThis(CInstance* self)
 {
-    KZObjectBase* obj = JS_ArrayThis(self);
+    KZObjectBase* obj = JS_This(self);
     if (!obj)
         JSThrowTypeError("NoMessage");
     return obj;
+}
+
+KZObjectBase* JS_ArrayObjectThis(CInstance* self)
+{
+    KZObjectBase* obj = JS_This(self);
+    if (JS_IsArrayObject(obj))
+        return obj;
+    JSThrowTypeError("NoMessage");
+    return nullptr;
 }
 
 CElementName::CElementName(uint32_t index) { snprintf(m_text, sizeof m_text, "%u", index); }
