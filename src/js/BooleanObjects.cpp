@@ -11,8 +11,6 @@
 #include "js/StartUp.h"
 #include "js/TypeConversions.h"
 
-#include <cstring>
-
 KZObjectBase* JS_Standard_Builtin_Boolean_Prototype = nullptr;
 
 namespace {

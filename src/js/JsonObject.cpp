@@ -10,7 +10,6 @@
 #include "js/ObjectModel.h"
 #include "js/OwnPropertyNames.h"
 #include "js/StartUp.h"
-#include "js/TypeConversions.h"
 
 #include <json-c/json.h>
 

@@ -100,7 +100,7 @@ void F_JSObjectConstructor_Internal(RValue& result, CInstance*, CInstance*, int 
 void F_JSObjectCall(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 {
     RValue arg = JS_Arg(argc, args, 0);
-    if (argc < 1 || arg.kind == KIND_NULL || arg.kind == KIND_UNDEFINED) {
+    if (arg.kind == KIND_NULL || arg.kind == KIND_UNDEFINED) {
         JS_StandardBuiltInObjectConstructor(result, nullptr, nullptr, 0, nullptr);
         return;
     }
@@ -111,13 +111,7 @@ void F_JSObjectCall(RValue& result, CInstance* self, CInstance* other, int argc,
 void JS_ObjectSetup()
 {
     KZObjectBase* proto = NewPlainObject();
-    KZObjectBase* ctor = NewPlainObject();
-    ctor->Add("[[Prototype]]", JS_Standard_Builtin_Function_Prototype, 0);
-    ctor->Add("[[Class]]", "Function", 0);
-    ctor->Add("[[Extensible]]", true, 0);
-    ctor->Add("[[Call_Cpp]]", (void*)&F_JSObjectCall, 0);
-    ctor->Add("[[HasInstance]]", (void*)&HasInstance, 0);
-    ctor->Add("length", 0, 0);
+    KZObjectBase* ctor = JS_SetupFunction(F_JSObjectCall, 1, false);
     FREE_RValue(&s_JSObject);
     s_JSObject.pObj = ctor;
     s_JSObject.kind = KIND_OBJECT;
@@ -136,7 +130,6 @@ void JS_ObjectSetup()
     if (JS_Standard_Builtin_Function_Prototype)
         JS_Standard_Builtin_Function_Prototype->Add("[[Prototype]]", proto, 0);
 
-    ctor->Add("length", 1, 0);
     for (const SNative& f : s_objectFunctions)
         ctor->Add(f.name, JS_SetupFunction(f.fn, f.length, false), ATTR_METHOD);
     ctor->Add("[[Construct]]", (void*)&F_JSObjectConstructor_Internal, 0);

@@ -15,7 +15,6 @@
 #include "js/OwnPropertyNames.h"
 #include "js/PropertyDescriptors.h"
 #include "js/StartUp.h"
-#include "js/TypeConversions.h"
 
 namespace {
 
@@ -99,8 +98,7 @@ void OwnNamesArray(RValue& result, KZObjectBase* obj, int mask)
 {
     int count = JS_ForEachOwnName(obj, mask, [](RValue*) { return true; });
     F_JSNewArray_NoArguments(result, nullptr, nullptr, count, nullptr);
-    const RValue* storeCell = JS_ObjectOf(result) ? JS_PeekSlot(result.pObj, 1) : nullptr;
-    KZObjectBase* store = storeCell ? JS_ObjectOf(*storeCell) : nullptr;
+    KZObjectBase* store = JS_ObjectOf(result) ? JS_ElementStore(result.pObj) : nullptr;
     if (!store)
         return;
     int k = 0;

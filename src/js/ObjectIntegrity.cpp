@@ -6,7 +6,6 @@
 
 #include "core/Errors.h"
 #include "core/ObjectBase.h"
-#include "core/VariableList.h"
 #include "js/Exceptions.h"
 #include "js/NativeArgs.h"
 #include "js/ObjectModel.h"
@@ -19,13 +18,7 @@ namespace {
 // one (a number, attributes 0) even when a prototype says it is not extensible.
 void MakeNonExtensible(KZObjectBase* obj)
 {
-    RValue* own = JS_OwnEntry(obj, "[[Extensible]]");
-    if (!own && obj->m_pProperties) {
-        RVariable* entry = CVariableList::Alloc("[[Extensible]]");
-        obj->m_pProperties->Add(entry);
-        own = &entry->m_value;
-        FREE_RValue(own);
-    }
+    RValue* own = obj->FindOrAllocValue("[[Extensible]]");
     if (!own)
         return;
     int32_t flags = own->flags;

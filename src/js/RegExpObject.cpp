@@ -8,7 +8,6 @@
 #include "js/NativeArgs.h"
 #include "js/ObjectModel.h"
 #include "js/StartUp.h"
-#include "js/TypeConversions.h"
 
 #include <string>
 

@@ -314,12 +314,14 @@ TEST_F(ObjectConversions, DescriptorWhoseGetterRaisesDefinesNothing)
         g_fDoExceptionUnwind = false;
         EXPECT_EQ(errors.Count(), 0) << c.what << ": " << errors.Text();
         // create has made its object before reading the descriptors; it holds no "x" either.
-        KZObjectBase* defined = c.fn == F_JS_Object_create && RV_Kind(&result) == KIND_OBJECT ? result.pObj : target;
-        ASSERT_NE(defined, nullptr) << c.what;
-        EXPECT_EQ(Read(defined, "x"), "unset") << c.what;
-        if (c.fn != F_JS_Object_create) {
+        KZObjectBase* defined = target;
+        if (c.fn == F_JS_Object_create) {
+            ASSERT_EQ(RV_Kind(&result), KIND_OBJECT) << c.what;
+            defined = result.pObj;
+        } else {
             EXPECT_EQ(Show(result), "7:0") << c.what;
         }
+        EXPECT_EQ(Read(defined, "x"), "unset") << c.what;
     }
 }
 
