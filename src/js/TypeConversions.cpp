@@ -36,12 +36,7 @@ int ToInt64Bits(RValue& value, uint64_t* bits)
     if (code != 0)
         return code;
     const double x = n.val;
-    if (x != x || std::isinf(x) || x == 0.0)
-        *bits = 0;
-    else if (x > -9223372036854775808.0 && x < 9223372036854775808.0)
-        *bits = (uint64_t)(int64_t)x;
-    else
-        *bits = (uint64_t)INT64_MIN;
+    *bits = x > -9223372036854775808.0 && x < 9223372036854775808.0 ? (uint64_t)(int64_t)x : (uint64_t)INT64_MIN;
     return 0;
 }
 
@@ -311,9 +306,8 @@ int F_JS_ToInt32(RValue& result, RValue& value) { return ToInteger32(result, val
 
 void JS_ToUint16(RValue& out, RValue& value)
 {
-    uint64_t bits = 0;
-    if (ToInt64Bits(value, &bits) != 0)
-        bits = 0;
+    uint64_t bits = 0; // stays 0 when ToNumber fails
+    ToInt64Bits(value, &bits);
     FREE_RValue(&out);
     RV_SetReal(&out, (double)(uint16_t)bits);
 }
