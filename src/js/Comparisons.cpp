@@ -14,18 +14,6 @@ namespace {
 
 bool IsNumberKind(uint32_t kind) { return kind == KIND_NUMBER || kind == KIND_INT32 || kind == KIND_INT64; }
 
-double NumberOf(const RValue& v)
-{
-    switch (v.kind & KIND_MASK) {
-    case KIND_INT32:
-        return v.v32;
-    case KIND_INT64:
-        return (double)v.v64;
-    default:
-        return v.val;
-    }
-}
-
 const char* TextOf(const RValue& v) { return RV_Text(&v) ? RV_Text(&v) : ""; }
 
 // The comparison's type of a value: the number kinds are one type.
@@ -165,7 +153,7 @@ bool JS_Global_abstractStrictEqualityComparison(RValue& x, RValue& y)
     case KIND_NUMBER:
         if ((x.kind & KIND_MASK) == KIND_INT64 && (y.kind & KIND_MASK) == KIND_INT64)
             return x.v64 == y.v64;
-        return NumberOf(x) == NumberOf(y);
+        return REAL_RValue(&x) == REAL_RValue(&y);
     case KIND_STRING:
         return strcmp(TextOf(x), TextOf(y)) == 0;
     case KIND_UNDEFINED:

@@ -242,15 +242,13 @@ void F_JSForInIterator(RValue& result, CInstance*, CInstance*, int argc, RValue*
         FREE_RValue(&result);
         return;
     }
-    RValue copy, obj;
-    COPY_RValue(&copy, v);
+    // ToObject leaves obj alone unless it made an object.
+    RValue obj;
     RV_Clear(&obj);
-    int code = F_JS_ToObject(obj, copy);
-    FREE_RValue(&copy);
-    if (code != 0 || (obj.kind & KIND_MASK) != KIND_OBJECT || !obj.pObj) {
+    int code = F_JS_ToObject(obj, *v);
+    if (code != 0) {
         if (code != 2)
             JSThrowTypeError("Cannot convert argument of for-in loop to an object");
-        FREE_RValue(&obj);
         return;
     }
     auto* it = new KZObject_PropertyNameIterator(obj.pObj, ERV_Enumerable);
@@ -265,10 +263,10 @@ void F_JSForInIteratorGetNext(RValue& result, CInstance*, CInstance*, int argc, 
 {
     RValue undefined;
     KZObject_PropertyNameIterator* it = LoopIterator(Arg0(argc, args, &undefined));
+    // Undefined at the end: a step that finds no name leaves result cleared.
     FREE_RValue(&result);
-    if (it && it->Next(&result))
-        return;
-    FREE_RValue(&result);
+    if (it)
+        it->Next(&result);
 }
 
 void F_JSForInIteratorDelete(RValue&, CInstance*, CInstance*, int argc, RValue* args)

@@ -23,24 +23,6 @@
 
 namespace {
 
-// The number a kind of number holds (int64 rounded to the nearest double).
-bool NumberOf(const RValue& v, double* d)
-{
-    switch (v.kind & KIND_MASK) {
-    case KIND_NUMBER:
-        *d = v.val;
-        return true;
-    case KIND_INT32:
-        *d = v.v32;
-        return true;
-    case KIND_INT64:
-        *d = (double)v.v64;
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool IsObjectValue(const RValue& v) { return (v.kind & KIND_MASK) == KIND_OBJECT && v.pObj; }
 
 // ToNumber of value, then x truncated toward zero to 64 bits as the processor does (a
@@ -54,12 +36,7 @@ int ToInt64Bits(RValue& value, uint64_t* bits)
     if (code != 0)
         return code;
     const double x = n.val;
-    if (x != x || std::isinf(x) || x == 0.0)
-        *bits = 0;
-    else if (x > -9223372036854775808.0 && x < 9223372036854775808.0)
-        *bits = (uint64_t)(int64_t)x;
-    else
-        *bits = (uint64_t)INT64_MIN;
+    *bits = x > -9223372036854775808.0 && x < 9223372036854775808.0 ? (uint64_t)(int64_t)x : (uint64_t)INT64_MIN;
     return 0;
 }
 
@@ -110,8 +87,7 @@ int F_JS_Object_DefaultValue(KZObjectBase* o, RValue& out, int hint)
 int F_JS_ToPrimitive(RValue& result, RValue& value, int hint)
 {
     if (F_JS_IsPrimitive(value)) {
-        if (&result != &value)
-            ASSIGN_RValue(&result, &value);
+        ASSIGN_RValue(&result, &value);
         return 0;
     }
     if ((value.kind & KIND_MASK) == KIND_OBJECT)
@@ -153,7 +129,7 @@ int F_JS_ToNumber(RValue& out, const RValue& v)
     case KIND_NUMBER:
     case KIND_INT32:
     case KIND_INT64:
-        NumberOf(v, &d);
+        d = REAL_RValue(&v);
         break;
     case KIND_BOOL:
         d = v.val != 0.0 ? 1.0 : 0.0;
@@ -190,15 +166,13 @@ int F_JS_ToString(RValue& result, RValue& value)
     RV_Clear(&made);
     made.kind = KIND_UNSET;
     int code = 0;
-    double d;
     const char* text = nullptr;
     char buffer[JS_NUMBER_TEXT_SIZE];
     switch (value.kind & KIND_MASK) {
     case KIND_NUMBER:
     case KIND_INT32:
     case KIND_INT64:
-        NumberOf(value, &d);
-        text = JS_NumberToText(d, buffer);
+        text = JS_NumberToText(REAL_RValue(&value), buffer);
         break;
     case KIND_STRING:
         COPY_RValue(&made, &value);
@@ -252,8 +226,7 @@ int F_JS_ToObject(RValue& result, RValue& value)
     case KIND_OBJECT:
         if (!value.pObj)
             return 1;
-        if (&result != &value)
-            ASSIGN_RValue(&result, &value);
+        ASSIGN_RValue(&result, &value);
         return 0;
     case KIND_UNDEFINED:
     case KIND_NULL:
@@ -283,8 +256,7 @@ int F_JS_ToObject(RValue* result, RValue* value)
         return 1;
     switch (value->kind & KIND_MASK) {
     case KIND_OBJECT:
-        if (result != value)
-            ASSIGN_RValue(result, value);
+        ASSIGN_RValue(result, value);
         return 0;
     case KIND_UNDEFINED:
     case KIND_NULL:
@@ -334,9 +306,8 @@ int F_JS_ToInt32(RValue& result, RValue& value) { return ToInteger32(result, val
 
 void JS_ToUint16(RValue& out, RValue& value)
 {
-    uint64_t bits = 0;
-    if (ToInt64Bits(value, &bits) != 0)
-        bits = 0;
+    uint64_t bits = 0; // stays 0 when ToNumber fails
+    ToInt64Bits(value, &bits);
     FREE_RValue(&out);
     RV_SetReal(&out, (double)(uint16_t)bits);
 }
