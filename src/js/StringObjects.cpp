@@ -217,12 +217,12 @@ void JS_String_GetOwnProperty(KZObjectBase* obj, RValue* out, const char* name)
     int index = IndexOfName(name);
     if (index < 0)
         return;
-    // The character comes from the text the object holds: reading an index runs no script.
-    const RValue* units = JS_OwnEntry(obj, "[[PrimitiveValue_UTF16]]");
-    const RValue* text = JS_OwnEntry(obj, "[[PrimitiveValue]]");
-    int length = units && RV_Kind(units) == KIND_PTR && units->ptr ? ((const C_UTF16String*)units->ptr)->m_length : 0;
-    if (index < length && text && RV_Kind(text) == KIND_STRING) {
-        UnitString(*out, UTF8_get_U16_at_pos(*const_cast<RValue*>(text), index));
+    // The character comes from the UTF-16 copy the object holds: reading an index runs no
+    // script and walks no text.
+    const RValue* held = JS_OwnEntry(obj, "[[PrimitiveValue_UTF16]]");
+    const C_UTF16String* units = held && RV_Kind(held) == KIND_PTR ? (const C_UTF16String*)held->ptr : nullptr;
+    if (units && index < units->m_length) {
+        UnitString(*out, units->m_pUnits[index]);
         out->flags = ERV_Enumerable;
         return;
     }
