@@ -118,10 +118,7 @@ bool JS_StringSelfText(CInstance* self, RValue& out)
 
 bool JS_StringText(RValue& v, RValue& out)
 {
-    int code = F_JS_ToString(out, v);
-    if (code == 0 && RV_Kind(&out) != KIND_STRING)
-        code = 1;
-    return Converted(code, "NoMessage");
+    return Converted(F_JS_ToString(out, v), "NoMessage");
 }
 
 bool JS_StringArgPosition(RValue& v, int* pos) { return Converted(JS_StringPosition(v, pos), "NoMessage"); }
@@ -150,8 +147,6 @@ void JS_String(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     } else {
         text = "";
     }
-    if (RV_Kind(&text) != KIND_STRING)
-        text = "";
     RValue made;
     RV_Clear(&made);
     KZObjectBase* obj = KZSetInstance(&made);
