@@ -18,7 +18,6 @@
 #include "js/TypeConversions.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 KZObjectBase* JS_Standard_Builtin_String_Prototype = nullptr;
