@@ -18,7 +18,6 @@
 #include "js/TypeConversions.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 KZObjectBase* JS_Standard_Builtin_String_Prototype = nullptr;
@@ -118,10 +117,7 @@ bool JS_StringSelfText(CInstance* self, RValue& out)
 
 bool JS_StringText(RValue& v, RValue& out)
 {
-    int code = F_JS_ToString(out, v);
-    if (code == 0 && RV_Kind(&out) != KIND_STRING)
-        code = 1;
-    return Converted(code, "NoMessage");
+    return Converted(F_JS_ToString(out, v), "NoMessage");
 }
 
 bool JS_StringArgPosition(RValue& v, int* pos) { return Converted(JS_StringPosition(v, pos), "NoMessage"); }
@@ -150,8 +146,6 @@ void JS_String(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     } else {
         text = "";
     }
-    if (RV_Kind(&text) != KIND_STRING)
-        text = "";
     RValue made;
     RV_Clear(&made);
     KZObjectBase* obj = KZSetInstance(&made);
@@ -217,12 +211,12 @@ void JS_String_GetOwnProperty(KZObjectBase* obj, RValue* out, const char* name)
     int index = IndexOfName(name);
     if (index < 0)
         return;
-    // The character comes from the text the object holds: reading an index runs no script.
-    const RValue* units = JS_OwnEntry(obj, "[[PrimitiveValue_UTF16]]");
-    const RValue* text = JS_OwnEntry(obj, "[[PrimitiveValue]]");
-    int length = units && RV_Kind(units) == KIND_PTR && units->ptr ? ((const C_UTF16String*)units->ptr)->m_length : 0;
-    if (index < length && text && RV_Kind(text) == KIND_STRING) {
-        UnitString(*out, UTF8_get_U16_at_pos(*const_cast<RValue*>(text), index));
+    // The character comes from the UTF-16 copy the object holds: reading an index runs no
+    // script and walks no text.
+    const RValue* held = JS_OwnEntry(obj, "[[PrimitiveValue_UTF16]]");
+    const C_UTF16String* units = held && RV_Kind(held) == KIND_PTR ? (const C_UTF16String*)held->ptr : nullptr;
+    if (units && index < units->m_length) {
+        UnitString(*out, units->m_pUnits[index]);
         out->flags = ERV_Enumerable;
         return;
     }

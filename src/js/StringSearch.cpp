@@ -30,8 +30,8 @@ int FindForward(const C_UTF16String& s, const C_UTF16String& t, int start)
     return -1;
 }
 
-// The texts a search works on: this text and ToString of the search value, both as UTF-16.
-// False when the method stops.
+// The texts a search works on: this text and ToString of the search value. False when the
+// method stops.
 bool SearchTexts(CInstance* self, int argc, RValue* args, KZRValue& subject, KZRValue& search)
 {
     return JS_StringSelfText(self, subject) && JS_StringText(*JS_StringArg(argc, args, 0), search);

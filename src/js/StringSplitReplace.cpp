@@ -12,7 +12,6 @@
 #include "js/StringObjects.h"
 #include "js/TypeConversions.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -41,14 +40,12 @@ void Append(KZObjectBase* array, const char* s, size_t from, size_t to, uint32_t
 bool Limit(RValue& v, uint32_t* limit)
 {
     KZRValue n;
-    int code = F_JS_ToNumber(n, v);
+    int code = F_JS_ToUint32(n, v);
     if (code == 1)
         JSThrowTypeError("NoMessage");
     if (code != 0 || g_fDoExceptionUnwind)
         return false;
-    // NaN, the infinities and magnitudes of 2^63 or more give 0; else the low 32 bits.
-    double d = std::trunc(n.val);
-    *limit = std::fabs(d) < 9223372036854775808.0 ? (uint32_t)(uint64_t)(int64_t)d : 0u;
+    *limit = (uint32_t)n.val;
     return true;
 }
 

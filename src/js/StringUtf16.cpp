@@ -8,7 +8,6 @@
 #include "js/TypeConversions.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
