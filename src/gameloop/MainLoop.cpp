@@ -25,8 +25,6 @@
 #include "vm/DebuggerLink.h"
 #include "vm/Profiler.h"
 
-#include <cstdlib>
-
 bool Run_Running = false;
 bool Run_Paused = false;
 int g_RoomSpeed = 60;

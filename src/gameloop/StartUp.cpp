@@ -65,7 +65,6 @@
 #include "vm/VM.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <ctime>
 
-double g_Nan = std::bit_cast<double>(UINT64_C(0x7FFFFFFFFFFFFFFF));
+const double g_Nan = std::bit_cast<double>(UINT64_C(0x7FFFFFFFFFFFFFFF));
 
 const double g_MonthTime[12] = {
     0.0,           2678400000.0,  5097600000.0,  7776000000.0,  10368000000.0, 13046400000.0,

@@ -8,7 +8,7 @@
 #pragma once
 
 // The NaN the operations answer for an invalid result (bits 0x7FFFFFFFFFFFFFFF).
-extern double g_Nan;
+extern const double g_Nan;
 // The start of each month within a common year, in milliseconds (month 0 to 11).
 extern const double g_MonthTime[12];
 

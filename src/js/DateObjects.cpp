@@ -12,9 +12,7 @@
 #include "js/StartUp.h"
 #include "js/TypeConversions.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 KZObjectBase* JS_Standard_Builtin_Date_Prototype = nullptr;
 
@@ -123,8 +121,6 @@ void JS_Date_parse(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
 
 void JS_DateObjectSetup()
 {
-    g_Nan = std::bit_cast<double>(UINT64_C(0x7FFFFFFFFFFFFFFF));
-
     KZObjectBase* proto = JS_NewClassPrototype("Date");
     JS_Standard_Builtin_Date_Prototype = proto;
     for (const SJSDateMethod& m : g_JSDatePrototypeMethods)

@@ -8,6 +8,7 @@
 #include "js/DateArithmetic.h"
 #include "js/DateText.h"
 #include "js/Exceptions.h"
+#include "js/NativeArgs.h"
 #include "js/ObjectModel.h"
 #include "js/TypeConversions.h"
 
@@ -63,16 +64,14 @@ void SetText(RValue& result, double t, EJSDateText form)
 // (the TypeError raised), in which case the method returns at once.
 bool ArgNumber(int argc, RValue* args, int i, double* out)
 {
-    RValue undefined, n;
-    RV_Clear(&undefined);
+    RValue n;
     RV_Clear(&n);
-    int code = F_JS_ToNumber(n, i < argc ? args[i] : undefined);
+    int code = F_JS_ToNumber(n, JS_Arg(argc, args, i));
     if (code == 1)
         JSThrowTypeError("NoMessage");
     if (code != 0)
         return false;
-    *out = RV_Kind(&n) == KIND_NUMBER ? n.val : g_Nan;
-    FREE_RValue(&n);
+    *out = n.val;
     return true;
 }
 

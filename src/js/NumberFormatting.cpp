@@ -2,10 +2,8 @@
 
 #include "js/NumberFormatting.h"
 
-#include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <locale.h>
 
 namespace {

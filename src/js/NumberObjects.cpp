@@ -9,7 +9,6 @@
 #include "js/TypeConversions.h"
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 
 KZObjectBase* JS_Standard_Builtin_Number_Prototype = nullptr;
@@ -42,13 +41,9 @@ void JS_Number_Constructor(RValue& result, CInstance*, CInstance*, int argc, RVa
 {
     RValue value;
     RV_SetReal(&value, 0.0);
-    // A conversion that fails leaves the 0 in place.
+    // A conversion that fails leaves the 0 in place; one that succeeds writes a number.
     if (argc > 0 && args)
         F_JS_ToNumber(value, args[0]);
-    if ((value.kind & KIND_MASK) != KIND_NUMBER) {
-        FREE_RValue(&value);
-        RV_SetReal(&value, 0.0);
-    }
     FREE_RValue(&result);
     KZObjectBase* obj = KZSetInstance(&result);
     NumberHead(obj, JS_Standard_Builtin_Number_Prototype);

@@ -45,14 +45,12 @@ bool NumberThis(CInstance* self, const char* message, double* v)
 // exception is pending.
 bool ArgInteger(RValue& arg, double* out)
 {
+    // n stays the 0 when the conversion fails, and is a number otherwise.
     RValue n;
     RV_SetReal(&n, 0.0);
-    if (F_JS_ToNumber(n, arg) == 2) {
-        FREE_RValue(&n);
+    if (F_JS_ToNumber(n, arg) == 2)
         return false;
-    }
-    double x = (n.kind & KIND_MASK) == KIND_NUMBER ? n.val : 0.0;
-    FREE_RValue(&n);
+    const double x = n.val;
     if (std::isnan(x))
         *out = 0.0;
     else if (x == 0.0 || std::isinf(x))
