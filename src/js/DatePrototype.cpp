@@ -10,7 +10,6 @@
 #include "js/Exceptions.h"
 #include "js/NativeArgs.h"
 #include "js/ObjectModel.h"
-#include "js/TypeConversions.h"
 
 #include <cmath>
 #include <cstdint>
@@ -60,21 +59,6 @@ void SetText(RValue& result, double t, EJSDateText form)
     KZCreateString(&result, text);
 }
 
-// ToNumber of argument i (undefined when not given); false when the conversion threw or failed
-// (the TypeError raised), in which case the method returns at once.
-bool ArgNumber(int argc, RValue* args, int i, double* out)
-{
-    RValue n;
-    RV_Clear(&n);
-    int code = F_JS_ToNumber(n, JS_Arg(argc, args, i));
-    if (code == 1)
-        JSThrowTypeError("NoMessage");
-    if (code != 0)
-        return false;
-    *out = n.val;
-    return true;
-}
-
 // ---- Getters ----
 
 double TimeItself(double t) { return t; }
@@ -107,7 +91,7 @@ void Setter(RValue& result, CInstance* self, CInstance*, int argc, RValue* args)
     double given[Count];
     const int count = argc < 1 ? 1 : (argc < Count ? argc : Count);
     for (int i = 0; i < count; ++i)
-        if (!ArgNumber(argc, args, i, &given[i]))
+        if (!JS_ArgToNumber(argc, args, i, &given[i]))
             return;
     t = LocalTime(t);
     if (std::isnan(t) && First == YEAR)
@@ -128,7 +112,7 @@ void SetTime(RValue& result, CInstance* self, CInstance*, int argc, RValue* args
 {
     double t, time;
     KZObjectBase* obj = DateThis(self, &t);
-    if (!obj || !ArgNumber(argc, args, 0, &time))
+    if (!obj || !JS_ArgToNumber(argc, args, 0, &time))
         return;
     double v = TimeClip(time);
     obj->Add("[[PrimitiveValue]]", v, 0);

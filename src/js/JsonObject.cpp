@@ -9,6 +9,7 @@
 #include "js/NativeArgs.h"
 #include "js/ObjectModel.h"
 #include "js/OwnPropertyNames.h"
+#include "js/PropertyEnumeration.h"
 #include "js/StartUp.h"
 
 #include <json-c/json.h>
@@ -16,13 +17,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-// An internal property's name: three or more characters beginning with "[[".
-bool IsInternalName(const char* name) { return name && name[0] == '[' && name[1] == '[' && name[2]; }
-
-} // namespace
 
 void json_parse_to_object(json_object* object, RValue* target)
 {
@@ -34,7 +28,7 @@ void json_parse_to_object(json_object* object, RValue* target)
     {
         // A member named like an internal property ("[[Class]]", a hook ...) would replace the
         // object's own machinery with data from the text: it is left out.
-        if (!member || IsInternalName(key))
+        if (!member || JS_IsInternalName(key))
             continue;
         RValue value;
         RV_Clear(&value);

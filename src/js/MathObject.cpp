@@ -5,10 +5,9 @@
 #include "js/MathObject.h"
 
 #include "core/ObjectBase.h"
-#include "js/Exceptions.h"
 #include "js/MathRandom.h"
+#include "js/NativeArgs.h"
 #include "js/StartUp.h"
-#include "js/TypeConversions.h"
 
 #include <bit>
 #include <cmath>
@@ -28,30 +27,13 @@ void StartResult(RValue& result)
     RV_SetReal(&result, MISSING_NAN);
 }
 
-// ToNumber of an argument into *out; false when the native must return (a TypeError raised
-// here for a failed conversion, or an exception already pending).
-bool ArgNumber(RValue& arg, double* out)
-{
-    RValue n;
-    RV_Clear(&n);
-    int code = F_JS_ToNumber(n, arg);
-    if (code == 1)
-        JSThrowTypeError("NoMessage");
-    if (code != 0) {
-        FREE_RValue(&n);
-        return false;
-    }
-    *out = n.val;
-    return true;
-}
-
 // The shape of every one-argument function: NaN without an argument, else op of ToNumber.
 template <double (*op)(double)>
 void Unary(RValue& result, int argc, RValue* args)
 {
     StartResult(result);
     double x;
-    if (argc <= 0 || !args || !ArgNumber(args[0], &x))
+    if (argc <= 0 || !args || !JS_ArgToNumber(argc, args, 0, &x))
         return;
     result.val = op(x);
 }
@@ -134,7 +116,7 @@ void Extreme(RValue& result, int argc, RValue* args, bool greater)
     RV_SetReal(&result, running);
     for (int i = 0; args && i < argc; ++i) {
         double x;
-        if (!ArgNumber(args[i], &x))
+        if (!JS_ArgToNumber(argc, args, i, &x))
             return;
         if (std::isnan(running))
             continue;
@@ -164,7 +146,7 @@ void JS_Math_atan2(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
 {
     StartResult(result);
     double y, x;
-    if (argc < 2 || !args || !ArgNumber(args[0], &y) || !ArgNumber(args[1], &x))
+    if (argc < 2 || !args || !JS_ArgToNumber(argc, args, 0, &y) || !JS_ArgToNumber(argc, args, 1, &x))
         return;
     result.val = std::atan2(y, x);
 }
@@ -174,7 +156,7 @@ void JS_Math_pow(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     StartResult(result);
     double x, y;
     // The exponent is converted first.
-    if (argc < 2 || !args || !ArgNumber(args[1], &y) || !ArgNumber(args[0], &x))
+    if (argc < 2 || !args || !JS_ArgToNumber(argc, args, 1, &y) || !JS_ArgToNumber(argc, args, 0, &x))
         return;
     result.val = Pow(x, y);
 }

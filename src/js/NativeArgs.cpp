@@ -25,3 +25,16 @@ bool JS_ArgToString(RValue& out, int argc, const RValue* args, int i, const char
         JSThrowTypeError(message);
     return false;
 }
+
+bool JS_ArgToNumber(int argc, const RValue* args, int i, double* out)
+{
+    RValue n;
+    RV_Clear(&n);
+    int code = F_JS_ToNumber(n, JS_Arg(argc, args, i));
+    if (code == 1)
+        JSThrowTypeError("NoMessage");
+    if (code != 0)
+        return false;
+    *out = n.val;
+    return true;
+}

@@ -36,3 +36,6 @@ KZObjectBase* JS_ObjectArgument(int argc, const RValue* args, int i);
 // otherwise false and out left undefined, after raising TypeError with message when the
 // conversion failed (an exception already pending is passed on, never replaced).
 bool JS_ArgToString(RValue& out, int argc, const RValue* args, int i, const char* message);
+// ToNumber of argument i into out: true when done; otherwise false, after raising TypeError
+// "NoMessage" when the conversion failed (an exception already pending is passed on).
+bool JS_ArgToNumber(int argc, const RValue* args, int i, double* out);

@@ -52,8 +52,6 @@ KZObjectBase* ElementStore(KZObjectBase* obj)
     return cell->pObj;
 }
 
-bool IsInternalName(const char* text) { return text && text[0] == '[' && text[1] == '[' && text[2]; }
-
 // Whether name reads as the very same value from both objects (kind and payload).
 bool ReadsAlike(KZObjectBase* a, KZObjectBase* b, const char* name)
 {
@@ -200,7 +198,7 @@ bool KZObject_PropertyNameIterator::Next(RValue* name, RValue* value)
         if (!NextInternal(name, &v))
             break;
         const char* text = (name->kind & KIND_MASK) == KIND_STRING ? RV_Text(name) : nullptr;
-        bool keep = !(!m_internalNames && IsInternalName(text)) && (v.kind & KIND_MASK) != KIND_UNSET &&
+        bool keep = !(!m_internalNames && JS_IsInternalName(text)) && (v.kind & KIND_MASK) != KIND_UNSET &&
                     !((m_mask & ERV_Enumerable) && !(v.flags & m_mask));
         if (keep && m_pShadow)
             keep = text && ReadsAlike(m_pShadow, m_pObject, text);
@@ -278,3 +276,5 @@ void F_JSForInIteratorDelete(RValue&, CInstance*, CInstance*, int argc, RValue* 
     delete LoopIterator(v);
     v->ptr = nullptr;
 }
+
+bool JS_IsInternalName(const char* name) { return name && name[0] == '[' && name[1] == '[' && name[2]; }

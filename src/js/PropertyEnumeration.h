@@ -50,6 +50,9 @@ private:
     bool m_prototypesDone = false;
 };
 
+// An internal property's name: three or more characters beginning with "[[".
+bool JS_IsInternalName(const char* name);
+
 // "@@ForInIterator@@" starts a loop over args[0]; "@@ForInIteratorGetNext@@" gives the next
 // name of the loop in args[0] (undefined at the end); "@@ForInIteratorDelete@@" ends it.
 void F_JSForInIterator(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
