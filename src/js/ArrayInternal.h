@@ -10,8 +10,6 @@
 class CInstance;
 class KZObjectBase;
 
-// Argument i, or an undefined value when i is past the count.
-RValue* JS_ArrayArg(int argc, RValue* args, int i);
 // The `this` of a generic method; null, after TypeError "NoMessage", when there is none.
 KZObjectBase* JS_ArrayMethodThis(CInstance* self);
 // The `this` of a method that works on the element store; null, after TypeError "NoMessage",

@@ -10,6 +10,7 @@
 #include "js/ArrayObjects.h"
 #include "js/Calls.h"
 #include "js/Exceptions.h"
+#include "js/NativeArgs.h"
 #include "js/TypeConversions.h"
 
 #include <cstring>
@@ -83,7 +84,7 @@ void Iterate(EIteration kind, RValue& result, CInstance* self, int argc, RValue*
         RV_SetBool(&result, true);
     else if (kind == ITER_EVERY)
         RV_SetBool(&result, false);
-    RValue* callback = JS_ArrayArg(argc, args, 0);
+    RValue* callback = JS_ArgCell(argc, args, 0);
     if (argc < 1 || !JS_IsCallable(callback)) {
         ThrowNotCallable(kind);
         return;
@@ -157,7 +158,7 @@ void Reduce(EIteration kind, RValue& result, CInstance* self, int argc, RValue* 
     if (!array)
         return;
     FREE_RValue(&result);
-    RValue* callback = JS_ArrayArg(argc, args, 0);
+    RValue* callback = JS_ArgCell(argc, args, 0);
     if (argc < 1 || !JS_IsCallable(callback)) {
         ThrowNotCallable(kind);
         return;
@@ -237,8 +238,8 @@ void Search(bool last, RValue& result, CInstance* self, int argc, RValue* args)
     int64_t len = (uint32_t)store->m_numSlots;
     if (len == 0)
         return;
-    RValue* search = JS_ArrayArg(argc, args, 0);
-    int64_t from = argc >= 2 ? KZGetInt32(JS_ArrayArg(argc, args, 1), 0) : last ? len - 1 : 0;
+    RValue* search = JS_ArgCell(argc, args, 0);
+    int64_t from = argc >= 2 ? KZGetInt32(JS_ArgCell(argc, args, 1), 0) : last ? len - 1 : 0;
     // An object fromIndex runs its valueOf, which may cut the array: cells past the length it
     // left are gone and match nothing.
     int64_t now = StoreLength(array);

@@ -176,8 +176,8 @@ void JS_Array_prototype_slice(RValue& result, CInstance* self, CInstance*, int a
         return;
     KZObjectBase* a = JS_NewArray(result, 0);
     uint32_t len = JS_ArrayLength(obj);
-    uint32_t start = argc >= 1 ? Clamp(KZGetInt32(JS_ArrayArg(argc, args, 0), 0), len) : 0;
-    uint32_t end = argc >= 2 ? Clamp(KZGetInt32(JS_ArrayArg(argc, args, 1), 0), len) : len;
+    uint32_t start = argc >= 1 ? Clamp(KZGetInt32(JS_ArgCell(argc, args, 0), 0), len) : 0;
+    uint32_t end = argc >= 2 ? Clamp(KZGetInt32(JS_ArgCell(argc, args, 1), 0), len) : len;
     for (uint32_t k = start; a && k < end; ++k)
         CopyElement(obj, k, a, k - start);
 }

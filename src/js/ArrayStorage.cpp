@@ -349,20 +349,11 @@ void F_JS_Array_getLength(RValue& result, CInstance* self, CInstance*, int, RVal
 
 void F_JS_Array_setLength(RValue&, CInstance* self, CInstance*, int argc, RValue* args)
 {
-    uint32_t n = KZGetUint32(JS_ArrayArg(argc, args, 0), 0);
+    uint32_t n = KZGetUint32(JS_ArgCell(argc, args, 0), 0);
     JS_SetStoreLength(JS_ArrayStore(JS_This(self)), n);
 }
 
 // ---- Element access by index for the generic methods ----
-
-RValue* JS_ArrayArg(int argc, RValue* args, int i)
-{
-    static RValue s_undefined;
-    if (args && i >= 0 && i < argc)
-        return &args[i];
-    FREE_RValue(&s_undefined);
-    return &s_undefined;
-}
 
 KZObjectBase* JS_ArrayMethodThis(CInstance* self)
 {

@@ -5,6 +5,17 @@
 #include "js/Exceptions.h"
 #include "js/TypeConversions.h"
 
+RValue* JS_ArgCell(int argc, RValue* args, int i)
+{
+    static RValue s_undefined;
+    if (args && i >= 0 && i < argc)
+        return &args[i];
+    // A reader may have written a converted value into it.
+    FREE_RValue(&s_undefined);
+    RV_Clear(&s_undefined);
+    return &s_undefined;
+}
+
 KZObjectBase* JS_ObjectArgument(int argc, const RValue* args, int i)
 {
     RValue v = JS_Arg(argc, args, i);

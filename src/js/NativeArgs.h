@@ -18,6 +18,9 @@ inline RValue JS_Arg(int argc, const RValue* args, int i)
         RV_Clear(&v);
     return v;
 }
+// Argument i in place, or a shared undefined cell past the count: for readers that take a
+// pointer. The caller neither keeps nor releases it.
+RValue* JS_ArgCell(int argc, RValue* args, int i);
 // The this object of a native: the self it was called with.
 inline KZObjectBase* JS_This(CInstance* self) { return reinterpret_cast<KZObjectBase*>(self); }
 // The object an object value holds; null for any other kind.

@@ -9,6 +9,7 @@
 #include "core/ObjectBase.h"
 #include "js/Calls.h"
 #include "js/Exceptions.h"
+#include "js/NativeArgs.h"
 #include "js/ObjectModel.h"
 #include "js/StartUp.h"
 #include "js/StringCase.h"
@@ -85,22 +86,13 @@ bool UnitAt(CInstance* self, int argc, RValue* args, uint16_t* unit)
 {
     KZRValue text;
     int pos = 0;
-    if (!JS_StringSelfText(self, text) || !JS_StringArgPosition(*JS_StringArg(argc, args, 0), &pos))
+    if (!JS_StringSelfText(self, text) || !JS_StringArgPosition(*JS_ArgCell(argc, args, 0), &pos))
         return false;
     *unit = UTF8_get_U16_at_pos(text, pos);
     return true;
 }
 
 } // namespace
-
-RValue* JS_StringArg(int argc, RValue* args, int i)
-{
-    static RValue s_undefined;
-    if (args && i >= 0 && i < argc)
-        return &args[i];
-    RV_Clear(&s_undefined);
-    return &s_undefined;
-}
 
 bool JS_StringSelfText(CInstance* self, RValue& out)
 {
@@ -141,7 +133,7 @@ void JS_String(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     // The text comes first: a conversion that fails or throws leaves no object behind.
     KZRValue text;
     if (argc >= 1) {
-        if (!Converted(F_JS_ToString(text, *JS_StringArg(argc, args, 0)), "Could not convert argument to a string in new String"))
+        if (!Converted(F_JS_ToString(text, *JS_ArgCell(argc, args, 0)), "Could not convert argument to a string in new String"))
             return;
     } else {
         text = "";
@@ -177,7 +169,7 @@ void JS_String(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 
 void F_JSStringCall(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
-    RValue* v = JS_StringArg(argc, args, 0);
+    RValue* v = JS_ArgCell(argc, args, 0);
     if (argc < 1 || v->kind == KIND_UNSET) {
         KZCreateString(&result, "");
         return;
@@ -228,7 +220,7 @@ void JS_String_fromCharCode(RValue& result, CInstance*, CInstance*, int argc, RV
     std::u16string units;
     for (int i = 0; i < argc; ++i) {
         KZRValue unit;
-        JS_ToUint16(unit, *JS_StringArg(argc, args, i));
+        JS_ToUint16(unit, *JS_ArgCell(argc, args, i));
         if (g_fDoExceptionUnwind)
             return;
         units += (char16_t)(RV_Kind(&unit) == KIND_NUMBER ? (uint16_t)unit.val : 0);
@@ -272,7 +264,7 @@ void JS_String_prototype_concat(RValue& result, CInstance* self, CInstance*, int
     std::string text = TextOf(self_text);
     for (int i = 0; i < argc; ++i) {
         KZRValue part;
-        if (!JS_StringText(*JS_StringArg(argc, args, i), part))
+        if (!JS_StringText(*JS_ArgCell(argc, args, i), part))
             return;
         text += TextOf(part);
     }

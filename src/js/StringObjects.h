@@ -41,8 +41,6 @@ void JS_String_prototype_concat(RValue& result, CInstance* self, CInstance* othe
 // Each returns false when the method must stop: a conversion that failed (TypeError
 // "NoMessage" is then thrown) or threw (the exception stays in flight).
 
-// Argument i, or undefined past the count.
-RValue* JS_StringArg(int argc, RValue* args, int i);
 // out becomes ToString of self taken as an object value.
 bool JS_StringSelfText(CInstance* self, RValue& out);
 // out becomes ToString of v.

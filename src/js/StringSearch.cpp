@@ -6,6 +6,7 @@
 
 #include "core/KZRValue.h"
 #include "js/ArrayObjects.h"
+#include "js/NativeArgs.h"
 #include "js/StringObjects.h"
 #include "js/StringUtf16.h"
 
@@ -34,7 +35,7 @@ int FindForward(const C_UTF16String& s, const C_UTF16String& t, int start)
 // method stops.
 bool SearchTexts(CInstance* self, int argc, RValue* args, KZRValue& subject, KZRValue& search)
 {
-    return JS_StringSelfText(self, subject) && JS_StringText(*JS_StringArg(argc, args, 0), search);
+    return JS_StringSelfText(self, subject) && JS_StringText(*JS_ArgCell(argc, args, 0), search);
 }
 
 void SetNumber(RValue& result, double d)
@@ -47,9 +48,9 @@ void SetNumber(RValue& result, double d)
 // undefined (then the length).
 bool CutPositions(int argc, RValue* args, int length, int* start, int* end)
 {
-    if (!JS_StringArgPosition(*JS_StringArg(argc, args, 0), start))
+    if (!JS_StringArgPosition(*JS_ArgCell(argc, args, 0), start))
         return false;
-    RValue* e = JS_StringArg(argc, args, 1);
+    RValue* e = JS_ArgCell(argc, args, 1);
     if (RV_Kind(e) == KIND_UNDEFINED) {
         *end = length;
         return true;
@@ -63,7 +64,7 @@ void JS_String_prototype_indexOf(RValue& result, CInstance* self, CInstance*, in
 {
     KZRValue subject, search;
     int pos = 0;
-    if (!SearchTexts(self, argc, args, subject, search) || (argc >= 2 && !JS_StringArgPosition(*JS_StringArg(argc, args, 1), &pos)))
+    if (!SearchTexts(self, argc, args, subject, search) || (argc >= 2 && !JS_StringArgPosition(*JS_ArgCell(argc, args, 1), &pos)))
         return;
     C_UTF16String s(RV_Text(&subject)), t(RV_Text(&search));
     int start = std::min(std::max(pos, 0), s.m_length);
@@ -74,7 +75,7 @@ void JS_String_prototype_lastIndexOf(RValue& result, CInstance* self, CInstance*
 {
     KZRValue subject, search;
     int pos = INT32_MAX;
-    if (!SearchTexts(self, argc, args, subject, search) || (argc >= 2 && !JS_StringArgPosition(*JS_StringArg(argc, args, 1), &pos)))
+    if (!SearchTexts(self, argc, args, subject, search) || (argc >= 2 && !JS_StringArgPosition(*JS_ArgCell(argc, args, 1), &pos)))
         return;
     C_UTF16String s(RV_Text(&subject)), t(RV_Text(&search));
     // No clamp from below: a negative position finds nothing, even for the empty text.

@@ -9,6 +9,7 @@
 #include "js/ArrayObjects.h"
 #include "js/Calls.h"
 #include "js/Exceptions.h"
+#include "js/NativeArgs.h"
 #include "js/StringObjects.h"
 #include "js/TypeConversions.h"
 
@@ -99,9 +100,9 @@ void JS_String_prototype_split(RValue& result, CInstance* self, CInstance*, int 
         return;
     F_JSNewArray_NoArguments(array, nullptr, nullptr, 0, nullptr);
     uint32_t limit = UINT32_MAX;
-    if (argc >= 2 && !Limit(*JS_StringArg(argc, args, 1), &limit))
+    if (argc >= 2 && !Limit(*JS_ArgCell(argc, args, 1), &limit))
         return;
-    if (!JS_StringText(*JS_StringArg(argc, args, 0), separator))
+    if (!JS_StringText(*JS_ArgCell(argc, args, 0), separator))
         return;
     FREE_RValue(&result);
     COPY_RValue(&result, &array);
@@ -142,7 +143,7 @@ void JS_String_prototype_split(RValue& result, CInstance* self, CInstance*, int 
 void JS_String_prototype_replace(RValue& result, CInstance* self, CInstance*, int argc, RValue* args)
 {
     KZRValue subject, search;
-    if (!JS_StringSelfText(self, subject) || !JS_StringText(*JS_StringArg(argc, args, 0), search))
+    if (!JS_StringSelfText(self, subject) || !JS_StringText(*JS_ArgCell(argc, args, 0), search))
         return;
     const char* s = RV_Text(&subject);
     const char* pattern = RV_Text(&search);
@@ -154,7 +155,7 @@ void JS_String_prototype_replace(RValue& result, CInstance* self, CInstance*, in
         return;
     }
     size_t at = (size_t)(found - s), matchLen = strlen(pattern);
-    RValue* replacement = JS_StringArg(argc, args, 1);
+    RValue* replacement = JS_ArgCell(argc, args, 1);
     std::string text(s, at);
     if (JS_IsCallable(replacement)) {
         KZRValue call[3], returned, piece;
