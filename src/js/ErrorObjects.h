@@ -32,7 +32,8 @@ void F_JSTypeErrorCall(RValue& result, CInstance* self, CInstance* other, int ar
 void F_JSURIErrorCall(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 // Error.prototype.toString: "name: message", or the one of them that is not empty.
 void JS_Error_prototype_toString(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-// Makes one kind (its prototype stored in *prototype, leading to parent); its constructor.
+// Makes one kind (its prototype stored in *prototype, leading to parent) and binds its
+// constructor globally as kind; the constructor.
 KZObjectBase* JS_CreateNativeErrorSetup(const char* kind, TRoutine routine, KZObjectBase** prototype, KZObjectBase* parent);
 // Throws a new error object of the kind with the message; without the layer's objects (object
 // mode off) the exception is the text "kind: message".

@@ -97,8 +97,6 @@ KZObjectBase* JS_NewClassPrototype(const char* cls)
     KZObjectBase* proto = NewObject();
     JS_StandardObjectStart(proto);
     proto->Add("[[Class]]", cls, 0);
-    proto->Add("[[Prototype]]", g_KZJSStandardBuiltInObjectPrototype, 0);
-    proto->Add("[[Extensible]]", true, 0);
     return proto;
 }
 
