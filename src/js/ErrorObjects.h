@@ -18,6 +18,9 @@ extern KZObjectBase* JS_Standard_Builtin_SyntaxError_Prototype;
 extern KZObjectBase* JS_Standard_Builtin_TypeError_Prototype;
 extern KZObjectBase* JS_Standard_Builtin_URIError_Prototype;
 
+// Builds Error and its native kinds (EvalError, RangeError, ReferenceError, SyntaxError,
+// TypeError, URIError) and binds them globally.
+void JS_ErrorObjectSetup();
 // out becomes a new error object of the kind: "name" the kind, "message" the text of args[0]
 // (a string as it is, undefined, unset or no argument empty, anything else through ToString).
 void NativeErrorCall(const char* kind, KZObjectBase* prototype, RValue& out, CInstance* self, CInstance* other, int argc,

@@ -9,7 +9,7 @@
 #include "js/BooleanObjects.h"
 #include "js/Calls.h"
 #include "js/DateObjects.h"
-#include "js/Exceptions.h"
+#include "js/ErrorObjects.h"
 #include "js/FunctionPrototype.h"
 #include "js/GlobalObject.h"
 #include "js/JsonObject.h"
