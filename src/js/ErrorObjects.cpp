@@ -118,22 +118,16 @@ void JS_Error_prototype_toString(RValue& result, CInstance* self, CInstance*, in
 
 KZObjectBase* JS_CreateNativeErrorSetup(const char* kind, TRoutine routine, KZObjectBase** prototype, KZObjectBase* parent)
 {
-    RValue made;
-    RV_Clear(&made);
-    KZObjectBase* proto = KZSetInstance(&made);
-    JS_StandardObjectStart(proto);
+    KZObjectBase* proto = JS_NewClassPrototype("Error");
     if (prototype)
         *prototype = proto;
-    proto->Add("[[Class]]", "Error", 0);
     proto->Add("[[Prototype]]", parent, 0);
-    proto->Add("[[Extensible]]", true, 0);
     proto->Add("name", kind, 0);
     proto->Add("message", "", 0);
     proto->Add("toString", JS_SetupFunction(JS_Error_prototype_toString, 0, false), 0);
     KZObjectBase* ctor = JS_SetupFunction(routine, 0, false);
     ctor->Add("[[Construct]]", (void*)routine, 0);
-    proto->Add("constructor", ctor, 0);
-    JS_SetPrototypeSlot(ctor, proto);
+    JS_BindConstructor(kind, ctor, proto);
     return ctor;
 }
 
@@ -152,15 +146,11 @@ void JS_ErrorObjectSetup()
         {"TypeError", F_JSTypeErrorCall, &JS_Standard_Builtin_TypeError_Prototype},
         {"URIError", F_JSURIErrorCall, &JS_Standard_Builtin_URIError_Prototype},
     };
-    KZObjectBase* ctors[7];
-    int n = 0;
+    // Error leads to Object.prototype; the six kinds after it lead to Error.prototype.
     for (const auto& k : kinds) {
-        KZObjectBase* parent = n == 0 ? g_KZJSStandardBuiltInObjectPrototype : JS_Standard_Builtin_Error_Prototype;
-        ctors[n++] = JS_CreateNativeErrorSetup(k.kind, k.routine, k.prototype, parent);
+        KZObjectBase* parent = &k == kinds ? g_KZJSStandardBuiltInObjectPrototype : JS_Standard_Builtin_Error_Prototype;
+        JS_CreateNativeErrorSetup(k.kind, k.routine, k.prototype, parent);
     }
-    if (g_pGlobal)
-        for (int i = 0; i < n; ++i)
-            g_pGlobal->Add(kinds[i].kind, ctors[i], 0);
 }
 
 void JS_ThrowNativeError(const char* kind, KZObjectBase* prototype, const char* message)

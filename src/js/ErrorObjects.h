@@ -18,6 +18,9 @@ extern KZObjectBase* JS_Standard_Builtin_SyntaxError_Prototype;
 extern KZObjectBase* JS_Standard_Builtin_TypeError_Prototype;
 extern KZObjectBase* JS_Standard_Builtin_URIError_Prototype;
 
+// Builds Error and its native kinds (EvalError, RangeError, ReferenceError, SyntaxError,
+// TypeError, URIError) and binds them globally.
+void JS_ErrorObjectSetup();
 // out becomes a new error object of the kind: "name" the kind, "message" the text of args[0]
 // (a string as it is, undefined, unset or no argument empty, anything else through ToString).
 void NativeErrorCall(const char* kind, KZObjectBase* prototype, RValue& out, CInstance* self, CInstance* other, int argc,
@@ -32,7 +35,8 @@ void F_JSTypeErrorCall(RValue& result, CInstance* self, CInstance* other, int ar
 void F_JSURIErrorCall(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 // Error.prototype.toString: "name: message", or the one of them that is not empty.
 void JS_Error_prototype_toString(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-// Makes one kind (its prototype stored in *prototype, leading to parent); its constructor.
+// Makes one kind (its prototype stored in *prototype, leading to parent) and binds its
+// constructor globally as kind; the constructor.
 KZObjectBase* JS_CreateNativeErrorSetup(const char* kind, TRoutine routine, KZObjectBase** prototype, KZObjectBase* parent);
 // Throws a new error object of the kind with the message; without the layer's objects (object
 // mode off) the exception is the text "kind: message".

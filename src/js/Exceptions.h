@@ -13,10 +13,6 @@
 class CInstance;
 struct VMExec;
 
-// Builds Error and its native kinds (EvalError, RangeError, ReferenceError, SyntaxError,
-// TypeError, URIError) and binds them globally.
-void JS_ErrorObjectSetup();
-
 // Raise a TypeError, ReferenceError, RangeError or SyntaxError with the message as the
 // pending script exception; they return to the caller, which then stops its own work.
 void JSThrowTypeError(const char* message);

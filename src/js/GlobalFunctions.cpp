@@ -4,24 +4,15 @@
 #include "js/GlobalFunctions.h"
 
 #include "js/Exceptions.h"
+#include "js/NumberText.h"
 #include "js/TypeConversions.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
-
-// The quiet NaN the global functions give (all payload bits set but the sign).
-double NaNValue()
-{
-    const uint64_t bits = 0x7FFFFFFFFFFFFFFFull;
-    double d;
-    memcpy(&d, &bits, sizeof d);
-    return d;
-}
 
 // Argument i, or undefined when the caller did not pass it.
 const RValue& Arg(int argc, const RValue* args, int i)
@@ -48,7 +39,7 @@ double NumberOfFirst(int argc, const RValue* args)
     RValue n;
     RV_Clear(&n);
     int r = F_JS_ToNumber(n, Arg(argc, args, 0));
-    double d = r == 0 && RV_Kind(&n) == KIND_NUMBER ? n.val : NaNValue();
+    double d = r == 0 && RV_Kind(&n) == KIND_NUMBER ? n.val : JS_TextNaN();
     FREE_RValue(&n);
     return d;
 }
@@ -68,7 +59,7 @@ const char* SkipWhite(const char* p)
 const char* ParseStart(RValue& result, RValue& text, int argc, RValue* args, const char* message)
 {
     if (argc < 1 || !args) {
-        SetNumber(result, NaNValue());
+        SetNumber(result, JS_TextNaN());
         return nullptr;
     }
     RValue copy;
@@ -145,7 +136,7 @@ void JS_Global_parseInt(RValue& result, CInstance*, CInstance*, int argc, RValue
     }
     if (radix == 0 || getRadixChar(*p, radix) < 0) {
         FREE_RValue(&text);
-        SetNumber(result, NaNValue());
+        SetNumber(result, JS_TextNaN());
         return;
     }
     // 32-bit arithmetic that wraps on overflow, done unsigned to keep it defined.
@@ -171,9 +162,9 @@ void JS_Global_parseFloat(RValue& result, CInstance*, CInstance*, int argc, RVal
     bool read = end != start;
     double value;
     if (errno == ERANGE)
-        value = std::isinf(d) || !read ? NaNValue() : d; // overflow is NaN, underflow its value
+        value = std::isinf(d) || !read ? JS_TextNaN() : d; // overflow is NaN, underflow its value
     else
-        value = read ? d : NaNValue();
+        value = read ? d : JS_TextNaN();
     FREE_RValue(&text);
     SetNumber(result, value);
 }

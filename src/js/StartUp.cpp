@@ -9,7 +9,7 @@
 #include "js/BooleanObjects.h"
 #include "js/Calls.h"
 #include "js/DateObjects.h"
-#include "js/Exceptions.h"
+#include "js/ErrorObjects.h"
 #include "js/FunctionPrototype.h"
 #include "js/GlobalObject.h"
 #include "js/JsonObject.h"
@@ -97,8 +97,6 @@ KZObjectBase* JS_NewClassPrototype(const char* cls)
     KZObjectBase* proto = NewObject();
     JS_StandardObjectStart(proto);
     proto->Add("[[Class]]", cls, 0);
-    proto->Add("[[Prototype]]", g_KZJSStandardBuiltInObjectPrototype, 0);
-    proto->Add("[[Extensible]]", true, 0);
     return proto;
 }
 

@@ -45,8 +45,8 @@ void JS_FunctionSetup();
 void JS_StandardObjectStart(KZObjectBase* obj);
 // Writes proto into fn's prototype slot (slot 0) as an object value with attributes 6.
 void JS_SetPrototypeSlot(KZObjectBase* fn, KZObjectBase* proto);
-// A new prototype object of class cls: a standard object whose "[[Class]]" becomes cls and
-// whose "[[Prototype]]" (Object.prototype) and "[[Extensible]]" (true) are set again.
+// A new prototype object of class cls: a standard object (leading to Object.prototype) whose
+// "[[Class]]" becomes cls.
 KZObjectBase* JS_NewClassPrototype(const char* cls);
 // The end of a constructor's shape: "constructor" on proto (attributes 0), proto in ctor's
 // prototype slot, ctor bound on the global object as name (attributes 0).
