@@ -13,6 +13,7 @@
 #include "core/VariableNames.h"
 #include "js/ArrayObjects.h"
 #include "js/Exceptions.h"
+#include "js/NativeArgs.h"
 #include "js/ObjectModel.h"
 #include "js/PropertyDescriptors.h"
 #include "js/StartUp.h"
@@ -24,16 +25,6 @@
 #include <cstdlib>
 
 namespace {
-
-// Argument i, or undefined past the count.
-RValue* Arg(int argc, RValue* args, int i)
-{
-    static RValue s_undefined;
-    if (args && i < argc)
-        return &args[i];
-    RV_Clear(&s_undefined);
-    return &s_undefined;
-}
 
 bool IsObject(const RValue* v) { return (v->kind & KIND_MASK) == KIND_OBJECT && v->pObj; }
 
@@ -239,7 +230,7 @@ void F_JSScriptRef(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
 
 void F_JSNew(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 {
-    RValue* c = Arg(argc, args, 0);
+    RValue* c = JS_ArgCell(argc, args, 0);
     if (argc < 1 || !IsObject(c)) {
         if (argc >= 1 && (c->kind & KIND_MASK) == KIND_UNSET)
             JSThrowReferenceError("Trying to find a constructor which does not exist");
@@ -258,7 +249,7 @@ void F_JSNew(RValue& result, CInstance* self, CInstance* other, int argc, RValue
 
 void F_JSTypeof(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
-    RValue* v = Arg(argc, args, 0);
+    RValue* v = JS_ArgCell(argc, args, 0);
     const char* text;
     switch (v->kind & KIND_MASK) {
     case KIND_NUMBER:
@@ -291,8 +282,8 @@ void F_JSTypeof(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 
 void F_JSInstanceOf(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
-    RValue* fn = Arg(argc, args, 0);
-    RValue* value = Arg(argc, args, 1);
+    RValue* fn = JS_ArgCell(argc, args, 0);
+    RValue* value = JS_ArgCell(argc, args, 1);
     if ((value->kind & KIND_MASK) == KIND_UNSET) {
         JSThrowReferenceError("lhs of instanceof does not exist");
         return;
@@ -339,7 +330,7 @@ void F_JSDelete(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 
 int F_JSToObject(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
-    RValue* v = Arg(argc, args, 0);
+    RValue* v = JS_ArgCell(argc, args, 0);
     switch (v->kind) {
     case KIND_OBJECT:
         FREE_RValue(&result);

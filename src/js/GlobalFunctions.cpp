@@ -4,6 +4,7 @@
 #include "js/GlobalFunctions.h"
 
 #include "js/Exceptions.h"
+#include "js/NativeArgs.h"
 #include "js/NumberText.h"
 #include "js/TypeConversions.h"
 
@@ -13,13 +14,6 @@
 #include <cstdlib>
 
 namespace {
-
-// Argument i, or undefined when the caller did not pass it.
-const RValue& Arg(int argc, const RValue* args, int i)
-{
-    static const RValue s_undefined = {{0}, 0, KIND_UNDEFINED};
-    return args && i < argc ? args[i] : s_undefined;
-}
 
 void SetNumber(RValue& result, double d)
 {
@@ -38,7 +32,7 @@ double NumberOfFirst(int argc, const RValue* args)
 {
     RValue n;
     RV_Clear(&n);
-    int r = F_JS_ToNumber(n, Arg(argc, args, 0));
+    int r = F_JS_ToNumber(n, JS_Arg(argc, args, 0));
     double d = r == 0 && RV_Kind(&n) == KIND_NUMBER ? n.val : JS_TextNaN();
     FREE_RValue(&n);
     return d;
@@ -79,7 +73,7 @@ int Radix(int argc, const RValue* args, bool* prefix)
 {
     RValue n;
     RV_Clear(&n);
-    int r = F_JS_ToNumber(n, Arg(argc, args, 1));
+    int r = F_JS_ToNumber(n, JS_Arg(argc, args, 1));
     *prefix = true;
     if (r != 0 || RV_Kind(&n) != KIND_NUMBER) {
         FREE_RValue(&n);

@@ -10,6 +10,7 @@
 #include "core/VariableList.h"
 #include "core/VariableNames.h"
 #include "js/Exceptions.h"
+#include "js/NativeArgs.h"
 #include "js/ObjectModel.h"
 #include "js/TypeConversions.h"
 
@@ -74,12 +75,6 @@ KZObject_PropertyNameIterator* LoopIterator(const RValue* v)
         return nullptr;
     }
     return static_cast<KZObject_PropertyNameIterator*>(v->ptr);
-}
-
-RValue* Arg0(int argc, RValue* args, RValue* undefined)
-{
-    RV_Clear(undefined);
-    return argc > 0 && args ? &args[0] : undefined;
 }
 
 } // namespace
@@ -233,8 +228,7 @@ bool KZObject_PropertyNameIterator::Next(RValue* name, RValue* value)
 
 void F_JSForInIterator(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
-    RValue undefined;
-    RValue* v = Arg0(argc, args, &undefined);
+    RValue* v = JS_ArgCell(argc, args, 0);
     uint32_t kind = v->kind & KIND_MASK;
     if (kind == KIND_NULL || kind == KIND_UNDEFINED) {
         FREE_RValue(&result);
@@ -259,8 +253,7 @@ void F_JSForInIterator(RValue& result, CInstance*, CInstance*, int argc, RValue*
 
 void F_JSForInIteratorGetNext(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
-    RValue undefined;
-    KZObject_PropertyNameIterator* it = LoopIterator(Arg0(argc, args, &undefined));
+    KZObject_PropertyNameIterator* it = LoopIterator(JS_ArgCell(argc, args, 0));
     // Undefined at the end: a step that finds no name leaves result cleared.
     FREE_RValue(&result);
     if (it)
@@ -269,8 +262,7 @@ void F_JSForInIteratorGetNext(RValue& result, CInstance*, CInstance*, int argc, 
 
 void F_JSForInIteratorDelete(RValue&, CInstance*, CInstance*, int argc, RValue* args)
 {
-    RValue undefined;
-    RValue* v = Arg0(argc, args, &undefined);
+    RValue* v = JS_ArgCell(argc, args, 0);
     if ((v->kind & KIND_MASK) == KIND_UNDEFINED)
         return;
     delete LoopIterator(v);
