@@ -8,6 +8,7 @@
 #include <cstdint>
 
 struct VMExec;
+struct SVMOp;
 
 // One instruction's handler: (instruction word, stack pointer, pointer to the byte after the
 // word, the running frame) -> the new stack pointer. The stack grows towards lower addresses.
@@ -108,6 +109,8 @@ public:
     int32_t* m_pJumpBuffer = nullptr;                // instruction number per 4-byte position
     const char* m_pCheckError = nullptr;             // why the block cannot run, or null
     uint32_t m_checkErrorAt = 0;                     // and the byte it names
+    SVMOp* m_pOps = nullptr;                         // the release loop's ops, one per instruction and one more
+    bool m_usesLocals = true;                        // some instruction may reach the locals object
 
 protected:
     bool m_owned = false; // the destructor frees m_pBuffer
@@ -115,9 +118,10 @@ protected:
 
 // Checks a block of bytecode before it may run: every instruction and operand lies inside it,
 // an instruction that reads an operand has one, every branch and with-environment target is
-// an instruction start inside the block (a branch may also go to its end), and every string
-// push names an entry below stringCount (a negative count skips that test). Null when the block
-// is sound, else the reason, with the offending byte offset in *at.
+// an instruction start inside the block (a branch may also go to its end), every string push
+// names an entry below stringCount (a negative count skips that test), every pushenv and popenv
+// pair up as the compiler lays them out, and no path reaches a popenv outside a with-body. Null
+// when the block is sound, else the reason, with the offending byte offset in *at.
 const char* VMBuffer_Check(const uint8_t* code, uint32_t size, int stringCount, uint32_t* at);
 
 // An emitter that owns its block; m_size is its capacity.

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "core/RValue.h"
+#include "core/ValueArray.h"
+#include "core/Variables.h"
 #include "vm/VM.h"
 
 #include <cstring>
@@ -52,9 +54,16 @@ inline void VM_FreeSlot(uint8_t* slot)
     VM_StoreValue(slot, &v);
 }
 
+// Reports "VM stack underflow" at the current instruction; false.
+bool VM_StackUnderflow(VMExec* exec);
 // True when bytes can be popped from sp without reaching into the current call's record;
 // otherwise reports "VM stack underflow" and gives false.
-bool VM_CanPop(VMExec* exec, const uint8_t* sp, size_t bytes);
+inline bool VM_CanPop(VMExec* exec, const uint8_t* sp, size_t bytes)
+{
+    if (sp <= exec->pStackStart && (size_t)(exec->pStackStart - sp) >= bytes) [[likely]]
+        return true;
+    return VM_StackUnderflow(exec);
+}
 // A new string holder for text (null text: the empty string) as a stack slot's pointer.
 RefString* VM_NewString(const char* text);
 
@@ -108,6 +117,33 @@ VM_HANDLER(DoRet);
 VM_HANDLER(DoExit);
 VM_HANDLER(DoBreak);
 
+// The exception check after an instruction (object mode): the catching run resumes at its
+// handler with the exception value on top (false); any other run ends every call level inside
+// it and must leave its loop (true).
+bool VM_ExceptionLeaves(VMExec* exec, uint8_t*& sp);
+// The end of either loop at stack pointer sp: restores g_ArgumentCount, leaves the
+// with-environments and hands a returned value to result (may be null).
+void VM_EndLoop(VMExec* exec, RValue* result, uint8_t* sp, int savedCount);
+// A new locals object of slots slots for a run of buffer; null when nothing can reach it.
+KZObjectBase* VM_NewLocals(const VMBuffer* buffer, int slots);
+
+// push.v and pop.v.v of an access decoded at load (scope in the word, no index): the same
+// reads, stores and messages as DoPush and DoPop.
+uint8_t* VM_PushDecoded(VMExec* exec, int scope, int id, uint8_t* sp);
+uint8_t* VM_PopDecoded(VMExec* exec, int scope, int id, uint8_t* sp);
+// A value slot made unset for a read, with the access flags of the variable layer cleared.
+inline void VM_StartRead(RValue* v)
+{
+    RV_Clear(v);
+    v->kind = KIND_UNSET;
+    g_fInstanceNotFound = false;
+    g_fIndexOutOfRange = false;
+}
+// The rest of those, after the read or store of v through the decoded access (ok: it
+// succeeded): the push of v at sp, or the release of v; the reports of what failed.
+uint8_t* VM_FinishPush(VMExec* exec, int scope, int id, bool ok, RValue* v, uint8_t* sp);
+uint8_t* VM_FinishStore(VMExec* exec, int scope, int id, bool ok, RValue* v, uint8_t* sp);
+
 class CScript;
 // Enters script with argc arguments at args (on the stack) inside the run: writes the frame
 // record and switches the run to the script's code. The new stack pointer.
@@ -116,3 +152,7 @@ uint8_t* DoCallScript(CScript* script, int argc, uint8_t* args, VMExec* exec, KZ
 // Returns from the current script without a value: restores the caller and releases the
 // callee's arguments. The address just past the arguments.
 uint8_t* PerformReturn(VMExec* exec);
+// Drops the with-environments of call levels above depth, and those of level depth whose word
+// lies below the stack position below (null: none of them), freeing their lists; self and
+// other are left as they are. A negative depth drops every one and the run's storage for them.
+void VM_DropWithFrames(VMExec* exec, int depth, const uint8_t* below);
