@@ -24,19 +24,36 @@ inline void VM_Store(uint8_t* p, const T& v)
 {
     memcpy(p, &v, sizeof v);
 }
+// Copies the 16 bytes of a value slot in two halves.
+// NOTE: a value is usually written in halves (the payload, then flags and kind together), and a
+// single 16-byte read of it would wait for both writes to complete.
+inline void VM_CopySlot(void* dst, const void* src)
+{
+    uint64_t low, high;
+    memcpy(&low, src, 8);
+    memcpy(&high, (const uint8_t*)src + 8, 8);
+    // Keeps the halves apart: the compiler would otherwise merge them into one 16-byte copy.
+    asm("" : "+r"(low), "+r"(high));
+    memcpy(dst, &low, 8);
+    memcpy((uint8_t*)dst + 8, &high, 8);
+}
 // A value slot copied out to v; an array the slot owned is owned by v now.
 inline void VM_LoadValue(RValue* v, const uint8_t* slot)
 {
-    memcpy(v, slot, sizeof(RValue));
+    VM_CopySlot(v, slot);
     if ((v->kind & KIND_MASK) == KIND_ARRAY && v->pRefArray && v->pRefArray->m_pOwner == (const RValue*)(const void*)slot)
         v->pRefArray->m_pOwner = v;
 }
 // v moved into a value slot; an array v owned is owned by the slot now.
+// NOTE: the copy goes field by field: v has usually just been written that way (by a getter, a
+// built-in function), and a 16-byte read of it would wait for those writes to complete.
 inline void VM_StoreValue(uint8_t* slot, RValue* v)
 {
     if ((v->kind & KIND_MASK) == KIND_ARRAY && v->pRefArray && v->pRefArray->m_pOwner == v)
         v->pRefArray->m_pOwner = (RValue*)(void*)slot;
-    memcpy(slot, v, sizeof(RValue));
+    memcpy(slot, &v->v64, 8);
+    memcpy(slot + 8, &v->flags, 4);
+    memcpy(slot + 12, &v->kind, 4);
 }
 // A counted copy of src into a value slot.
 inline void VM_CopyToSlot(uint8_t* slot, const RValue* src)

@@ -25,6 +25,9 @@ namespace {
 bool IsUnset(const RValue* v) { return (v->kind & KIND_MASK) == KIND_UNSET; }
 // A value copied by its bytes: nothing counted, and set.
 bool IsPlain(const RValue* v) { return !RV_HoldsRef(v) && !IsUnset(v); }
+// The same for the kind word of a value slot (which may lie at any 4-byte boundary).
+uint32_t SlotKind(const uint8_t* slot) { return VM_Load<uint32_t>(slot + offsetof(RValue, kind)) & KIND_MASK; }
+bool HoldsRefKind(uint32_t kind) { return ((kind - 1u) & KIND_MASK) < 4u; }
 CInstance* AsInstance(KZObjectBase* obj)
 {
     return obj->m_objectKind == OBJECT_KIND_INSTANCE ? static_cast<CInstance*>(obj) : nullptr;
@@ -63,7 +66,7 @@ inline RValue* SlotCell(KZObjectBase* obj, int slot)
         return nullptr;
     if (obj->m_slots)
         return slot < obj->m_numSlots ? &obj->m_slots[slot] : nullptr;
-    return obj->GetSlotCell(slot);
+    return obj->InternalGetKZVar(slot);
 }
 
 inline bool Tolerant(int kind, double d, double e)
@@ -118,6 +121,9 @@ void VM_RunOps(VMExec* exec, RValue* result)
         exec->pos = ip->pos + ip->length;                                                                              \
         exec->nextIndex = (int32_t)(ip - ops) + 1;                                                                     \
     } while (0)
+// Before a call out of an op of its own: the instruction an error report names. The rest of the
+// position state is set only when the call did not simply succeed (callout_failed).
+#define VM_CALLING_OUT() (exec->current = ip->pos)
 #define VM_NEXT()                                                                                                      \
     do {                                                                                                               \
         ++ip;                                                                                                          \
@@ -150,6 +156,13 @@ op_handler:
             goto leave;
     }
     sp = exec->pHandlers[ip - ops](ip->word, sp, exec->pCode + ip->pos + 4, exec);
+    goto after_handler;
+callout_failed:
+    // An error has already moved the run to its end.
+    if (!exec->stopped) {
+        exec->pos = ip->pos + ip->length;
+        exec->nextIndex = (int32_t)(ip - ops) + 1;
+    }
 after_handler:
     if (g_fDoExceptionUnwind) {
         uint8_t* resumed = sp;
@@ -200,7 +213,7 @@ op_push_self: {
     if (!cell || !IsPlain(cell) || !Room(sp, limit, sizeof(RValue)))
         goto op_handler;
     sp -= sizeof(RValue);
-    memcpy(sp, cell, sizeof(RValue));
+    VM_CopySlot(sp, cell);
     VM_NEXT();
 }
 
@@ -208,11 +221,12 @@ op_pop_self: {
     RValue* cell = SlotCell(exec->pSelf, ip->a);
     if (!cell || RV_HoldsRef(cell) || stackStart - sp < (ptrdiff_t)sizeof(RValue))
         goto op_handler;
-    RValue v;
-    VM_LoadValue(&v, sp);
-    if (!IsPlain(&v))
+    // NOTE: the slot's bytes go straight to the cell: a copy through a local value makes the
+    // compiler write it in halves and read it whole, which stalls.
+    const uint32_t kind = SlotKind(sp);
+    if (HoldsRefKind(kind) || kind == KIND_UNSET)
         goto op_handler;
-    *cell = v;
+    VM_CopySlot(cell, sp);
     sp += sizeof(RValue);
     VM_NEXT();
 }
@@ -223,7 +237,7 @@ op_push_local: {
     if (!cell || !IsPlain(cell) || !Room(sp, limit, sizeof(RValue)))
         goto op_handler;
     sp -= sizeof(RValue);
-    memcpy(sp, cell, sizeof(RValue));
+    VM_CopySlot(sp, cell);
     VM_NEXT();
 }
 
@@ -232,12 +246,10 @@ op_pop_local: {
     RValue* cell = locals && locals->m_slots && ip->a < locals->m_numSlots ? &locals->m_slots[ip->a] : nullptr;
     if (!cell || RV_HoldsRef(cell) || stackStart - sp < (ptrdiff_t)sizeof(RValue))
         goto op_handler;
-    RValue v;
-    VM_LoadValue(&v, sp);
     // NOTE: as DoPopLocalVariable, an unset value is stored like any other.
-    if (RV_HoldsRef(&v))
+    if (HoldsRefKind(SlotKind(sp)))
         goto op_handler;
-    *cell = v;
+    VM_CopySlot(cell, sp);
     sp += sizeof(RValue);
     VM_NEXT();
 }
@@ -248,7 +260,7 @@ op_push_global: {
     if (!cell || !IsPlain(cell) || !Room(sp, limit, sizeof(RValue)))
         goto op_handler;
     sp -= sizeof(RValue);
-    memcpy(sp, cell, sizeof(RValue));
+    VM_CopySlot(sp, cell);
     VM_NEXT();
 }
 
@@ -258,13 +270,13 @@ op_push_builtin: {
     const RBuiltinVariable& b = builtin_variables[ip->a];
     if (!self || !b.getter || !Room(sp, limit, sizeof(RValue)))
         goto op_handler;
-    VM_AT_OP();
+    VM_CALLING_OUT();
     RValue v;
     VM_StartRead(&v);
     const bool ok = b.getter(AsInstance(self), ARRAY_INDEX_NONE, &v);
     if (!ok || IsUnset(&v) || exec->stopped || g_fDoExceptionUnwind) {
         sp = VM_FinishPush(exec, VARIABLE_SCOPE_SELF, ip->a, ok, &v, sp);
-        goto after_handler;
+        goto callout_failed;
     }
     sp -= sizeof(RValue);
     VM_StoreValue(sp, &v);
@@ -281,13 +293,13 @@ op_pop_builtin: {
     VM_LoadValue(&v, sp);
     if (g_fJSGarbageCollection && IsUnset(&v))
         goto op_handler;
-    VM_AT_OP();
+    VM_CALLING_OUT();
     g_fIndexOutOfRange = false;
     const bool ok = b.canSet && b.setter && b.setter(AsInstance(self), ARRAY_INDEX_NONE, &v);
     sp += sizeof(RValue);
     if (!ok || g_fIndexOutOfRange || exec->stopped || g_fDoExceptionUnwind) {
         sp = VM_FinishStore(exec, VARIABLE_SCOPE_SELF, ip->a, ok, &v, sp);
-        goto after_handler;
+        goto callout_failed;
     }
     FREE_RValue(&v);
     VM_NEXT();
@@ -296,17 +308,17 @@ op_pop_builtin: {
 op_push_access:
     if (!Room(sp, limit, sizeof(RValue)))
         goto op_handler;
-    VM_AT_OP();
+    VM_CALLING_OUT();
     sp = VM_PushDecoded(exec, ip->b, ip->a, sp);
     if (g_fDoExceptionUnwind || exec->stopped)
-        goto after_handler;
+        goto callout_failed;
     VM_NEXT();
 
 op_pop_access:
-    VM_AT_OP();
+    VM_CALLING_OUT();
     sp = VM_PopDecoded(exec, ip->b, ip->a, sp);
     if (g_fDoExceptionUnwind || exec->stopped)
-        goto after_handler;
+        goto callout_failed;
     VM_NEXT();
 
 op_int_to_value: {
@@ -337,10 +349,22 @@ op_int_to_value: {
         RESULT;                                                                                                        \
         VM_NEXT();                                                                                                     \
     }
+// A value result that the next instruction stores in a variable of self goes straight there
+// when that store's own form would take it (the cell holds nothing counted).
 #define VM_ARITHMETIC_RESULT(EXPR)                                                                                     \
     if constexpr (lc == VMC_VALUE || rc == VMC_VALUE) {                                                                \
+        const double x = EXPR;                                                                                         \
+        if (ip[1].op == VMOP_POP_SELF) {                                                                               \
+            RValue* cell = SlotCell(exec->pSelf, ip[1].a);                                                             \
+            if (cell && !RV_HoldsRef(cell)) {                                                                          \
+                RV_SetReal(cell, x);                                                                                   \
+                sp = out;                                                                                              \
+                ++ip;                                                                                                  \
+                VM_NEXT();                                                                                             \
+            }                                                                                                          \
+        }                                                                                                              \
         RValue v;                                                                                                      \
-        RV_SetReal(&v, EXPR);                                                                                          \
+        RV_SetReal(&v, x);                                                                                             \
         sp = out - sizeof(RValue);                                                                                     \
         VM_Store(sp, v);                                                                                               \
     } else {                                                                                                           \
@@ -421,13 +445,14 @@ op_branch_false: {
 }
 
 op_call_builtin:
-    VM_AT_OP();
+    VM_CALLING_OUT();
     sp = VM_CallBuiltin(ip->b, ip->a, sp, exec);
     if (g_fDoExceptionUnwind || exec->stopped)
-        goto after_handler;
+        goto callout_failed;
     VM_NEXT();
 
 #undef VM_AT_OP
+#undef VM_CALLING_OUT
 #undef VM_NEXT
 #undef VM_RESUME
 
