@@ -1,13 +1,16 @@
 // Datagrams and non-blocking connects: a UDP server tells its senders apart, skips empty and
-// lying datagrams, answers with framed datagrams and hears broadcasts; connects started with
-// option 1 report once through the type 4 event, after the handshake or after the time-out.
+// lying datagrams, answers with framed datagrams and hears broadcasts; a sender that never
+// pauses gets one frame's budget a frame; connects started with option 1 report once through
+// the type 4 event, after the handshake or after the time-out.
 #include "NetworkGame.h"
 
 #include "containers/BufferTable.h"
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -66,6 +69,46 @@ TEST_F(NetworkUdp, BroadcastReachesAServerOnTheLoopback)
     KZErrorCapture capture;
     EXPECT_EQ(Net("network_send_broadcast", {Num(sender), Num(PortOf(server)), Num(text + 1), Num(6)}), -1);
     EXPECT_THAT(capture.Text(), HasSubstr("Illegal Buffer ID"));
+}
+
+TEST_F(NetworkUdp, ASenderThatNeverPausesGetsOneBudgetAFrame)
+{
+    for (bool server : {false, true}) {
+        SCOPED_TRACE(server ? "a UDP server" : "a UDP socket");
+        TearDown();
+        SetUp();
+        const int id = server ? (int)Net("network_create_server", {Num(1), Num(0), Num(4)})
+                              : (int)Net("network_create_socket_ext", {Num(1), Num(0)});
+        ASSERT_GE(id, 0);
+        const int port = PortOf(id);
+        std::atomic<bool> stop{false};
+        std::thread sender([&stop, port] {
+            RawPeer peer;
+            peer.BindUdp();
+            for (uint32_t n = 0; !stop; ++n)
+                peer.SendTo(port, Framed(Words({n})));
+        });
+        int framesAtBudget = 0;
+        uint32_t last = 0;
+        bool ordered = true;
+        for (int frame = 0; frame < 50; ++frame) {
+            FrameWhenReadable(id);
+            std::vector<SNetEvent> events = TakeEvents();
+            EXPECT_LE(events.size(), (size_t)SOCKET_PACKET_BUDGET) << "frame " << frame;
+            framesAtBudget += events.size() == (size_t)SOCKET_PACKET_BUDGET;
+            for (const SNetEvent& e : events) {
+                ASSERT_EQ(e.data.size(), 4u);
+                uint32_t n;
+                memcpy(&n, e.data.data(), 4);
+                ordered = ordered && n >= last;
+                last = n;
+            }
+        }
+        stop = true;
+        sender.join();
+        EXPECT_GT(framesAtBudget, 0) << "the frames returned while datagrams kept coming";
+        EXPECT_TRUE(ordered);
+    }
 }
 
 TEST_F(NetworkUdp, NonBlockingConnectReportsOnce)

@@ -49,6 +49,8 @@ void kzSocket::RestoreMode()
 int kzSocket::Connect(const char* host, int port)
 {
     m_HandshakeWanted = false;
+    if (!Socket_ValidPort(port))
+        return m_LastError = -1;
     sockaddr_in* address = Resolve(host);
     if (!address)
         return m_LastError;
@@ -176,12 +178,14 @@ int kzSocket::ProcessWZVHandshake()
     case 3: {
         const int waiting = Peek();
         dbg_csol->Output("handshake wait2 peek %d\n", waiting);
-        if (waiting == 0 && Expired(m_HandshakeStart)) {
+        if (waiting < HANDSHAKE_ANSWER_SIZE) {
+            if (!Expired(m_HandshakeStart))
+                return 1;
             Close();
             return 0;
         }
-        if (waiting != HANDSHAKE_ANSWER_SIZE)
-            return 1;
+        // Exactly the answer: what the server sent behind it (a greeting from its connect
+        // event) belongs to the stream.
         const int n = Read(m_pReceiveBuffer, HANDSHAKE_ANSWER_SIZE, 0);
         if (n == HANDSHAKE_ANSWER_SIZE && IsAnswer(m_pReceiveBuffer)) {
             dbg_csol->Output("Socket Connected.\n");
@@ -197,6 +201,7 @@ int kzSocket::ProcessWZVHandshake()
 
 void kzSocket::Process()
 {
+    FlushSendQueue();
     if (m_Connecting && m_Descriptor >= 0) {
         pollfd p = {m_Descriptor, POLLOUT, 0};
         if (poll(&p, 1, 0) > 0) {

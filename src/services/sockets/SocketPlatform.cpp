@@ -56,7 +56,6 @@ kzSocket::~kzSocket()
 {
     MemoryManager::Free(m_pReceiveBuffer);
     MemoryManager::Free(m_pSendBuffer);
-    MemoryManager::Free(m_pEventBuffer);
     delete m_pReplyBuffer;
     Close();
     if (m_BroadcastDescriptor >= 0) {
@@ -150,7 +149,7 @@ int kzSocket::Bind(const sockaddr* address, int length)
 
 int kzSocket::BindAny(int port)
 {
-    if (port < 0 || port > 65535) {
+    if (!Socket_ValidPort(port)) {
         dbg_csol->Output("Error: Socket %d Can't bind port %d -- %d\n", m_Descriptor, port, EINVAL);
         return -1;
     }
@@ -210,14 +209,6 @@ int kzSocket::Peek()
     if (m_Descriptor < 0 || ioctl(m_Descriptor, FIONREAD, &waiting) != 0)
         return 0;
     return waiting;
-}
-
-int kzSocket::Write(const void* data, int size)
-{
-    if (m_Descriptor < 0 || size < 0)
-        return -1;
-    // MSG_NOSIGNAL: a peer that went away must not end the program with SIGPIPE.
-    return (int)send(m_Descriptor, data, (size_t)size, m_TransferFlags | MSG_NOSIGNAL);
 }
 
 void kzSocket::Close()
@@ -288,6 +279,8 @@ char* kzSocket::ResolveToString(const char* host)
 
 int kzSocket::SendTo(const char* host, int port, const void* data, int size)
 {
+    if (!Socket_ValidPort(port))
+        return -2;
     sockaddr_in* address = Resolve(host);
     if (!address)
         return m_LastError;
@@ -302,6 +295,8 @@ int kzSocket::SendTo(const char* host, int port, const void* data, int size)
 
 int kzSocket::Broadcast(int port, const void* data, int size)
 {
+    if (!Socket_ValidPort(port))
+        return -3;
     if (m_BroadcastDescriptor < 0) {
         m_BroadcastDescriptor = socket(AF_INET, SOCK_DGRAM, 0);
         if (m_BroadcastDescriptor < 0)
