@@ -169,7 +169,7 @@ void BM_RelyIdleTickAfterPeers(benchmark::State& state)
     const int id = RelySocket();
     for (int i = 0; i < peers; ++i) {
         std::vector<uint8_t> d = RelyDatagram(1, 1, {0});
-        char ip[16];
+        char ip[32];
         snprintf(ip, sizeof ip, "127.0.%d.%d", 1 + i / 250, 1 + i % 250);
         int size = 0;
         RelyFilterIncomingPacket(id, d.data(), (int)d.size(), ip, 9, &size);

@@ -353,7 +353,8 @@ void RelyTick()
 {
     for (SRelyAck* peer = g_ack_head; peer;) {
         SRelyAck* next = peer->m_pNext;
-        if (SecondsSince(peer->m_lastAck) > g_ack_send_time && RelyAckNumPackets(peer) > 0)
+        // The pending count first: an idle peer costs no clock reading.
+        if (RelyAckNumPackets(peer) > 0 && SecondsSince(peer->m_lastAck) > g_ack_send_time)
             RelyAckSendToClient(peer);
         peer = next;
     }

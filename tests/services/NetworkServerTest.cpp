@@ -321,10 +321,12 @@ TEST_F(NetworkServer, AnAnnouncedPacketHoldsOnlyTheBytesThatCame)
         peers.push_back(std::make_unique<RawPeer>());
         ASSERT_TRUE(peers.back()->Connect(port));
         FrameWhenReadable(server);
-        ASSERT_TRUE(peers.back()->Send(Words({0xDEADC0DE, 12, ANNOUNCED}) + std::string(1000, 'x')));
     }
+    for (auto& peer : peers)
+        ASSERT_TRUE(peer->Send(Words({0xDEADC0DE, 12, ANNOUNCED}) + std::string(1000, 'x')));
     for (int id = 1; id <= 20; ++id)
-        FrameWhenReadable(id);
+        WaitReadable(Descriptor(id));
+    Frames(1);
     int64_t held = 0;
     for (int id = 1; id <= 20; ++id)
         held += Network_GetSocket(id)->m_ReceiveBufferSize;

@@ -285,8 +285,9 @@ int kzSocket::SendTo(const char* host, int port, const void* data, int size)
     if (!address)
         return m_LastError;
     address->sin_port = htons((uint16_t)port);
-    int n = (int)sendto(m_Descriptor, data, (size_t)size, m_TransferFlags | MSG_NOSIGNAL, (const sockaddr*)address,
-                        sizeof *address);
+    // A datagram is never waited for: a full send buffer fails the send.
+    int n = (int)sendto(m_Descriptor, data, (size_t)size, m_TransferFlags | MSG_NOSIGNAL | MSG_DONTWAIT,
+                        (const sockaddr*)address, sizeof *address);
     MemoryManager::Free(address);
     if (n < 0)
         return -2;
@@ -309,7 +310,7 @@ int kzSocket::Broadcast(int port, const void* data, int size)
     address.sin_family = AF_INET;
     address.sin_port = htons((uint16_t)port);
     inet_pton(AF_INET, ms_broadcastAddress, &address.sin_addr);
-    int n = (int)sendto(m_BroadcastDescriptor, data, (size_t)size, m_TransferFlags | MSG_NOSIGNAL,
+    int n = (int)sendto(m_BroadcastDescriptor, data, (size_t)size, m_TransferFlags | MSG_NOSIGNAL | MSG_DONTWAIT,
                         (const sockaddr*)&address, sizeof address);
     if (n < 0)
         return -3;
