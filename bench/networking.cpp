@@ -108,18 +108,24 @@ void BM_PlainSendRecv(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * size);
 }
 
+// A bound UDP socket in the next free pool entry; its id.
+int UdpSocket()
+{
+    const int id = AllocSocket();
+    auto* s = new kzSocket(eSocketType_UDP);
+    s->AllocateBuffer(65536);
+    s->m_PoolId = id;
+    s->CreateSocket();
+    s->BindAny(0);
+    g_SocketPool[id].m_pSocket = s;
+    return id;
+}
+
 void BM_ProcessNetworkingIdle(benchmark::State& state)
 {
     InitNetworking();
-    for (int i = 0; i < SOCKET_POOL_SIZE; ++i) {
-        const int id = AllocSocket();
-        auto* s = new kzSocket(eSocketType_UDP);
-        s->AllocateBuffer(65536);
-        s->m_PoolId = id;
-        s->CreateSocket();
-        s->BindAny(0);
-        g_SocketPool[id].m_pSocket = s;
-    }
+    for (int i = 0; i < SOCKET_POOL_SIZE; ++i)
+        UdpSocket();
     for (auto _ : state)
         ProcessNetworking();
     for (int id = 0; id < SOCKET_POOL_SIZE; ++id)
@@ -144,14 +150,8 @@ int RelySocket()
 {
     InitNetworking();
     RelyForgetSocket(0);
-    const int id = AllocSocket();
-    auto* s = new kzSocket(eSocketType_UDP);
-    s->AllocateBuffer(65536);
-    s->m_PoolId = id;
-    s->CreateSocket();
-    s->BindAny(0);
-    s->m_Reliable = true;
-    g_SocketPool[id].m_pSocket = s;
+    const int id = UdpSocket();
+    g_SocketPool[id].m_pSocket->m_Reliable = true;
     return id;
 }
 

@@ -350,7 +350,8 @@ void kzServer::ProcessDataPacket(kzSocket* socket, const uint8_t* data, int size
         if (socket->m_DebuggerLink) {
             // The link's traffic is the debugger's alone: anything but a request is dropped,
             // never raised as a networking event of the game.
-            if (size >= 12 && Socket_ReadWord(data) == DEBUG_PACKET_MAGIC && Socket_ReadWord(data + 4) == DEBUG_PACKET_WORD) {
+            if (size >= 12 && Socket_ReadWord(data) == DEBUG_PACKET_MAGIC &&
+                Socket_ReadWord(data + 4) == DEBUG_PACKET_WORD) {
                 if (socket->m_pReplyBuffer)
                     socket->m_pReplyBuffer->Seek(0, 0);
                 DbgSocket connection = {socket, false};

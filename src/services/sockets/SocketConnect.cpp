@@ -57,8 +57,10 @@ int kzSocket::Connect(const char* host, int port)
     address->sin_port = htons((uint16_t)port);
     inet_ntop(AF_INET, &address->sin_addr, m_PeerIP, sizeof m_PeerIP);
     m_PeerPort = port;
-    if (m_Descriptor < 0)
+    if (m_Descriptor < 0) {
         m_Descriptor = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        m_PeerClosed = false;
+    }
     if (m_Descriptor < 0) {
         MemoryManager::Free(address);
         return m_LastError = -1;

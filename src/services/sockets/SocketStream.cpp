@@ -42,8 +42,6 @@ bool CouldStartHeader(const uint8_t* bytes, int n)
     return memcmp(bytes, packet, k) == 0 || memcmp(bytes, debug, k) == 0;
 }
 
-int Least(int a, int b) { return a < b ? a : b; }
-
 } // namespace
 
 int kzSocket::Refuse(uint32_t size)
@@ -106,13 +104,13 @@ int kzSocket::ReadBody(int max)
         // The buffer grows as the packet's bytes arrive, never ahead of them: a peer that
         // announces a large packet and sends nothing holds no memory for it.
         if (m_BytesHeld >= m_ReceiveBufferSize) {
-            const int grown = Least(m_ExpectedSize, std::max(PACKET_GROWTH, 2 * m_ReceiveBufferSize));
+            const int grown = std::min(m_ExpectedSize, std::max(PACKET_GROWTH, 2 * m_ReceiveBufferSize));
             if (!GrowReceiveBuffer(grown))
                 return Refuse((uint32_t)m_ExpectedSize);
         }
-        return ReadSome(Least(max, Least(m_ExpectedSize, m_ReceiveBufferSize) - m_BytesHeld));
+        return ReadSome(std::min(max, std::min(m_ExpectedSize, m_ReceiveBufferSize) - m_BytesHeld));
     }
-    return ReadSome(Least(max, m_ReceiveBufferSize - m_BytesHeld));
+    return ReadSome(std::min(max, m_ReceiveBufferSize - m_BytesHeld));
 }
 
 void kzSocket::Deliver(kzServer* server)
