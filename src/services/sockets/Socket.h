@@ -151,8 +151,8 @@ public:
     int Connect(const char* host, int port);
     // Connect and the blocking client handshake: 0, -1, or Connect's failure.
     int ConnectWZV(const char* host, int port);
-    // Per-frame step of a pool socket: watches a non-blocking connect, runs the non-blocking
-    // handshake and raises the connect-result event.
+    // Per-frame step of a pool socket: writes what its send queue holds, watches a non-blocking
+    // connect, runs the non-blocking handshake and raises the connect-result event.
     void Process();
     // One step of the non-blocking handshake: 1 going on, 2 connected, 0 failed.
     int ProcessWZVHandshake();
