@@ -27,6 +27,8 @@ TEST_F(NetworkSend, APeerThatNeverReadsHoldsNoFrame)
     const int id = (int)Net("network_create_socket", {Num(0)});
     ASSERT_EQ(Net("network_connect_raw", {Num(id), Str("127.0.0.1"), Num(port)}), 0);
     ASSERT_TRUE(peer.Accept());
+    // The game's side takes little too, so the queue's bound decides what is refused.
+    setsockopt(Descriptor(id), SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
 
     // 16 MiB as 16 packets, each filled with its number; frames run between the sends.
     std::vector<int> accepted;

@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/ioctl.h>
+
 #include <thread>
 
 namespace {
@@ -177,8 +179,9 @@ TEST_F(NetworkStream, TwentyThousandPacketsInOneWriteAreTwentyThousandEvents)
 
 TEST_F(NetworkStream, APeerThatNeverPausesGetsOneBudgetAFrame)
 {
-    // Enough packets for many frames' budgets, written while the frames run: small packets
-    // meet the packet budget, large ones the byte budget.
+    // Packets written while the frames run: small ones meet the packet budget, large ones the
+    // byte budget. Once a budget's worth of small packets waits, the next frame takes exactly
+    // the budget.
     const struct {
         int count;
         size_t payload;
@@ -199,21 +202,29 @@ TEST_F(NetworkStream, APeerThatNeverPausesGetsOneBudgetAFrame)
             }
         });
         const size_t packet = c.payload + PACKET_HEADER_SIZE;
-        int delivered = 0, framesAtBudget = 0;
+        const bool small = packet * SOCKET_PACKET_BUDGET < (size_t)SOCKET_READ_BUDGET;
+        if (small) {
+            int waiting = 0;
+            for (int round = 0; round < 2000 && (size_t)waiting < packet * SOCKET_PACKET_BUDGET; ++round) {
+                WaitReadable(Descriptor(id), 10);
+                ioctl(Descriptor(id), FIONREAD, &waiting);
+            }
+        }
+        int delivered = 0;
         for (int frame = 0; frame < 4 * c.count + 1000 && delivered < c.count; ++frame) {
             FrameWhenReadable(id);
             std::vector<SNetEvent> events = TakeEvents();
+            if (small && frame == 0) {
+                EXPECT_EQ(events.size(), (size_t)SOCKET_PACKET_BUDGET) << "a budget's worth was waiting";
+            }
             // A packet begun in an earlier frame may end in this one.
             EXPECT_LE(events.size(), (size_t)SOCKET_PACKET_BUDGET) << "frame " << frame;
             EXPECT_LE(events.size() * packet, (size_t)SOCKET_READ_BUDGET + packet) << "frame " << frame;
-            framesAtBudget += events.size() == (size_t)SOCKET_PACKET_BUDGET ||
-                              (events.size() + 1) * packet > (size_t)SOCKET_READ_BUDGET;
             for (const SNetEvent& e : events)
                 ASSERT_EQ(e.data, Numbered(delivered++, c.payload));
         }
         writer.join();
         EXPECT_EQ(delivered, c.count) << "every packet, in order";
-        EXPECT_GT(framesAtBudget, 0) << "the budget was reached: the rest waited for later frames";
         m_peer.Close();
     }
 }

@@ -497,7 +497,11 @@ TEST_F(DebugLink, RepliesPastTheLimitAreAnsweredWithTheMarker)
     // Every id names the instance: more than the limit takes.
     const std::string request = InstanceRequest(120000, false);
     std::thread sender([&] { m_peer.Send(request); });
-    std::string marker = Collect(16);
+    std::string marker;
+    for (int round = 0; round < 3000 && marker.size() < 16; ++round) {
+        TickDebugger();
+        marker += m_peer.Receive(10);
+    }
     sender.join();
     EXPECT_EQ(marker, Words({0xBE11C0DE, 16, 7, DEBUG_REPLY_TOO_LARGE}));
     // A batch of more items than a batch may hold.
