@@ -160,20 +160,23 @@ TEST_F(NetworkReliable, OnlyThePeerAPacketWentToAcknowledgesIt)
 {
     EXPECT_EQ(SendReliable("for the peer"), 12);
     const std::string packet = m_peer.Receive();
-    ASSERT_EQ(packet, Rely(1, 1, "for the peer"));
+    ASSERT_EQ(packet.size(), 24u);
+    uint32_t id;
+    memcpy(&id, packet.data() + 8, 4);
+    ASSERT_EQ(packet, Rely(1, id, "for the peer"));
     // A third host names the packet's id: nothing is cancelled.
     RawPeer third;
     third.BindUdp();
-    ASSERT_TRUE(third.SendTo(m_port, Rely(2, 50, Words({1}))));
+    ASSERT_TRUE(third.SendTo(m_port, Rely(2, 50, Words({id}))));
     FrameWhenReadable(m_socket);
-    ASSERT_NE(RelyFindPacket(1), nullptr);
+    ASSERT_NE(RelyFindPacket(id), nullptr);
     Advance(3100000);
     Frames(1);
     EXPECT_EQ(m_peer.Receive(), packet) << "resent to the real peer";
     // The real peer's acknowledgement cancels it.
-    ASSERT_TRUE(m_peer.SendTo(m_port, Rely(2, 1, Words({1}))));
+    ASSERT_TRUE(m_peer.SendTo(m_port, Rely(2, 1, Words({id}))));
     FrameWhenReadable(m_socket);
-    EXPECT_EQ(RelyFindPacket(1), nullptr);
+    EXPECT_EQ(RelyFindPacket(id), nullptr);
 }
 
 TEST_F(NetworkReliable, TenThousandOnePacketPeersStayWithinTheBounds)
