@@ -126,7 +126,7 @@ public:
     void FlushSendQueue();
     // Bytes queued and not yet taken by the system.
     size_t QueuedBytes() const { return m_SendQueue.size() - m_SendQueueHead; }
-    // Shuts down and closes the descriptor (it becomes -1).
+    // Shuts down and closes the descriptor (it becomes -1); the send queue is dropped.
     void Close();
     // Stores and applies the receive and send time-outs (milliseconds); the first non-zero
     // result of the option calls, else 0.

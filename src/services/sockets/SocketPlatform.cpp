@@ -213,6 +213,9 @@ int kzSocket::Peek()
 
 void kzSocket::Close()
 {
+    // What was queued for the peer has nowhere to go now.
+    std::vector<uint8_t>().swap(m_SendQueue);
+    m_SendQueueHead = 0;
     if (m_Descriptor < 0)
         return;
     shutdown(m_Descriptor, SHUT_RDWR);

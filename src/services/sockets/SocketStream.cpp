@@ -304,6 +304,4 @@ void kzSocket::InitSocket(eSocketType type)
     m_ExpectedSize = m_BytesHeld = 0;
     m_PeerIP[0] = 0;
     m_PeerClosed = false;
-    m_SendQueue.clear();
-    m_SendQueueHead = 0;
 }
