@@ -18,7 +18,7 @@
 #include "js/StringUtf16.h"
 #include "js/TypeConversions.h"
 
-#include <cstdio>
+#include <charconv>
 #include <string>
 
 KZObjectBase* JS_Standard_Builtin_String_Prototype = nullptr;
@@ -161,7 +161,7 @@ void JS_String(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     RV_Clear(&placeholder);
     char name[16];
     for (int i = 0; i < length; ++i) {
-        snprintf(name, sizeof name, "%d", i);
+        *std::to_chars(name, name + sizeof name - 1, i).ptr = '\0';
         JS_AddNewProperty(obj, name, placeholder, ERV_Enumerable | ERV_Configurable | ERV_Writable);
     }
     obj->Add("length", length, 0);
