@@ -92,4 +92,4 @@ float MyRandom(float low, float high, int distribution);
 constexpr int kParticleGenerationsPerPass = 8;
 // The most particles a system holds (those dying in the step being run included): a creation
 // that would pass it makes nothing, so that a type that keeps multiplying cannot stall the game.
-constexpr int kParticleSystemMaxParticles = 250000;
+constexpr int kParticleSystemMaxParticles = 100000;
