@@ -2,6 +2,8 @@
 // units (what every method call on a primitive string makes first), JSON.parse of an object of
 // n members, and an array literal of n elements for reference. items_per_second counts units,
 // members and elements: a figure that stays flat as n grows shows the cost is linear.
+#include "BenchObjectMode.h"
+
 #include "core/GameFlags.h"
 #include "core/GarbageCollect.h"
 #include "core/ObjectBase.h"
@@ -16,19 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Object mode with the standard objects (once).
-void StartObjectMode()
-{
-    g_fJSGarbageCollection = true;
-    if (!g_pGlobal) {
-        RValue v;
-        RV_Clear(&v);
-        g_pGlobal = KZSetInstance(&v);
-    }
-    if (!JS_Standard_Builtin_String_Prototype)
-        INITIALIZE_JavaScript();
-}
 
 // Runs make once per iteration on the argument, collecting what it made outside the timing.
 template <class Make>
