@@ -34,8 +34,9 @@ namespace {
 
 Mac_RunnerAppDelegate s_delegate;
 
-// The timer's interval, 0.002 s.
+// The timer's interval, 0.002 s, and the time of its next tick.
 constexpr int64_t kTickMicros = 2000;
+int64_t s_timerTick = 0;
 // The window's size before a game names one.
 constexpr int kFirstWidth = 800;
 constexpr int kFirstHeight = 480;
@@ -210,10 +211,12 @@ void Mac_RunnerAppDelegate::enterState(int state)
     dateStateEntered = Platform_GetTime();
 }
 
-bool Mac_RunnerAppDelegate::beenInStateForSecs(float seconds) const
+bool Mac_RunnerAppDelegate::beenInStateForSecs(float seconds) const { return Platform_GetTime() >= stateDeadline(seconds); }
+
+int64_t Mac_RunnerAppDelegate::stateDeadline(float seconds) const
 {
-    // Compared in whole microseconds: 0.2f is a little more than 0.2 s.
-    return Platform_GetTime() - dateStateEntered >= llround((double)seconds * 1000000.0);
+    // In whole microseconds: 0.2f is a little more than 0.2 s.
+    return dateStateEntered + llround((double)seconds * 1000000.0);
 }
 
 // ---- Quitting and closing ----
@@ -402,19 +405,26 @@ void Shell_Tick()
         macRunnerDelegate->timerFunc();
 }
 
+void Shell_Step()
+{
+    Shell_Tick();
+    // The timer keeps to its 2 ms grid; a tick that overran starts the next one at once. The
+    // wait ends early for an event, and is not made at all where nothing waits for the timer.
+    s_timerTick += kTickMicros;
+    const int64_t now = Platform_GetTime();
+    if (s_timerTick < now)
+        s_timerTick = now;
+    const int64_t due = macRunnerDelegate->nextTickDue(s_timerTick, now);
+    if (due > now)
+        Platform_WaitEvents((int)((due - now + 999) / 1000));
+}
+
 int Shell_Run()
 {
     macRunnerDelegate->applicationDidFinishLaunching();
-    int64_t next = Platform_GetTime();
-    while (!macRunnerDelegate->shouldExit()) {
-        Shell_Tick();
-        // Ticks keep to the 2 ms grid; a tick that overran starts the next one at once.
-        next += kTickMicros;
-        const int64_t now = Platform_GetTime();
-        if (next < now)
-            next = now;
-        Platform_WaitEvents((int)((next - now) / 1000));
-    }
+    s_timerTick = Platform_GetTime();
+    while (!macRunnerDelegate->shouldExit())
+        Shell_Step();
     macRunnerDelegate->applicationWillTerminate();
     return macRunnerDelegate->exitCode();
 }
