@@ -1,8 +1,8 @@
 // The application delegate's launch, start and timer, its answers to quitting and closing the
 // window, the titles, the debug window's actions and the error window; and the shell's loop,
 // which stands in for the application framework: it drains the window system's events into the
-// delegate's answers, delivers the download callbacks, ticks the timer and waits out the rest
-// of the 2 ms tick.
+// delegate's answers, delivers the download callbacks, ticks the timer and waits until the next
+// tick is due.
 #include "platform/AppDelegate.h"
 
 #include "core/Console.h"
@@ -211,7 +211,10 @@ void Mac_RunnerAppDelegate::enterState(int state)
     dateStateEntered = Platform_GetTime();
 }
 
-bool Mac_RunnerAppDelegate::beenInStateForSecs(float seconds) const { return Platform_GetTime() >= stateDeadline(seconds); }
+bool Mac_RunnerAppDelegate::beenInStateForSecs(float seconds) const
+{
+    return Platform_GetTime() >= stateDeadline(seconds);
+}
 
 int64_t Mac_RunnerAppDelegate::stateDeadline(float seconds) const
 {

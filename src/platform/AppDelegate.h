@@ -1,4 +1,4 @@
-// The application delegate: the engine-state machine that the shell's loop ticks every 2 ms
+// The application delegate: the engine-state machine that the shell's loop ticks on a 2 ms timer
 // (development package, start-up, splash, running, end and restart), the answers to quitting
 // and closing the window, the download callbacks, the titles, the debug window's actions, the
 // error window, and the window options, full screen and sizing of the main window.
@@ -181,8 +181,8 @@ struct SResizeRequest {
 };
 void Shell_WindowWillResize(const SResizeRequest& r, float* w, float* h);
 
-// The shell's loop: launch, then event pass, HTTP callbacks, timer tick and a wait of up to
-// 2 ms until the application terminates; the process's exit code.
+// The shell's loop: launch, then event pass, HTTP callbacks, timer tick and the wait until the
+// next tick is due, until the application terminates; the process's exit code.
 int Shell_Run();
 // One pass of that loop: a tick, then the wait for the next.
 void Shell_Step();
