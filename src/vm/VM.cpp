@@ -25,6 +25,7 @@
 bool g_fVMTrace = false;
 bool g_fVMUse = true;
 VMExec* g_pCurrentExec = nullptr;
+int64_t g_VMStepBudget = VM_NO_BUDGET;
 
 const PFN_VMInstruction g_instructions[32] = {
     DoPush, DoPushLocal, DoPushGlobal, DoPushBuiltin, DoPushImmediate, DoPop, DoDup, DoConv,
@@ -40,7 +41,6 @@ void VMError(VMExec* exec, const char* fmt, ...)
     va_start(args, fmt);
     vsnprintf(text, sizeof text, fmt, args);
     va_end(args);
-    Code_Error_Occured = true;
     // The run ends after the current handler whichever way the error is reported.
     if (exec) {
         exec->pos = exec->codeSize;
@@ -48,10 +48,12 @@ void VMError(VMExec* exec, const char* fmt, ...)
         exec->stopped = true;
     }
     if (g_fSuppressErrors) {
-        // Keeps the text (and a test capture sees it).
+        // NOTE: KZError keeps the text of the first error only while Code_Error_Occured is
+        // clear, and sets it: the flag must not be set before.
         KZError("%s", text);
         return;
     }
+    Code_Error_Occured = true;
     Error_Show_Action(text, true);
     if (!g_bLaunchedFromPlayer)
         exit(-1);
@@ -210,6 +212,11 @@ void DebugLoop(VMExec* exec, RValue* result)
             uint32_t op = VM_Load<uint32_t>(exec->pCode + exec->pos);
             exec->pos += (int32_t)VM_InstructionLength(op);
             exec->nextIndex++;
+            if (g_VMStepBudget != VM_NO_BUDGET && g_VMStepBudget-- == 0) {
+                g_VMStepBudget = 0;
+                VMError(exec, "%s ran past its budget of instructions", exec->pName ? exec->pName : "<unknown>");
+                break;
+            }
             PFN_VMInstruction handler = g_instructions[VM_Opcode(op)];
             g_pCurrentExec = exec;
             if (g_pServer && VM_SingleStepStops(exec)) {
