@@ -241,10 +241,7 @@ void DebugLoop(VMExec* exec, RValue* result)
             break;
         }
         // A called script ran past its end: it returns the number 0.
-        sp = PerformReturn(exec) - sizeof(RValue);
-        RValue zero;
-        RV_SetReal(&zero, 0.0);
-        VM_Store(sp, zero);
+        sp = VM_ReturnZero(exec);
     }
     VM_EndLoop(exec, result, sp, savedCount);
 }

@@ -260,22 +260,16 @@ bool VMBuffer::convertBuffer()
         ++count;
     m_pConvertedBuffer = (PFN_VMInstruction*)MemoryManager::Alloc(sizeof(PFN_VMInstruction) * (size_t)(count + 1), __FILE__, __LINE__, true);
     m_pJumpBuffer = (int32_t*)MemoryManager::Alloc(sizeof(int32_t) * (size_t)(size / 4 + 1), __FILE__, __LINE__, true);
-    if (!m_pConvertedBuffer || !m_pJumpBuffer) {
-        MemoryManager::Free(m_pConvertedBuffer);
-        MemoryManager::Free(m_pJumpBuffer);
-        m_pConvertedBuffer = nullptr;
-        m_pJumpBuffer = nullptr;
-        m_pCheckError = "no memory for the bytecode's tables";
-        return false;
+    if (m_pConvertedBuffer && m_pJumpBuffer) {
+        int i = 0;
+        for (uint32_t pos = 0; pos < size; ++i) {
+            uint32_t op = (uint32_t)ReadWord(m_pBuffer + pos);
+            m_pJumpBuffer[pos / 4] = i;
+            m_pConvertedBuffer[i] = Predecode(op, m_pBuffer + pos + 4);
+            pos += VM_InstructionLength(op);
+        }
+        m_pOps = VM_BuildOps(this, count, &m_usesLocals);
     }
-    int i = 0;
-    for (uint32_t pos = 0; pos < size; ++i) {
-        uint32_t op = (uint32_t)ReadWord(m_pBuffer + pos);
-        m_pJumpBuffer[pos / 4] = i;
-        m_pConvertedBuffer[i] = Predecode(op, m_pBuffer + pos + 4);
-        pos += VM_InstructionLength(op);
-    }
-    m_pOps = VM_BuildOps(this, count, &m_usesLocals);
     if (!m_pOps) {
         MemoryManager::Free(m_pConvertedBuffer);
         MemoryManager::Free(m_pJumpBuffer);

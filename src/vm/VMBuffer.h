@@ -75,6 +75,15 @@ inline int VM_Imm16(uint32_t op) { return (int)(int16_t)(op & 0xFFFF); }
 // The signed 23-bit word offset of branches and environments.
 inline int VM_Offset23(uint32_t op) { return (int)((int32_t)(op << 9) >> 9); }
 
+// Bits of a variable reference operand: no array index is popped; 100000 is added to the
+// instance; the instance is the word's low 16 bits (else it is popped); a store of the value-
+// on-top form clears the value's "configurable" flag; the variable id.
+constexpr uint32_t VM_REF_NO_INDEX = 0x80000000u;
+constexpr uint32_t VM_REF_ADD_ID = 0x40000000u;
+constexpr uint32_t VM_REF_SCOPE_IN_WORD = 0x20000000u;
+constexpr uint32_t VM_REF_NOT_CONFIGURABLE = 0x10000000u;
+constexpr uint32_t VM_REF_ID_MASK = 0x0FFFFFFFu;
+
 // Operand bytes in the stream per type (16 entries; type 7 takes 4).
 extern const int g_paramSize[16];
 // The byte length of the instruction whose word is op.

@@ -391,6 +391,15 @@ uint8_t* PerformReturn(VMExec* exec)
     return (uint8_t*)(rec + 1) + sizeof(RValue) * (size_t)argc + shift;
 }
 
+uint8_t* VM_ReturnZero(VMExec* exec)
+{
+    uint8_t* sp = PerformReturn(exec) - sizeof(RValue);
+    RValue zero;
+    RV_SetReal(&zero, 0.0);
+    VM_Store(sp, zero);
+    return sp;
+}
+
 VM_HANDLER(DoRet)
 {
     int t = (int)((op >> 16) & 0xFF);
@@ -452,11 +461,7 @@ VM_HANDLER(DoExit)
         exec->pos = exec->codeSize;
         return sp;
     }
-    sp = PerformReturn(exec) - sizeof(RValue);
-    RValue zero;
-    RV_SetReal(&zero, 0.0);
-    VM_Store(sp, zero);
-    return sp;
+    return VM_ReturnZero(exec);
 }
 
 VM_HANDLER(DoBranch)

@@ -169,6 +169,9 @@ uint8_t* DoCallScript(CScript* script, int argc, uint8_t* args, VMExec* exec, KZ
 // Returns from the current script without a value: restores the caller and releases the
 // callee's arguments. The address just past the arguments.
 uint8_t* PerformReturn(VMExec* exec);
+// PerformReturn, then the number 0 pushed as the call's value (exit, or a script that ran past
+// its end); the new stack pointer.
+uint8_t* VM_ReturnZero(VMExec* exec);
 // Drops the with-environments of call levels above depth, and those of level depth whose word
 // lies below the stack position below (null: none of them), freeing their lists; self and
 // other are left as they are. A negative depth drops every one and the run's storage for them.

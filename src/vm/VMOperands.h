@@ -168,6 +168,26 @@ char* VM_StringBlock(size_t n, const char** why);
 // A new string holder of a's text followed by b's; null as VM_StringBlock gives it.
 RefString* VM_Join(const char* a, const char* b, const char** why);
 
+// A comparison of kind 1 to 6 (<, <=, ==, !=, >=, >) of a difference d = left - right with the
+// tolerance e.
+inline bool VM_Tolerant(int kind, double d, double e)
+{
+    switch (kind) {
+    case 1:
+        return d < -e;
+    case 2:
+        return !(d > e);
+    case 3:
+        return -e <= d && d <= e;
+    case 4:
+        return d < -e || d > e;
+    case 5:
+        return d >= -e;
+    default:
+        return d > e;
+    }
+}
+
 // Stores a NaN result with the bit pattern the object mode uses.
 double VM_CanonicalNaN(double d);
 

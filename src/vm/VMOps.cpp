@@ -13,11 +13,6 @@
 
 namespace {
 
-constexpr uint32_t REF_NO_INDEX = 0x80000000u;
-constexpr uint32_t REF_ADD_ID = 0x40000000u;
-constexpr uint32_t REF_SCOPE_IN_WORD = 0x20000000u;
-constexpr uint32_t REF_ID_MASK = 0x0FFFFFFFu;
-
 // A variable access whose scope is in the word and that pops no index or instance.
 struct SStatic {
     bool known;
@@ -30,10 +25,10 @@ SStatic StaticAccess(uint32_t op, const uint8_t* operand)
     if (!VM_HasOperand(op))
         return {false, 0, 0};
     uint32_t ref = VM_Load<uint32_t>(operand);
-    if ((ref & (REF_NO_INDEX | REF_SCOPE_IN_WORD)) != (REF_NO_INDEX | REF_SCOPE_IN_WORD))
+    if ((ref & (VM_REF_NO_INDEX | VM_REF_SCOPE_IN_WORD)) != (VM_REF_NO_INDEX | VM_REF_SCOPE_IN_WORD))
         return {false, 0, 0};
-    int scope = VM_Imm16(op) + ((ref & REF_ADD_ID) ? VARIABLE_ID_USER : 0);
-    return {true, scope, (int)(ref & REF_ID_MASK)};
+    int scope = VM_Imm16(op) + ((ref & VM_REF_ADD_ID) ? VARIABLE_ID_USER : 0);
+    return {true, scope, (int)(ref & VM_REF_ID_MASK)};
 }
 
 // Whether a static access names a registered built-in variable of self.
@@ -46,9 +41,9 @@ bool AccessReachesLocals(uint32_t op, const uint8_t* operand)
     int scope = VM_Imm16(op);
     if (VM_HasOperand(op)) {
         uint32_t ref = VM_Load<uint32_t>(operand);
-        if (!(ref & REF_SCOPE_IN_WORD))
+        if (!(ref & VM_REF_SCOPE_IN_WORD))
             return true;
-        if (ref & REF_ADD_ID)
+        if (ref & VM_REF_ADD_ID)
             scope += VARIABLE_ID_USER;
     }
     return scope == VARIABLE_SCOPE_LOCAL || scope == -8 || scope == VARIABLE_SCOPE_ENCLOSING_LOCAL || scope == -13;
@@ -125,7 +120,7 @@ void Choose(SVMOp& o, const VMBuffer* b, int count, PFN_VMInstruction handler, c
         break;
     case eVMO_PushLocal:
     case eVMO_PushGlobal: {
-        int id = (int)(VM_Load<uint32_t>(operand) & REF_ID_MASK);
+        int id = (int)(VM_Load<uint32_t>(operand) & VM_REF_ID_MASK);
         if (id >= VARIABLE_ID_USER) {
             o.op = VM_Opcode(op) == eVMO_PushLocal ? VMOP_PUSH_LOCAL : VMOP_PUSH_GLOBAL;
             o.a = id - VARIABLE_ID_USER;

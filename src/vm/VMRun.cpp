@@ -17,6 +17,7 @@
 #include "js/JavaScript.h"
 #include "vm/VMCallBuiltin.h"
 #include "vm/VMHandlers.h"
+#include "vm/VMOperands.h"
 
 #include <cmath>
 
@@ -67,24 +68,6 @@ inline RValue* SlotCell(KZObjectBase* obj, int slot)
     if (obj->m_slots)
         return slot < obj->m_numSlots ? &obj->m_slots[slot] : nullptr;
     return obj->InternalGetKZVar(slot);
-}
-
-inline bool Tolerant(int kind, double d, double e)
-{
-    switch (kind) {
-    case 1:
-        return d < -e;
-    case 2:
-        return !(d > e);
-    case 3:
-        return -e <= d && d <= e;
-    case 4:
-        return d < -e || d > e;
-    case 5:
-        return d >= -e;
-    default:
-        return d > e;
-    }
 }
 
 } // namespace
@@ -185,13 +168,8 @@ block_end:
         exec->pos = exec->codeSize;
         goto leave;
     }
-    {
-        // A called script ran past its end: it returns the number 0.
-        sp = PerformReturn(exec) - sizeof(RValue);
-        RValue zero;
-        RV_SetReal(&zero, 0.0);
-        VM_Store(sp, zero);
-    }
+    // A called script ran past its end: it returns the number 0.
+    sp = VM_ReturnZero(exec);
     VM_RESUME();
 
 op_push8:
@@ -417,7 +395,7 @@ op_int_to_value: {
     VM_OPERATION(op_mul, VM_INTEGERS_TO_HANDLER, VM_ARITHMETIC_RESULT(l * r))
     VM_OPERATION(op_div, VM_INTEGERS_TO_HANDLER, VM_ARITHMETIC_RESULT(l / r))
     VM_OPERATION(op_mod, VM_MOD_CHECK, VM_ARITHMETIC_RESULT(std::fmod(l, r)))
-    VM_OPERATION(op_compare, (void)0, sp = out - 4; VM_Store(sp, (int32_t)Tolerant(ip->b, l - r, g_QSLMathEpsilon)))
+    VM_OPERATION(op_compare, (void)0, sp = out - 4; VM_Store(sp, (int32_t)VM_Tolerant(ip->b, l - r, g_QSLMathEpsilon)))
 
 #undef VM_CLASS_D
 #undef VM_CLASS_I

@@ -22,12 +22,6 @@
 
 namespace {
 
-constexpr uint32_t REF_NO_INDEX = 0x80000000u;
-constexpr uint32_t REF_ADD_ID = 0x40000000u;
-constexpr uint32_t REF_SCOPE_IN_WORD = 0x20000000u;
-constexpr uint32_t REF_NOT_CONFIGURABLE = 0x10000000u;
-constexpr uint32_t REF_ID_MASK = 0x0FFFFFFFu;
-
 // A decoded variable access. objects: the object slot of scope -9, the object and key slots
 // of scope -10 (the key below), else null.
 struct SAccess {
@@ -47,20 +41,20 @@ bool DecodeAccess(uint32_t op, const uint8_t* operand, uint8_t*& p, VMExec* exec
     a.objects = nullptr;
     if (VM_HasOperand(op)) {
         uint32_t ref = VM_Load<uint32_t>(operand);
-        a.id = (int)(ref & REF_ID_MASK);
-        if (!(ref & REF_NO_INDEX)) {
+        a.id = (int)(ref & VM_REF_ID_MASK);
+        if (!(ref & VM_REF_NO_INDEX)) {
             if (!VM_CanPop(exec, p, 4))
                 return false;
             a.index = VM_Load<int32_t>(p);
             p += 4;
         }
-        if (!(ref & REF_SCOPE_IN_WORD)) {
+        if (!(ref & VM_REF_SCOPE_IN_WORD)) {
             if (!VM_CanPop(exec, p, 4))
                 return false;
             a.scope = VM_Load<int32_t>(p);
             p += 4;
         }
-        if (ref & REF_ADD_ID)
+        if (ref & VM_REF_ADD_ID)
             a.scope += VARIABLE_ID_USER;
     }
     if (a.scope == VARIABLE_SCOPE_STACKTOP || a.scope == -10) {
@@ -431,7 +425,7 @@ VM_HANDLER(DoPush)
 
 VM_HANDLER(DoPushLocal)
 {
-    int id = (int)(VM_Load<uint32_t>(operand) & REF_ID_MASK);
+    int id = (int)(VM_Load<uint32_t>(operand) & VM_REF_ID_MASK);
     RValue* cell = LocalCell(exec->pLocals, id);
     if (!cell || IsUnset(cell)) {
         VMError(exec, "local variable %s(%d, %d) not set before reading it.",
@@ -445,7 +439,7 @@ VM_HANDLER(DoPushLocal)
 
 VM_HANDLER(DoPushGlobal)
 {
-    int id = (int)(VM_Load<uint32_t>(operand) & REF_ID_MASK);
+    int id = (int)(VM_Load<uint32_t>(operand) & VM_REF_ID_MASK);
     RValue* cell = g_pGlobal && id >= VARIABLE_ID_USER ? g_pGlobal->GetSlotCell(id - VARIABLE_ID_USER) : nullptr;
     if (!cell || IsUnset(cell)) {
         VMError(exec, "global variable name '%s' index (%d) not set before reading it.",
@@ -459,7 +453,7 @@ VM_HANDLER(DoPushGlobal)
 
 VM_HANDLER(DoPushBuiltin)
 {
-    int index = (int)(VM_Load<uint32_t>(operand) & REF_ID_MASK);
+    int index = (int)(VM_Load<uint32_t>(operand) & VM_REF_ID_MASK);
     RValue v;
     RV_SetReal(&v, 0.0);
     if (index >= builtin_numb) {
@@ -496,7 +490,7 @@ VM_HANDLER(DoPop)
     if (t1 == eVMT_Int) {
         if (!ReadStoreValue(t2, true, p, exec, &v) || !DecodeAccess(op, operand, p, exec, a))
             return sp;
-        if (VM_HasOperand(op) && (VM_Load<uint32_t>(operand) & REF_NOT_CONFIGURABLE))
+        if (VM_HasOperand(op) && (VM_Load<uint32_t>(operand) & VM_REF_NOT_CONFIGURABLE))
             v.flags &= ~ERV_Configurable;
     } else {
         if (!DecodeAccess(op, operand, p, exec, a))
@@ -520,14 +514,14 @@ VM_HANDLER(DoPop)
 VM_HANDLER(DoPopLocalVariable)
 {
     uint32_t ref = VM_Load<uint32_t>(operand);
-    size_t skip = ((ref & REF_NO_INDEX) ? 0 : 4) + ((ref & REF_SCOPE_IN_WORD) ? 0 : 4);
+    size_t skip = ((ref & VM_REF_NO_INDEX) ? 0 : 4) + ((ref & VM_REF_SCOPE_IN_WORD) ? 0 : 4);
     if (!VM_CanPop(exec, sp, skip + sizeof(RValue)))
         return sp;
-    int index = (ref & REF_NO_INDEX) ? ARRAY_INDEX_NONE : VM_Load<int32_t>(sp);
+    int index = (ref & VM_REF_NO_INDEX) ? ARRAY_INDEX_NONE : VM_Load<int32_t>(sp);
     uint8_t* slot = sp + skip;
     RValue v;
     VM_LoadValue(&v, slot);
-    WriteLocal(exec, (int)(ref & REF_ID_MASK), index, &v);
+    WriteLocal(exec, (int)(ref & VM_REF_ID_MASK), index, &v);
     FREE_RValue(&v);
     return slot + sizeof(RValue);
 }
