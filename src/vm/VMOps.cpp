@@ -153,6 +153,13 @@ void Choose(SVMOp& o, const VMBuffer* b, int count, PFN_VMInstruction handler, c
         }
         break;
     }
+    case eVMO_PopNull:
+        // Break words (top byte 0xFF) keep their handler.
+        if (op < 0xFF000000u && (t1 == eVMT_Variable || (t1 <= eVMT_Bool && VM_OperandSize(t1) > 0))) {
+            o.op = t1 == eVMT_Variable ? VMOP_POP_VALUE : VMOP_POP_RAW;
+            o.a = VM_OperandSize(t1);
+        }
+        break;
     case eVMO_Conv:
         if (handler == DoConvIntToVariable)
             o.op = VMOP_INT_TO_VALUE;

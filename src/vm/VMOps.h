@@ -26,6 +26,8 @@ enum EVMOp : uint8_t {
     VMOP_PUSH_ACCESS,   // push the variable of the decoded access (scope b, id a)
     VMOP_POP_ACCESS,    // store the value on top through the decoded access (scope b, id a)
     VMOP_INT_TO_VALUE,  // the 32-bit integer on top becomes a number value
+    VMOP_POP_RAW,       // discard the a bytes of a raw slot on top
+    VMOP_POP_VALUE,     // discard the value on top
     VMOP_BRANCH,        // on to instruction a
     VMOP_BRANCH_TRUE,   // pop a 32-bit value; on to instruction a when it is not 0
     VMOP_BRANCH_FALSE,

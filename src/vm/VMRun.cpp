@@ -79,11 +79,12 @@ void VM_RunOps(VMExec* exec, RValue* result)
     &&name##_DD, &&name##_DI, &&name##_DV, &&name##_ID, &&name##_II, &&name##_IV, &&name##_VD, &&name##_VI, &&name##_VV
     static void* const s_labels[VMOP_COUNT] = {
         &&op_handler, &&op_end, &&op_push8, &&op_push4, &&op_push_self, &&op_pop_self, &&op_push_local,
-        &&op_pop_local, &&op_push_global, &&op_push_builtin, &&op_pop_builtin, &&op_push_access, &&op_pop_access, &&op_int_to_value, &&op_branch,
-        &&op_branch_true, &&op_branch_false, &&op_call_builtin, VM_CLASS_LABELS(op_add), VM_CLASS_LABELS(op_sub),
-        VM_CLASS_LABELS(op_mul), VM_CLASS_LABELS(op_div), VM_CLASS_LABELS(op_mod), VM_CLASS_LABELS(op_compare),
-        VM_LEFT_LABELS(op_add), VM_LEFT_LABELS(op_sub), VM_LEFT_LABELS(op_mul), VM_LEFT_LABELS(op_div),
-        VM_LEFT_LABELS(op_mod), VM_LEFT_LABELS(op_compare),
+        &&op_pop_local, &&op_push_global, &&op_push_builtin, &&op_pop_builtin, &&op_push_access, &&op_pop_access,
+        &&op_int_to_value, &&op_pop_raw, &&op_pop_value, &&op_branch, &&op_branch_true, &&op_branch_false,
+        &&op_call_builtin, VM_CLASS_LABELS(op_add), VM_CLASS_LABELS(op_sub), VM_CLASS_LABELS(op_mul),
+        VM_CLASS_LABELS(op_div), VM_CLASS_LABELS(op_mod), VM_CLASS_LABELS(op_compare), VM_LEFT_LABELS(op_add),
+        VM_LEFT_LABELS(op_sub), VM_LEFT_LABELS(op_mul), VM_LEFT_LABELS(op_div), VM_LEFT_LABELS(op_mod),
+        VM_LEFT_LABELS(op_compare),
     };
 #undef VM_CLASS_LABELS
 #undef VM_LEFT_LABELS
@@ -298,6 +299,21 @@ op_pop_access:
     if (g_fDoExceptionUnwind || exec->stopped)
         goto callout_failed;
     VM_NEXT();
+
+op_pop_raw:
+    if (stackStart - sp < ip->a)
+        goto op_handler;
+    sp += ip->a;
+    VM_NEXT();
+
+op_pop_value: {
+    // An unset value is an error, a counted one has its reference to drop: both in the handler.
+    const uint32_t kind = SlotKind(sp);
+    if (stackStart - sp < (ptrdiff_t)sizeof(RValue) || HoldsRefKind(kind) || kind == KIND_UNSET)
+        goto op_handler;
+    sp += sizeof(RValue);
+    VM_NEXT();
+}
 
 op_int_to_value: {
     if (stackStart - sp < 4 || !Room(sp, limit, sizeof(RValue) - 4))
