@@ -148,19 +148,6 @@ static void BottomRecord(SVMFrameRecord* record)
     record->argument = -1;
 }
 
-void VM_EndLoop(VMExec* exec, RValue* result, uint8_t* sp, int savedCount)
-{
-    g_ArgumentCount = savedCount;
-    if (exec->pWith)
-        VM_DropWithFrames(exec, -1, nullptr);
-    if (result && exec->hasResult && exec->pStackStart - sp >= (ptrdiff_t)sizeof(RValue)) {
-        FREE_RValue(result);
-        VM_LoadValue(result, sp);
-        exec->hasResult = false;
-        exec->stopped = true;
-    }
-}
-
 namespace {
 
 // Runs of VM::Exec under way, each inside the one before.
@@ -256,16 +243,6 @@ void FreeOwnedLocals(VMExec* exec)
 
 } // namespace
 
-KZObjectBase* VM_NewLocals(const VMBuffer* buffer, int slots)
-{
-    // NOTE: a block none of whose instructions reaches its locals runs without them, unless the
-    // object mode (closures and the arguments object hold on to them) or a debugger (which
-    // shows them) may look.
-    if (!buffer->m_usesLocals && !g_fJSGarbageCollection && !g_pServer)
-        return nullptr;
-    return KZAllocLocalStackNew(slots);
-}
-
 void VM::ExecRelease(VMExec* exec, RValue* result)
 {
     VM_RunOps(exec, result);
@@ -298,10 +275,12 @@ bool VM::Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* resu
     // NOTE: every field is set below, one by one: clearing the whole frame costs more than the
     // rest of a short event's run.
     VMExec exec;
-    int64_t needed = (int64_t)sizeof(RValue) * (1 + argc) + (int64_t)sizeof(SVMFrameRecord) + VM_STACK_RESERVE;
     int64_t size = VM_STACK_INITIAL;
-    while (size < needed)
-        size *= 2;
+    if (argc > 0) {
+        int64_t needed = (int64_t)sizeof(RValue) * (1 + argc) + (int64_t)sizeof(SVMFrameRecord) + VM_STACK_RESERVE;
+        while (size < needed)
+            size *= 2;
+    }
     if (size > VM_STACK_LIMIT || s_nestedRuns >= VM_MAX_NESTED_RUNS) {
         VMError(nullptr, "VM stack overflow");
         return false;
@@ -375,7 +354,7 @@ bool VM::Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* resu
     if (g_pServer)
         ExecDebug(&exec, result, false);
     else
-        ExecRelease(&exec, result);
+        VM_RunOps(&exec, result);
     --s_nestedRuns;
 
     if (exec.pPrev)

@@ -3,7 +3,9 @@
 // written by copying, never through a typed pointer.
 #pragma once
 
+#include "core/GameFlags.h"
 #include "core/RValue.h"
+#include "core/Script.h"
 #include "core/ValueArray.h"
 #include "core/Variables.h"
 #include "vm/VM.h"
@@ -138,11 +140,34 @@ VM_HANDLER(DoBreak);
 // handler with the exception value on top (false); any other run ends every call level inside
 // it and must leave its loop (true).
 bool VM_ExceptionLeaves(VMExec* exec, uint8_t*& sp);
+// Drops the with-environments of call levels above depth, and those of level depth whose word
+// lies below the stack position below (null: none of them), freeing their lists; self and
+// other are left as they are. A negative depth drops every one and the run's storage for them.
+void VM_DropWithFrames(VMExec* exec, int depth, const uint8_t* below);
 // The end of either loop at stack pointer sp: restores g_ArgumentCount, leaves the
 // with-environments and hands a returned value to result (may be null).
-void VM_EndLoop(VMExec* exec, RValue* result, uint8_t* sp, int savedCount);
+inline void VM_EndLoop(VMExec* exec, RValue* result, uint8_t* sp, int savedCount)
+{
+    g_ArgumentCount = savedCount;
+    if (exec->pWith)
+        VM_DropWithFrames(exec, -1, nullptr);
+    if (result && exec->hasResult && exec->pStackStart - sp >= (ptrdiff_t)sizeof(RValue)) {
+        FREE_RValue(result);
+        VM_LoadValue(result, sp);
+        exec->hasResult = false;
+        exec->stopped = true;
+    }
+}
 // A new locals object of slots slots for a run of buffer; null when nothing can reach it.
-KZObjectBase* VM_NewLocals(const VMBuffer* buffer, int slots);
+inline KZObjectBase* VM_NewLocals(const VMBuffer* buffer, int slots)
+{
+    // NOTE: a block none of whose instructions reaches its locals runs without them, unless the
+    // object mode (closures and the arguments object hold on to them) or a debugger (which
+    // shows them) may look.
+    if (!buffer->m_usesLocals && !g_fJSGarbageCollection && !g_pServer)
+        return nullptr;
+    return KZAllocLocalStackNew(slots);
+}
 
 // push.v and pop.v.v of an access decoded at load (scope in the word, no index): the same
 // reads, stores and messages as DoPush and DoPop.
@@ -172,7 +197,3 @@ uint8_t* PerformReturn(VMExec* exec);
 // PerformReturn, then the number 0 pushed as the call's value (exit, or a script that ran past
 // its end); the new stack pointer.
 uint8_t* VM_ReturnZero(VMExec* exec);
-// Drops the with-environments of call levels above depth, and those of level depth whose word
-// lies below the stack position below (null: none of them), freeing their lists; self and
-// other are left as they are. A negative depth drops every one and the run's storage for them.
-void VM_DropWithFrames(VMExec* exec, int depth, const uint8_t* below);

@@ -126,7 +126,7 @@ void VM_RunOps(VMExec* exec, RValue* result)
 
     if (exec->pos >= exec->codeSize)
         goto block_end;
-    ip = ops + exec->pIndexTable[exec->pos / 4];
+    ip = exec->pos == 0 ? ops : ops + exec->pIndexTable[exec->pos / 4];
     goto* s_labels[ip->op];
 
 op_handler:
