@@ -9,6 +9,7 @@
 #include "gameloop/Event.h"
 #include "gameloop/HighScore.h"
 #include "gameloop/Instance.h"
+#include "gameloop/Options.h"
 #include "gameloop/Run.h"
 #include "gameplay/ActionFunctions.h"
 #include "particles/ParticleSystems.h"
@@ -29,12 +30,13 @@ constexpr int OBJ_CTRL = 0, OBJ_A = 1;
 constexpr int CTRL_ID = 100001;
 
 // The controller (step, draw and the no-lives and no-health events), three obj_a that log the
-// no-lives event, an 8x8 green sprite and the script that answers its first argument, in a
-// 640x480 room.
+// no-lives event, an 8x8 green sprite, an 8x8 red background and the script that answers its
+// first argument, in a 640x480 room.
 std::string ActionWorld()
 {
     return R"({"header": {"projectName": "Actions", "newFormat": false},
         "sprites": [{"name": "spr_life", "frames": [)" + SolidImage(8, 8, "00ff00ff") + R"(]}],
+        "backgrounds": [{"name": "bg_red", "image": )" + SolidImage(8, 8, "ff0000ff") + R"(}],
         "scripts": [{"name": "scr_first", "code": 4}],
         "objects": [)" + LoggingObject("obj_ctrl", {{"step", 0}, {"draw", 0}, {"other", 6}, {"other", 9}}) + ", " +
            LoggingObject("obj_a", {{"other", 6}}) + R"(],
@@ -330,6 +332,45 @@ TEST_F(ActionGame, CreatedInstancesTakeTheirMotionBeforeTheCreateEvent)
     EXPECT_FLOAT_EQ(moving->i_y, 70.0f - 4.0f) << "moved once since";
     EXPECT_EQ(still->i_x, 0.0f);
     EXPECT_EQ(still->i_y, 0.0f);
+}
+
+// The cursor's show flag, a background's tiling and a rectangle's outline hold for any value
+// above 0, 0.3 included.
+TEST_F(ActionGame, FlagArgumentsHoldAboveZero)
+{
+    const struct {
+        double value;
+        bool set;
+    } cases[] = {{0.3, true}, {1, true}, {0, false}, {-0.5, false}};
+    const bool shown = option_showcursor;
+    const int cursor = Cursor_Sprite;
+    int surface = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        g_RoomsHook = [&](CInstance* self, int type, int) {
+            if (type != EVENT_DRAW)
+                return;
+            if (surface < 0)
+                surface = (int)Number("surface_create", {640, 480}, self);
+            Invoke("surface_set_target", {surface}, self);
+            Invoke("draw_clear", {0xFF0000}, self);
+            Invoke("action_set_cursor", {-1, c.value}, self);
+            Invoke("action_draw_background", {0, 300, 100, c.value}, self);
+            Invoke("action_color", {0xFFFFFF}, self);
+            Invoke("action_draw_rectangle", {10, 10, 50, 50, c.value}, self);
+            Invoke("surface_reset_target", {}, self);
+        };
+        DrawFrames(1);
+        g_RoomsHook = nullptr;
+        ASSERT_GE(surface, 0);
+        EXPECT_EQ(option_showcursor, c.set);
+        EXPECT_EQ(ReadSurfacePixel(surface, 30, 30), c.set ? kRed : kWhite) << "an outline leaves the inside";
+        EXPECT_EQ(ReadSurfacePixel(surface, 302, 102), kRed);
+        EXPECT_EQ(ReadSurfacePixel(surface, 200, 300), c.set ? kRed : kBlue) << "tiled over the room";
+    }
+    Invoke("surface_free", {surface});
+    option_showcursor = shown;
+    Cursor_Sprite = cursor;
 }
 
 TEST_F(ActionGame, TheHighscoreTableHealthBarsAndLifeImagesAreDrawnInPlace)
