@@ -30,13 +30,12 @@ constexpr int OBJ_CTRL = 0, OBJ_A = 1;
 constexpr int CTRL_ID = 100001;
 
 // The controller (step, draw and the no-lives and no-health events), three obj_a that log the
-// no-lives event, an 8x8 green sprite, an 8x8 red background and the script that answers its
-// first argument, in a 640x480 room.
+// no-lives event, an 8x8 green sprite and the script that answers its first argument, in a
+// 640x480 room.
 std::string ActionWorld()
 {
     return R"({"header": {"projectName": "Actions", "newFormat": false},
         "sprites": [{"name": "spr_life", "frames": [)" + SolidImage(8, 8, "00ff00ff") + R"(]}],
-        "backgrounds": [{"name": "bg_red", "image": )" + SolidImage(8, 8, "ff0000ff") + R"(}],
         "scripts": [{"name": "scr_first", "code": 4}],
         "objects": [)" + LoggingObject("obj_ctrl", {{"step", 0}, {"draw", 0}, {"other", 6}, {"other", 9}}) + ", " +
            LoggingObject("obj_a", {{"other", 6}}) + R"(],
@@ -344,6 +343,7 @@ TEST_F(ActionGame, FlagArgumentsHoldAboveZero)
     } cases[] = {{0.3, true}, {1, true}, {0, false}, {-0.5, false}};
     const bool shown = option_showcursor;
     const int cursor = Cursor_Sprite;
+    const double red = Number("background_create_colour", {8, 8, 0x0000FF});
     int surface = -1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -355,7 +355,7 @@ TEST_F(ActionGame, FlagArgumentsHoldAboveZero)
             Invoke("surface_set_target", {surface}, self);
             Invoke("draw_clear", {0xFF0000}, self);
             Invoke("action_set_cursor", {-1, c.value}, self);
-            Invoke("action_draw_background", {0, 300, 100, c.value}, self);
+            Invoke("action_draw_background", {red, 300, 100, c.value}, self);
             Invoke("action_color", {0xFFFFFF}, self);
             Invoke("action_draw_rectangle", {10, 10, 50, 50, c.value}, self);
             Invoke("surface_reset_target", {}, self);
@@ -369,6 +369,7 @@ TEST_F(ActionGame, FlagArgumentsHoldAboveZero)
         EXPECT_EQ(ReadSurfacePixel(surface, 200, 300), c.set ? kRed : kBlue) << "tiled over the room";
     }
     Invoke("surface_free", {surface});
+    Invoke("background_delete", {red});
     option_showcursor = shown;
     Cursor_Sprite = cursor;
 }
