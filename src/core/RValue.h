@@ -139,11 +139,8 @@ inline int32_t KZDoubleToInt32(double d)
 // Truncates toward zero; NaN gives 0 and values beyond the int32 range saturate.
 inline int32_t KZDoubleToInt32Saturated(double d)
 {
-    if (d > -2147483649.0 && d < 2147483648.0)
-        return (int32_t)d;
-    if (d != d)
-        return 0;
-    return d > 0 ? INT32_MAX : INT32_MIN;
+    const int64_t i = KZDoubleToInt64(d);
+    return i > INT32_MAX ? INT32_MAX : i < INT32_MIN ? INT32_MIN : (int32_t)i;
 }
 // True when d is a whole number inside the int64 range.
 inline bool KZIsInt64Valued(double d)
