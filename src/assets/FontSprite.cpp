@@ -4,7 +4,7 @@
 #include "assets/FontWZ.h"
 
 #include "assets/Sprite.h"
-#include "containers/Utf8.h"
+#include "core/Utf8.h"
 #include "core/MemoryManager.h"
 #include "render/TextureTable.h"
 

@@ -9,7 +9,7 @@
 #include "core/MD5.h"
 #include "core/MemoryManager.h"
 #include "core/SHA1.h"
-#include "gameloop/Base64.h"
+#include "core/Base64.h"
 
 #include <cstdio>
 #include <cstring>

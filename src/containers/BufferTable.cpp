@@ -2,7 +2,7 @@
 
 #include "containers/BufferTable.h"
 
-#include "containers/BufferAsync.h"
+#include "platform/BufferAsync.h"
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
 #include "gameloop/SaveGame.h"

@@ -6,7 +6,7 @@
 #include "containers/Json.h"
 #include "core/MemoryManager.h"
 #include "core/SHA1.h"
-#include "gameloop/Base64.h"
+#include "core/Base64.h"
 #include "platform/UDID.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 // string-array resize.
 #include "core/Support.h"
 
-#include "containers/Utf8.h"
+#include "core/Utf8.h"
 #include "core/Arrays.h"
 #include "core/Errors.h"
 #include "core/GameFlags.h"

@@ -6,7 +6,7 @@
 #include "core/Functions.h"
 #include "core/MemoryManager.h"
 #include "core/ObjectBase.h"
-#include "core/RValueBuffer.h"
+#include "containers/RValueBuffer.h"
 #include "core/ValueArray.h"
 #include "core/VariableList.h"
 #include "core/VariableNames.h"

@@ -9,7 +9,7 @@
 #include "core/GameFlags.h"
 #include "core/KZRValue.h"
 #include "core/MemoryManager.h"
-#include "core/RValueBuffer.h"
+#include "containers/RValueBuffer.h"
 #include "core/ValueArray.h"
 #include "core/ValueCompare.h"
 #include "core/VariableNames.h"

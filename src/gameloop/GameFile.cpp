@@ -8,7 +8,7 @@
 #include "core/BuiltinVariables.h"
 #include "core/Console.h"
 #include "core/Errors.h"
-#include "core/IniFile.h"
+#include "platform/IniFile.h"
 #include "core/MemoryManager.h"
 #include "gameloop/CodeBinding.h"
 #include "gameloop/CodeChunks.h"

@@ -7,7 +7,7 @@
 #include "audio/Audio.h"
 #include "core/Errors.h"
 #include "core/GameFlags.h"
-#include "core/IniFile.h"
+#include "platform/IniFile.h"
 #include "core/MemoryManager.h"
 #include "gameloop/CommandLine.h"
 #include "gameloop/DataFile.h"

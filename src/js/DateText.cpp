@@ -4,7 +4,7 @@
 
 #include "js/DateText.h"
 
-#include "containers/Utf8.h"
+#include "core/Utf8.h"
 #include "core/RValue.h"
 #include "js/DateArithmetic.h"
 

@@ -6,7 +6,7 @@
 
 #include "js/NumberText.h"
 
-#include "containers/Utf8.h"
+#include "core/Utf8.h"
 
 #include <bit>
 #include <clocale>

@@ -11,7 +11,7 @@
 #include "platform/AppDelegate.h"
 
 #include "core/Console.h"
-#include "core/IniFile.h"
+#include "platform/IniFile.h"
 #include "core/MemoryManager.h"
 #include "gameloop/DataFile.h"
 #include "platform/LoadSave.h"

@@ -5,9 +5,9 @@
 
 #include "platform/IO.h"
 
-#include "containers/Utf8.h"
+#include "core/Utf8.h"
 #include "core/Console.h"
-#include "core/IniFile.h"
+#include "platform/IniFile.h"
 #include "gameloop/CommandLine.h"
 #include "vm/VM.h"
 

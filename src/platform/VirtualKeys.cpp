@@ -7,7 +7,7 @@
 
 #include "containers/Buffer.h"
 #include "core/Constants.h"
-#include "core/IniFile.h"
+#include "platform/IniFile.h"
 #include "core/MemoryManager.h"
 #include "platform/IO.h"
 #include "render/Graphics.h"

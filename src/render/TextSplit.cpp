@@ -9,7 +9,7 @@
 #include "render/GraphicsText.h"
 
 #include "assets/FontWZ.h"
-#include "containers/Utf8.h"
+#include "core/Utf8.h"
 #include "core/GameFlags.h"
 
 #include <string>

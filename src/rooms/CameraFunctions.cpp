@@ -8,7 +8,7 @@
 
 #include "containers/functions/FunctionFamily.h"
 #include "core/ArgReaders.h"
-#include "core/BuiltinVariablesAccess.h"
+#include "gameloop/BuiltinVariablesAccess.h"
 #include "core/Errors.h"
 #include "drawing/functions/ArrayResult.h"
 #include "rooms/RoomDraw.h"

@@ -5,7 +5,7 @@
 // then the saved other and self.
 
 #include "core/MemoryManager.h"
-#include "core/WithIterator.h"
+#include "gameloop/WithIterator.h"
 #include "gameloop/Instance.h"
 #include "vm/VMHandlers.h"
 

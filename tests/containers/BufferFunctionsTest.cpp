@@ -3,7 +3,7 @@
 // vertex-buffer copies.
 #include "ContainerTestSupport.h"
 #include "MathCall.h"
-#include "containers/BufferAsync.h"
+#include "platform/BufferAsync.h"
 #include "containers/BufferTable.h"
 #include "containers/DsHelpers.h"
 #include "containers/functions/BufferFunctions.h"

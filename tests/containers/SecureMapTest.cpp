@@ -4,7 +4,7 @@
 #include "containers/BufferTable.h"
 #include "containers/SecureMap.h"
 #include "core/Errors.h"
-#include "gameloop/Base64.h"
+#include "core/Base64.h"
 #include "platform/LoadSave.h"
 #include "support/TestSaveArea.h"
 

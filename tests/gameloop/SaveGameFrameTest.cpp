@@ -3,7 +3,7 @@
 // loads complete in the step's async pass with the save-and-load event.
 #include "RunningGame.h"
 
-#include "containers/BufferAsync.h"
+#include "platform/BufferAsync.h"
 #include "containers/BufferTable.h"
 #include "containers/DsHelpers.h"
 #include "containers/DsMap.h"

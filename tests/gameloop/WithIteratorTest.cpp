@@ -1,4 +1,4 @@
-#include "core/WithIterator.h"
+#include "gameloop/WithIterator.h"
 #include "gameloop/Instance.h"
 #include "gameloop/WithObjIterator.h"
 #include "GameWorld.h"

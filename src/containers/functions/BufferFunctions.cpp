@@ -4,7 +4,7 @@
 
 #include "containers/functions/BufferFunctions.h"
 
-#include "containers/BufferAsync.h"
+#include "platform/BufferAsync.h"
 #include "containers/BufferTable.h"
 #include "containers/functions/FunctionFamily.h"
 #include "core/ArgReaders.h"

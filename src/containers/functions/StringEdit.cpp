@@ -6,7 +6,7 @@
 
 #include "containers/functions/StringEdit.h"
 
-#include "containers/Utf8.h"
+#include "core/Utf8.h"
 #include "core/MemoryManager.h"
 
 #include <cstdio>

@@ -4,7 +4,7 @@
 
 #include "containers/functions/StringFunctions.h"
 
-#include "containers/Utf8.h"
+#include "core/Utf8.h"
 #include "containers/functions/FunctionFamily.h"
 #include "containers/functions/StringEdit.h"
 #include "core/ArgReaders.h"

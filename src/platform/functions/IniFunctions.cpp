@@ -6,7 +6,7 @@
 #include "containers/functions/FunctionFamily.h"
 #include "core/ArgReaders.h"
 #include "core/Errors.h"
-#include "core/IniFile.h"
+#include "platform/IniFile.h"
 #include "core/MemoryManager.h"
 
 #include <cstdio>

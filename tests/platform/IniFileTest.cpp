@@ -1,4 +1,4 @@
-#include "core/IniFile.h"
+#include "platform/IniFile.h"
 #include "core/MemoryManager.h"
 #include "platform/LoadSave.h"
 #include "support/TestSaveArea.h"

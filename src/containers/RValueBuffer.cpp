@@ -6,7 +6,7 @@
 // Reading trusts nothing: counts are bounded by the bytes left, nesting by a depth limit, and a
 // pointer read back never owns what it points at.
 
-#include "core/RValueBuffer.h"
+#include "containers/RValueBuffer.h"
 
 #include "containers/Buffer.h"
 #include "core/MemoryManager.h"

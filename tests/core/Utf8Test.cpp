@@ -1,4 +1,4 @@
-#include "containers/Utf8.h"
+#include "core/Utf8.h"
 #include "core/MemoryManager.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include "core/BuiltinVariables.h"
 
-#include "core/BuiltinVariablesAccess.h"
+#include "gameloop/BuiltinVariablesAccess.h"
 #include "core/Console.h"
 #include "core/MemoryManager.h"
 #include "core/Variables.h"
