@@ -1,20 +1,13 @@
-// The registry of built-in variables: the registration lists in their fixed order (ids are
-// registry indexes, and the compiled project binds its variables to them by name at load),
-// the name file and the working directory.
+// The built-in variables' registration lists in their fixed order (ids are registry indexes,
+// and the compiled project binds its variables to them by name at load). The accessors live
+// with the subsystems they read; the registry is the core's.
 
-#include "core/BuiltinVariables.h"
+#include "gameloop/BuiltinVariableLists.h"
 
-#include "gameloop/BuiltinVariablesAccess.h"
-#include "core/Console.h"
 #include "core/MemoryManager.h"
 #include "core/Variables.h"
+#include "gameloop/BuiltinVariablesAccess.h"
 #include "services/ZumoFunctions.h"
-
-#include <cstdio>
-#include <cstring>
-#include <string>
-
-char* g_pWorkingDirectory = nullptr;
 
 void INITIALIZE_Variable_BuiltIn()
 {
@@ -239,32 +232,4 @@ void InitGlobalVariables()
     Variable_BuiltIn_Add("application_surface", GV_ApplicationSurface, nullptr, false);
 
     InitZumoBuiltInVariables();
-}
-
-void CreateNameFile()
-{
-    FILE* f = fopen("vnames.txt", "w");
-    if (!f)
-        return;
-    for (int i = 0; i < builtin_numb; ++i)
-        fprintf(f, builtin_variables[i].canSet ? "%s\n" : "%s*\n", builtin_variables[i].name);
-    fclose(f);
-}
-
-void SetWorkingDirectory(const char* gameFileName)
-{
-    if (g_pWorkingDirectory)
-        return;
-    const char* name = gameFileName ? gameFileName : "";
-    const char* sep = strrchr(name, '/');
-    if (!sep)
-        sep = strrchr(name, '\\');
-    size_t length = sep && sep != name ? (size_t)(sep - name) + 1 : 0;
-    g_pWorkingDirectory = KZStrDup(std::string(name, length).c_str());
-    if (length == 0)
-        return;
-    std::string hashes(73, '#');
-    init_csol->Output("%s\n", hashes.c_str());
-    init_csol->Output("####!!!!$$$$$$ pwd - %s\n", g_pWorkingDirectory);
-    init_csol->Output("%s\n", hashes.c_str());
 }

@@ -27,6 +27,7 @@
 #include "core/VariableNames.h"
 #include "core/Variables.h"
 #include "core/Version.h"
+#include "gameloop/BuiltinVariableLists.h"
 #include "gameloop/ChunkDispatch.h"
 #include "gameloop/CommandLine.h"
 #include "gameloop/DataFile.h"
