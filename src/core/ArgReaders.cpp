@@ -6,7 +6,7 @@
 
 #include "core/Errors.h"
 #include "core/Functions.h"
-#include "js/JavaScript.h"
+#include "core/ObjectBase.h"
 
 #include <cfloat>
 #include <cmath>
@@ -26,7 +26,8 @@ double JSNumber(const RValue& v)
 {
     RValue n;
     RV_SetReal(&n, NAN);
-    F_JS_ToNumber(n, v);
+    if (g_ObjectModel.toNumber)
+        g_ObjectModel.toNumber(n, v);
     double d = REAL_RValue(&n);
     FREE_RValue(&n);
     return d;

@@ -24,9 +24,6 @@
 #include <cstring>
 
 // The project's constants as name and value texts, in the chunk's order.
-char** option_const_name = nullptr;
-char** option_const_val = nullptr;
-int option_const_numb = 0;
 
 bool option_fullscreen = false;
 bool option_interpolate = false;
