@@ -30,6 +30,7 @@
 #include "gameloop/BuiltinVariableLists.h"
 #include "gameloop/ChunkDispatch.h"
 #include "gameloop/CommandLine.h"
+#include "gameloop/CoreHooks.h"
 #include "gameloop/DataFile.h"
 #include "gameloop/GameFile.h"
 #include "gameloop/GraphicsStart.h"
@@ -160,6 +161,7 @@ bool SecondPass()
 
 bool Init()
 {
+    CoreHooks_Install();
     RomDisk::Init(g_RomDisk);
     Timing_Init();
     InitFastCRC();
