@@ -6,6 +6,7 @@
 
 #include "core/Errors.h"
 #include "core/Functions.h"
+#include "core/NumberText.h"
 #include "core/ObjectBase.h"
 
 #include <cfloat>
@@ -24,6 +25,8 @@ void TypeError(const RValue* args, int i, const char* expecting)
 // gives no primitive value or its conversion raised an exception.
 double JSNumber(const RValue& v)
 {
+    if ((v.kind & KIND_MASK) == KIND_STRING)
+        return JS_TextToNumber(RV_Text(&v));
     RValue n;
     RV_SetReal(&n, NAN);
     if (g_ObjectModel.toNumber)

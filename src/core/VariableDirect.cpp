@@ -4,6 +4,7 @@
 #include "core/ObjectBase.h"
 #include "core/ValueArray.h"
 #include "core/VariableList.h"
+#include "core/VariableNames.h"
 #include "core/Variables.h"
 
 bool g_fInstanceNotFound = false;

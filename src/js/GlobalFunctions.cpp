@@ -5,7 +5,7 @@
 
 #include "js/Exceptions.h"
 #include "js/NativeArgs.h"
-#include "js/NumberText.h"
+#include "core/NumberText.h"
 #include "js/TypeConversions.h"
 
 #include <cerrno>

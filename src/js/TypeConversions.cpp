@@ -13,7 +13,7 @@
 #include "js/BooleanObjects.h"
 #include "js/Calls.h"
 #include "js/NumberObjects.h"
-#include "js/NumberText.h"
+#include "core/NumberText.h"
 #include "js/ObjectModel.h"
 #include "js/StringObjects.h"
 
