@@ -4,8 +4,8 @@
 #include "containers/SecureMap.h"
 
 #include "containers/Json.h"
-#include "core/MemoryManager.h"
 #include "core/Base64.h"
+#include "core/MemoryManager.h"
 #include "core/SHA1.h"
 
 #include <cstdio>

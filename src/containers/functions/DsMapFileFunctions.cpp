@@ -8,9 +8,9 @@
 #include "containers/functions/DsMapFileFunctions.h"
 
 #include "containers/Buffer.h"
-#include "containers/FileAccess.h"
 #include "containers/BufferTable.h"
 #include "containers/DsTables.h"
+#include "containers/FileAccess.h"
 #include "containers/SecureMap.h"
 #include "containers/functions/DsFunctionSupport.h"
 #include "core/Console.h"
