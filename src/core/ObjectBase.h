@@ -141,7 +141,7 @@ struct SObjectModelHooks {
     // The property name of obj (along its prototype chain) into out.
     void (*getProperty)(KZObjectBase* obj, RValue* out, const char* name) = nullptr;
     // True when v is a function the object layer can call.
-    bool (*isCallable)(const RValue* v) = nullptr;
+    bool (*isCallable)(const RValue& v) = nullptr;
     // Calls fn with self as this and argc arguments; the result into result.
     int (*call)(KZObjectBase* self, RValue* result, RValue* fn, int argc, RValue* args) = nullptr;
     // Runs the getter or setter of an accessor pair with obj as this.

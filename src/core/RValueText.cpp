@@ -122,7 +122,7 @@ void AppendObject(char** cursor, char** buffer, int* capacity, KZObjectBase* obj
     RV_Clear(&fn);
     if (g_ObjectModel.getProperty)
         g_ObjectModel.getProperty(obj, &fn, "toString");
-    if (g_ObjectModel.isCallable && g_ObjectModel.isCallable(&fn) && g_ObjectModel.call) {
+    if (g_ObjectModel.isCallable && g_ObjectModel.isCallable(fn) && g_ObjectModel.call) {
         RValue result;
         RV_Clear(&result);
         g_ObjectModel.call(obj, &result, &fn, 0, nullptr);
