@@ -6,8 +6,8 @@
 // pose as a frame, an instance or a list to free.
 
 #include "core/MemoryManager.h"
-#include "core/WithIterator.h"
 #include "gameloop/Instance.h"
+#include "gameloop/WithIterator.h"
 #include "vm/VMHandlers.h"
 
 namespace {
