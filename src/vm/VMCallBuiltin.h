@@ -34,6 +34,26 @@ inline void VM_InvokeBuiltin(RFunction* r, RValue& result, int argc, RValue* arg
 // The same call where its arguments must first be copied or padded, or it is profiled.
 uint8_t* VM_CallBuiltinSlow(int f, int argc, uint8_t* sp, VMExec* exec);
 
+// The call of r with its argc arguments at sp (aligned, all on the stack, as many as r takes or
+// more): they serve as its array and are replaced by its result.
+inline uint8_t* VM_CallBuiltinInPlace(RFunction* r, int argc, uint8_t* sp, VMExec* exec)
+{
+    auto* args = (RValue*)(void*)sp;
+    RValue result;
+    VM_InvokeBuiltin(r, result, argc, args, sp, exec);
+    if (g_fDoExceptionUnwind) {
+        // NOTE: the arguments stay where they are: the exception's unwinding releases them.
+        FREE_RValue(&result);
+        return sp;
+    }
+    for (int i = 0; i < argc; ++i)
+        if (RV_HoldsRef(&args[i]))
+            FREE_RValue(&args[i]);
+    sp += sizeof(RValue) * (size_t)argc - sizeof(RValue);
+    VM_StoreValue(sp, &result);
+    return sp;
+}
+
 inline uint8_t* VM_CallBuiltin(int f, int argc, uint8_t* sp, VMExec* exec)
 {
     if (f < 0 || f >= the_numb || g_bProfile || the_functions[f].argumentCount > argc ||
@@ -41,17 +61,5 @@ inline uint8_t* VM_CallBuiltin(int f, int argc, uint8_t* sp, VMExec* exec)
         return VM_CallBuiltinSlow(f, argc, sp, exec);
     if (!VM_CanPop(exec, sp, sizeof(RValue) * (size_t)argc))
         return sp;
-    auto* args = (RValue*)(void*)sp;
-    RValue result;
-    VM_InvokeBuiltin(&the_functions[f], result, argc, args, sp, exec);
-    if (g_fDoExceptionUnwind) {
-        // NOTE: the arguments stay where they are: the exception's unwinding releases them.
-        FREE_RValue(&result);
-        return sp;
-    }
-    for (int i = 0; i < argc; ++i)
-        FREE_RValue(&args[i]);
-    sp += sizeof(RValue) * (size_t)argc - sizeof(RValue);
-    VM_StoreValue(sp, &result);
-    return sp;
+    return VM_CallBuiltinInPlace(&the_functions[f], argc, sp, exec);
 }

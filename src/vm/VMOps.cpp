@@ -189,7 +189,8 @@ void Choose(SVMOp& o, const VMBuffer* b, int count, PFN_VMInstruction handler, c
     case eVMO_Call:
         if (handler == DoCallLibrary) {
             int f = VM_Load<int32_t>(operand);
-            if (f >= 0 && f < the_numb) {
+            // NOTE: a built-in's argument count never changes once it is registered.
+            if (f >= 0 && f < the_numb && the_functions[f].argumentCount <= (int)(op & 0xFFFF)) {
                 o.op = VMOP_CALL_BUILTIN;
                 o.a = (int)(op & 0xFFFF);
                 o.b = f;

@@ -439,8 +439,14 @@ op_branch_false: {
 }
 
 op_call_builtin:
+    // The op's built-in takes at most a arguments (checked when the op was made): those on the
+    // stack serve as its array unless they are misaligned, too few or the call is profiled. The
+    // result of a call without arguments is a push.
+    if (g_bProfile || (uintptr_t)sp % alignof(RValue) != 0 || stackStart - sp < (ptrdiff_t)sizeof(RValue) * ip->a ||
+        !Room(sp, limit, sizeof(RValue)))
+        goto op_handler;
     VM_CALLING_OUT();
-    sp = VM_CallBuiltin(ip->b, ip->a, sp, exec);
+    sp = VM_CallBuiltinInPlace(&the_functions[ip->b], ip->a, sp, exec);
     if (g_fDoExceptionUnwind || exec->stopped)
         goto callout_failed;
     VM_NEXT();

@@ -210,4 +210,21 @@ TEST_F(ReleaseLoop, VariableAccessesGiveWhatTheirHandlersGive)
     EXPECT_EQ(v.val, 5.0);
 }
 
+// Results of built-in calls without arguments pile up past the stack's first block and its
+// reserve: the stack grows for them, nothing is written outside it, and the run goes on.
+TEST_F(ReleaseLoop, CallsWithoutArgumentsGrowTheStack)
+{
+    CAsm a;
+    for (int i = 0; i < 3000; ++i)
+        a.Call("random_get_seed", 0);
+    a.PushNumber(7).PopV(-5, Ref(USER));
+    Load(RoomGame({a}));
+    KZErrorCapture errors;
+    Run(0);
+    EXPECT_EQ(errors.Count(), 0) << errors.Text();
+    KZRValue v;
+    ASSERT_TRUE(Variable_Global_GetVar(USER, ARRAY_INDEX_NONE, &v));
+    EXPECT_EQ(v.val, 7.0);
+}
+
 } // namespace
