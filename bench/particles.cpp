@@ -49,7 +49,7 @@ void BM_ParticleStep(benchmark::State& state)
     const int s = MakeSystem(n);
     for (auto _ : state)
         ParticleSystem_Update(s);
-    benchmark::DoNotOptimize(ParticleSystem_Get(s)->particles[0].x);
+    benchmark::DoNotOptimize(ParticleSystem_Get(s)->particles.x[0]);
     INITIALIZE_Particle_Main();
     state.SetItemsProcessed(state.iterations() * n);
 }

@@ -171,7 +171,7 @@ void DrawParticles(RParticleSystem* s, int first, int end, int step)
         return;
     bool additive = false;
     for (int i = first; i != end && i >= 0 && i < s->particlesCount; i += step) {
-        const RParticle& p = s->particles[i];
+        const RParticle p = ParticleArrays_Get(s->particles, i);
         if (p.lifetime < 1)
             break;
         const RParticleType* t = ParticleType_Get(p.type);

@@ -19,6 +19,8 @@ void ParticleSystem_FreeTable();
 // Room for n more particles within the system's cap (the array grows geometrically); false
 // when it cannot be had.
 bool ParticleSystem_Reserve(RParticleSystem* system, int64_t n);
+// Moves particles [from, from + n) to [to, to + n) (the ranges may overlap).
+void ParticleSystem_MoveParticles(RParticleSystem* system, int to, int from, int n);
 // Appends number particles of an existing type at (x, y), with a colour when given; nothing
 // when they do not all fit; silent.
 void ParticleSystem_AddParticles(RParticleSystem* system, float x, float y, int type, int number,

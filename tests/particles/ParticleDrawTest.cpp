@@ -30,18 +30,17 @@ protected:
         FINALIZE_Particle_Main();
         FakeGLTest::TearDown();
     }
-    // A type of a built-in shape with no wiggles, and one particle of it at (x, y).
+    // A type of a built-in shape with no wiggles, and one particle of it at (x, y) (its index).
     int Shape(int shape = 1)
     {
         const int t = ParticleType_Create();
         ParticleType_Shape(t, shape);
         return t;
     }
-    RParticle& Add(int type, float x, float y)
+    int Add(int type, float x, float y)
     {
         ParticleSystem_Particles_Create(system, x, y, type, 1);
-        RParticleSystem* s = ParticleSystem_Get(system);
-        return s->particles[s->particlesCount - 1];
+        return ParticleSystem_Particles_Count(system) - 1;
     }
     int system = -1;
 };
@@ -98,9 +97,10 @@ TEST_F(ParticleDraw, TheColourWordCarriesTheAlphaAboveTheColour)
     };
     const int t = Shape();
     for (const auto& c : cases) {
-        RParticle& p = Add(t, 0, 0);
-        p.alpha = c.alpha;
-        p.color = c.colour;
+        const int i = Add(t, 0, 0);
+        const SParticleArrays& particles = ParticleSystem_Get(system)->particles;
+        particles.alpha[i] = c.alpha;
+        particles.color[i] = c.colour;
     }
     ParticleSystem_Draw(system);
     const auto v = Drawn();

@@ -251,7 +251,9 @@ TEST_F(ParticleStep, CrowdsMoveAsTheRuleGivesInDoublePrecision)
         ParticleType_Gravity(t, c.grav, c.gravdir);
         const int s = ParticleSystem_Create(-1, true);
         ParticleSystem_Particles_Create(s, 400, 300, t, 500);
-        std::vector<RParticle> reference(ParticleSystem_Get(s)->particles, ParticleSystem_Get(s)->particles + 500);
+        std::vector<RParticle> reference;
+        for (int i = 0; i < 500; ++i)
+            reference.push_back(Particle(s, i));
         double worst = 0.0, firstStep = 0.0;
         for (int step = 0; step < 200; ++step) {
             if (step == 1)
