@@ -10,16 +10,20 @@
 
 #include "core/Errors.h"
 #include "core/Random.h"
-#include "particles/DegreeTrig.h"
 #include "particles/Particles.h"
 #include "particles/ParticleSystemsInternal.h"
 #include "vm/Profiler.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
-
-using namespace Lanes;
 
 // The most particles in a run: their fields stay in the first-level cache from their aging
 // to their motion.
@@ -40,8 +44,12 @@ void Spawn(RParticleSystem* s, float x, float y, int type, int number)
         ParticleSystem_AddParticles(s, x, y, type, n, nullptr);
 }
 
+enum eFade { eFade_None, eFade_Two, eFade_Three };
+
 struct SStepType;
 using StepRangeFunction = void (*)(const SParticleArrays& a, int first, int end, const SStepType& t);
+// Step functions by gravity and wiggles, each by fade.
+using StepRangeTable = const StepRangeFunction* const[2][2];
 
 // A particle type with what the motion and shape need of it beyond its own fields.
 struct SStepType {
@@ -53,136 +61,51 @@ struct SStepType {
     StepRangeFunction unaged = nullptr;     // the same but for the colour
 };
 
-// A triangle wave over [0, 4): -1 .. 1.
-VFloat Wave(VFloat v) { return Select(v <= 2.0f, v, 4.0f - v) - 1.0f; }
+// Four lanes: SSE2, which every x86-64 processor has, or the same through the compiler
+// elsewhere.
+namespace Lanes4 {
+constexpr int kWidth = 4;
+typedef float VFloat __attribute__((vector_size(16)));
+typedef int32_t VInt __attribute__((vector_size(16)));
+typedef uint32_t VUint __attribute__((vector_size(16)));
+#if defined(__SSE2__)
+inline VFloat Sqrt(VFloat v) { return (VFloat)_mm_sqrt_ps((__m128)v); }
+inline bool Any(VInt mask) { return _mm_movemask_ps((__m128)mask) != 0; }
+#else
+inline VFloat Sqrt(VFloat v) { return VFloat{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])}; }
+inline bool Any(VInt mask) { return (mask[0] | mask[1] | mask[2] | mask[3]) != 0; }
+#endif
+#include "particles/ParticleLanes.h"
+} // namespace Lanes4
 
-// k mod M for k read as unsigned, M 20 or 24, as exact floats. 2^16 leaves 16 for both, so
-// 16 times k's high half plus its low half has k's remainder and lies below 2^21, where floats
-// are exact; its quotient is the integer nearest to (k' - (M - 1) / 2) / M, which lies within
-// 0.48 of it, far beyond single precision's error there.
-template <int M>
-VFloat Remainder(VUint k)
+#if defined(__x86_64__)
+// Eight lanes, for processors with AVX2: the same arithmetic, so the same results.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace Lanes8 {
+constexpr int kWidth = 8;
+typedef float VFloat __attribute__((vector_size(32)));
+typedef int32_t VInt __attribute__((vector_size(32)));
+typedef uint32_t VUint __attribute__((vector_size(32)));
+inline VFloat Sqrt(VFloat v) { return (VFloat)_mm256_sqrt_ps((__m256)v); }
+inline bool Any(VInt mask) { return _mm256_movemask_ps((__m256)mask) != 0; }
+#include "particles/ParticleLanes.h"
+} // namespace Lanes8
+#pragma GCC pop_options
+#endif
+
+int ms_laneLimit = 8;
+
+// The step functions of the widest lanes the processor has (within the limit).
+const StepRangeTable& StepRangeTableOfProcessor()
 {
-    static_assert(65536 % M == 16);
-    const VFloat folded = ToFloat((VInt)((k >> 16 << 4) + (k & 0xFFFF)));
-    const VFloat q = RoundNearest((folded - (M - 1) * 0.5f) * (1.0f / M));
-    return folded - q * (float)M;
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && ms_laneLimit >= 8)
+        return Lanes8::kStepRange;
+#endif
+    return Lanes4::kStepRange;
 }
-
-// The colour merge of each channel at fraction f (0..1): rounded to the nearest, halves to
-// even, as the scalar merge does.
-VInt Merge(const VFloat from[3], const VFloat to[3], VFloat f)
-{
-    const VFloat g = 1.0f - f;
-    VInt colour = Splat(0);
-    for (int c = 0; c < 3; ++c)
-        colour |= (Truncate(RoundNearest(to[c] * f + from[c] * g)) & 0xFF) << 8 * c;
-    return colour;
-}
-
-enum eFade { eFade_None, eFade_Two, eFade_Three };
-
-// Moves and reshapes four particles from i, all of the type t.
-template <bool Gravity, bool Wiggle, eFade Fade>
-inline void StepLanes(const SParticleArrays& a, int i, const SStepType& t)
-{
-    const RParticleType& type = *t.type;
-    const VFloat x = Load(a.x + i), y = Load(a.y + i);
-    Store(a.xprev + i, x);
-    Store(a.yprev + i, y);
-    VFloat speed = Load(a.speed + i) + type.spincr;
-    speed = Select(speed <= 0.0f, Splat(0.0f), speed);
-    VFloat dir = Load(a.dir + i) + type.dirincr;
-    Store(a.ang + i, Load(a.ang + i) + type.angincr);
-    if constexpr (Gravity) {
-        VFloat s, c;
-        DegreeTrig::SinCos(dir, s, c);
-        const VFloat vx = c * speed + t.gravityX;
-        const VFloat vy = t.gravityY - s * speed;
-        const VFloat angle = DegreeTrig::Atan2(vy, vx);
-        dir = Select(angle > 0.0f, 360.0f - angle, 0.0f - angle);
-        dir = Select(vx != 0.0f, dir, Select(vy > 0.0f, Splat(270.0f), Splat(90.0f)));
-        dir = Select(dir >= 360.0f, dir - 360.0f, dir);
-        speed = Sqrt(vx * vx + vy * vy);
-    }
-    Store(a.speed + i, speed);
-    Store(a.dir + i, dir);
-    const VInt age = Load(a.age + i);
-    VFloat moved = speed, heading = dir;
-    if constexpr (Wiggle) {
-        const VUint ran = (VUint)Load(a.ran + i);
-        moved = speed + Wave(Remainder<20>((VUint)age + (ran << 2)) * 0.2f) * type.sprand;
-        heading = dir + Wave(Remainder<24>((VUint)age + ran + (ran << 1)) / 6.0f) * type.dirrand;
-    }
-    VFloat s, c;
-    DegreeTrig::SinCos(heading, s, c);
-    Store(a.x + i, x + moved * c);
-    Store(a.y + i, y - moved * s);
-
-    const VFloat size = Load(a.size + i) + type.sizeincr;
-    Store(a.size + i, Select(size <= 0.0f, Splat(0.0f), size));
-    const VInt life = Load(a.lifetime + i);
-    const VFloat ageF = ToFloat(age), lifeF = ToFloat(life);
-    // Particles aged in the step have lived at least one step and less than their life, so
-    // their colour is the fade of their type's mode.
-    if constexpr (Fade == eFade_Two) {
-        const VFloat f = ageF / lifeF;
-        const VFloat from[3] = {Splat(t.fade[0][0]), Splat(t.fade[0][1]), Splat(t.fade[0][2])};
-        const VFloat to[3] = {Splat(t.fade[1][0]), Splat(t.fade[1][1]), Splat(t.fade[1][2])};
-        Store(a.color + i, Merge(from, to, Select(1.0f < f, Splat(1.0f), f)));
-    } else if constexpr (Fade == eFade_Three) {
-        VFloat f = 2.0f * ageF / lifeF;
-        f = Select(2.0f < f, Splat(2.0f), f);
-        const VInt late = f >= 1.0f;
-        VFloat from[3], to[3];
-        for (int k = 0; k < 3; ++k) {
-            from[k] = Select(late, Splat(t.fade[1][k]), Splat(t.fade[0][k]));
-            to[k] = Select(late, Splat(t.fade[2][k]), Splat(t.fade[1][k]));
-        }
-        Store(a.color + i, Merge(from, to, Select(late, f - 1.0f, f)));
-    }
-    const VInt short_ = life < 1;
-    const VFloat f = Select(short_, Splat(1.0f), 2.0f * ageF / Select(short_, Splat(1.0f), lifeF));
-    Store(a.alpha + i, Select(f >= 1.0f, (2.0f - f) * type.alphamiddle + (f - 1.0f) * type.alphaend,
-                              (1.0f - f) * type.alphastart + f * type.alphamiddle));
-}
-
-// The particles of a lane block: a range's last few, with the spare lanes repeating the last.
-struct SLaneBlock {
-    int32_t type[kWidth], age[kWidth], lifetime[kWidth];
-    float x[kWidth], y[kWidth], xprev[kWidth], yprev[kWidth], speed[kWidth], dir[kWidth], ang[kWidth];
-    uint32_t color[kWidth];
-    float alpha[kWidth], size[kWidth];
-    int32_t spritestart[kWidth], ran[kWidth];
-
-    SParticleArrays Arrays()
-    {
-        return {type, age, lifetime, x, y, xprev, yprev, speed, dir, ang, color, alpha, size, spritestart, ran};
-    }
-};
-
-// Moves and reshapes particles [first, end), all of the type t.
-template <bool Gravity, bool Wiggle, eFade Fade>
-void StepRange(const SParticleArrays& a, int first, int end, const SStepType& t)
-{
-    int i = first;
-    for (; i + kWidth <= end; i += kWidth)
-        StepLanes<Gravity, Wiggle, Fade>(a, i, t);
-    if (i == end)
-        return;
-    SLaneBlock block;
-    const SParticleArrays lanes = block.Arrays();
-    for (int k = 0; k < kWidth; ++k)
-        ParticleArrays_Set(lanes, k, ParticleArrays_Get(a, std::min(i + k, end - 1)));
-    StepLanes<Gravity, Wiggle, Fade>(lanes, 0, t);
-    for (int k = 0; i + k < end; ++k)
-        ParticleArrays_Set(a, i + k, ParticleArrays_Get(lanes, k));
-}
-
-template <bool Gravity, bool Wiggle>
-constexpr StepRangeFunction kStepByFade[3] = {StepRange<Gravity, Wiggle, eFade_None>,
-                                              StepRange<Gravity, Wiggle, eFade_Two>,
-                                              StepRange<Gravity, Wiggle, eFade_Three>};
 
 void Bind(SStepType& bound, int index)
 {
@@ -194,16 +117,15 @@ void Bind(SStepType& bound, int index)
         return;
     const bool gravity = t->grav != 0.0f, wiggle = t->sprand != 0.0f || t->dirrand != 0.0f;
     if (gravity) {
-        float s, c;
-        DegreeTrig::SinCos(t->gravdir, s, c);
-        bound.gravityX = c * t->grav;
-        bound.gravityY = -s * t->grav;
+        Lanes4::VFloat s, c;
+        Lanes4::SinCos(Lanes4::Splat(t->gravdir), s, c);
+        bound.gravityX = c[0] * t->grav;
+        bound.gravityY = -s[0] * t->grav;
     }
     for (int w = 0; w < 3; ++w)
         for (int c = 0; c < 3; ++c)
             bound.fade[w][c] = (float)(t->colpar[w] >> 8 * c & 0xFF);
-    const StepRangeFunction* byFade = gravity ? (wiggle ? kStepByFade<true, true> : kStepByFade<true, false>)
-                                              : (wiggle ? kStepByFade<false, true> : kStepByFade<false, false>);
+    const StepRangeFunction* byFade = StepRangeTableOfProcessor()[gravity][wiggle];
     bound.aged = byFade[t->colmode == 1 ? eFade_Two : t->colmode == 2 ? eFade_Three : eFade_None];
     bound.unaged = byFade[eFade_None];
 }
@@ -294,6 +216,12 @@ void StepParticles(RParticleSystem* s)
 }
 
 } // namespace
+
+int ParticleSystem_LimitLanes(int width)
+{
+    ms_laneLimit = width;
+    return &StepRangeTableOfProcessor() == &Lanes4::kStepRange ? 4 : 8;
+}
 
 void ParticleSystem_Update(int index)
 {

@@ -25,3 +25,6 @@ void ParticleSystem_MoveParticles(RParticleSystem* system, int to, int from, int
 // when they do not all fit; silent.
 void ParticleSystem_AddParticles(RParticleSystem* system, float x, float y, int type, int number,
                                  const uint32_t* colour);
+// Steps particles in lanes of at most width (4 or 8; the processor may offer fewer), so that
+// tests can compare the narrower lanes with the wider; the lane width in use.
+int ParticleSystem_LimitLanes(int width);

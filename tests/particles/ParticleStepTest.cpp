@@ -1,11 +1,13 @@
 // The particle step on single particles: gravity, death before motion, spawning in the step,
 // the spawn of a particle's own type, the colour fades and the alpha over a life, and a chain of
-// short-lived types that spawn each other at death; crowds moving as the rule gives in double
-// precision, and a type that doubles at every death held by the system's cap.
+// short-lived types that spawn each other at death; crowds, and runs of types with deaths among
+// them, moving as the rule gives in double precision; the same particles from lanes of four and
+// of eight; and a type that doubles at every death held by the system's cap.
 #include "ParticleWorld.h"
 
 #include "core/Colour.h"
 #include "core/Errors.h"
+#include "particles/ParticleSystemsInternal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -273,6 +275,90 @@ TEST_F(ParticleStep, CrowdsMoveAsTheRuleGivesInDoublePrecision)
         // off by whole pixels).
         EXPECT_LT(firstStep, 4e-7);
         EXPECT_LT(worst, 5e-5);
+    }
+}
+
+TEST_F(ParticleStep, RunsOfTypesWithDeathsMoveAsTheRuleGives)
+{
+    // Two types in runs of many lengths, with lives that end inside runs: the survivors keep
+    // their order and each moves by its own type's rule, whichever lane it lands in.
+    const int turning = ParticleType_Create(), falling = ParticleType_Create();
+    ParticleType_Speed(turning, 0, 4, 0.01f, 1);
+    ParticleType_Direction(turning, 0, 360, 7.5f, 25);
+    ParticleType_Speed(falling, 1, 2, 0, 0);
+    ParticleType_Direction(falling, 0, 360, 0, 0);
+    ParticleType_Gravity(falling, 0.3f, 250);
+    ParticleType_Life(turning, 2, 60);
+    ParticleType_Life(falling, 2, 60);
+    const int s = ParticleSystem_Create(-1, true);
+    for (int k = 0; k < 60; ++k)
+        ParticleSystem_Particles_Create(s, 10.0f * k, 5.0f * k, k % 2 ? falling : turning, 1 + k % 9);
+    std::vector<RParticle> reference;
+    for (int i = 0; i < ParticleSystem_Particles_Count(s); ++i)
+        reference.push_back(Particle(s, i));
+    for (int step = 0; step < 40; ++step) {
+        ParticleSystem_Update(s);
+        std::vector<RParticle> survivors;
+        for (RParticle p : reference) {
+            ReferenceMove(p, *ParticleType_Get(p.type));
+            if (p.age < p.lifetime)
+                survivors.push_back(p);
+        }
+        reference = survivors;
+        ASSERT_EQ(ParticleSystem_Particles_Count(s), (int)reference.size()) << "step " << step;
+        for (size_t i = 0; i < reference.size(); ++i) {
+            const RParticle p = Particle(s, (int)i), &r = reference[i];
+            ASSERT_EQ(p.type, r.type) << "step " << step << " particle " << i;
+            ASSERT_EQ(p.age, r.age) << "step " << step << " particle " << i;
+            const double size = std::max({1.0, std::fabs((double)r.x), std::fabs((double)r.y)});
+            ASSERT_LT(std::max(std::fabs(p.x - r.x), std::fabs(p.y - r.y)) / size, 5e-5)
+                << "step " << step << " particle " << i;
+        }
+    }
+    EXPECT_GT(reference.size(), 0u);
+}
+
+TEST_F(ParticleStep, NarrowAndWideLanesGiveTheSameParticles)
+{
+    // Every kind of motion and fade, in runs that leave lanes over, with deaths, stepped in
+    // lanes of four and of eight (where the processor has them) from the same start.
+    const auto stepped = [](int width) {
+        ParticleSystem_LimitLanes(width);
+        INITIALIZE_Particle_Main();
+        InitRandom(kSeed);
+        const int s = ParticleSystem_Create(-1, true);
+        for (int k = 0; k < 12; ++k) {
+            const int t = ParticleType_Create();
+            ParticleType_Life(t, 3, 40);
+            ParticleType_Speed(t, 0, 3, 0.02f, k % 2 ? 0.5f : 0.0f);
+            ParticleType_Direction(t, 0, 360, 1.5f, k % 2 ? 12.0f : 0.0f);
+            ParticleType_Gravity(t, k % 4 < 2 ? 0.2f : 0.0f, 300);
+            ParticleType_Size(t, 0.5f, 1, -0.01f, 0);
+            ParticleType_Orientation(t, 0, 360, 2, 0, false);
+            ParticleType_Alpha3(t, 1, 0.5f, 0.1f);
+            if (k % 3 == 1)
+                ParticleType_Color2(t, 0x204060, 0xF0C080);
+            else if (k % 3 == 2)
+                ParticleType_Color3(t, 0xFF, 0xFF00, 0xFF0000);
+            ParticleSystem_Particles_Create(s, 50.0f * k, 400.0f - 20.0f * k, t, 5 + 7 * k);
+        }
+        for (int step = 0; step < 30; ++step)
+            ParticleSystem_Update(s);
+        std::vector<RParticle> particles;
+        for (int i = 0; i < ParticleSystem_Particles_Count(s); ++i)
+            particles.push_back(Particle(s, i));
+        return particles;
+    };
+    const std::vector<RParticle> narrow = stepped(4), wide = stepped(8);
+    ParticleSystem_LimitLanes(8);
+    ASSERT_EQ(narrow.size(), wide.size());
+    ASSERT_GT(narrow.size(), 0u);
+    for (size_t i = 0; i < narrow.size(); ++i) {
+        const RParticle &a = narrow[i], &b = wide[i];
+        const bool same = a.type == b.type && a.age == b.age && a.x == b.x && a.y == b.y && a.xprev == b.xprev &&
+                          a.yprev == b.yprev && a.speed == b.speed && a.dir == b.dir && a.ang == b.ang &&
+                          a.color == b.color && a.alpha == b.alpha && a.size == b.size;
+        ASSERT_TRUE(same) << "particle " << i;
     }
 }
 
