@@ -3,7 +3,8 @@
 // speed, direction, angle and size, and a two-colour fade, with and without speed and direction
 // wiggles; the particles live longer than the run. Without wiggles it is the work of a common
 // particle update with linear, radial and tangential acceleration, spin, and sizes and colours
-// over the life. items_per_second counts particles stepped.
+// over the life. At most the lanes given (8 where the processor has AVX2, else 4) at a time;
+// items_per_second counts particles stepped.
 // BM_ParticleDraw: drawing a system of n built-in-shape particles (turned, so every corner is
 // rotated) and the frame's flush, on the headless context with a 1x1 scissor so rasterising
 // stays out: the CPU side of particle drawing. items_per_second counts particles drawn.
@@ -15,6 +16,7 @@
 #include "core/Random.h"
 #include "particles/Particles.h"
 #include "particles/ParticleSystems.h"
+#include "particles/ParticleSystemsInternal.h"
 #include "render/Texture.h"
 
 #include <benchmark/benchmark.h>
@@ -48,9 +50,11 @@ void BM_ParticleStep(benchmark::State& state)
 {
     const int n = (int)state.range(0);
     const int s = MakeSystem(n, state.range(1) != 0);
+    state.counters["lanes"] = ParticleSystem_LimitLanes((int)state.range(2));
     for (auto _ : state)
         ParticleSystem_Update(s);
     benchmark::DoNotOptimize(ParticleSystem_Get(s)->particles.x[0]);
+    ParticleSystem_LimitLanes(8);
     INITIALIZE_Particle_Main();
     state.SetItemsProcessed(state.iterations() * n);
 }
@@ -113,6 +117,9 @@ void BM_ParticleDraw(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ParticleStep)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->ArgNames({"particles", "wiggles"});
+BENCHMARK(BM_ParticleStep)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}, {8}})
+    ->ArgsProduct({{10000}, {0, 1}, {4}})
+    ->ArgNames({"particles", "wiggles", "lanes"});
 BENCHMARK(BM_ParticleSelfSpawn)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticleDraw)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("particles")->Unit(benchmark::kMillisecond);

@@ -241,10 +241,38 @@ void StepRange(const SParticleArrays& a, int first, int end, const SStepType& t)
         ParticleArrays_Set(a, i + k, ParticleArrays_Get(lanes, k));
 }
 
-// StepRange by gravity, wiggles and fade.
-template <bool Gravity, bool Wiggle>
-constexpr StepRangeFunction kStepByFade[3] = {StepRange<Gravity, Wiggle, eFade_None>,
-                                              StepRange<Gravity, Wiggle, eFade_Two>,
-                                              StepRange<Gravity, Wiggle, eFade_Three>};
-constexpr StepRangeTable kStepRange = {{kStepByFade<false, false>, kStepByFade<false, true>},
-                                                       {kStepByFade<true, false>, kStepByFade<true, true>}};
+// The end of the run of particles of one type from i, at most at limit.
+inline int RunEnd(const int32_t* types, int i, int limit)
+{
+    const int32_t type = types[i];
+    for (; i + kWidth <= limit && !Any(Load(types + i) != type); i += kWidth) {
+    }
+    while (i < limit && types[i] == type)
+        ++i;
+    return i;
+}
+
+// Ages particles from i on while they live, up to end: the index of the first that dies (aged
+// too), or end.
+inline int AgeWhileLiving(int32_t* age, const int32_t* life, int i, int end)
+{
+    for (; i + kWidth <= end; i += kWidth) {
+        const VInt aged = Load(age + i) + 1;
+        if (Any(aged >= Load(life + i)))
+            break;
+        Store(age + i, aged);
+    }
+    while (i < end && ++age[i] < life[i])
+        ++i;
+    return i;
+}
+
+constexpr SLaneFunctions kLaneFunctions = {
+    kWidth,
+    {{{StepRange<false, false, eFade_None>, StepRange<false, false, eFade_Two>, StepRange<false, false, eFade_Three>},
+      {StepRange<false, true, eFade_None>, StepRange<false, true, eFade_Two>, StepRange<false, true, eFade_Three>}},
+     {{StepRange<true, false, eFade_None>, StepRange<true, false, eFade_Two>, StepRange<true, false, eFade_Three>},
+      {StepRange<true, true, eFade_None>, StepRange<true, true, eFade_Two>, StepRange<true, true, eFade_Three>}}},
+    RunEnd,
+    AgeWhileLiving,
+};

@@ -48,8 +48,19 @@ enum eFade { eFade_None, eFade_Two, eFade_Three };
 
 struct SStepType;
 using StepRangeFunction = void (*)(const SParticleArrays& a, int first, int end, const SStepType& t);
-// Step functions by gravity and wiggles, each by fade.
-using StepRangeTable = const StepRangeFunction* const[2][2];
+
+// What the step runs on lanes of particles.
+struct SLaneFunctions {
+    int width;
+    // Moves and reshapes particles [first, end), all of the type t; by gravity, wiggles and
+    // fade.
+    StepRangeFunction stepRange[2][2][3];
+    // The end of the run of particles of one type from i, at most at limit.
+    int (*runEnd)(const int32_t* types, int i, int limit);
+    // Ages particles from i on while they live, up to end: the index of the first that dies
+    // (aged too), or end.
+    int (*ageWhileLiving)(int32_t* age, const int32_t* life, int i, int end);
+};
 
 // A particle type with what the motion and shape need of it beyond its own fields.
 struct SStepType {
@@ -96,18 +107,18 @@ inline bool Any(VInt mask) { return _mm256_movemask_ps((__m256)mask) != 0; }
 
 int ms_laneLimit = 8;
 
-// The step functions of the widest lanes the processor has (within the limit).
-const StepRangeTable& StepRangeTableOfProcessor()
+// The functions of the widest lanes the processor has (within the limit).
+const SLaneFunctions& ProcessorLanes()
 {
 #if defined(__x86_64__)
     static const bool avx2 = __builtin_cpu_supports("avx2");
     if (avx2 && ms_laneLimit >= 8)
-        return Lanes8::kStepRange;
+        return Lanes8::kLaneFunctions;
 #endif
-    return Lanes4::kStepRange;
+    return Lanes4::kLaneFunctions;
 }
 
-void Bind(SStepType& bound, int index)
+void Bind(SStepType& bound, int index, const SLaneFunctions& lanes)
 {
     if (bound.index == index)
         return;
@@ -125,33 +136,21 @@ void Bind(SStepType& bound, int index)
     for (int w = 0; w < 3; ++w)
         for (int c = 0; c < 3; ++c)
             bound.fade[w][c] = (float)(t->colpar[w] >> 8 * c & 0xFF);
-    const StepRangeFunction* byFade = StepRangeTableOfProcessor()[gravity][wiggle];
+    const StepRangeFunction* byFade = lanes.stepRange[gravity][wiggle];
     bound.aged = byFade[t->colmode == 1 ? eFade_Two : t->colmode == 2 ? eFade_Three : eFade_None];
     bound.unaged = byFade[eFade_None];
 }
 
-// The end of the run of particles of one type from i, at most at limit.
-int RunEnd(const int32_t* types, int i, int limit)
-{
-    const int32_t type = types[i];
-    while (i < limit && types[i] == type)
-        ++i;
-    return i;
-}
-
 // Ages particles [i, end), all of the bound type, packing the survivors from kept on; returns
 // the new kept. Death and step spawns come in the particles' order.
-int AgeRun(RParticleSystem* s, const SStepType& bound, int i, int end, int kept)
+int AgeRun(RParticleSystem* s, const SStepType& bound, int i, int end, int kept, const SLaneFunctions& lanes)
 {
     const RParticleType* t = bound.type;
     while (i < end) {
         // The survivors from i up to the first that dies, aged where they lie.
         int j = i;
         if (!t || t->stepnumber == 0) {
-            int32_t* age = s->particles.age;
-            const int32_t* life = s->particles.lifetime;
-            while (j < end && ++age[j] < life[j])
-                ++j;
+            j = lanes.ageWhileLiving(s->particles.age, s->particles.lifetime, i, end);
         } else {
             for (; j < end && ++s->particles.age[j] < s->particles.lifetime[j]; ++j) {
                 if (t->steptype == bound.index)
@@ -178,6 +177,7 @@ int AgeRun(RParticleSystem* s, const SStepType& bound, int i, int end, int kept)
 // step.
 void StepParticles(RParticleSystem* s)
 {
+    const SLaneFunctions& lanes = ProcessorLanes();
     SStepType bound;
     int generation = 0, generationEnd = s->particlesCount;
     int kept = 0, i = 0;
@@ -187,10 +187,10 @@ void StepParticles(RParticleSystem* s)
                 break;
             generationEnd = s->particlesCount;
         }
-        const int end = RunEnd(s->particles.type, i, std::min(generationEnd, i + kRunLength));
-        Bind(bound, s->particles.type[i]);
+        const int end = lanes.runEnd(s->particles.type, i, std::min(generationEnd, i + kRunLength));
+        Bind(bound, s->particles.type[i], lanes);
         const int first = kept;
-        kept = AgeRun(s, bound, i, end, kept);
+        kept = AgeRun(s, bound, i, end, kept, lanes);
         i = end;
         if (bound.type)
             bound.aged(s->particles, first, kept, bound);
@@ -201,8 +201,8 @@ void StepParticles(RParticleSystem* s)
     ParticleSystem_MoveParticles(s, kept, i, unaged);
     s->particlesCount = kept + unaged;
     for (i = kept; i < s->particlesCount;) {
-        const int end = RunEnd(s->particles.type, i, s->particlesCount);
-        Bind(bound, s->particles.type[i]);
+        const int end = lanes.runEnd(s->particles.type, i, s->particlesCount);
+        Bind(bound, s->particles.type[i], lanes);
         if (bound.type) {
             bound.unaged(s->particles, i, end, bound);
             for (; i < end; ++i) {
@@ -220,7 +220,7 @@ void StepParticles(RParticleSystem* s)
 int ParticleSystem_LimitLanes(int width)
 {
     ms_laneLimit = width;
-    return &StepRangeTableOfProcessor() == &Lanes4::kStepRange ? 4 : 8;
+    return ProcessorLanes().width;
 }
 
 void ParticleSystem_Update(int index)
