@@ -26,7 +26,8 @@
 
 namespace {
 
-// A system of n particles of a type that moves, wiggles (when asked) and changes every step.
+// A system of n particles of a type that moves, wiggles (when asked) and changes every step;
+// the type is the first.
 int MakeSystem(int n, bool wiggles = true)
 {
     INITIALIZE_Particle_Main();
@@ -57,6 +58,27 @@ void BM_ParticleStep(benchmark::State& state)
     ParticleSystem_LimitLanes(8);
     INITIALIZE_Particle_Main();
     state.SetItemsProcessed(state.iterations() * n);
+}
+
+// An emitter streaming 100 particles a step of the stepped type with lives of 50 to 150 steps:
+// about 10,000 live, and deaths all through the list. items_per_second counts particles
+// stepped.
+void BM_ParticleStream(benchmark::State& state)
+{
+    const int s = MakeSystem(0), t = 0;
+    ParticleType_Life(t, 50, 150);
+    const int e = ParticleSystem_Emitter_Create(s);
+    ParticleSystem_Emitter_Region(s, e, 300, 500, 200, 400, 0, 0);
+    ParticleSystem_Emitter_Stream(s, e, t, 100);
+    for (int i = 0; i < 300; ++i)
+        ParticleSystem_Update(s);
+    int64_t stepped = 0;
+    for (auto _ : state) {
+        stepped += ParticleSystem_Particles_Count(s);
+        ParticleSystem_Update(s);
+    }
+    INITIALIZE_Particle_Main();
+    state.SetItemsProcessed(stepped);
 }
 
 // A type whose death makes two of itself, streamed one particle a step: the population doubles
@@ -121,5 +143,6 @@ BENCHMARK(BM_ParticleStep)
     ->ArgsProduct({{1000, 10000, 100000}, {0, 1}, {8}})
     ->ArgsProduct({{10000}, {0, 1}, {4}})
     ->ArgNames({"particles", "wiggles", "lanes"});
+BENCHMARK(BM_ParticleStream);
 BENCHMARK(BM_ParticleSelfSpawn)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticleDraw)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("particles")->Unit(benchmark::kMillisecond);

@@ -1,10 +1,11 @@
 // The particle step. A system's particles are taken in runs of one type: a run is aged first
 // (dying and spawning, the survivors packed to the front), then its survivors are moved
-// (increments, gravity, wiggles) and reshaped (size, colour, alpha) four at a time while their
-// fields are still in the cache; then the emitters stream. The result is that of a life pass, a
-// motion pass and a shape pass in turn: only spawning draws random numbers in the first two,
-// and a particle's motion and shape read nothing but the particle and its type. Particles of a
-// type that no longer exists still age and die but do not move or change.
+// (increments, gravity, wiggles) and reshaped (size, colour, alpha) in lanes of four or eight
+// particles at a time while their fields are still in the cache; then the emitters stream. The
+// result is that of a life pass, a motion pass and a shape pass in turn: only spawning draws
+// random numbers in the first two, and a particle's motion and shape read nothing but the
+// particle and its type. Particles of a type that no longer exists still age and die but do
+// not move or change.
 
 #include "particles/ParticleSystems.h"
 
@@ -19,7 +20,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__x86_64__)
+#if defined(__SSE2__)
 #include <immintrin.h>
 #endif
 

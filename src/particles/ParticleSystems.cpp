@@ -255,7 +255,10 @@ void LayOut(SParticleArrays& a, void* block, int64_t capacity)
 }
 
 // Array k of a system's block.
-uint32_t* Array(const RParticleSystem* s, int k) { return (uint32_t*)s->particles.type + (size_t)k * s->particlesCapacity; }
+uint32_t* Array(const RParticleSystem* s, int k)
+{
+    return (uint32_t*)s->particles.type + (size_t)k * s->particlesCapacity;
+}
 
 } // namespace
 
