@@ -9,6 +9,8 @@
 // rotated) and the frame's flush, on the headless context with a 1x1 scissor so rasterising
 // stays out: the CPU side of particle drawing. items_per_second counts particles drawn.
 // Both run at 1k, 10k and 100k particles to show the cost grows linearly.
+// BM_ParticleStream: the step of a system an emitter keeps at about 10k particles, with deaths
+// all through the list.
 // BM_ParticleSelfSpawn: a population that doubles every generation, held by the system's cap.
 #include "../tests/support/RenderCore.h"
 
@@ -60,9 +62,8 @@ void BM_ParticleStep(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-// An emitter streaming 100 particles a step of the stepped type with lives of 50 to 150 steps:
-// about 10,000 live, and deaths all through the list. items_per_second counts particles
-// stepped.
+// An emitter streaming 100 particles a step of the stepped type with lives of 50 to 150 steps.
+// items_per_second counts particles stepped.
 void BM_ParticleStream(benchmark::State& state)
 {
     const int s = MakeSystem(0), t = 0;
