@@ -99,8 +99,10 @@ bool DrawOne(const SParticleArrays& a, int i, const RParticleType& t, float ox, 
         image = g_ParticleImages[t.shape];
         texture = g_ParticleTextures[t.shape];
     }
-    const float o = (float)((age + 2 * ran) % 16) * 0.25f;
-    const float z = (float)((age + ran) % 16) * 0.25f;
+    // Unsigned: near the longest life, age + 2 * phase passes the int range.
+    const uint32_t steps = (uint32_t)age, phase = (uint32_t)ran;
+    const float o = (float)((steps + 2 * phase) % 16) * 0.25f;
+    const float z = (float)((steps + phase) % 16) * 0.25f;
     const float angle = a.ang[i] + (t.angdir ? a.dir[i] : 0.0f) + Wave(o) * t.angrand;
     const float size = a.size[i] + Wave(z) * t.sizerand;
     if (t.additiveblend != additive) {

@@ -1,8 +1,9 @@
 // The particle step on single particles: gravity, death before motion, spawning in the step,
 // the spawn of a particle's own type, the colour fades and the alpha over a life, and a chain of
 // short-lived types that spawn each other at death; crowds, and runs of types with deaths among
-// them, moving as the rule gives in double precision; the same particles from lanes of four and
-// of eight; and a type that doubles at every death held by the system's cap.
+// them, moving as the rule gives in double precision; wiggle phases at any age; the same
+// particles from lanes of four and of eight; and a type that doubles at every death held by the
+// system's cap.
 #include "ParticleWorld.h"
 
 #include "core/Colour.h"
@@ -343,6 +344,41 @@ TEST_F(ParticleStep, RunsOfTypesWithDeathsMoveAsTheRuleGives)
         }
     }
     EXPECT_GT(reference.size(), 0u);
+}
+
+TEST_F(ParticleStep, WigglesFollowTheirPhaseAtAnyAge)
+{
+    // The speed wiggle moves a resting particle heading at 0 degrees by wave(s) along x, the
+    // direction wiggle a particle of speed 1 by sin(wave(d) * 90) up the screen; phases from
+    // ages up to the longest life, in exact integer arithmetic.
+    const auto wave = [](double v) { return (v <= 2.0 ? v : 4.0 - v) - 1.0; };
+    const int speedWiggle = ParticleType_Create(), directionWiggle = ParticleType_Create();
+    ParticleType_Speed(speedWiggle, 0, 0, 0, 1);
+    ParticleType_Speed(directionWiggle, 1, 1, 0, 0);
+    ParticleType_Direction(directionWiggle, 0, 0, 0, 90);
+    const int ages[] = {0, 999, 65535, 1 << 20, 2147483647 - 2};
+    const int32_t ran = 77777;
+    for (int type : {speedWiggle, directionWiggle}) {
+        const int s = ParticleSystem_Create(-1, true);
+        ParticleSystem_Particles_Create(s, 0, 0, type, (int)std::size(ages));
+        const SParticleArrays& a = ParticleSystem_Get(s)->particles;
+        for (size_t i = 0; i < std::size(ages); ++i) {
+            a.age[i] = ages[i];
+            a.lifetime[i] = 2147483647;
+            a.ran[i] = ran;
+        }
+        ParticleSystem_Update(s);
+        for (size_t i = 0; i < std::size(ages); ++i) {
+            const int64_t age = (int64_t)ages[i] + 1;
+            SCOPED_TRACE(age);
+            if (type == speedWiggle) {
+                EXPECT_FLOAT_EQ(a.x[i], (float)wave((double)((age + 4 * ran) % 20) * 0.2));
+            } else {
+                const double turn = wave((double)((age + 3 * ran) % 24) / 6.0) * 90.0;
+                EXPECT_NEAR(a.y[i], -std::sin(turn * 3.14159265358979323846 / 180.0), 1e-6);
+            }
+        }
+    }
 }
 
 TEST_F(ParticleStep, NarrowAndWideLanesGiveTheSameParticles)
