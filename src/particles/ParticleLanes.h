@@ -67,16 +67,18 @@ inline void SinCos(VFloat degrees, VFloat& s, VFloat& c)
 {
     // The nearest quarter turn; below 2^22 degrees the remainder is exact in single precision
     // (both terms are multiples of its last place).
-    const VFloat q = RoundNearest(degrees * (1.0f / 90.0f));
+    // Other lanes (far or not finite) reduce 0 here, so that every conversion is in range.
+    const VInt far = ~(Abs(degrees) < 4194304.0f);
+    const VFloat near = Select(far, Splat(0.0f), degrees);
+    const VFloat q = RoundNearest(near * (1.0f / 90.0f));
     VFloat rs, rc;
-    SinCosQuarter((degrees - q * 90.0f) * (float)kRadiansPerDegree, rs, rc);
+    SinCosQuarter((near - q * 90.0f) * (float)kRadiansPerDegree, rs, rc);
     // Quarter turn k of 4: (sin, cos) = (rs, rc), (rc, -rs), (-rs, -rc), (-rc, rs), by selection
     // and sign bits: the quarters are as random as the particles' directions.
     const VInt k = Truncate(q);
     const VInt odd = -(k & 1);
     s = (VFloat)((VInt)Select(odd, rc, rs) ^ (k >> 1 & 1) << 31);
     c = (VFloat)((VInt)Select(odd, rs, rc) ^ ((k + 1) >> 1 & 1) << 31);
-    const VInt far = ~(Abs(degrees) < 4194304.0f);
     if (Any(far)) [[unlikely]] {
         for (int i = 0; i < kWidth; ++i) {
             if (far[i]) {

@@ -112,7 +112,8 @@ int ms_laneLimit = 8;
 const SLaneFunctions& ProcessorLanes()
 {
 #if defined(__x86_64__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    // The library's test also asks whether the system saves the wide registers.
+    static const bool avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
     if (avx2 && ms_laneLimit >= 8)
         return Lanes8::kLaneFunctions;
 #endif

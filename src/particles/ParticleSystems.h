@@ -79,7 +79,6 @@ extern RParticleSystem** partsystems;
 // The system of an index, or null when it names none.
 RParticleSystem* ParticleSystem_Get(int index);
 
-
 // A new cleared system in the first empty slot (the table grows when none). In the new-format
 // mode it gets a particle element: at depth 0 for layer -1, else on that layer of the target
 // room (or at depth 0 when the target is another room); -1 when the target room lacks the

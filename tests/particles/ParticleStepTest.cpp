@@ -1,9 +1,9 @@
-// The particle step on single particles: gravity, death before motion, spawning in the step,
-// the spawn of a particle's own type, the colour fades and the alpha over a life, and a chain of
-// short-lived types that spawn each other at death; crowds, and runs of types with deaths among
-// them, moving as the rule gives in double precision; wiggle phases at any age; the same
-// particles from lanes of four and of eight; and a type that doubles at every death held by the
-// system's cap.
+// The particle step on single particles: gravity, a direction far beyond a turn, death before
+// motion, spawning in the step, the spawn of a particle's own type, the colour fades and the
+// alpha over a life, and a chain of short-lived types that spawn each other at death; crowds (in
+// lanes of four and of eight), and runs of types with deaths among them, moving as the rule
+// gives in double precision; wiggle phases at any age; the same particles from lanes of four and
+// of eight; and a type that doubles at every death held by the system's cap.
 #include "ParticleWorld.h"
 
 #include "core/Colour.h"
@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -50,6 +52,15 @@ TEST_F(ParticleStep, SingleParticleCases)
              EXPECT_FLOAT_EQ(p.dir, 90);
              EXPECT_NEAR(p.x, 10, 1e-5);
              EXPECT_FLOAT_EQ(p.y, 18.5f);
+         }},
+        {"a direction far beyond a turn", [](int t) {
+             ParticleType_Speed(t, 1, 1, 0, 0);
+             ParticleType_Direction(t, 0x1p40f, 0x1p40f, 0, 0); // 3054198966 turns and 16 degrees
+         }, 1,
+         [](int s, int) {
+             const RParticle& p = Particle(s, 0);
+             EXPECT_NEAR(p.x, 10 + std::cos(16 * std::numbers::pi / 180), 1e-5);
+             EXPECT_NEAR(p.y, 20 - std::sin(16 * std::numbers::pi / 180), 1e-5);
          }},
         {"a life of 1 dies before it moves", [](int t) {
              ParticleType_Life(t, 1, 1);
@@ -260,6 +271,21 @@ void ReferenceMove(RParticle& p, const RParticleType& t)
     p.y -= (float)(speed * std::sin(dir));
 }
 
+// The lane widths the step can be limited to here: 4, and 8 where the processor has AVX2.
+std::vector<int> LaneWidths()
+{
+    std::vector<int> widths{4};
+    if (ParticleSystem_LimitLanes(8) == 8)
+        widths.push_back(8);
+    return widths;
+}
+
+// Steps in lanes of at most the width while it lives.
+struct SLaneLimit {
+    explicit SLaneLimit(int width) { ParticleSystem_LimitLanes(width); }
+    ~SLaneLimit() { ParticleSystem_LimitLanes(8); }
+};
+
 TEST_F(ParticleStep, CrowdsMoveAsTheRuleGivesInDoublePrecision)
 {
     const struct {
@@ -271,38 +297,41 @@ TEST_F(ParticleStep, CrowdsMoveAsTheRuleGivesInDoublePrecision)
         {"turning without gravity", 0, 270, 7.5f, 25, 1},
         {"gravity upwards against wiggles", 0.2f, 90, -3, 40, 2},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        INITIALIZE_Particle_Main();
-        const int t = ParticleType_Create();
-        ParticleType_Life(t, 1 << 30, 1 << 30);
-        ParticleType_Speed(t, 0, 4, 0.01f, c.sprand);
-        ParticleType_Direction(t, 0, 360, c.dirincr, c.dirrand);
-        ParticleType_Gravity(t, c.grav, c.gravdir);
-        const int s = ParticleSystem_Create(-1, true);
-        ParticleSystem_Particles_Create(s, 400, 300, t, 500);
-        std::vector<RParticle> reference;
-        for (int i = 0; i < 500; ++i)
-            reference.push_back(Particle(s, i));
-        double worst = 0.0, firstStep = 0.0;
-        for (int step = 0; step < 200; ++step) {
-            if (step == 1)
-                firstStep = worst;
-            ParticleSystem_Update(s);
-            for (size_t i = 0; i < reference.size(); ++i) {
-                ReferenceMove(reference[i], *ParticleType_Get(t));
-                const RParticle& p = Particle(s, (int)i);
-                // Relative to the coordinates' size: single precision keeps about 7 digits.
-                const double size = std::max({1.0, std::fabs((double)reference[i].x), std::fabs((double)reference[i].y)});
-                worst = std::max({worst, std::fabs((double)p.x - reference[i].x) / size,
-                                  std::fabs((double)p.y - reference[i].y) / size});
+    for (int width : LaneWidths()) {
+        const SLaneLimit lanes(width);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", lanes of " + std::to_string(width));
+            INITIALIZE_Particle_Main();
+            const int t = ParticleType_Create();
+            ParticleType_Life(t, 1 << 30, 1 << 30);
+            ParticleType_Speed(t, 0, 4, 0.01f, c.sprand);
+            ParticleType_Direction(t, 0, 360, c.dirincr, c.dirrand);
+            ParticleType_Gravity(t, c.grav, c.gravdir);
+            const int s = ParticleSystem_Create(-1, true);
+            ParticleSystem_Particles_Create(s, 400, 300, t, 500);
+            std::vector<RParticle> reference;
+            for (int i = 0; i < 500; ++i)
+                reference.push_back(Particle(s, i));
+            double worst = 0.0, firstStep = 0.0;
+            for (int step = 0; step < 200; ++step) {
+                if (step == 1)
+                    firstStep = worst;
+                ParticleSystem_Update(s);
+                for (size_t i = 0; i < reference.size(); ++i) {
+                    ReferenceMove(reference[i], *ParticleType_Get(t));
+                    const RParticle& p = Particle(s, (int)i);
+                    // Relative to the coordinates' size: single precision keeps about 7 digits.
+                    const double size = std::max({1.0, std::fabs((double)reference[i].x), std::fabs((double)reference[i].y)});
+                    worst = std::max({worst, std::fabs((double)p.x - reference[i].x) / size,
+                                      std::fabs((double)p.y - reference[i].y) / size});
+                }
             }
+            // A step agrees to a few units in the last place of a float, and 200 steps of them,
+            // each rounding to single precision, to a few in a hundred thousand (a wrong rule is
+            // off by whole pixels).
+            EXPECT_LT(firstStep, 4e-7);
+            EXPECT_LT(worst, 5e-5);
         }
-        // A step agrees to a few units in the last place of a float, and 200 steps of them,
-        // each rounding to single precision, to a few in a hundred thousand (a wrong rule is
-        // off by whole pixels).
-        EXPECT_LT(firstStep, 4e-7);
-        EXPECT_LT(worst, 5e-5);
     }
 }
 
@@ -385,8 +414,10 @@ TEST_F(ParticleStep, NarrowAndWideLanesGiveTheSameParticles)
 {
     // Every kind of motion and fade, in runs that leave lanes over, with deaths, stepped in
     // lanes of four and of eight (where the processor has them) from the same start.
+    if (LaneWidths().back() < 8)
+        GTEST_SKIP() << "the processor has no lanes of eight";
     const auto stepped = [](int width) {
-        ParticleSystem_LimitLanes(width);
+        const SLaneLimit lanes(width);
         INITIALIZE_Particle_Main();
         InitRandom(kSeed);
         const int s = ParticleSystem_Create(-1, true);
@@ -413,7 +444,6 @@ TEST_F(ParticleStep, NarrowAndWideLanesGiveTheSameParticles)
         return particles;
     };
     const std::vector<RParticle> narrow = stepped(4), wide = stepped(8);
-    ParticleSystem_LimitLanes(8);
     ASSERT_EQ(narrow.size(), wide.size());
     ASSERT_GT(narrow.size(), 0u);
     for (size_t i = 0; i < narrow.size(); ++i) {
