@@ -38,7 +38,6 @@ const SJSIndexName* JS_IndexName(int index)
             SJSIndexName& entry = table.emplace_back();
             RV_Clear(&entry.name);
             KZSetString(&entry.name, name);
-            entry.name.flags = 0;
             entry.hash = (int32_t)CalcCRC_string(name);
         }
     }

@@ -162,6 +162,8 @@ void JS_String(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     RValue placeholder;
     RV_Clear(&placeholder);
     const int flags = ERV_Enumerable | ERV_Configurable | ERV_Writable;
+    // Where a variable slot bears an index name, every name goes the general way, which stores
+    // that one in the slot.
     const bool slotNames = JS_IndexNamesSlot(obj);
     char name[16];
     for (int i = 0; i < length; ++i) {
@@ -173,6 +175,7 @@ void JS_String(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
             JS_AddNewProperty(obj, name, placeholder, flags);
         }
     }
+    // "length" is new as well: entered without Add's searches of a list now n entries long.
     RValue count;
     RV_SetReal(&count, length);
     JS_AddNewProperty(obj, "length", count, 0);
