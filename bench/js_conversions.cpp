@@ -83,7 +83,7 @@ void BM_ToString_Double(benchmark::State& state)
     size_t i = 0;
     for (auto _ : state) {
         RV_SetReal(&v, values[i++ & 4095]);
-        F_JS_ToString(out, v);
+        F_JS_ToString(out, &v);
         benchmark::DoNotOptimize(out.pRefString);
     }
     FREE_RValue(&out);

@@ -180,7 +180,7 @@ void InitGlobalVariables()
     Variable_BuiltIn_Add("view_hspeed", GV_ViewHspeed, SV_ViewHspeed, false);
     Variable_BuiltIn_Add("view_vspeed", GV_ViewVspeed, SV_ViewVspeed, false);
     Variable_BuiltIn_Add("view_object", GV_ViewObject, SV_ViewObject, false);
-    Variable_BuiltIn_Add("view_surface_id", GV_ViewSurfaceId, SV_ViewSurfaceId, false);
+    Variable_BuiltIn_Add("view_surface_id", GV_ViewSurfaceID, SV_ViewSurfaceID, false);
     Variable_BuiltIn_Add("view_camera", GV_ViewCamera, SV_ViewCamera, false);
     Variable_BuiltIn_Add("mouse_button", GV_MouseButton, SV_MouseButton, false);
     Variable_BuiltIn_Add("mouse_lastbutton", GV_MouseLastbutton, SV_MouseLastbutton, false);

@@ -196,7 +196,7 @@ VIEW_FIELD(ViewVborder, m_vborder, SetRounded)
 VIEW_FIELD(ViewHspeed, m_hspeed, SetRounded)
 VIEW_FIELD(ViewVspeed, m_vspeed, SetRounded)
 VIEW_FIELD(ViewObject, m_objectIndex, SetRounded)
-VIEW_FIELD(ViewSurfaceId, m_surfaceId, SetRounded)
+VIEW_FIELD(ViewSurfaceID, m_surfaceId, SetRounded)
 VIEW_FIELD(ViewCamera, m_cameraId, SetRounded)
 
 BUILTIN_GET(ViewCurrent)

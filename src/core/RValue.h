@@ -136,6 +136,12 @@ inline int32_t KZDoubleToInt32(double d)
         return (int32_t)d;
     return (int32_t)(uint32_t)(uint64_t)KZDoubleToInt64(d);
 }
+// Truncates toward zero; NaN gives 0 and values beyond the int32 range saturate.
+inline int32_t KZDoubleToInt32Saturated(double d)
+{
+    const int64_t i = KZDoubleToInt64(d);
+    return i > INT32_MAX ? INT32_MAX : i < INT32_MIN ? INT32_MIN : (int32_t)i;
+}
 // True when d is a whole number inside the int64 range.
 inline bool KZIsInt64Valued(double d)
 {

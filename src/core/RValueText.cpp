@@ -122,7 +122,7 @@ void AppendObject(char** cursor, char** buffer, int* capacity, KZObjectBase* obj
     RValue fn;
     RV_Clear(&fn);
     JS_GetProperty(obj, &fn, "toString");
-    if (JS_IsCallable(&fn)) {
+    if (JS_IsCallable(fn)) {
         RValue result;
         RV_Clear(&result);
         Call_RValue(obj, &result, &fn, 0, nullptr);
