@@ -2,7 +2,7 @@
 // the same text, with white space around it growing to show the cost is linear in the text's
 // length; and the number-to-text layout of random doubles against std::to_chars, alone and as
 // a whole ToString that makes a string value.
-#include "js/NumberText.h"
+#include "core/NumberText.h"
 #include "js/TypeConversions.h"
 
 #include <benchmark/benchmark.h>

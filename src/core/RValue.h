@@ -110,6 +110,7 @@ struct RValue {
     uint32_t kind;
 
     // Writes the value into a buffer: the whole kind word, then its payload (arrays row by row).
+    // Both are defined with the buffers (containers/RValueBuffer.cpp).
     void Serialise(IBuffer* buffer) const;
     // Reads a value that Serialise wrote into this value, which holds nothing (its flags are
     // kept). False when the buffer ran out or held impossible counts; the value is then left

@@ -3,9 +3,9 @@
 
 #include "js/GlobalFunctions.h"
 
+#include "core/NumberText.h"
 #include "js/Exceptions.h"
 #include "js/NativeArgs.h"
-#include "js/NumberText.h"
 #include "js/TypeConversions.h"
 
 #include <cerrno>

@@ -9,11 +9,11 @@
 
 #include "core/Console.h"
 #include "core/Errors.h"
+#include "core/NumberText.h"
 #include "core/ObjectBase.h"
 #include "js/BooleanObjects.h"
 #include "js/Calls.h"
 #include "js/NumberObjects.h"
-#include "js/NumberText.h"
 #include "js/ObjectModel.h"
 #include "js/StringObjects.h"
 

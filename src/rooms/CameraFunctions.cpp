@@ -8,9 +8,9 @@
 
 #include "containers/functions/FunctionFamily.h"
 #include "core/ArgReaders.h"
-#include "core/BuiltinVariablesAccess.h"
 #include "core/Errors.h"
 #include "drawing/functions/ArrayResult.h"
+#include "gameloop/BuiltinVariablesAccess.h"
 #include "rooms/RoomDraw.h"
 #include "rooms/functions/LayerFunctionFrame.h"
 

@@ -7,7 +7,7 @@
 #include "core/ArgReaders.h"
 #include "core/Console.h"
 #include "core/Errors.h"
-#include "js/NumberText.h"
+#include "core/NumberText.h"
 
 #include <charconv>
 #include <cmath>

@@ -3,7 +3,7 @@
 // number (0 outside 0 to 7). Without a running room the getters read 0 and the setters store
 // nothing.
 
-#include "core/BuiltinVariablesAccess.h"
+#include "gameloop/BuiltinVariablesAccess.h"
 
 #include "assets/Background.h"
 #include "core/Errors.h"
