@@ -70,6 +70,12 @@ inline RValue* SlotCell(KZObjectBase* obj, int slot)
     return obj->InternalGetKZVar(slot);
 }
 
+// The cell of local slot of a run's locals object when it has a slot array; null otherwise.
+inline RValue* LocalSlot(KZObjectBase* locals, int slot)
+{
+    return locals && locals->m_slots && slot < locals->m_numSlots ? &locals->m_slots[slot] : nullptr;
+}
+
 } // namespace
 
 void VM_RunOps(VMExec* exec, RValue* result)
@@ -112,6 +118,17 @@ void VM_RunOps(VMExec* exec, RValue* result)
     do {                                                                                                               \
         ++ip;                                                                                                          \
         goto* s_labels[ip->op];                                                                                        \
+    } while (0)
+// Pushes a copy of the plain value in a cell; a missing cell or one holding anything else goes
+// to the handler.
+#define VM_PUSH_CELL(CELL)                                                                                             \
+    do {                                                                                                               \
+        const RValue* cell = CELL;                                                                                     \
+        if (!cell || !IsPlain(cell) || !Room(sp, limit, sizeof(RValue)))                                               \
+            goto op_handler;                                                                                           \
+        sp -= sizeof(RValue);                                                                                          \
+        VM_CopySlot(sp, cell);                                                                                         \
+        VM_NEXT();                                                                                                     \
     } while (0)
 #define VM_RESUME()                                                                                                    \
     do {                                                                                                               \
@@ -187,14 +204,8 @@ op_push4:
     VM_Store(sp, ip->a);
     VM_NEXT();
 
-op_push_self: {
-    RValue* cell = SlotCell(exec->pSelf, ip->a);
-    if (!cell || !IsPlain(cell) || !Room(sp, limit, sizeof(RValue)))
-        goto op_handler;
-    sp -= sizeof(RValue);
-    VM_CopySlot(sp, cell);
-    VM_NEXT();
-}
+op_push_self:
+    VM_PUSH_CELL(SlotCell(exec->pSelf, ip->a));
 
 op_pop_self: {
     RValue* cell = SlotCell(exec->pSelf, ip->a);
@@ -210,19 +221,11 @@ op_pop_self: {
     VM_NEXT();
 }
 
-op_push_local: {
-    KZObjectBase* locals = exec->pLocals;
-    RValue* cell = locals && locals->m_slots && ip->a < locals->m_numSlots ? &locals->m_slots[ip->a] : nullptr;
-    if (!cell || !IsPlain(cell) || !Room(sp, limit, sizeof(RValue)))
-        goto op_handler;
-    sp -= sizeof(RValue);
-    VM_CopySlot(sp, cell);
-    VM_NEXT();
-}
+op_push_local:
+    VM_PUSH_CELL(LocalSlot(exec->pLocals, ip->a));
 
 op_pop_local: {
-    KZObjectBase* locals = exec->pLocals;
-    RValue* cell = locals && locals->m_slots && ip->a < locals->m_numSlots ? &locals->m_slots[ip->a] : nullptr;
+    RValue* cell = LocalSlot(exec->pLocals, ip->a);
     if (!cell || RV_HoldsRef(cell) || stackStart - sp < (ptrdiff_t)sizeof(RValue))
         goto op_handler;
     // NOTE: as DoPopLocalVariable, an unset value is stored like any other.
@@ -233,15 +236,9 @@ op_pop_local: {
     VM_NEXT();
 }
 
-op_push_global: {
+op_push_global:
     // A set global reads the same through pushglb and push.v.
-    RValue* cell = SlotCell(g_pGlobal, ip->a);
-    if (!cell || !IsPlain(cell) || !Room(sp, limit, sizeof(RValue)))
-        goto op_handler;
-    sp -= sizeof(RValue);
-    VM_CopySlot(sp, cell);
-    VM_NEXT();
-}
+    VM_PUSH_CELL(SlotCell(g_pGlobal, ip->a));
 
 op_push_builtin: {
     // A built-in variable of self reads through its getter, as Variable_GetValue_Direct does.
@@ -455,6 +452,7 @@ op_call_builtin:
 #undef VM_CALLING_OUT
 #undef VM_NEXT
 #undef VM_RESUME
+#undef VM_PUSH_CELL
 
 leave:
     VM_EndLoop(exec, result, sp, savedCount);

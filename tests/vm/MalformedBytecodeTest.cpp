@@ -23,7 +23,19 @@ std::vector<uint32_t> Join(std::initializer_list<std::vector<uint32_t>> parts)
     return words;
 }
 
-class MalformedBytecode : public BytecodeGame {};
+class MalformedBytecode : public BytecodeGame {
+protected:
+    // A game whose code entry 1 holds words fails to load with message about the CODE chunk.
+    void ExpectBlockRefused(const std::vector<uint32_t>& words, const std::string& message)
+    {
+        std::vector<CAsm> blocks(2);
+        blocks[0].Exit();
+        for (uint32_t w : words)
+            blocks[1].W(w);
+        ExpectRefused(R"({"header": {"projectName": "vm"}, )" + CodeSections(blocks) + "}",
+                      "ERROR: data file chunk CODE: " + message);
+    }
+};
 
 TEST_F(MalformedBytecode, UnsoundBlocksFailTheLoadNamingEntryAndByte)
 {
@@ -39,14 +51,8 @@ TEST_F(MalformedBytecode, UnsoundBlocksFailTheLoadNamingEntryAndByte)
         {{0x1A000009u, 0x1D000000u}, "code entry 1 (c1): byte 0: the jump target is not an instruction start inside the block"},
         {{0x1D000000u, 0x40060000u, 99999}, "code entry 1 (c1): byte 4: the string index lies beyond the string table"},
     };
-    for (const SCase& c : cases) {
-        std::vector<CAsm> blocks(2);
-        blocks[0].Exit();
-        for (uint32_t w : c.words)
-            blocks[1].W(w);
-        ExpectRefused(R"({"header": {"projectName": "vm"}, )" + CodeSections(blocks) + "}",
-                      std::string("ERROR: data file chunk CODE: ") + c.message);
-    }
+    for (const SCase& c : cases)
+        ExpectBlockRefused(c.words, c.message);
 }
 
 TEST_F(MalformedBytecode, RunningBlocksStopWithTheInterpretersError)
@@ -107,14 +113,8 @@ TEST_F(MalformedBytecode, PopenvsWithoutTheirPushenvAreRefusedOrStopped)
         {"a leave form that the body's end also reaches", {0x040F0000u, 0x1A000002u, 0x16000002u, 0x1B7FFFFFu, 0x1BF00000u, 0x1D000000u},
          "byte 16: the popenv lies outside a with-body"},
     };
-    for (const auto& c : refused) {
-        std::vector<CAsm> blocks(2);
-        blocks[0].Exit();
-        for (uint32_t w : c.words)
-            blocks[1].W(w);
-        ExpectRefused(R"({"header": {"projectName": "vm"}, )" + CodeSections(blocks) + "}",
-                      std::string("ERROR: data file chunk CODE: code entry 1 (c1): ") + c.message);
-    }
+    for (const auto& c : refused)
+        ExpectBlockRefused(c.words, std::string("code entry 1 (c1): ") + c.message);
 
     // Paired and nested, but the body leaves the stack away from its frame: with all three
     // instances (a list to free), the frame's word popped, or a double left on top of it.
