@@ -5,6 +5,7 @@
 
 #include "gameloop/Instance.h"
 #include "gameloop/Object.h"
+#include "gameloop/OrderedWalk.h"
 
 #include <type_traits>
 
@@ -23,17 +24,16 @@ void Event_WalkPass(int type, int sub, int64_t pass, F&& fn)
         SFoundEvent found;
         if constexpr (std::is_invocable_v<F, CInstance*, const SFoundEvent&>)
             found = Find_Event_Once(index, type, sub);
-        for (SInstanceList::Node* node = obj->m_Instances.m_pFirst; node;) {
-            SInstanceList::Node* next = node->m_pNext;
-            CInstance* inst = node->m_pInstance;
+        auto visit = [&](CInstance* inst) {
             if (Instance_IsLive(inst) && inst->i_createcounter <= pass) {
                 if constexpr (std::is_invocable_v<F, CInstance*, const SFoundEvent&>)
                     fn(inst, found);
                 else
                     fn(inst);
             }
-            node = next;
-        }
+        };
+        SInstanceList& list = obj->m_Instances;
+        OrderedWalk<false>(list, list.m_pFirst, [](SInstanceList::Node* node) { return node->m_pNext; }, visit);
     }
 }
 
