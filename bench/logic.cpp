@@ -75,12 +75,18 @@ double ProcessCpuMicros()
     return (double)t.tv_sec * 1e6 + (double)t.tv_nsec / 1e3;
 }
 
+// The game, started once for every benchmark of the process; false when it did not start.
+bool Started()
+{
+    static const bool s_started = StartGame();
+    return s_started && Run_Room && Run_Room->m_Active.m_Count == INSTANCES;
+}
+
 // Runs fn per iteration on the started game; checks that every step turned the instances.
 template <class F>
 void RunScene(benchmark::State& state, F fn)
 {
-    static const bool started = StartGame();
-    if (!started || !Run_Room || Run_Room->m_Active.m_Count != INSTANCES) {
+    if (!Started()) {
         state.SkipWithError("the game did not start");
         return;
     }

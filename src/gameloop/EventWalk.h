@@ -9,6 +9,15 @@
 
 #include <type_traits>
 
+// Perform_Event_Found, inlined into the walks over thousands of instances.
+inline void Event_PerformFound(const SFoundEvent& found, CInstance* self)
+{
+    if (self->i_objindex != found.objIndex || found.version != g_ObjectEventsVersion)
+        Perform_Event(self, self, found.type, found.sub);
+    else if (found.ev)
+        Perform_Event_FoundHandler(found, self);
+}
+
 // Calls fn for every live instance whose stamp is not above pass, of every object listed for
 // (type, sub) (a valid pair): fn(inst), or fn(inst, found) with the object's handler found once
 // for all its instances (Perform_Event_Found runs it). The next node is read before fn runs.
