@@ -347,8 +347,14 @@ extern SInstanceArray g_InstanceActivateDeactive;
 // Whether the integer point lies in the ellipse inscribed in rect.
 bool InEll(const tagKZRECT* rect, int32_t x, int32_t y);
 
-// Asks for the frame line of inst (see the fields) ahead of a walk reaching it.
-inline void Instance_Prefetch(const CInstance* inst) { __builtin_prefetch(&inst->i_marked); }
+// Asks for the frame line of inst (see the fields) ahead of a walk reaching it, and with
+// nextLine also for the line after it.
+inline void Instance_Prefetch(const CInstance* inst, bool nextLine = false)
+{
+    __builtin_prefetch(&inst->i_marked);
+    if (nextLine)
+        __builtin_prefetch(&inst->i_xprevious);
+}
 // True when the instance is neither marked for destruction nor deactivated.
 inline bool Instance_IsLive(const CInstance* inst) { return !inst->i_marked && !inst->i_deactivated; }
 // The instance of that id in the id map, or null.

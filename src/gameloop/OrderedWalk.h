@@ -47,8 +47,9 @@ void FollowLinks(Link link, Next& next, F& fn)
 } // namespace OrderedWalk_Detail
 
 // fn(instance) for every link of list from start on, next(link) giving the neighbour; Backward
-// when start is the last link and next goes back.
-template <bool Backward, class List, class Link, class Next, class F>
+// when start is the last link and next goes back; NextLine when fn reads the line after the
+// frame line too.
+template <bool Backward, bool NextLine = false, class List, class Link, class Next, class F>
 void OrderedWalk(List& list, Link start, Next next, F& fn)
 {
     using namespace OrderedWalk_Detail;
@@ -87,7 +88,7 @@ void OrderedWalk(List& list, Link start, Next next, F& fn)
     for (int64_t k = 0; k < count; ++k) {
         const int64_t i = Backward ? count - 1 - k : k;
         if (k + PREFETCH_DISTANCE < count)
-            Instance_Prefetch(InstanceOf(order[i + step * PREFETCH_DISTANCE]));
+            Instance_Prefetch(InstanceOf(order[i + step * PREFETCH_DISTANCE]), NextLine);
         const Link neighbour = k + 1 < count ? LinkOf(order[i + step]) : nullptr;
         fn(InstanceOf(order[i]));
         // NOTE: once fn changed the links (the array may then have been made anew by a walk

@@ -154,7 +154,7 @@ void DoAStep()
 
     bool anyTimeline = false, anyPath = false;
     if (Run_Room) {
-        RoomWalk_Forward(Run_Room->m_Active, [&](CInstance* inst) {
+        RoomWalk_Forward<true>(Run_Room->m_Active, [&](CInstance* inst) {
             inst->i_xprevious = inst->i_x;
             inst->i_yprevious = inst->i_y;
             inst->i_pathpositionprevious = inst->i_pathposition;

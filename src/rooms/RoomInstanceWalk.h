@@ -7,11 +7,12 @@
 #include "gameloop/OrderedWalk.h"
 #include "rooms/Room.h"
 
-// fn(inst) for every instance of the list, first to last.
-template <class F>
+// fn(inst) for every instance of the list, first to last; NextLine when fn reads the line after
+// the instance's frame line too.
+template <bool NextLine = false, class F>
 void RoomWalk_Forward(SRoomInstanceList& list, F&& fn)
 {
-    OrderedWalk<false>(list, list.m_pFirst, [](CInstance* inst) { return inst->i_next; }, fn);
+    OrderedWalk<false, NextLine>(list, list.m_pFirst, [](CInstance* inst) { return inst->i_next; }, fn);
 }
 
 // fn(inst) for every instance of the list, last to first.
