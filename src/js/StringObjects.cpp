@@ -18,7 +18,7 @@
 #include "js/StringUtf16.h"
 #include "js/TypeConversions.h"
 
-#include <cstdio>
+#include <charconv>
 #include <string>
 
 KZObjectBase* JS_Standard_Builtin_String_Prototype = nullptr;
@@ -155,12 +155,14 @@ void JS_String(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
         delete units; // not entered: nothing else owns it
         length = 0;
     }
+    // The object is new and extensible and holds no index names yet: the placeholders are
+    // entered without a search each, keeping the object linear in its length.
     RValue placeholder;
     RV_Clear(&placeholder);
     char name[16];
     for (int i = 0; i < length; ++i) {
-        snprintf(name, sizeof name, "%d", i);
-        obj->Add(name, placeholder, ERV_Enumerable | ERV_Configurable | ERV_Writable);
+        *std::to_chars(name, name + sizeof name - 1, i).ptr = '\0';
+        JS_AddNewProperty(obj, name, placeholder, ERV_Enumerable | ERV_Configurable | ERV_Writable);
     }
     obj->Add("length", length, 0);
     FREE_RValue(&result);

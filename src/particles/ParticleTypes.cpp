@@ -240,9 +240,10 @@ void CreateParticle(float x, float y, int type, RParticle* p)
     p->ran = (int)KZRandom(100000);
 }
 
-void Compute_Color(RParticle* p)
+void Compute_Color(RParticle* p) { Compute_Color(p, ParticleType_Get(p->type)); }
+
+void Compute_Color(RParticle* p, const RParticleType* t)
 {
-    const RParticleType* t = ParticleType_Get(p->type);
     if (!t)
         return;
     const uint32_t* w = t->colpar;

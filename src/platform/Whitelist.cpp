@@ -9,6 +9,7 @@
 
 KZWhitelistFilename* g_pSaveWhitelist = nullptr;
 KZWhitelistFilename* g_pLoadWhitelist = nullptr;
+KZWhitelistFilename* g_pReadWhitelist = nullptr;
 
 namespace {
 

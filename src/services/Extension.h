@@ -55,7 +55,8 @@ int Extension_Function_GetCode(int id);
 
 // Defines a function of a native library: convention 1 stdcall (anything else cdecl), argCount
 // flags (non-zero for a string argument), a string result when resultIsString. Its number, or
-// -1 (more than 16 arguments, a string among more than 4, no such library or symbol).
+// -1 (more than 16 arguments, a string among more than 4, no such library or symbol). Under
+// "-ext" the library is not opened and the definition is made without it.
 int DLL_Define(const char* library, const char* name, int convention, int argCount, const int* argIsString,
                int resultIsString);
 // Calls native function number n with argc values into result (the real 0 when nothing is
@@ -66,5 +67,5 @@ void DLL_Free(const char* library);
 // DLL_Free for every library still open.
 void DLL_Free_All();
 
-// "-ext": native functions are never called.
+// "-ext": native libraries are never opened, their functions never called.
 extern bool ExtDisabled;

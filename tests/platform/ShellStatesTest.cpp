@@ -1,6 +1,6 @@
 // The engine-state machine on the fixed clock, each run in a child process: start-up and splash
-// timing, the end of a run with and without a restart, a single step while paused, game archives
-// and a headless run.
+// timing, when the shell's next tick is due, the end of a run with and without a restart, a single
+// step while paused, game archives and a headless run.
 #include "MakeZip.h"
 #include "ShellRun.h"
 
@@ -78,6 +78,43 @@ TEST_F(ShellStates, ASingleStepWhilePausedRunsOneFrame)
         fprintf(stderr, "| %d %d %d %d %d", before, paused, stepped, stillPaused, steps);
     });
     EXPECT_NE(r.err.find("| 1 1 2 1 2"), std::string::npos) << r.err;
+}
+
+TEST_F(ShellStates, TheShellWaitsOnlyUntilSomethingIsDue)
+{
+    const std::string game = WriteGame("game.ios", StepGame("Due"));
+    ChildResult r = RunInChild([&] {
+        static int steps = 0;
+        g_FileProjectStep = [](CInstance*) { ++steps; };
+        Launch({"-game", game});
+        // The shell's loop on the fixed clock: a tick, then the clock moved on to when the next
+        // tick is due (the timer's next tick is 2 ms on).
+        int ticksInSplashWait = 0;
+        auto step = [&] {
+            ticksInSplashWait += macRunnerDelegate->engineState == eEngineState_Splash;
+            Shell_Tick();
+            Note();
+            const int64_t now = Platform_GetTime();
+            FixedClock_Advance(macRunnerDelegate->nextTickDue(now + kTick, now) - now);
+        };
+        for (int i = 0; i < 5000 && macRunnerDelegate->engineState != eEngineState_Running; ++i)
+            step();
+        step();
+        // Running, frames follow one another at once; paused, the timer paces the ticks.
+        const int64_t running = Platform_GetTime();
+        step();
+        step();
+        const int64_t paused = Platform_GetTime();
+        macRunnerDelegate->debugWindowPause();
+        step();
+        step();
+        fprintf(stderr, "| splash wait %d ticks | running +%lld ms %d steps | paused +%lld ms %d steps",
+                ticksInSplashWait, (long long)(paused - running) / 1000, steps,
+                (long long)(Platform_GetTime() - paused) / 1000, steps);
+    });
+    // The splash's durations stay as they were.
+    EXPECT_EQ(r.err, "5@0 6@0 7@200 8@400 9@3400 11@3402 | splash wait 1 ticks | running +0 ms 3 steps | "
+                     "paused +4 ms 3 steps");
 }
 
 TEST_F(ShellStates, HeadlessPassesTheSplashStatesAtOnce)
