@@ -206,7 +206,7 @@ void SoundHardware::Tick()
 {
     if (g_fNoAudio || g_bAudioInterupt)
         return;
-    LogALError();
+    checkAL("SoundHardware::Tick");
     SND_ForEachSample([this](SoundHardwareSample* sample) {
         if (sample->m_steps <= 0)
             return;

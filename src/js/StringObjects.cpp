@@ -109,7 +109,7 @@ bool JS_StringSelfText(CInstance* self, RValue& out)
 
 bool JS_StringText(RValue& v, RValue& out)
 {
-    return Converted(F_JS_ToString(out, v), "NoMessage");
+    return Converted(F_JS_ToString(out, &v), "NoMessage");
 }
 
 bool JS_StringArgPosition(RValue& v, int* pos) { return Converted(JS_StringPosition(v, pos), "NoMessage"); }
@@ -133,7 +133,7 @@ void JS_String(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     // The text comes first: a conversion that fails or throws leaves no object behind.
     KZRValue text;
     if (argc >= 1) {
-        if (!Converted(F_JS_ToString(text, *JS_ArgCell(argc, args, 0)), "Could not convert argument to a string in new String"))
+        if (!Converted(F_JS_ToString(text, JS_ArgCell(argc, args, 0)), "Could not convert argument to a string in new String"))
             return;
     } else {
         text = "";

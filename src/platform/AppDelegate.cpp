@@ -138,7 +138,8 @@ void Mac_RunnerAppDelegate::applicationDidFinishLaunching()
     Platform_GetDrawableSize(&dw, &dh);
     if (w > 0 && dw > 0)
         g_backingScaleFactor = (float)dw / (float)w;
-    dbg_csol->Output("Data path = <%s>\n", pathForDataFile());
+    // The save prefix as it stands before the game names its save folder; nothing is made yet.
+    dbg_csol->Output("Data path = <%s>\n", GetSavePrePend());
     propagateGameName(nullptr);
     bWindowResizable = true;
     Platform_SetWindowResizable(true);

@@ -225,7 +225,13 @@ char* LoadSave::LoadData(int* pLength)
 
 bool LoadSave::_GetSaveFileName(char* out, int capacity, const char* name)
 {
-    return CopyOut(SavePath(name), out, capacity);
+    const std::string path = SavePath(name);
+    // A path in the save area is asked for to be used, mostly to be written: the area's folder
+    // is made now, so every writer finds it, and a run that never uses the area makes none.
+    const std::string& save = GetRoots().save;
+    if (Below(path, save))
+        ForceDirectories(save.c_str());
+    return CopyOut(path, out, capacity);
 }
 
 bool LoadSave::_GetBundleFileName(char* out, int capacity, const char* name)

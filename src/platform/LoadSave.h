@@ -31,8 +31,9 @@ public:
     static void SaveData(const void* data, int length);
     static char* LoadData(int* pLength);
 
-    // Writes into out (capacity bytes) the save-area path of name; false and "" when the
-    // name maps nowhere or the path does not fit.
+    // Writes into out (capacity bytes) the save-area path of name, making the save area's
+    // folder when the path lies in it; false and "" when the name maps nowhere or the path
+    // does not fit.
     static bool _GetSaveFileName(char* out, int capacity, const char* name);
     // The same for the bundle path (lower case and '_' for blanks below the file prefix).
     static bool _GetBundleFileName(char* out, int capacity, const char* name);

@@ -2,8 +2,8 @@
 // admits "/w/save/x" but not "/w/save2".
 #include "platform/Whitelist.h"
 
-#include "containers/Utf8.h"
 #include "core/MemoryManager.h"
+#include "core/Utf8.h"
 
 #include <cstring>
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 class CExtensionFunction;
+class CInstance;
+struct KZRValue;
 
 // The highest function id of the kept packages (0 when none); every table below has
 // maxfunction + 1 entries, indexed by id, and is null before preparation.
@@ -69,3 +71,6 @@ void DLL_Free_All();
 
 // "-ext": native libraries are never opened, their functions never called.
 extern bool ExtDisabled;
+// Compiled code's call of extension function index - 500000 with counted copies of the
+// arguments.
+KZRValue& KZQSL_CallExtensionFunction(CInstance* self, CInstance* other, KZRValue& result, int argc, int index, KZRValue** args);

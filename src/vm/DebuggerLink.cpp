@@ -211,11 +211,9 @@ void ProcessDebugPacket(DbgSocket* connection, IBuffer* reply, const uint8_t* pa
     case CMD_RESTART:
         Debug_RestartTarget();
         break;
-    case CMD_SELECTED_INSTANCE: {
-        const uint32_t answer[4] = {DEBUG_PACKET_MAGIC, 16, 15, 0xFFFFFFFFu};
-        connection->Write(answer, sizeof answer);
+    case CMD_SELECTED_INSTANCE:
+        Debug_GetSelectedInstance(connection);
         break;
-    }
     case 1:
     case 7:
     case 8:
@@ -297,6 +295,12 @@ void Debug_DoSingleStep(int type)
     g_DebugStepType = type;
 }
 
+void Debug_GetSelectedInstance(DbgSocket* connection)
+{
+    const uint32_t answer[4] = {DEBUG_PACKET_MAGIC, 16, 15, 0xFFFFFFFFu};
+    connection->Write(answer, sizeof answer);
+}
+
 void Debug_RestartTarget() { Command_RestartGame(); }
 
 void Debug_SetRoomSpeedWait(bool wait) { g_bRoomSpeedSync = wait; }
@@ -306,6 +310,8 @@ void Debug_GetGameStructure(bool pause)
     Run_Paused = pause;
     ClearStepState();
 }
+
+uint32_t endian_swap(uint32_t value) { return value; }
 
 uint32_t Debug_QueryHeapMem()
 {

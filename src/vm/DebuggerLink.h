@@ -90,6 +90,8 @@ void Debug_StartStopTarget(bool pause);
 void Debug_SetBreakPoint(uint64_t address, bool set);
 // Starts a single step of a type (0 into, 1 over, 2 out) from where the game stands.
 void Debug_DoSingleStep(int type);
+// Answers the selected-instance request: no instance is ever selected here.
+void Debug_GetSelectedInstance(DbgSocket* connection);
 // Restarts the game.
 void Debug_RestartTarget();
 // Room-speed sync on or off.
@@ -100,6 +102,8 @@ void Debug_GetGameStructure(bool pause);
 int32_t Debug_TakeFrameRate();
 // The heap bytes in use less the link's own buffers.
 uint32_t Debug_QueryHeapMem();
+// A packet word in the link's byte order: the same as the machine's here, so unchanged.
+uint32_t endian_swap(uint32_t value);
 
 // The loop at a breakpoint: serves the link until the game runs (false) or steps (true).
 bool DebuggerMessageLoop();

@@ -115,6 +115,33 @@ TEST_F(ParticleStep, SingleParticleCases)
     }
 }
 
+// A life at the top of the int range saturates where it is drawn as a float: the particle
+// lives on instead of dying in its first step.
+TEST_F(ParticleStep, LivesAtTheTopOfTheIntRangeSaturate)
+{
+    const struct {
+        int min, max;
+        int lowest; // the life drawn is at least this
+        bool alive; // after three steps
+    } cases[] = {
+        {INT32_MAX, INT32_MAX, INT32_MAX, true},
+        {INT32_MAX - 100, INT32_MAX, INT32_MAX - 128, true},
+        {2000000000, INT32_MAX, 2000000000, true},
+        {INT32_MIN, INT32_MIN, INT32_MIN, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.max);
+        INITIALIZE_Particle_Main();
+        const int t = ParticleType_Create();
+        ParticleType_Life(t, c.min, c.max);
+        const int s = SystemWithOne(t);
+        EXPECT_GE(Particle(s, 0).lifetime, c.lowest);
+        for (int i = 0; i < 3; ++i)
+            ParticleSystem_Update(s);
+        EXPECT_EQ(ParticleSystem_Particles_Count(s), c.alive ? 1 : 0);
+    }
+}
+
 TEST_F(ParticleStep, AParticleCannotSpawnItsOwnType)
 {
     const int t = ParticleType_Create();

@@ -1,6 +1,6 @@
 // The engine-state machine on the fixed clock, each run in a child process: start-up and splash
 // timing, when the shell's next tick is due, the end of a run with and without a restart, a single
-// step while paused, game archives and a headless run.
+// step while paused, game archives, a headless run and the save folder a fresh machine gets.
 #include "MakeZip.h"
 #include "ShellRun.h"
 
@@ -125,6 +125,31 @@ TEST_F(ShellStates, HeadlessPassesTheSplashStatesAtOnce)
         Tick(3);
     });
     EXPECT_EQ(r.err, "5@0 6@0 9@2 11@4 ");
+}
+
+// On a fresh machine (an empty data home) a bare -profiledump name lands in the game's save
+// folder, which is made for it; no other folder is made.
+TEST_F(ShellStates, AProfileDumpOfABareNameLandsInTheNewSaveFolder)
+{
+    const std::string game = WriteGame("game.ios", StepGame("Profiled"));
+    const std::string home = EmptyFolderBeside(m_save, ".home");
+    ChildResult r = RunInChild([&] {
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        // The start-up default of a fresh process, under the new data home.
+        LoadSave::SetGameName("runner");
+        EndAtFirstStep();
+        Launch({"-headless", "-game", game, "-profiledump", "prof.txt"});
+        fprintf(stderr, "| ended %d", Tick(100));
+    });
+    EXPECT_NE(r.err.find("[Profiled] "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("| ended 1"), std::string::npos) << r.err;
+    EXPECT_EQ((r.out + r.err).find("FAILED to open file"), std::string::npos) << r.out;
+    std::vector<std::string> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(home))
+        folders.push_back(entry.path().filename().string());
+    EXPECT_EQ(folders, std::vector<std::string>{"Profiled"});
+    const std::string report = ReadWholeFile(home + "Profiled/prof.txt");
+    EXPECT_NE(report.find("Frame Count:"), std::string::npos) << report;
 }
 
 TEST_F(ShellStates, OnlyALowerCaseZipGameIsExpanded)
