@@ -1,6 +1,7 @@
 // Instances at the scale of a busy room: a step event dispatched to 10,000 instances (the
-// handler found on the object itself or two parents up), and 10,000 instances created and
-// destroyed again. The per_instance counter gives the time per instance.
+// handler found on the object itself or two parents up; also to 1,000 and 100,000, the sizes of
+// the frame benchmark), and 10,000 instances created and destroyed again. The per_instance
+// counter gives the time per instance.
 #include "core/Code.h"
 #include "core/CodeTables.h"
 #include "gameloop/Event.h"
@@ -41,30 +42,37 @@ void MakeObjects()
     ev->m_defined = true;
 }
 
-void PerInstance(benchmark::State& state)
+void PerInstance(benchmark::State& state, int64_t instances = INSTANCES)
 {
-    state.counters["per_instance"] = benchmark::Counter((double)state.iterations() * INSTANCES,
+    state.counters["per_instance"] = benchmark::Counter((double)(state.iterations() * instances),
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// range(0): the object of the instances (0 has the handler itself, 2 inherits it).
+// range(0): the object of the instances (0 has the handler itself, 2 inherits it); range(1):
+// the number of instances.
 void BM_StepDispatch(benchmark::State& state)
 {
     MakeObjects();
     CRoom room;
     Run_Room = &room;
-    for (int i = 0; i < INSTANCES; ++i)
+    s_steps = 0;
+    for (int64_t i = 0; i < state.range(1); ++i)
         room.AddInstance(0, 0, (int)state.range(0));
     for (auto _ : state)
         Perform_Event_All(EVENT_STEP, EVENT_STEP_NORMAL);
-    PerInstance(state);
-    if (s_steps < state.iterations() * INSTANCES)
+    PerInstance(state, state.range(1));
+    if (s_steps < state.iterations() * state.range(1))
         state.SkipWithError("handlers did not run");
     Run_Room = nullptr;
     room.ClearInstances();
     Object_Init();
 }
-BENCHMARK(BM_StepDispatch)->Arg(0)->Arg(2);
+BENCHMARK(BM_StepDispatch)
+    ->ArgNames({"object", "instances"})
+    ->Args({0, INSTANCES})
+    ->Args({2, INSTANCES})
+    ->Args({0, 1000})
+    ->Args({0, 100000});
 
 void BM_CreateAndDestroy(benchmark::State& state)
 {

@@ -1,28 +1,35 @@
-// Variable access of compiled code: an instance variable by slot (the hash-map lookup), by
-// id through the variable functions, a global, and a collection pass over many objects.
+// Variable access of compiled code: an instance variable by slot (the placed cell of an
+// instance of an object, or the hash-map lookup of one without), by id through the variable
+// functions, a global, and a collection pass over many objects.
 #include "core/GameFlags.h"
 #include "core/GarbageCollect.h"
 #include "core/ObjectBase.h"
 #include "core/ValueArray.h"
 #include "core/Variables.h"
 #include "gameloop/Instance.h"
+#include "gameloop/Object.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// An instance with 40 variables written, as an editor shape has.
-CInstance* MakeInstance()
+// An instance with 40 variables written, as an editor shape has, of object (-1: none).
+CInstance* MakeInstance(int object = -1)
 {
-    auto* inst = new CInstance(0, 0, 100001, -1, false);
+    auto* inst = new CInstance(0, 0, 100001, object, false);
     for (int slot = 0; slot < 40; ++slot)
         RV_SetReal(inst->InternalGetKZVarRef(slot), slot);
     return inst;
 }
 
+// range(0): 1 for an instance of an object whose layout places its variables (the second of
+// that object, as every instance after the first), 0 for one without an object.
 void BM_InstanceVarBySlot(benchmark::State& state)
 {
-    CInstance* inst = MakeInstance();
+    Object_Init();
+    const int object = state.range(0) ? Object_Add() : -1;
+    CInstance* first = MakeInstance(object);
+    CInstance* inst = MakeInstance(object);
     int slot = 0;
     for (auto _ : state) {
         RValue* cell = inst->InternalGetKZVarRef(slot);
@@ -30,8 +37,10 @@ void BM_InstanceVarBySlot(benchmark::State& state)
         slot = (slot + 7) % 40;
     }
     delete inst;
+    delete first;
+    Object_Init();
 }
-BENCHMARK(BM_InstanceVarBySlot);
+BENCHMARK(BM_InstanceVarBySlot)->ArgNames({"object"})->Arg(1)->Arg(0);
 
 void BM_InstanceVarById(benchmark::State& state)
 {

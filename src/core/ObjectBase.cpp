@@ -179,15 +179,6 @@ RValue* KZObjectBase::NewVar(int slot)
     return cell;
 }
 
-RValue* KZObjectBase::GetSlotCell(int slot)
-{
-    if (slot < 0)
-        return nullptr;
-    if (m_slots)
-        return slot < m_numSlots ? &m_slots[slot] : nullptr;
-    return InternalGetKZVar(slot);
-}
-
 RValue* KZObjectBase::PeekSlotCell(int slot)
 {
     if (slot < 0)

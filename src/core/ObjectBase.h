@@ -83,7 +83,14 @@ public:
     }
     // The cell of slot through the slot array when the object has one, else as
     // InternalGetKZVar; null for a slot outside the object (negative, or past a slot array).
-    RValue* GetSlotCell(int slot);
+    RValue* GetSlotCell(int slot)
+    {
+        if (slot < 0)
+            return nullptr;
+        if (m_slots)
+            return slot < m_numSlots ? &m_slots[slot] : nullptr;
+        return InternalGetKZVar(slot);
+    }
     // The cell slot already has (slot array, placed cell or map cell), null when it has none;
     // nothing is made.
     RValue* PeekSlotCell(int slot);

@@ -10,6 +10,7 @@
 #include "core/Errors.h"
 #include "core/Script.h"
 #include "gameloop/DataFile.h"
+#include "gameloop/EventWalk.h"
 #include "gameloop/Instance.h"
 #include "gameloop/Object.h"
 #include "gameloop/Run.h"
@@ -180,13 +181,11 @@ SFoundEvent Find_Event_Once(int objIndex, int type, int sub)
     return found;
 }
 
-void Perform_Event_Found(const SFoundEvent& found, CInstance* self)
+void Perform_Event_Found(const SFoundEvent& found, CInstance* self) { Event_PerformFound(found, self); }
+
+void Perform_Event_FoundHandler(const SFoundEvent& found, CInstance* self)
 {
-    if (self->i_objindex != found.objIndex || found.version != g_ObjectEventsVersion) {
-        Perform_Event(self, self, found.type, found.sub);
-        return;
-    }
-    if (found.ev && MayRun(self, found.type))
+    if (MayRun(self, found.type))
         RunHandler(found.ev, self, self, found.foundOn, found.type, found.sub);
 }
 

@@ -98,7 +98,11 @@ struct SFoundEvent {
 SFoundEvent Find_Event_Once(int objIndex, int type, int sub);
 // Perform_Event(self, self, type, sub) with the handler found beforehand. An instance whose
 // object changed since, or objects whose events or parents changed since, look it up again.
+// (Event_PerformFound in EventWalk.h is the same, inlined into the walks.)
 void Perform_Event_Found(const SFoundEvent& found, CInstance* self);
+// Runs found.ev (set, and still self's handler) on self as self and other, behind the gates of
+// Perform_Event_Object.
+void Perform_Event_FoundHandler(const SFoundEvent& found, CInstance* self);
 // Perform_Event(self, self, type, sub) through a one-object cache: the handler is looked up
 // again only when self's object differs from the cached one's (or objects changed since).
 void Perform_Event_Cached(SFoundEvent& cache, CInstance* self, int type, int sub);

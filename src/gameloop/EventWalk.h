@@ -5,8 +5,18 @@
 
 #include "gameloop/Instance.h"
 #include "gameloop/Object.h"
+#include "gameloop/OrderedWalk.h"
 
 #include <type_traits>
+
+// Perform_Event_Found, inlined into the walks over thousands of instances.
+inline void Event_PerformFound(const SFoundEvent& found, CInstance* self)
+{
+    if (self->i_objindex != found.objIndex || found.version != g_ObjectEventsVersion)
+        Perform_Event(self, self, found.type, found.sub);
+    else if (found.ev)
+        Perform_Event_FoundHandler(found, self);
+}
 
 // Calls fn for every live instance whose stamp is not above pass, of every object listed for
 // (type, sub) (a valid pair): fn(inst), or fn(inst, found) with the object's handler found once
@@ -23,17 +33,16 @@ void Event_WalkPass(int type, int sub, int64_t pass, F&& fn)
         SFoundEvent found;
         if constexpr (std::is_invocable_v<F, CInstance*, const SFoundEvent&>)
             found = Find_Event_Once(index, type, sub);
-        for (SInstanceList::Node* node = obj->m_Instances.m_pFirst; node;) {
-            SInstanceList::Node* next = node->m_pNext;
-            CInstance* inst = node->m_pInstance;
+        auto visit = [&](CInstance* inst) {
             if (Instance_IsLive(inst) && inst->i_createcounter <= pass) {
                 if constexpr (std::is_invocable_v<F, CInstance*, const SFoundEvent&>)
                     fn(inst, found);
                 else
                     fn(inst);
             }
-            node = next;
-        }
+        };
+        SInstanceList& list = obj->m_Instances;
+        OrderedWalk<false>(list, list.m_pFirst, [](SInstanceList::Node* node) { return node->m_pNext; }, visit);
     }
 }
 

@@ -221,53 +221,56 @@ public:
     // Prints the fields, the property list and the set variables on a console.
     void Dump(tagIConsole& console);
 
-    // NOTE: the fields that the frame's passes read for every instance come first, in the two
-    // cache lines after the script object's own fields (the class is aligned to a line): the
-    // flags, stamps, list links and object, then the position, motion and image fields. Each
-    // walk over thousands of instances (animation, event passes, motion, drawing) then
-    // touches two lines of each.
+    // NOTE: the fields are laid out by the frame's passes over every instance. The first line
+    // after the script object's own fields holds the room-list links and the flags read when
+    // lists change. The frame line that follows holds all that the event walks, the motion pass
+    // and the drawing of an instance without a sprite read, so each of them touches that one
+    // line per instance; the next line starts with the previous values the animation walk writes
+    // and the image fields drawing a sprite reads.
+    CInstance* i_prev = nullptr; // links of the running room's active or deactivated list
+    CInstance* i_next = nullptr;
     bool i_bboxdirty = true;
-    bool i_visible = true;
     bool i_solid = false;
     bool i_persistent = false;
-    bool i_marked = false;      // destroyed, waiting for removal at the end of the step
-    bool i_deactivated = false;
     bool i_destroyed = false;   // the destroy and clean-up events have run
     bool i_roomcarried = false; // carried into the room being started (its create event skipped once)
     bool i_created = false;     // the create event has run
+
+    alignas(64) bool i_marked = false; // destroyed, waiting for removal at the end of the step
+    bool i_deactivated = false;
+    bool i_visible = true;
     bool i_timelinerunning = false;
     int32_t i_objindex;
-    int64_t i_createcounter;    // pass stamp: ms_CurrentCreateCounter when made
-    CInstance* i_prev = nullptr; // links of the running room's active or deactivated list
+    int64_t i_createcounter; // pass stamp: ms_CurrentCreateCounter when made
     CObjectWZ* i_object = nullptr;
-    float i_depth = 0.0f;
-    float i_speed = 0.0f;
-    CInstance* i_next = nullptr;
-    int32_t i_pathindex = -1;
-    float i_pathposition = 0.0f;
-    float i_pathpositionprevious = 0.0f;
+    float i_x;
+    float i_y;
     int32_t i_spriteindex = -1;
     float i_imageindex = 0.0f;
     float i_imagespeed = 1.0f;
-    float i_x;
-    float i_y;
-    float i_xprevious;
-    float i_yprevious;
+    int32_t i_pathindex = -1;
     float i_friction = 0.0f;
     float i_gravity = 0.0f;
     float i_hspeed = 0.0f;
     float i_vspeed = 0.0f;
+
+    float i_xprevious;
+    float i_yprevious;
+    float i_pathposition = 0.0f;
+    float i_pathpositionprevious = 0.0f;
+    float i_imagescalex = 1.0f;
+    float i_imagescaley = 1.0f;
+    float i_imageangle = 0.0f;
+    float i_imagealpha = 1.0f;
+    uint32_t i_imageblend = 0xFFFFFF;
+    float i_depth = 0.0f;
+    float i_speed = 0.0f;
     float i_direction = 0.0f;
     float i_gravitydir = 270.0f;
     int32_t i_id;
 
     CPhysicsObject* i_physicsobject = nullptr;
     CSkeletonInstance* i_skeleton = nullptr;
-    float i_imagescalex = 1.0f;
-    float i_imagescaley = 1.0f;
-    float i_imageangle = 0.0f;
-    float i_imagealpha = 1.0f;
-    uint32_t i_imageblend = 0xFFFFFF;
     int32_t i_maskindex = -1;
     bool i_precise = false;
     float i_xstart;
@@ -344,6 +347,14 @@ extern SInstanceArray g_InstanceActivateDeactive;
 // Whether the integer point lies in the ellipse inscribed in rect.
 bool InEll(const tagKZRECT* rect, int32_t x, int32_t y);
 
+// Asks for the frame line of inst (see the fields) ahead of a walk reaching it, and with
+// nextLine also for the line after it.
+inline void Instance_Prefetch(const CInstance* inst, bool nextLine = false)
+{
+    __builtin_prefetch(&inst->i_marked);
+    if (nextLine)
+        __builtin_prefetch(&inst->i_xprevious);
+}
 // True when the instance is neither marked for destruction nor deactivated.
 inline bool Instance_IsLive(const CInstance* inst) { return !inst->i_marked && !inst->i_deactivated; }
 // The instance of that id in the id map, or null.

@@ -34,6 +34,9 @@ void IndexName(const CObjectWZ* obj)
         s_nameIndex.Set(obj->m_index, obj->m_pName);
 }
 
+// Changes to the links of any instance list so far: a list takes the next number as its version.
+uint64_t s_listChanges = 0;
+
 // List nodes are recycled: instances come and go every step.
 SInstanceList::Node* s_pFreeNodes = nullptr;
 
@@ -70,6 +73,7 @@ void UnlinkFromList(SInstanceList::Node* n)
     (n->m_pPrev ? n->m_pPrev->m_pNext : list->m_pFirst) = n->m_pNext;
     (n->m_pNext ? n->m_pNext->m_pPrev : list->m_pLast) = n->m_pPrev;
     --list->m_count;
+    list->m_version = ++s_listChanges;
     FreeNode(n);
 }
 
@@ -111,6 +115,7 @@ void SInstanceList::Append(CInstance* inst)
     (m_pLast ? m_pLast->m_pNext : m_pFirst) = n;
     m_pLast = n;
     ++m_count;
+    m_version = ++s_listChanges;
     n->m_pNextOfInstance = inst->i_objectnodes;
     inst->i_objectnodes = n;
 }

@@ -9,6 +9,7 @@
 #include "gameloop/Event.h"
 
 #include <cstdint>
+#include <vector>
 
 class CInstance;
 
@@ -26,6 +27,18 @@ struct SInstanceList {
     Node* m_pFirst = nullptr;
     Node* m_pLast = nullptr;
     int32_t m_count = 0;
+    // An entry of the walk order: a node and its instance.
+    struct Entry {
+        Node* m_pNode;
+        CInstance* m_pInstance;
+    };
+    // A number no other state of any list had: it changes with every change of the links.
+    uint64_t m_version = 0;
+    // The nodes in list order as of version m_orderVersion, so that the event passes go through
+    // an array rather than following the links (gameloop/OrderedWalk.h).
+    std::vector<Entry> m_order;
+    uint64_t m_orderVersion = UINT64_MAX;
+    bool m_recording = false; // a walk is filling m_order
 
     // Appends a node holding inst.
     void Append(CInstance* inst);

@@ -39,6 +39,8 @@
 #include "vm/Profiler.h"
 #include "rooms/RoomInstanceWalk.h"
 
+#include <bit>
+
 namespace {
 
 // Other-event sub-types of the game's life.
@@ -388,8 +390,9 @@ bool HandleInstanceMovement(bool anyPath)
     const int64_t pass = CInstance::ms_CurrentCreateCounter++;
     RoomWalk_Forward(room->m_Active, [pass](CInstance* inst) {
         // Most instances have no friction, gravity or path and many stand still: the tests
-        // that open those calls are made here, so that such an instance costs no call.
-        if (inst->i_friction != 0.0f || inst->i_gravity != 0.0f)
+        // that open those calls are made here, so that such an instance costs no call. Friction
+        // and gravity are both 0 (of either sign) when no bit but their signs is set.
+        if (((std::bit_cast<uint32_t>(inst->i_friction) | std::bit_cast<uint32_t>(inst->i_gravity)) << 1) != 0)
             inst->Adapt_Speed();
         if (inst->i_pathindex >= 0 && inst->Adapt_Path() && inst->i_createcounter <= pass)
             Perform_Event(inst, inst, EVENT_OTHER, OTHER_END_OF_PATH);

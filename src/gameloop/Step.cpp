@@ -50,11 +50,10 @@ void RemoveMarked()
 // The animation-end handler of the last object that needed it.
 SFoundEvent s_animationEnd;
 
-} // namespace
-
-void Instance_Animate(CInstance* inst)
+// Instance_Animate, inlined into the walk over every instance.
+inline void Animate(CInstance* inst)
 {
-    CSprite* sprite = Sprite_Data(inst->i_spriteindex);
+    CSprite* sprite = inst->i_spriteindex >= 0 ? Sprite_Data(inst->i_spriteindex) : nullptr;
     if (g_isTolvar && sprite) {
         if (sprite->m_playbackSpeedType == 1) {
             inst->i_imageindex += sprite->m_playbackSpeed * inst->i_imagespeed;
@@ -81,6 +80,10 @@ void Instance_Animate(CInstance* inst)
     if (Object_AnyHandles(EVENT_OTHER, OTHER_ANIMATION_END))
         Perform_Event_Cached(s_animationEnd, inst, EVENT_OTHER, OTHER_ANIMATION_END);
 }
+
+} // namespace
+
+void Instance_Animate(CInstance* inst) { Animate(inst); }
 
 void ProcessActivateDeactveLists()
 {
@@ -151,11 +154,11 @@ void DoAStep()
 
     bool anyTimeline = false, anyPath = false;
     if (Run_Room) {
-        RoomWalk_Forward(Run_Room->m_Active, [&](CInstance* inst) {
+        RoomWalk_Forward<true>(Run_Room->m_Active, [&](CInstance* inst) {
             inst->i_xprevious = inst->i_x;
             inst->i_yprevious = inst->i_y;
             inst->i_pathpositionprevious = inst->i_pathposition;
-            Instance_Animate(inst);
+            Animate(inst);
             anyTimeline = anyTimeline || inst->i_timelinerunning;
             anyPath = anyPath || inst->i_pathindex >= 0;
         });

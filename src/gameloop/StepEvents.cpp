@@ -14,7 +14,7 @@
 void HandleStep(int sub)
 {
     CProfileScope profile(PROFILE_ENGINE, 4);
-    Event_Walk(EVENT_STEP, sub, [](CInstance* inst, const SFoundEvent& found) { Perform_Event_Found(found, inst); });
+    Event_Walk(EVENT_STEP, sub, [](CInstance* inst, const SFoundEvent& found) { Event_PerformFound(found, inst); });
 }
 
 void HandleAlarm()
@@ -29,7 +29,7 @@ void HandleAlarm()
         }
         Event_Walk(EVENT_ALARM, i, [i](CInstance* inst, const SFoundEvent& found) {
             if (inst->TickTimer(i))
-                Perform_Event_Found(found, inst);
+                Event_PerformFound(found, inst);
         });
     }
 }

@@ -288,7 +288,7 @@ void ExecuteLayerScript(int layerId, int script, int type, int sub)
 
 void DrawInstance(CInstance* inst, bool truncFrame)
 {
-    if (inst->i_marked || inst->i_deactivated || !inst->i_visible)
+    if (!DrawInstance_Draws(inst))
         return;
     if (inst->i_object && (inst->i_object->DrawEvents() & Object_DrawEventBit(EVENT_DRAW_NORMAL))) {
         CSkeletonSprite::ms_drawInstance = inst;

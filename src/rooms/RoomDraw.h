@@ -6,8 +6,8 @@
 
 #include "core/KZRect.h"
 #include "core/Matrix.h"
+#include "gameloop/Instance.h"
 
-class CInstance;
 class CRoom;
 
 // Draw event sub-numbers of event type 8.
@@ -57,6 +57,15 @@ void DrawLegacyRoom(CRoom* room, const tagKZRECT* area);
 // Draws one instance as the frame's passes do: its draw event, else its sprite. truncFrame:
 // the frame is the image index truncated toward zero instead of rounded down.
 void DrawInstance(CInstance* inst, bool truncFrame);
+// False when DrawInstance does nothing for inst: it is marked, deactivated or invisible, or has
+// neither a sprite nor a draw event. The walks over every instance test it before the call.
+inline bool DrawInstance_Draws(CInstance* inst)
+{
+    if (inst->i_marked || inst->i_deactivated || !inst->i_visible)
+        return false;
+    return inst->i_spriteindex >= 0
+           || (inst->i_object && (inst->i_object->DrawEvents() & Object_DrawEventBit(EVENT_DRAW_NORMAL)));
+}
 
 // Makes the default camera (at game load); its id.
 int CreateDefaultCamera();

@@ -49,7 +49,8 @@ void DrawInstancesOnly(CRoom* room)
     RoomWalk_Backward(room->m_Active, [](CInstance* inst) {
         if (GR_3DMode)
             GR_3D_Set_Depth(std::min(inst->i_depth, kMaxItemDepth));
-        DrawInstance(inst, true);
+        if (DrawInstance_Draws(inst))
+            DrawInstance(inst, true);
     });
 }
 
@@ -62,7 +63,8 @@ void DrawInstancesParticlesOnly(CRoom* room)
             ParticleSystem_DrawDepth(particles);
         if (GR_3DMode)
             GR_3D_Set_Depth(std::min(inst->i_depth, kMaxItemDepth));
-        DrawInstance(inst, false);
+        if (DrawInstance_Draws(inst))
+            DrawInstance(inst, false);
     });
     for (; particles > kNoParticleDepth; particles = ParticleSystem_NextDepth(particles))
         ParticleSystem_DrawDepth(particles);

@@ -72,6 +72,31 @@ TEST_F(Frame, AnInstanceMadeByADrawEventIsMetWhereTheLinksPlaceIt)
     g_RoomsHook = nullptr;
 }
 
+// After its first walk the step pass goes through each object's instances by an order array. An
+// instance made by a step event in the middle of such a walk is passed over by its stamp while
+// the rest of the walk follows the links, and the next frames step it where the links place it.
+TEST_F(Frame, AnInstanceMadeInTheMiddleOfAStepWalkIsSteppedFromTheNextFrame)
+{
+    Load(R"({"header": {"projectName": "Frame"},
+        "objects": [)" + LoggingObject("obj_a", {{"step", 0}}) + R"(],
+        "rooms": [{"name": "room0", "instances": [{"x": 1, "y": 1, "object": 0}, {"x": 2, "y": 1, "object": 0},
+                                                   {"x": 3, "y": 1, "object": 0}]}]})");
+    static int s_frame;
+    s_frame = 0;
+    g_RoomsHook = [](CInstance* self, int type, int) {
+        if (type == EVENT_STEP && s_frame == 1 && self->i_id == 100002)
+            Run_Room->AddInstance(4, 1, 0);
+    };
+    Begin();
+    const std::string three = "obj_a step 100001; obj_a step 100002; obj_a step 100003";
+    for (; s_frame < 4; ++s_frame) {
+        RoomsLog_Take();
+        Frames(1);
+        EXPECT_EQ(RoomsLog_Take(), s_frame < 2 ? three : three + "; obj_a step 100004") << "frame " << s_frame;
+    }
+    g_RoomsHook = nullptr;
+}
+
 TEST_F(Frame, AlarmsOfCarriedAndLoadedInstancesStillCountDown)
 {
     Load(R"({"header": {"projectName": "Frame"},

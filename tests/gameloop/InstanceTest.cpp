@@ -253,6 +253,24 @@ TEST_F(Instances, VariablesStayInTheirCellsThroughAnObjectChange)
     EXPECT_EQ(RV_Kind(third->GetSlotCell(8)), (uint32_t)KIND_UNSET);
 }
 
+// The passes over every instance read one cache line of each (the frame line), and the animation
+// walk the line after it.
+TEST_F(Instances, FrameLineHoldsWhatEveryPassReads)
+{
+    CInstance* inst = m_room.AddInstance(0, 0, MakeObject());
+    auto at = [inst](const void* field) { return (uintptr_t)field - (uintptr_t)inst; };
+    const uintptr_t line = at(&inst->i_marked);
+    EXPECT_EQ(line % 64, 0u);
+    for (const void* field : {(const void*)&inst->i_deactivated, (const void*)&inst->i_visible,
+                              (const void*)&inst->i_createcounter, (const void*)&inst->i_object, (const void*)&inst->i_x,
+                              (const void*)&inst->i_spriteindex, (const void*)&inst->i_pathindex,
+                              (const void*)&inst->i_hspeed, (const void*)&inst->i_vspeed})
+        EXPECT_EQ(at(field) / 64, line / 64) << at(field);
+    for (const void* field : {(const void*)&inst->i_xprevious, (const void*)&inst->i_pathpositionprevious,
+                              (const void*)&inst->i_imageblend})
+        EXPECT_EQ(at(field) / 64, line / 64 + 1) << at(field);
+}
+
 TEST_F(Instances, AssignCopiesStateAndVariablesButNotThePathOrigin)
 {
     int obj = MakeObject();
