@@ -429,7 +429,10 @@ op_int_to_value: {
         [[maybe_unused]] constexpr int lc = VM_CLASS_##L, rc = VMC_DOUBLE;                                             \
         constexpr ptrdiff_t sizeL = SIZE_OF[lc];                                                                       \
         r = ip->k.d;                                                                                                   \
-        if (stackStart - sp < sizeL || !LoadNumber<lc>(sp, &l) || !Room(sp, limit, 8))                                \
+        if (stackStart - sp < sizeL || !LoadNumber<lc>(sp, &l))                                                        \
+            goto op_handler;                                                                                           \
+        /* Only a raw integer's result takes more room than the integer did. */                                        \
+        if (lc == VMC_INT && !Room(sp, limit, 4))                                                                      \
             goto op_handler;                                                                                           \
         CHECK;                                                                                                         \
         uint8_t* out = sp + sizeL;                                                                                     \
