@@ -75,7 +75,7 @@ bool LoadFunction(CExtensionFunction& f, uint32_t off, const std::string& field)
 bool LoadFile(CExtensionFile& file, uint32_t off, const std::string& field)
 {
     const uint8_t* p = Record(off, FILE_HEAD, field);
-    const char *name, *final, *init;
+    const char *name = nullptr, *final = nullptr, *init = nullptr;
     // The final function's word comes before the init function's.
     if (!p || !ReadText(p, field + ".name", name) || !ReadText(p + 4, field + ".final", final)
         || !ReadText(p + 8, field + ".init", init))
@@ -99,7 +99,7 @@ bool LoadFile(CExtensionFile& file, uint32_t off, const std::string& field)
 bool LoadPackage(CExtensionPackage& package, uint32_t off, const std::string& field)
 {
     const uint8_t* p = Record(off, PACKAGE_HEAD, field);
-    const char *folder, *name, *className;
+    const char *folder = nullptr, *name = nullptr, *className = nullptr;
     if (!p || !ReadText(p, field + ".folder", folder) || !ReadText(p + 4, field + ".name", name)
         || !ReadText(p + 8, field + ".className", className))
         return false;
