@@ -214,8 +214,7 @@ void Mac_RunnerAppDelegate::askToTerminate()
 
 void Mac_RunnerAppDelegate::enterState(int state)
 {
-    // With "-debugoutput" the course of the machine is printed, so that a run can be followed
-    // (and checked) from what the runner did rather than from when its window was looked at.
+    // With "-debugoutput" every state entered is printed: the course of a run, read from its output.
     init_csol->Output("Engine state %d\n", state);
     engineState = state;
     dateStateEntered = Platform_GetTime();

@@ -104,7 +104,10 @@ inline std::vector<uint8_t> WavBytes(const std::vector<uint8_t>& samples, int ch
         for (int i = 0; i < bytes; ++i)
             image.push_back((uint8_t)(value >> (8 * i)));
     };
-    auto tag = [&image](const char* text) { image.insert(image.end(), text, text + 4); };
+    auto tag = [&image](const char* text) {
+        for (int i = 0; i < 4; ++i)
+            image.push_back((uint8_t)text[i]);
+    };
     const uint32_t data = (uint32_t)samples.size();
     const int frameBytes = channels * bits / 8;
     tag("RIFF");
