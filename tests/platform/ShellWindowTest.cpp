@@ -1,6 +1,6 @@
 // The window: the sizing rules as tables, the window services, the off-screen render target
 // and the splash blit on the offscreen video driver (in child processes: each opens a context),
-// and a real window under xvfb-run.
+// and a real window on a virtual X server.
 #include "ShellRun.h"
 
 #include "core/MemoryManager.h"
@@ -16,6 +16,7 @@
 #include "render/ImageCodec.h"
 #include "render/gl/GLApi.h"
 #include "rooms/GraphicsWindow.h"
+#include "support/Xvfb.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -233,31 +234,38 @@ namespace {
 
 // Under a real X server: the window of the room size titled with the game's display name from
 // options.ini, placed where it was asked; and without options.ini, titled with the display name
-// of the game's header, as the X server holds it (read back with xprop). Each test starts itself again under xvfb-run
-// (the variable below marks the inner run), whose output the outer run checks.
+// of the game's header, as the X server holds it (read back with xprop). Each test starts itself
+// again on a virtual X server (the variable below marks the inner run), whose output the outer
+// run checks.
 constexpr const char* kInXvfb = "RUNNER_TEST_IN_XVFB";
 
 using ShellXvfb = ShellRun;
 
-// In the outer run: this test's own program under xvfb-run with the X11 video driver; false
-// (with the reason) when a program it needs is not installed.
-bool RunUnderXvfb(const char* test, std::string& out, std::initializer_list<const char*> tools = {"xvfb-run"})
+// In the outer run: this test's own program on a virtual X server with the X11 video driver;
+// false (with the reason) when a program it needs is not installed.
+bool RunUnderXvfb(const char* test, std::string& out, std::initializer_list<const char*> tools = {})
 {
     for (const char* tool : tools)
         if (system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) != 0) {
             out = std::string(tool) + " is not installed";
             return false;
         }
+    const CXvfb server;
+    if (server.Display().empty()) {
+        out = "Xvfb is not installed";
+        return false;
+    }
     char exe[4096];
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     exe[n > 0 ? n : 0] = 0;
     // NOTE: the X11 video driver's D-Bus library keeps a block it never frees; the leak check
     // of the inner run would report it.
-    const std::string command = std::string("xvfb-run -a env SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 ") +
-                                kInXvfb + "=1 " + exe + " --gtest_filter=ShellXvfb." + test + " 2>&1";
+    const std::string command = "env DISPLAY=" + server.Display() +
+                                " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 " + kInXvfb + "=1 " + exe +
+                                " --gtest_filter=ShellXvfb." + test + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
-        out = "xvfb-run could not be started";
+        out = "the test could not be started again";
         return false;
     }
     char buffer[4096];
@@ -326,7 +334,7 @@ TEST_F(ShellXvfb, WithoutOptionsIniTheHeaderNamesTheWindow)
         return;
     }
     std::string out;
-    if (!RunUnderXvfb("WithoutOptionsIniTheHeaderNamesTheWindow", out, {"xvfb-run", "xprop"}))
+    if (!RunUnderXvfb("WithoutOptionsIniTheHeaderNamesTheWindow", out, {"xprop"}))
         GTEST_SKIP() << out;
     // The window manager's title and the older one (which a plain text may keep in either encoding).
     std::string titles;

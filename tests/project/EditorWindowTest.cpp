@@ -1,11 +1,12 @@
-// The runner with the editor in a real window, started under xvfb-run, whose X server keeps its
-// screen in a file. The runner's own account of its course ("-debugoutput": every state it
+// The runner with the editor in a real window on a virtual X server that keeps its screen in a
+// file. The runner's own account of its course ("-debugoutput": every state it
 // enters, every splash frame it shows) says that it showed the splash and went on into the game;
 // the screen then shows the editor's canvas; the test blanks the screen, sees the runner draw the
 // canvas again (it goes on drawing frames) and ends it. Every wait is for something the runner
 // did, never for a time: the splash's few seconds can pass unseen on a loaded machine.
 #include "support/ChildProcess.h"
 #include "support/WaitUntil.h"
+#include "support/Xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -136,32 +137,32 @@ void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
 
 TEST(EditorWindow, TheRunnerShowsTheSplashThenKeepsDrawingUnderXvfb)
 {
-    if (system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed";
     char dirName[] = "/tmp/editor_window_XXXXXX";
     ASSERT_NE(mkdtemp(dirName), nullptr);
     const std::string dir = dirName;
-    const std::string serverArgs = "-screen 0 1280x1024x24 -fbdir " + dir;
-    const std::string dataHome = "XDG_DATA_HOME=" + dir + "/data", configHome = "XDG_CONFIG_HOME=" + dir + "/config";
+    const CXvfb server({"-screen", "0", "1280x1024x24", "-fbdir", dir});
+    if (server.Display().empty()) {
+        std::filesystem::remove(dir);
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
     const std::string log = dir + "/runner.log";
 
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // A process group of its own, so that the server and the runner end together.
-        setpgid(0, 0);
-        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(out, 1);
-        dup2(null, 2);
+        dup2(open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+        dup2(open("/dev/null", O_WRONLY), 2);
+        setenv("DISPLAY", server.Display().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         // NOTE: the X11 video driver's D-Bus library keeps a block it never frees; the leak
         // check of the runner would report it.
-        execlp("xvfb-run", "xvfb-run", "-a", "-s", serverArgs.c_str(), "env", "SDL_VIDEODRIVER=x11",
-               "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0", dataHome.c_str(), configHome.c_str(),
-               RUNNER_EXE, "-debugoutput", log.c_str(), (char*)nullptr);
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+        execl(RUNNER_EXE, RUNNER_EXE, "-debugoutput", log.c_str(), (char*)nullptr);
         _exit(127);
     }
-    setpgid(child, child);
     auto running = [&] {
         int status = 0;
         return waitpid(child, &status, WNOHANG) == 0;
@@ -193,12 +194,8 @@ TEST(EditorWindow, TheRunnerShowsTheSplashThenKeepsDrawingUnderXvfb)
     EXPECT_GT(screen.Count(0x2B2F38), 300000) << "no frame drawn after the screen was blanked";
     EXPECT_TRUE(running()) << "the runner ended";
 
-    kill(-child, SIGTERM);
+    kill(child, SIGKILL);
     int status = 0;
-    for (int i = 0; i < 50 && waitpid(child, &status, WNOHANG) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    // Whatever of the group is left after 5 s.
-    kill(-child, SIGKILL);
     waitpid(child, &status, 0);
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
