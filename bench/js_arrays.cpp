@@ -2,6 +2,8 @@
 // an element put and a "length" write each, by name) against std::vector::push_back, and the
 // default sort of 100,000 numbers (compared by their texts) against std::sort of the same
 // numbers, and against std::sort of them by their texts.
+#include "BenchObjectMode.h"
+
 #include "core/GameFlags.h"
 #include "core/GarbageCollect.h"
 #include "core/ObjectBase.h"
@@ -19,19 +21,6 @@ namespace {
 
 constexpr int PUSHES = 1000000;
 constexpr int SORTED = 100000;
-
-// Object mode with the standard objects (once).
-void StartObjectMode()
-{
-    g_fJSGarbageCollection = true;
-    if (!g_pGlobal) {
-        RValue v;
-        RV_Clear(&v);
-        g_pGlobal = KZSetInstance(&v);
-    }
-    if (!JS_Standard_Builtin_Array_Prototype)
-        INITIALIZE_JavaScript();
-}
 
 KZObjectBase* NewArray()
 {

@@ -2,7 +2,7 @@
 // the same text, with white space around it growing to show the cost is linear in the text's
 // length; and the number-to-text layout of random doubles against std::to_chars, alone and as
 // a whole ToString that makes a string value.
-#include "js/NumberText.h"
+#include "core/NumberText.h"
 #include "js/TypeConversions.h"
 
 #include <benchmark/benchmark.h>
@@ -83,7 +83,7 @@ void BM_ToString_Double(benchmark::State& state)
     size_t i = 0;
     for (auto _ : state) {
         RV_SetReal(&v, values[i++ & 4095]);
-        F_JS_ToString(out, v);
+        F_JS_ToString(out, &v);
         benchmark::DoNotOptimize(out.pRefString);
     }
     FREE_RValue(&out);

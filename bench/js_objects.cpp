@@ -8,6 +8,7 @@
 #include "core/ObjectBase.h"
 #include "core/VariableList.h"
 #include "core/Variables.h"
+#include "gameloop/BuiltinVariableLists.h"
 #include "gameloop/Instance.h"
 #include "gameloop/Object.h"
 #include "js/JavaScript.h"

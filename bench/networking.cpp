@@ -1,8 +1,12 @@
 // Networking on the loopback in one process: framed packets of 64 bytes and of 64 KB from a
 // client socket to a raw server's client, each sent and then delivered by the network step,
-// against plain send and recv of the same bytes over a loopback pair; and the network step
-// over 64 idle sockets.
+// against plain send and recv of the same bytes over a loopback pair; the network step over 64
+// idle sockets; and reliable UDP: the idle step after many one-packet peers wrote to one
+// socket (peers kept as a counter), and one acknowledgement listing 16,000 unknown ids.
+#include "containers/BufferTable.h"
+#include "core/CRC.h"
 #include "services/Networking.h"
+#include "services/ReliableUDP.h"
 #include "services/sockets/Server.h"
 
 #include <arpa/inet.h>
@@ -13,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -102,22 +108,101 @@ void BM_PlainSendRecv(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * size);
 }
 
+// A bound UDP socket in the next free pool entry; its id.
+int UdpSocket()
+{
+    const int id = AllocSocket();
+    auto* s = new kzSocket(eSocketType_UDP);
+    s->AllocateBuffer(65536);
+    s->m_PoolId = id;
+    s->CreateSocket();
+    s->BindAny(0);
+    g_SocketPool[id].m_pSocket = s;
+    return id;
+}
+
 void BM_ProcessNetworkingIdle(benchmark::State& state)
 {
     InitNetworking();
-    for (int i = 0; i < SOCKET_POOL_SIZE; ++i) {
-        const int id = AllocSocket();
-        auto* s = new kzSocket(eSocketType_UDP);
-        s->AllocateBuffer(65536);
-        s->m_PoolId = id;
-        s->CreateSocket();
-        s->BindAny(0);
-        g_SocketPool[id].m_pSocket = s;
-    }
+    for (int i = 0; i < SOCKET_POOL_SIZE; ++i)
+        UdpSocket();
     for (auto _ : state)
         ProcessNetworking();
     for (int id = 0; id < SOCKET_POOL_SIZE; ++id)
         FreeSocket(id);
+}
+
+// A reliable-UDP datagram of a type (1 reliable, 2 acknowledgement) and id with its payload.
+std::vector<uint8_t> RelyDatagram(int type, uint32_t id, const std::vector<uint32_t>& words)
+{
+    std::vector<uint8_t> d(12 + 4 * words.size(), 0);
+    d[4] = (uint8_t)type;
+    memcpy(&d[8], &id, 4);
+    if (!words.empty())
+        memcpy(&d[12], words.data(), 4 * words.size());
+    const uint32_t check = CalcCRC((const char*)d.data() + 4, (int)d.size() - 4);
+    memcpy(&d[0], &check, 4);
+    return d;
+}
+
+// One UDP socket with reliable UDP on in pool entry 0.
+int RelySocket()
+{
+    InitNetworking();
+    RelyForgetSocket(0);
+    const int id = UdpSocket();
+    g_SocketPool[id].m_pSocket->m_Reliable = true;
+    return id;
+}
+
+int RelyPeers()
+{
+    int n = 0;
+    for (SRelyAck* a = g_ack_head; a; a = a->m_pNext)
+        ++n;
+    return n;
+}
+
+void BM_RelyIdleTickAfterPeers(benchmark::State& state)
+{
+    const int peers = (int)state.range(0);
+    const int id = RelySocket();
+    for (int i = 0; i < peers; ++i) {
+        std::vector<uint8_t> d = RelyDatagram(1, 1, {0});
+        char ip[32];
+        snprintf(ip, sizeof ip, "127.0.%d.%d", 1 + i / 250, 1 + i % 250);
+        int size = 0;
+        RelyFilterIncomingPacket(id, d.data(), (int)d.size(), ip, 9, &size);
+    }
+    // Every peer's acknowledgement falls due once; the ticks measured have nothing to send.
+    const float interval = g_ack_send_time;
+    g_ack_send_time = -1.0f;
+    RelyTick();
+    g_ack_send_time = interval;
+    for (auto _ : state)
+        RelyTick();
+    state.counters["peers_kept"] = RelyPeers();
+    FreeSocket(id);
+}
+
+void BM_RelyAckOfUnknownIds(benchmark::State& state)
+{
+    const int id = RelySocket();
+    std::vector<uint32_t> unknown(16000);
+    for (size_t i = 0; i < unknown.size(); ++i)
+        unknown[i] = 0x40000000u + (uint32_t)i;
+    // Reliable packets waiting for their acknowledgement, as a game that sends keeps them.
+    const int payload = CreateBuffer(8, 0, 1);
+    for (int i = 0; i < 1000; ++i)
+        RelySendReliable(id, "127.0.0.1", 9, payload, 8);
+    uint32_t ackId = 1;
+    for (auto _ : state) {
+        std::vector<uint8_t> d = RelyDatagram(2, ackId++, unknown);
+        int size = 0;
+        benchmark::DoNotOptimize(RelyFilterIncomingPacket(id, d.data(), (int)d.size(), "127.0.0.1", 9, &size));
+    }
+    FreeIBuffer(payload);
+    FreeSocket(id);
 }
 
 } // namespace
@@ -125,3 +210,5 @@ void BM_ProcessNetworkingIdle(benchmark::State& state)
 BENCHMARK(BM_FramedPackets)->Arg(64)->Arg(65536);
 BENCHMARK(BM_PlainSendRecv)->Arg(64)->Arg(65536);
 BENCHMARK(BM_ProcessNetworkingIdle);
+BENCHMARK(BM_RelyIdleTickAfterPeers)->Arg(0)->Arg(10000);
+BENCHMARK(BM_RelyAckOfUnknownIds);

@@ -7,6 +7,7 @@
 // rotated) and the frame's flush, on the headless context with a 1x1 scissor so rasterising
 // stays out: the CPU side of particle drawing. items_per_second counts particles drawn.
 // Both run at 1k, 10k and 100k particles to show the cost grows linearly.
+// BM_ParticleSelfSpawn: a population that doubles every generation, held by the system's cap.
 #include "../tests/support/RenderCore.h"
 
 #include "assets/RomDisk.h"
@@ -16,6 +17,9 @@
 #include "render/Texture.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -50,6 +54,33 @@ void BM_ParticleStep(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// A type whose death makes two of itself, streamed one particle a step: the population doubles
+// with every generation a step ages until the system's cap stops it. peak_particles is the
+// largest count after a step, slowest_step_ms the longest step.
+void BM_ParticleSelfSpawn(benchmark::State& state)
+{
+    INITIALIZE_Particle_Main();
+    InitRandom(1);
+    const int t = ParticleType_Create();
+    ParticleType_Life(t, 1, 1);
+    ParticleType_Death(t, 2, t);
+    const int s = ParticleSystem_Create(-1, true);
+    const int e = ParticleSystem_Emitter_Create(s);
+    ParticleSystem_Emitter_Region(s, e, 0, 10, 0, 10, 0, 0);
+    ParticleSystem_Emitter_Stream(s, e, t, 1);
+    int peak = 0;
+    double slowest = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        ParticleSystem_Update(s);
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        peak = std::max(peak, ParticleSystem_Particles_Count(s));
+    }
+    INITIALIZE_Particle_Main();
+    state.counters["peak_particles"] = peak;
+    state.counters["slowest_step_ms"] = slowest;
+}
+
 void BM_ParticleDraw(benchmark::State& state)
 {
     if (!OpenHeadlessGL()) {
@@ -82,4 +113,5 @@ void BM_ParticleDraw(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ParticleStep)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("particles");
+BENCHMARK(BM_ParticleSelfSpawn)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticleDraw)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("particles")->Unit(benchmark::kMillisecond);

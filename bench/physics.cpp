@@ -2,7 +2,8 @@
 // step per iteration: through the engine (CPhysicsWorld::Update with the sub-step, the
 // write-back into the instances and the collision events of every touching pair), and the same
 // scene stepped by the library alone (b2World::Step). The scene is rebuilt every 300 steps,
-// outside the timing. steps_per_second is the rate compared.
+// outside the timing; every run is five whole scenes, so that both average the same falling and
+// resting phases. steps_per_second is the rate compared.
 #include "assets/Sprite.h"
 #include "core/Code.h"
 #include "core/CodeTables.h"
@@ -123,13 +124,18 @@ void BM_EngineUpdate(benchmark::State& state)
     }
     state.counters["steps_per_second"] = benchmark::Counter((double)steps, benchmark::Counter::kIsRate);
     state.counters["events_per_step"] = (double)s_events / (double)steps;
+    // The instances' places after the last step: a change that keeps the simulation keeps it.
+    double checksum = 0.0;
+    for (CInstance* inst = room->m_Active.m_pFirst; inst; inst = inst->i_next)
+        checksum += inst->i_x + 3.0 * inst->i_y;
+    state.counters["position_checksum"] = checksum;
     room.reset();
     Run_Room = nullptr;
     Object_Init();
     Sprite_Init();
     g_pLLVMVars = nullptr;
 }
-BENCHMARK(BM_EngineUpdate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineUpdate)->Iterations(5 * SCENE_STEPS)->Unit(benchmark::kMillisecond);
 
 void BM_RawLibraryStep(benchmark::State& state)
 {
@@ -146,6 +152,6 @@ void BM_RawLibraryStep(benchmark::State& state)
     }
     state.counters["steps_per_second"] = benchmark::Counter((double)steps, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RawLibraryStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawLibraryStep)->Iterations(5 * SCENE_STEPS)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -43,7 +43,16 @@ pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 # tremor/) over libogg.
 pkg_check_modules(VORBISIDEC REQUIRED IMPORTED_TARGET vorbisidec ogg)
 
+# Grouped by the layer that first needs them (see the top-level CMakeLists.txt); each layer's
+# group includes the groups under it, and runner_deps is the whole engine's.
+add_library(runner_core_deps INTERFACE)
+target_link_libraries(runner_core_deps INTERFACE Threads::Threads ZLIB::ZLIB PkgConfig::UTF8PROC PkgConfig::DOUBLECONV
+  OpenSSL::Crypto ${CMAKE_DL_LIBS} m)
+add_library(runner_containers_deps INTERFACE)
+target_link_libraries(runner_containers_deps INTERFACE runner_core_deps PkgConfig::JSONC)
+add_library(runner_platform_deps INTERFACE)
+target_link_libraries(runner_platform_deps INTERFACE runner_containers_deps PkgConfig::LIBZIP PkgConfig::SDL2
+  PkgConfig::LIBPNG JPEG::JPEG GIF::GIF Freetype::Freetype PkgConfig::LIBCURL)
 add_library(runner_deps INTERFACE)
-target_link_libraries(runner_deps INTERFACE Threads::Threads ZLIB::ZLIB PkgConfig::UTF8PROC PkgConfig::DOUBLECONV PkgConfig::JSONC PkgConfig::LIBZIP PkgConfig::SDL2
-  PkgConfig::LIBPNG JPEG::JPEG GIF::GIF Freetype::Freetype PkgConfig::LIBCURL box2d::box2d
-  PkgConfig::MPG123 PkgConfig::VORBISIDEC OpenSSL::Crypto freealut_static ${CMAKE_DL_LIBS} m)
+target_link_libraries(runner_deps INTERFACE runner_platform_deps box2d::box2d PkgConfig::MPG123
+  PkgConfig::VORBISIDEC freealut_static)

@@ -22,6 +22,7 @@
 #include "core/ValueCompare.h"
 #include "core/Variables.h"
 #include "gameloop/Instance.h"
+#include "gameloop/InstanceVariables.h"
 
 // The variable and function records of the binding tables (defined with the tables).
 #define QSL_DECLARE_PROJECT_VARIABLE(name, slot) extern SKZVar g_VAR_##name;

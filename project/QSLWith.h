@@ -5,7 +5,7 @@
 
 #include "QSLCode.h"
 
-#include "core/WithIterator.h"
+#include "gameloop/WithIterator.h"
 #include "gameplay/GameFunctionsInstance.h"
 
 // with (target) { body(self, other) }

@@ -1,7 +1,8 @@
 // obj_List_Object: Step event (code 21). A press on the entry selects its shape (or, on the
 // selected entry, deselects it); the selection is the only one: every other entry and every
-// shape button goes off, and the swatches of the shape's colour light. The entry's active flag
-// then drives its shape's selected flag every step.
+// shape button goes off, and the swatches of the shape's colour light. Selecting a shape ends
+// the edit of every numeric field, whose text was typed for the shape selected before. The
+// entry's active flag then drives its shape's selected flag every step.
 #include "QSLList.h"
 
 #include "ProjectAssets.h"
@@ -51,6 +52,8 @@ void qsl_Object_obj_List_Object_Step_0(CInstance* self, CInstance* other)
                         QSL_Set(swatch, slot_active, KZRValue(0.0));
                     }
                 });
+                QSL_EachInstance(self, other, Asset::obj_textbox,
+                                 [&](const KZRValue& field) { QSL_Set(field, slot_selected, KZRValue(0.0)); });
             }
             trace.line = 19;
             QSL_EachInstance(self, other, Asset::obj_List_Object, [&](const KZRValue& entry) {

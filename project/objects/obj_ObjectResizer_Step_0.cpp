@@ -1,16 +1,16 @@
 // obj_ObjectResizer: Step event (code 31). The scale handle sits on its shape, turned with it;
 // a press over it starts a drag that sets the shape's scales from the pointer's offset to the
-// point 52 px right of and 52 px above the shape (fixed in room axes), 0.01 per pixel from the
-// scales the drag began with, kept within -1 and 1, while the pointer is on the canvas; a
-// release anywhere ends the drag.
+// point of the press (kept in xStart and yStart), in room axes, 0.01 per pixel from the scales
+// the drag began with, kept within -1 and 1, while the pointer is on the canvas; a release
+// anywhere ends the drag. Measured from the press, a press without a move changes no scale,
+// wherever on the knob it lands and however the shape is turned.
 #include "CanvasArea.h"
 #include "Handles.h"
 #include "QSLCode.h"
 
 namespace {
 
-// The drag's reference point, right of and above the shape, and the scale per pixel.
-constexpr double kReferenceOffset = 52;
+// The scale per pixel of the pointer's offset.
 constexpr double kScalePerPixel = 0.01;
 
 // Brings a scale of the shape back to the limit it passes: above hi becomes hi, below lo lo.
@@ -45,6 +45,10 @@ void qsl_Object_obj_ObjectResizer_Step_0(CInstance* self, CInstance* other)
         QSL_Self(self, slot_initXScale) = QSL_Get(shape, slot_xScale);
         trace.line = 15;
         QSL_Self(self, slot_initYScale) = QSL_Get(shape, slot_yScale);
+        trace.line = 16;
+        QSL_Self(self, slot_xStart) = QSL_GetBuiltIn(self, g_VAR_mouse_x);
+        trace.line = 17;
+        QSL_Self(self, slot_yStart) = QSL_GetBuiltIn(self, g_VAR_mouse_y);
     }
     trace.line = 18;
     if (Handle_Dragging(self, other, slot_resizeObject)) {
@@ -52,10 +56,9 @@ void qsl_Object_obj_ObjectResizer_Step_0(CInstance* self, CInstance* other)
         if (Canvas_PointerInside(self)) {
             const KZRValue shape = QSL_Self(self, slot_obj_id);
             trace.line = 22;
-            const double x = QSL_Real(QSL_GetBuiltIn(self, g_VAR_x)), y = QSL_Real(QSL_GetBuiltIn(self, g_VAR_y));
-            const double dx = QSL_Real(QSL_GetBuiltIn(self, g_VAR_mouse_x)) - (x + kReferenceOffset);
+            const double dx = QSL_Real(QSL_GetBuiltIn(self, g_VAR_mouse_x)) - QSL_Real(QSL_Self(self, slot_xStart));
             trace.line = 23;
-            const double dy = (y - kReferenceOffset) - QSL_Real(QSL_GetBuiltIn(self, g_VAR_mouse_y));
+            const double dy = QSL_Real(QSL_Self(self, slot_yStart)) - QSL_Real(QSL_GetBuiltIn(self, g_VAR_mouse_y));
             trace.line = 24;
             QSL_Set(shape, slot_xScale, KZRValue(QSL_Real(QSL_Self(self, slot_initXScale)) + dx * kScalePerPixel));
             trace.line = 25;

@@ -1,7 +1,7 @@
-// obj_SaveData: Step event (code 58). A click saves the first frame instance (the one made
-// first, wherever it stands in con_Frames.frames): each of its shape records to a file of its
-// own, named by its position and map id, then the index naming those files. The message comes
-// before any file is touched; only the old index is deleted.
+// obj_SaveData: Step event (code 58). A click saves the frame in slot 1 (the first of
+// con_Frames.frames, the one the arrows may have moved there): each of its shape records to a
+// file of its own, named by its position and map id, then the index naming those files. The
+// message comes before any file is touched; only the old index is deleted.
 #include "FrameButtons.h"
 #include "ProjectAssets.h"
 #include "SaveArea.h"
@@ -40,10 +40,11 @@ void qsl_Object_obj_SaveData_Step_0(CInstance* self, CInstance* other)
     QSL_Call(self, other, g_FUNC_show_message, "Frame 1 saved!");
     trace.line = 10;
     SaveArea_CallScript(qsl_Script_fileDelete, self, other, "frame1_data.dat");
-    // Only the first frame is saved.
+    // Only the first frame is saved: the one the row shows in slot 1.
     for (int i = 0; i < 1; ++i) {
         trace.line = 11;
-        const KZRValue frame = QSL_Call(self, other, g_FUNC_instance_find, (double)Asset::obj_Frame, (double)i);
+        const KZRValue frame =
+            QSL_Call(self, other, g_FUNC_ds_list_find_value, QSL_Get(Asset::con_Frames, slot_frames), (double)i);
         trace.line = 12;
         switch (i) {
         case 0:

@@ -319,3 +319,16 @@ IBitmap* BitmapLoader::Create(int frame)
     bitmap->SetDIB(copy, m_BlockLength);
     return bitmap;
 }
+
+// A stream member defined here, with the bitmaps: the layer of streams knows no bitmap.
+IBitmap* CStream::ReadBitmap()
+{
+    if (ReadInteger() == 0)
+        return nullptr;
+    IBitmap* bitmap = IBitmap::Create();
+    if (CStream* pixels = ReadCompressedStream()) {
+        bitmap->LoadFromStream(pixels);
+        pixels->Free();
+    }
+    return bitmap;
+}

@@ -4,8 +4,8 @@
 #include "assets/FontWZ.h"
 
 #include "assets/Sprite.h"
-#include "containers/Utf8.h"
 #include "core/MemoryManager.h"
+#include "core/Utf8.h"
 #include "render/TextureTable.h"
 
 #include <algorithm>

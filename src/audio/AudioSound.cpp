@@ -11,6 +11,7 @@
 #include "audio/AudioGroup.h"
 #include "audio/OggAudio.h"
 #include "audio/Sound.h"
+#include "audio/WavImage.h"
 #include "audio/mixer/AL.h"
 #include "core/Console.h"
 #include "core/MemoryManager.h"
@@ -84,7 +85,7 @@ void cAudio_Sound::Prepare(int group)
         m_compressedLength = m_dataLength;
         if (m_bDecompressAtLoad)
             m_alBuffer = g_OggAudio.DecompressOgg(this);
-    } else {
+    } else if (WAV_ImageFits(m_pData, m_dataLength, m_pFileName)) {
         const ALuint buffer = alutCreateBufferFromFileImage(m_pData, m_dataLength);
         const ALenum alutError = alutGetError();
         const ALenum alError = alGetError();

@@ -99,11 +99,14 @@ void CSound::Prepare()
 
 void CSound::Restore()
 {
-    g_pSoundLoadName = m_pFileName;
-    // MP3 files are music, played by file name: their entry holds no sample.
-    if (m_kind != 0 && m_pExtension && strncmp(m_pExtension, ".mp3", 4) == 0)
+    // MP3 files are music, played by file name: their entry holds no sample, and registering
+    // one sets no volume (the music's own would drop to the sound's).
+    if (m_kind != 0 && m_pExtension && strncmp(m_pExtension, ".mp3", 4) == 0) {
         m_soundId = SND_AddFromMemory(nullptr, 0, m_kind);
-    else if (m_kind == 3)
+        return;
+    }
+    g_pSoundLoadName = m_pFileName;
+    if (m_kind == 3)
         m_soundId = SND_AddFromMemory(nullptr, 0, 3);
     else if (m_kind >= 0 && m_pData)
         m_soundId = SND_AddFromMemory(m_pData, m_dataLength, m_kind);
@@ -184,6 +187,8 @@ bool Sound_Prepare()
 void Sound_Setup(IniFile*) {}
 
 void INITIALIZE_Sound_DirectX() {}
+
+void FINALIZATION_Sound_DirectX() {}
 
 void FINALIZE_Sound() { FreeTable(); }
 

@@ -60,8 +60,10 @@ bool Sound_WAVs(const uint8_t* body, int size, const uint8_t* base);
 bool Sound_Prepare();
 // Platform audio set-up from options.ini (nothing here).
 void Sound_Setup(IniFile* ini);
-// Module start; shutdown (every sound destroyed).
+// Module start and end hooks of the sound device (nothing here); shutdown (every sound
+// destroyed).
 void INITIALIZE_Sound_DirectX();
+void FINALIZATION_Sound_DirectX();
 void FINALIZE_Sound();
 
 // The number of sound slots.

@@ -8,6 +8,7 @@
 #include "audio/MusicPlayer.h"
 #include "audio/Sound.h"
 #include "audio/SoundTable.h"
+#include "audio/WavImage.h"
 #include "core/Console.h"
 #include "core/GameFlags.h"
 #include "gameloop/Run.h"
@@ -103,7 +104,7 @@ void SoundHardware::Quit()
 
 SoundHardwareSample* SoundHardware::Load(const void* bytes, int length)
 {
-    if (g_fNoAudio)
+    if (g_fNoAudio || !WAV_ImageFits(bytes, length, g_pSoundLoadName))
         return nullptr;
     const ALuint buffer = alutCreateBufferFromFileImage(bytes, length);
     const ALenum alutError = alutGetError();
@@ -205,7 +206,7 @@ void SoundHardware::Tick()
 {
     if (g_fNoAudio || g_bAudioInterupt)
         return;
-    LogALError();
+    checkAL("SoundHardware::Tick");
     SND_ForEachSample([this](SoundHardwareSample* sample) {
         if (sample->m_steps <= 0)
             return;

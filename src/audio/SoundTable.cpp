@@ -215,6 +215,17 @@ void SND_Set_Effect_Flanger(int, double, double, double, double, int, double, in
 void SND_Set_Effect_Gargle(int, int, int) {}
 void SND_Set_Effect_Equalizer(int, double, double, double) {}
 void SND_Set_Effect_Reverb(int, double, double, double, double) {}
+void SND_Set_Effect_Distortion(int, double, double, double, double, double) {}
+void SND_Set_Effect_Environmental(int, int) {}
+void SND_Get_Effect_Chorus(int, double*, double*, double*, double*, int*, double*, int*) {}
+void SND_Get_Effect_Compressor(int, double*, double*, double*, double*, double*, double*) {}
+void SND_Get_Effect_Echo(int, double*, double*, double*, double*, int*) {}
+void SND_Get_Effect_Flanger(int, double*, double*, double*, double*, int*, double*, int*) {}
+void SND_Get_Effect_Gargle(int, int*, int*) {}
+void SND_Get_Effect_Equalizer(int, double*, double*, double*) {}
+void SND_Get_Effect_Reverb(int, double*, double*, double*, double*) {}
+void SND_Get_Effect_Distortion(int, double*, double*, double*, double*, double*) {}
+void SND_Get_Effect_Environmental(int, int*) {}
 void SND_3D_Set_Sound_Position(int, double, double, double) {}
 void SND_3D_Set_Sound_Velocity(int, double, double, double) {}
 void SND_3D_Set_Sound_Distance(int, double, double) {}

@@ -56,6 +56,23 @@ void SND_Set_Effect_Flanger(int index, double wetDry, double depth, double feedb
 void SND_Set_Effect_Gargle(int index, int rate, int wave);
 void SND_Set_Effect_Equalizer(int index, double centre, double bandwidth, double gain);
 void SND_Set_Effect_Reverb(int index, double gain, double mix, double time, double ratio);
+void SND_Set_Effect_Distortion(int index, double gain, double edge, double centre, double bandwidth, double cutoff);
+void SND_Set_Effect_Environmental(int index, int preset);
+// The effect getters leave what they point at as it is.
+void SND_Get_Effect_Chorus(int index, double* wetDry, double* depth, double* feedback, double* frequency, int* wave,
+                           double* delay, int* phase);
+void SND_Get_Effect_Compressor(int index, double* gain, double* attack, double* release, double* threshold,
+                               double* ratio, double* delay);
+void SND_Get_Effect_Echo(int index, double* wetDry, double* feedback, double* leftDelay, double* rightDelay,
+                         int* panDelay);
+void SND_Get_Effect_Flanger(int index, double* wetDry, double* depth, double* feedback, double* frequency, int* wave,
+                            double* delay, int* phase);
+void SND_Get_Effect_Gargle(int index, int* rate, int* wave);
+void SND_Get_Effect_Equalizer(int index, double* centre, double* bandwidth, double* gain);
+void SND_Get_Effect_Reverb(int index, double* gain, double* mix, double* time, double* ratio);
+void SND_Get_Effect_Distortion(int index, double* gain, double* edge, double* centre, double* bandwidth,
+                               double* cutoff);
+void SND_Get_Effect_Environmental(int index, int* preset);
 void SND_3D_Set_Sound_Position(int index, double x, double y, double z);
 void SND_3D_Set_Sound_Velocity(int index, double x, double y, double z);
 void SND_3D_Set_Sound_Distance(int index, double minimum, double maximum);

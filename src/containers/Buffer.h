@@ -92,9 +92,10 @@ public:
     // offsets; with zeroGaps the bytes between copies become 0.
     virtual void Fill(int offset, int size, eBuffer_Type type, RValue* value, int stride, bool zeroGaps);
     // Copies the surface's pixels, 4 bytes each, row by row to offset, rowGap bytes after each row.
-    virtual void GetSurface(int surface, int mode, int offset, int rowGap);
+    // Both are defined with the surfaces (render/BufferSurface.cpp).
+    void GetSurface(int surface, int mode, int offset, int rowGap);
     // Uploads width x height pixels read at offset into the surface.
-    virtual void SetSurface(int surface, int offset, int rowGap);
+    void SetSurface(int surface, int offset, int rowGap);
 
     // Bytes after the position (0 at or past the size).
     int32_t Remaining() const { return m_Size > m_Position ? m_Size - m_Position : 0; }

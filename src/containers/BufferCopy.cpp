@@ -7,9 +7,9 @@
 // ahead arithmetically: the result is the same and a huge count cannot stall the game.
 
 #include "containers/Buffer.h"
+#include "containers/FileAccess.h"
 
 #include "core/MemoryManager.h"
-#include "platform/LoadSave.h"
 
 #include <climits>
 #include <cstring>
@@ -44,11 +44,7 @@ uint8_t* ReadAnyFile(const char* name, int* length)
     *length = 0;
     if (!name || IsUrl(name))
         return nullptr;
-    if (LoadSave::SaveFileExists(name))
-        return (uint8_t*)LoadSave::ReadSaveFile(name, length);
-    if (LoadSave::BundleFileExists(name))
-        return (uint8_t*)LoadSave::ReadBundleFile(name, length);
-    return nullptr;
+    return (uint8_t*)File_ReadSaveOrBundle(name, length);
 }
 
 } // namespace
@@ -323,7 +319,7 @@ bool IBuffer::Save(const char* name, int offset, int size)
     uint8_t* block;
     int length;
     SaveToFileInMemory(&block, &length, offset, size, false);
-    bool ok = LoadSave::WriteFile(name, block ? (const char*)block : "", length);
+    bool ok = File_Write(name, block ? (const char*)block : "", length);
     MemoryManager::Free(block);
     return ok;
 }

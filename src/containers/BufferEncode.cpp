@@ -6,10 +6,10 @@
 
 #include "containers/Buffer.h"
 
+#include "core/Base64.h"
 #include "core/MD5.h"
 #include "core/MemoryManager.h"
 #include "core/SHA1.h"
-#include "gameloop/Base64.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,13 +2,30 @@
 
 #include "containers/BufferTable.h"
 
-#include "containers/BufferAsync.h"
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
-#include "gameloop/SaveGame.h"
 
 IBuffer** g_Buffers = nullptr;
 int g_BufferCount = 0;
+
+namespace {
+
+constexpr int MAX_FREE_LISTENERS = 4;
+TBufferFreeListener s_listeners[MAX_FREE_LISTENERS];
+int s_listenerCount = 0;
+
+} // namespace
+
+bool BufferTable_AddFreeListener(TBufferFreeListener listener)
+{
+    for (int i = 0; i < s_listenerCount; ++i)
+        if (s_listeners[i] == listener)
+            return true;
+    if (!listener || s_listenerCount >= MAX_FREE_LISTENERS)
+        return false;
+    s_listeners[s_listenerCount++] = listener;
+    return true;
+}
 
 IBuffer* GetIBuffer(int id) { return id >= 0 && id < g_BufferCount ? g_Buffers[id] : nullptr; }
 
@@ -73,8 +90,8 @@ void FreeIBuffer(int id)
     IBuffer* buffer = GetIBuffer(id);
     if (!buffer)
         return;
-    BufferAsync_Forget(buffer);
-    SaveGame_ForgetBuffer(buffer);
+    for (int i = 0; i < s_listenerCount; ++i)
+        s_listeners[i](buffer);
     g_Buffers[id] = nullptr;
     delete buffer;
 }

@@ -18,8 +18,13 @@ int AllocBuffer();
 int CreateBuffer(int size, int kind, int alignment);
 // Wraps existing memory as a fixed buffer of alignment 1 in a free slot; its id, or -1.
 int AllocateIBuffer(void* memory, int size, bool owns);
-// Destroys the buffer of a valid id and clears its slot; queued asynchronous loads into it are
-// dropped so they never write into freed memory.
+// Told of a buffer about to be destroyed, so that what refers to it (queued asynchronous loads,
+// a pending saved game) never touches freed memory.
+typedef void (*TBufferFreeListener)(IBuffer* buffer);
+// Registers a listener (the layers that keep buffers do, at start-up); false when full.
+bool BufferTable_AddFreeListener(TBufferFreeListener listener);
+// Destroys the buffer of a valid id and clears its slot; the listeners are told first, in the
+// order they registered.
 void FreeIBuffer(int id);
 // Nothing (kept for the start-up order).
 void TestBuffers();

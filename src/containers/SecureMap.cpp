@@ -4,15 +4,16 @@
 #include "containers/SecureMap.h"
 
 #include "containers/Json.h"
+#include "core/Base64.h"
 #include "core/MemoryManager.h"
 #include "core/SHA1.h"
-#include "gameloop/Base64.h"
-#include "platform/UDID.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
+
+void (*s_machineId)(char** out) = nullptr;
 
 // The tag recipe.
 constexpr int TAG_POSITION = 7;
@@ -67,10 +68,13 @@ char* EncryptUDIDFor(const char* udid)
     return tag;
 }
 
+void SecureMap_SetMachineId(void (*machineId)(char** out)) { s_machineId = machineId; }
+
 char* EncryptUDID()
 {
     char* udid = nullptr;
-    KZUDID(&udid);
+    if (s_machineId)
+        s_machineId(&udid);
     char* tag = EncryptUDIDFor(udid);
     MemoryManager::Free(udid);
     return tag;

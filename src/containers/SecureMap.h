@@ -9,7 +9,11 @@
 // Length of the machine tag at the start of a secure map file.
 constexpr int SECURE_TAG_LENGTH = 80;
 
-// This machine's tag (from KZUDID): a new 81-byte memory-manager text; the caller frees it.
+// Installs where the machine identifier comes from (the platform's KZUDID, at start-up): a new
+// memory-manager text into *out.
+void SecureMap_SetMachineId(void (*machineId)(char** out));
+// This machine's tag (from the machine identifier): a new 81-byte memory-manager text; the
+// caller frees it. Null without an identifier.
 char* EncryptUDID();
 // The tag for the identifier udid (a non-empty ASCII text); null for an empty one.
 char* EncryptUDIDFor(const char* udid);

@@ -5,10 +5,9 @@
 // stream never reallocates or frees memory that is not its own.
 #include "containers/Stream.h"
 
-#include "assets/Bitmap.h"
+#include "containers/FileAccess.h"
 #include "core/Console.h"
 #include "core/MemoryManager.h"
-#include "platform/LoadSave.h"
 
 #include <bit>
 #include <climits>
@@ -70,11 +69,7 @@ bool CStream::LoadFromFile(const char* name, int skip)
     Clear();
     m_bView = false;
     int length = 0;
-    char* file = nullptr;
-    if (LoadSave::SaveFileExists(name))
-        file = LoadSave::ReadSaveFile(name, &length);
-    else if (LoadSave::BundleFileExists(name))
-        file = LoadSave::ReadBundleFile(name, &length);
+    char* file = File_ReadSaveOrBundle(name, &length);
     if (!file)
         return false;
     bool ok = skip >= 0 && skip <= length;
@@ -95,7 +90,7 @@ bool CStream::SaveToFile(const char* name)
 {
     if (!m_pData)
         return false;
-    return LoadSave::WriteFile(name, (const char*)m_pData, (int)m_Position);
+    return File_Write(name, (const char*)m_pData, (int)m_Position);
 }
 
 void CStream::SetPosition(int64_t position)
@@ -353,18 +348,6 @@ void CStream::SkipCompressedStream()
     const int32_t count = ReadInteger();
     if (count > 0)
         SetPosition(m_Position + count);
-}
-
-IBitmap* CStream::ReadBitmap()
-{
-    if (ReadInteger() == 0)
-        return nullptr;
-    IBitmap* bitmap = IBitmap::Create();
-    if (CStream* pixels = ReadCompressedStream()) {
-        bitmap->LoadFromStream(pixels);
-        pixels->Free();
-    }
-    return bitmap;
 }
 
 void CStream::ConvertToString(char** out)

@@ -100,7 +100,8 @@ public:
     CStream* ReadCompressedStream();
     // Skips a counted sub-stream.
     void SkipCompressedStream();
-    // A bitmap loaded from the next compressed sub-stream; null for a zero flag.
+    // A bitmap loaded from the next compressed sub-stream; null for a zero flag. Defined with
+    // the bitmaps (assets/Bitmap.cpp).
     IBitmap* ReadBitmap();
     // Kept for the loaders' interface: always 0.
     int CheckSum() { return 0; }

@@ -6,7 +6,8 @@
 
 #include "core/Errors.h"
 #include "core/Functions.h"
-#include "js/JavaScript.h"
+#include "core/NumberText.h"
+#include "core/ObjectBase.h"
 
 #include <cfloat>
 #include <cmath>
@@ -24,9 +25,12 @@ void TypeError(const RValue* args, int i, const char* expecting)
 // gives no primitive value or its conversion raised an exception.
 double JSNumber(const RValue& v)
 {
+    if ((v.kind & KIND_MASK) == KIND_STRING)
+        return JS_TextToNumber(RV_Text(&v));
     RValue n;
     RV_SetReal(&n, NAN);
-    F_JS_ToNumber(n, v);
+    if (g_ObjectModel.toNumber)
+        g_ObjectModel.toNumber(n, v);
     double d = REAL_RValue(&n);
     FREE_RValue(&n);
     return d;

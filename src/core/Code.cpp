@@ -1,5 +1,6 @@
-// Code blocks: construction from the code tables (native binding or bytecode record), the
-// chain of all blocks, the code-entry table, execution and the report of code errors.
+// Code blocks: construction from the code tables (native binding, or a bytecode record that
+// the loader reads), the chain of all blocks, the code-entry table, execution and the report
+// of code errors.
 
 #include "core/Code.h"
 
@@ -7,10 +8,6 @@
 #include "core/Errors.h"
 #include "core/GameFlags.h"
 #include "core/MemoryManager.h"
-#include "gameloop/DataFile.h"
-#include "gameloop/GameFile.h"
-#include "vm/Profiler.h"
-#include "vm/VM.h"
 
 #include <cstdio>
 #include <cstring>
@@ -25,69 +22,13 @@ bool Argument_Relative = false;
 
 namespace {
 
-// Reads the bytecode record of codeIndex; false (no code) when it does not lie inside the file.
-bool LoadRecord(CCode* code, int codeIndex)
-{
-    uint32_t off = (uint32_t)Code_TableWord(g_ppKZCode, codeIndex);
-    const uint8_t* rec = WAD_At(off, g_subFunctionsOption ? 20 : 8);
-    if (!rec)
-        return false;
-    uint32_t nameOff = (uint32_t)WAD_Int(rec);
-    int32_t length = WAD_Int(rec + 4);
-    if (length < 0)
-        return false;
-    const uint8_t* start;
-    int32_t third = 0;
-    if (g_subFunctionsOption) {
-        third = WAD_Int(rec + 8);
-        // The bytecode offset counts from the word that holds it.
-        int64_t at = (int64_t)off + 12 + WAD_Int(rec + 12);
-        if (at <= 0 || at > UINT32_MAX)
-            return false;
-        start = WAD_At((uint32_t)at, (uint32_t)length);
-        code->m_recordWord = WAD_Int(rec + 16);
-        code->m_locals = third & 0xFFFF;
-        code->m_args = (third >> 16) & 0xFFFF;
-    } else {
-        start = WAD_At(off + 8, (uint32_t)length);
-        if (start && length >= 4)
-            third = WAD_Int(rec + 8);
-    }
-    if (!start)
-        return false;
-    code->m_pName = nameOff ? WAD_Text(nameOff) : nullptr;
-    code->m_pVM = new VMBuffer();
-    code->m_pVM->m_size = length;
-    code->m_pVM->m_numLocalVarsUsed = third & 0xFFFF;
-    code->m_pVM->m_numArguments = (third >> 16) & 0xFFFF;
-    code->m_pVM->m_pBuffer = start;
-    return true;
-}
-
-// The block's source text and line table from the debug side file, when it has them.
-void LoadDebugRecords(CCode* code, int codeIndex)
-{
-    if (const uint8_t* entry = DebugFile_Entry(g_ppDebugScript, g_DebugScriptCount, codeIndex)) {
-        if (const char* text = DebugFile_Text((uint32_t)(entry - g_pDEBUGBaseAddress))) {
-            code->m_pText = text;
-            code->m_pSource = text;
-        }
-    }
-    const uint8_t* entry = DebugFile_Entry(g_ppDebugInfo, g_DebugInfoCount, codeIndex);
-    const uint32_t at = entry ? (uint32_t)(entry - g_pDEBUGBaseAddress) : 0;
-    const uint8_t* head = DebugFile_At(at, 4);
-    if (!head)
-        return;
-    uint32_t words = (uint32_t)WAD_Int(head);
-    const uint8_t* records = DebugFile_At(at + 4u, (uint64_t)words * 4);
-    if (!records || words == 0 || words > INT32_MAX / 4)
-        return;
-    code->m_pVMDebugInfo = new VMBuffer();
-    code->m_pVMDebugInfo->m_size = (int32_t)(words * 4);
-    code->m_pVMDebugInfo->m_pBuffer = records;
-}
+SCodeHooks s_hooks;
 
 } // namespace
+
+void Code_SetHooks(const SCodeHooks& hooks) { s_hooks = hooks; }
+
+bool Code_HasBytecode(const CCode* code) { return code->m_pVM && s_hooks.hasBytecode && s_hooks.hasBytecode(code); }
 
 CCode::CCode(int codeIndex, bool flag) : m_CodeIndex(codeIndex)
 {
@@ -97,10 +38,8 @@ CCode::CCode(int codeIndex, bool flag) : m_CodeIndex(codeIndex)
         m_pBinding = Code_GetBinding(codeIndex);
         if (m_pBinding)
             m_pName = m_pBinding->name;
-    } else if (g_fCompiledToVM && codeIndex >= 0 && codeIndex < g_nKZCode && g_ppKZCode) {
-        if (!LoadRecord(this, codeIndex))
-            rel_csol->Output("ERROR: code entry %d lies outside the data file\n", codeIndex);
-        LoadDebugRecords(this, codeIndex);
+    } else if (g_fCompiledToVM && codeIndex >= 0 && codeIndex < g_nKZCode && g_ppKZCode && s_hooks.load) {
+        s_hooks.load(this, codeIndex);
     }
     m_kind = 1 + (flag ? 1 : 0);
     m_compiled = true;
@@ -123,8 +62,8 @@ CCode::~CCode()
             }
         }
     }
-    delete m_pVM;
-    delete m_pVMDebugInfo;
+    if ((m_pVM || m_pVMDebugInfo) && s_hooks.release)
+        s_hooks.release(this);
     FREE_RValue(&m_value);
 }
 
@@ -157,13 +96,8 @@ bool ExecuteIt(CInstance* self, CInstance* other, CCode* code, RValue* result, i
         if (code->m_pBinding) {
             if (code->m_pBinding->function)
                 code->m_pBinding->function(self, other);
-        } else if (code->m_pVM && code->m_pVM->m_size > 0) {
-            if (g_bProfile)
-                g_Profiler.Push(1, code->m_CodeIndex);
-            VM::Exec(code, reinterpret_cast<KZObjectBase*>(self), reinterpret_cast<KZObjectBase*>(other), result,
-                     nullptr, argc, args, arg, nullptr);
-            if (g_bProfile)
-                g_Profiler.Pop();
+        } else if (Code_HasBytecode(code) && s_hooks.run) {
+            s_hooks.run(code, self, other, result, arg, argc, args);
         }
         break;
     case 3:

@@ -75,6 +75,23 @@ void Code_Main_SET_Argument_Relative(int v);
 // Nothing to do.
 void FINALIZE_Code_Main();
 
+// What code blocks need from the layers above, installed at start-up: bytecode comes from the
+// data file and runs in the interpreter. Without them a block has no bytecode.
+struct SCodeHooks {
+    // Gives the block of a code index its bytecode and debug records from the data file.
+    void (*load)(CCode* code, int codeIndex) = nullptr;
+    // Frees the block's bytecode and debug records.
+    void (*release)(CCode* code) = nullptr;
+    // True when the block's bytecode is not empty.
+    bool (*hasBytecode)(const CCode* code) = nullptr;
+    // Runs the block's bytecode (argc arguments in args).
+    void (*run)(CCode* code, CInstance* self, CInstance* other, RValue* result, int arg, int argc, RValue* args) = nullptr;
+};
+// Installs the hooks (a copy is kept).
+void Code_SetHooks(const SCodeHooks& hooks);
+// True when the block has bytecode to run.
+bool Code_HasBytecode(const CCode* code);
+
 // Records a code or compile error at a byte position of a block's text in Code_Error_String
 // (only the first error until Code_Error_Occured is cleared).
 void Code_Report_Error(CCode* code, int position, const char* message);

@@ -4,7 +4,6 @@
 #include "core/Console.h"
 
 #include "core/MemoryManager.h"
-#include "vm/DebuggerLink.h"
 
 #include <cstdio>
 #include <cstring>
@@ -22,6 +21,7 @@ union Immortal {
 
 constinit Immortal<TConsole> _dbg_csol;
 constinit Immortal<DummyConsole> g_dummyConsole;
+void (*s_debuggerOutput)(const char* text) = nullptr;
 
 } // namespace
 
@@ -29,6 +29,8 @@ tagIConsole* init_csol = &g_dummyConsole.value;
 tagIConsole* dbg_csol = &_dbg_csol.value;
 tagIConsole* rel_csol = &_dbg_csol.value;
 bool g_bSendDebuggerOutput = false;
+
+void Console_SetDebuggerOutput(void (*output)(const char* text)) { s_debuggerOutput = output; }
 
 void Console_SetInitOutput(bool on)
 {
@@ -39,13 +41,13 @@ void TConsole::Output(const char* fmt, ...)
 {
     va_list args;
     va_start(args, fmt);
-    if (g_bSendDebuggerOutput) {
+    if (g_bSendDebuggerOutput && s_debuggerOutput) {
         va_list copy;
         va_copy(copy, args);
         char text[4096];
         vsnprintf(text, sizeof text, fmt, copy);
         va_end(copy);
-        Debug_BufferOutput(text);
+        s_debuggerOutput(text);
     }
     vprintf(fmt, args);
     va_end(args);

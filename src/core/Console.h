@@ -39,6 +39,8 @@ extern tagIConsole* dbg_csol;
 extern tagIConsole* rel_csol;
 // Set while the debugger asks for console output; TConsole then copies each text to it.
 extern bool g_bSendDebuggerOutput;
+// Where that output goes: the debugger link installs it at start-up.
+void Console_SetDebuggerOutput(void (*output)(const char* text));
 
 // Makes init_csol print like dbg_csol (true, for "-debugoutput") or stay silent (false).
 void Console_SetInitOutput(bool on);

@@ -4,11 +4,6 @@
 
 #include "core/Constants.h"
 
-#include "assets/Background.h"
-#include "assets/Font.h"
-#include "assets/Sprite.h"
-#include "audio/Audio.h"
-#include "audio/Sound.h"
 #include "core/Console.h"
 #include "core/ConstantTable.h"
 #include "core/Errors.h"
@@ -16,13 +11,6 @@
 #include "core/MemoryManager.h"
 #include "core/Script.h"
 #include "core/TextHelpers.h"
-#include "gameloop/Object.h"
-#include "gameloop/TimeLine.h"
-#include "gameplay/Path.h"
-#include "render/Shader.h"
-#include "rooms/Room.h"
-#include "services/Steam.h"
-#include "services/ZumoFunctions.h"
 
 #include <cctype>
 #include <cstdio>
@@ -33,21 +21,26 @@
 char** const_names = nullptr;
 RValue* const_values = nullptr;
 int const_numb = 0;
+char** option_const_name = nullptr;
+char** option_const_val = nullptr;
+int option_const_numb = 0;
 
 namespace {
 
 bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
 
+// The resource finders in the engine's lookup order: the scripts are the core's own, the
+// subsystems install the others.
+TResourceFinder s_finders[RESOURCE_KINDS] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                             nullptr, nullptr, Script_Find,  nullptr, nullptr};
+void (*s_addPlatformConstants)() = nullptr;
+
 // The index of the first resource that knows name, in the engine's lookup order; -1 when none.
 int FindResource(const char* name)
 {
-    int (*const finders[])(const char*) = {
-        Sprite_Find, Sound_Find, Object_Find, Audio_Find, Background_Find, Path_Find,
-        Font_Find, TimeLine_Find, Script_Find, Room_Find, Shader_Find,
-    };
-    for (auto find : finders) {
-        int index = find(name);
+    for (int kind = 0; kind < RESOURCE_KINDS; ++kind) {
+        int index = s_finders[kind] ? s_finders[kind](name) : -1;
         if (index >= 0)
             return index;
     }
@@ -114,6 +107,14 @@ bool ConstantValue(const char* text, RValue* out)
 }
 
 } // namespace
+
+void Code_Constant_SetResourceFinder(EResourceKind kind, TResourceFinder find)
+{
+    if (kind >= 0 && kind < RESOURCE_KINDS)
+        s_finders[kind] = find;
+}
+
+void Code_Constant_SetPlatformConstants(void (*add)()) { s_addPlatformConstants = add; }
 
 void AddConstant(const char* name, RValue* value)
 {
@@ -232,7 +233,8 @@ void INITIALIZE_Code_Constant()
             continue;
         AddRealConstant(c.name, c.value);
     }
-    InitZumoFunctionConstants();
+    if (s_addPlatformConstants)
+        s_addPlatformConstants();
 }
 
 void FINALIZE_Code_Constant()

@@ -16,6 +16,29 @@ extern char** option_const_name;
 extern char** option_const_val;
 extern int option_const_numb;
 
+// The kinds of resource a name may stand for, in the order a name is looked up.
+enum EResourceKind {
+    RESOURCE_SPRITE,
+    RESOURCE_SOUND,
+    RESOURCE_OBJECT,
+    RESOURCE_AUDIO,
+    RESOURCE_BACKGROUND,
+    RESOURCE_PATH,
+    RESOURCE_FONT,
+    RESOURCE_TIMELINE,
+    RESOURCE_SCRIPT,
+    RESOURCE_ROOM,
+    RESOURCE_SHADER,
+    RESOURCE_KINDS
+};
+// A resource table's lookup: the index of a name, -1 when absent.
+typedef int (*TResourceFinder)(const char* name);
+// Installs the lookup of a kind (the subsystem that owns the kind does, at start-up; the
+// scripts are the core's own). A kind without one knows no names.
+void Code_Constant_SetResourceFinder(EResourceKind kind, TResourceFinder find);
+// Installs what appends the platform's constants after the built-in ones.
+void Code_Constant_SetPlatformConstants(void (*add)());
+
 // Appends name with a counted copy of value (an array without an owner takes the entry).
 void AddConstant(const char* name, RValue* value);
 // Appends name with a number value.

@@ -8,19 +8,6 @@
 
 #include "core/Console.h"
 #include "core/MemoryManager.h"
-#include "gameloop/Event.h"
-#include "gameloop/MainLoop.h"
-#include "gameloop/Object.h"
-#include "gameloop/Run.h"
-#include "gameloop/TimeLine.h"
-#include "gameplay/GameFunctions.h"
-#include "platform/IO.h"
-#include "platform/Dialogs.h"
-#include "render/Shader.h"
-#include "rooms/GraphicsWindow.h"
-#include "vm/DebuggerLink.h"
-#include "vm/VM.h"
-#include "vm/VMDebug.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -51,6 +38,11 @@ constexpr int RULE = 92;             // width of the report's rules
 constexpr int CONSOLE_PIECE = 16000; // below the error stream console's formatting limit
 
 KZErrorCapture* s_pCapture = nullptr;
+SErrorHooks s_hooks;
+// Stands for the game loop's room change until the hooks name it.
+int s_newRoom = 0;
+
+int& NewRoom() { return s_hooks.pNewRoom ? *s_hooks.pNewRoom : s_newRoom; }
 
 void Rule(TErrStreamConsole& out, char c)
 {
@@ -72,6 +64,8 @@ void OutputLong(TErrStreamConsole& out, const char* text)
 }
 
 } // namespace
+
+void Error_SetHooks(const SErrorHooks& hooks) { s_hooks = hooks; }
 
 // ---- KZError and KZprintf ----
 
@@ -97,7 +91,8 @@ void KZError(const char* fmt, ...)
     Error_Show_Action(text, true);
     if (!g_bLaunchedFromPlayer)
         exit(1);
-    KZQSL_game_end();
+    if (s_hooks.endGame)
+        s_hooks.endGame();
 }
 
 void KZprintf(const char* fmt, ...)
@@ -117,14 +112,13 @@ void Error_Show_Action(const char* message, bool fatal)
     if (!message)
         message = "";
     const char* prefix = fatal ? "FATAL " : "";
-    int action = Current_Action_Index + 1;
+    SErrorContext where;
+    if (s_hooks.context)
+        s_hooks.context(&where);
+    int action = where.actionIndex + 1;
     // The interpreter's running frame names the block and, with a line table, the line.
-    const VMExec* exec = g_pCurrentExec;
-    const char* block = exec && exec->pName ? exec->pName : "";
-    const VMDebugInfo* info = exec ? VM::DebugInfo(exec->pDebugInfo, exec->current) : nullptr;
-    char* file = nullptr;
-    int line = info ? VM::DebugLineNumber(info, exec->pSource, &file) : -1;
-    if (exec && strncmp(block, "qsl_Object", 10) == 0) {
+    const char* block = where.block ? where.block : "";
+    if (where.running && strncmp(block, "qsl_Object", 10) == 0) {
         const char* digits = block + strlen(block);
         while (digits > block && digits[-1] >= '0' && digits[-1] <= '9')
             --digits;
@@ -143,28 +137,28 @@ void Error_Show_Action(const char* message, bool fatal)
     }
 
     char* text = (char*)MemoryManager::Alloc(MESSAGE_LIMIT, __FILE__, __LINE__, false);
-    if (Current_Event_Type == 100000) {
+    if (where.eventType == 100000) {
         snprintf(text, MESSAGE_LIMIT, "%sERROR in\naction number %d\nat time step%d\nof time line %s:\n\n\n%s", prefix,
-                 action, Current_Event_Number, TimeLine_Name(Current_Object), message);
-    } else if (Current_Event_Type == -1) {
+                 action, where.eventNumber, where.ownerName, message);
+    } else if (where.eventType == -1) {
         snprintf(text, MESSAGE_LIMIT, "%s%s\n\n\n%s\n",
-                 g_ShaderVorP ? "FATAL ERROR in Fragment Shader compilation\n\nShaderName: "
-                              : "FATAL ERROR in Vertex Shader compilation\n\nShaderName: ",
-                 g_ShaderErrorName ? g_ShaderErrorName : "", message);
+                 where.fragmentShader ? "FATAL ERROR in Fragment Shader compilation\n\nShaderName: "
+                                      : "FATAL ERROR in Vertex Shader compilation\n\nShaderName: ",
+                 where.shaderName ? where.shaderName : "", message);
     } else {
         snprintf(text, MESSAGE_LIMIT, "%sERROR in\naction number %d\nof %s\nfor object %s:\n\n\n%s", prefix, action,
-                 Get_Event_Name(Current_Event_Type, Current_Event_Number), Object_Name(Current_Object), message);
+                 where.eventName, where.ownerName, message);
     }
 
     TErrStreamConsole report;
     Rule(report, '#');
     OutputLong(report, text);
     report.Output("\n");
-    if (exec && info && exec->pSource)
-        report.Output(" at %s (line %d) - %s\n", file ? file : block, line, VM::DebugLine(info, exec->pSource));
-    else if (exec)
+    if (where.running && where.hasLine)
+        report.Output(" at %s (line %d) - %s\n", where.file ? where.file : block, where.line, where.lineText);
+    else if (where.running)
         report.Output("at %s\n", block);
-    MemoryManager::Free(file);
+    MemoryManager::Free(where.file);
     Rule(report, '#');
     OutputLong(report, trace.m_pText);
     MemoryManager::Free(text);
@@ -190,7 +184,8 @@ void Error_Show(const char* text, bool fatal)
         else if (ShowForm(text, true))
             fatal = true; // every error shown in the window ends the game here
     }
-    IO_Clear();
+    if (s_hooks.clearInput)
+        s_hooks.clearInput();
     RefString* old = Display_Error_Message;
     Display_Error_Message = new RefString(text);
     if (old)
@@ -200,7 +195,7 @@ void Error_Show(const char* text, bool fatal)
     Display_Error_Occurred = true;
     if (fatal) {
         aborterror = true;
-        New_Room = -400;
+        NewRoom() = -400;
     }
 }
 
@@ -241,18 +236,7 @@ bool ShowForm(const char* text, bool canContinue)
     MemoryManager::Free(ErrorForm.m_pText);
     ErrorForm.m_pText = out;
     ErrorForm.m_canContinue = canContinue;
-    if (!DebuggerIsConnected())
-        return ErrorForm.Show() == 1;
-    // A connected debugger sees the error and stays served while the window blocks.
-    MemoryManager::Free(g_pszDebuggerErrorMsg);
-    g_pszDebuggerErrorMsg = KZStrDup(text);
-    Run_Paused = true;
-    DebuggerRunBackgroundMessageLoop();
-    bool result = ErrorForm.Show() == 1;
-    DebuggerStopBackgroundMessageLoop();
-    MemoryManager::Free(g_pszDebuggerErrorMsg);
-    g_pszDebuggerErrorMsg = nullptr;
-    return result;
+    return (s_hooks.showForm ? s_hooks.showForm(text) : ErrorForm.Show()) == 1;
 }
 
 int Code_Error::Show()
@@ -265,7 +249,7 @@ void ShowMessage(const char* text)
 {
     // The window system's box titled with the window caption, or the message in the game
     // window; where neither can show it, the log.
-    if (Dialog_ShowMessage(g_pWindowCaption, text))
+    if (s_hooks.showMessage && s_hooks.showMessage(text))
         return;
     fprintf(stderr, "Craftloom: %s\n", text ? text : "");
     fflush(stderr);
@@ -275,7 +259,7 @@ void ShowMessage(const char* text)
 
 KZErrorCapture::KZErrorCapture()
     : m_pOuter(s_pCapture), m_suppress(g_fSuppressErrors), m_codeError(Code_Error_Occured), m_abort(aborterror),
-      m_noWindow(g_fNoErrorWindow), m_occurred(Display_Error_Occurred), m_newRoom(New_Room)
+      m_noWindow(g_fNoErrorWindow), m_occurred(Display_Error_Occurred), m_newRoom(NewRoom())
 {
     m_text[0] = 0;
     s_pCapture = this;
@@ -292,7 +276,7 @@ KZErrorCapture::~KZErrorCapture()
     aborterror = m_abort;
     g_fNoErrorWindow = m_noWindow;
     Display_Error_Occurred = m_occurred;
-    New_Room = m_newRoom;
+    NewRoom() = m_newRoom;
 }
 
 void KZErrorCapture::Clear()

@@ -41,6 +41,43 @@ bool ShowForm(const char* text, bool canContinue);
 // The platform's message box (modal, "OK"); where there is none the text goes to standard error.
 void ShowMessage(const char* text);
 
+// Where an error happened, for its report; the context hook fills it in.
+struct SErrorContext {
+    int actionIndex = 0;          // the running action (its number is this + 1)
+    int eventType = 0;            // 100000: a time line step; -1: a shader being compiled
+    int eventNumber = 0;
+    const char* eventName = "";   // the running event's name
+    const char* ownerName = "";   // its object's name (the time line's for a step)
+    bool fragmentShader = false;  // for a shader: which stage failed, and the shader's name
+    const char* shaderName = "";
+    bool running = false;         // interpreted code runs: its block, and with a line table
+    const char* block = "";       // the line and its text in the block's file
+    bool hasLine = false;
+    char* file = nullptr;         // memory-manager text, freed by the report
+    int line = -1;
+    const char* lineText = "";
+};
+
+// What the error functions need from the layers above, installed at start-up. Each may be
+// null: the report then names no event, texts go to standard error, nothing else happens.
+struct SErrorHooks {
+    // Fills in where the error happened.
+    void (*context)(SErrorContext* where) = nullptr;
+    // Shows a text in the window system's message box; false when none could show it.
+    bool (*showMessage)(const char* text) = nullptr;
+    // Shows the error window (ErrorForm) while keeping a connected debugger served; returns
+    // what ErrorForm.Show() returned.
+    int (*showForm)(const char* text) = nullptr;
+    // Forgets the input state once an error was shown.
+    void (*clearInput)() = nullptr;
+    // Ends the game after a fatal error when launched from the player.
+    void (*endGame)() = nullptr;
+    // The room change the game loop acts on at the end of the frame; a fatal error sets -400.
+    int* pNewRoom = nullptr;
+};
+// Installs the hooks (a copy is kept).
+void Error_SetHooks(const SErrorHooks& hooks);
+
 // The error window: one instance, ErrorForm.
 class Code_Error {
 public:

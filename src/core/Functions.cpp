@@ -7,7 +7,6 @@
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
 #include "core/Script.h"
-#include "services/Extension.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,6 +22,8 @@ constexpr int GROW_RECORDS = 500;
 // Arguments copied on the stack; longer lists take a block.
 constexpr int STACK_ARGS = 16;
 
+SExtensionFunctionHooks s_extensions;
+
 RFunction* FindRecord(const char* name)
 {
     for (int i = 0; i < the_numb; ++i)
@@ -32,6 +33,8 @@ RFunction* FindRecord(const char* name)
 }
 
 } // namespace
+
+void Function_SetExtensionHooks(const SExtensionFunctionHooks& hooks) { s_extensions = hooks; }
 
 void Function_Add(const char* name, TRoutine function, int argumentCount, bool flag)
 {
@@ -62,7 +65,7 @@ void Function_Replace(const char* name, TRoutine function)
 int Function_GetArguments(int index)
 {
     if (index >= CALL_INDEX_EXTENSION)
-        return Extension_Function_GetArguments(index - CALL_INDEX_EXTENSION);
+        return s_extensions.arguments ? s_extensions.arguments(index - CALL_INDEX_EXTENSION) : -100;
     if (index >= CALL_INDEX_SCRIPT)
         return -1;
     if (index < 0 || index >= the_numb)
@@ -80,7 +83,7 @@ bool Code_Function_Find(const char* name, int* index)
         *index = CALL_INDEX_SCRIPT + n;
         return true;
     }
-    n = Extension_Function_GetId(name);
+    n = s_extensions.find ? s_extensions.find(name) : -1;
     if (n >= 0) {
         *index = CALL_INDEX_EXTENSION + n;
         return true;
@@ -176,41 +179,5 @@ KZRValue& KZQSL_CallScriptFunction(CInstance* self, CInstance* other, KZRValue& 
         auto script = (PFUNC_KZCScript)(void (*)())s->m_pBinding->function;
         script(self, other, result, argc, args);
     }
-    return result;
-}
-
-KZRValue& KZQSL_CallExtensionFunction(CInstance* self, CInstance* other, KZRValue& result, int argc, int index, KZRValue** args)
-{
-    int k = index - CALL_INDEX_EXTENSION;
-    if (index < CALL_INDEX_EXTENSION || k > maxfunction || Extension_Function_GetArguments(k) == -100 || !callkind) {
-        KZError("unknown extension function index %d", index);
-        return result;
-    }
-    if (argc < 0 || (argc > 0 && !args)) {
-        KZError("extension function %d - wrong number of arguments", k);
-        return result;
-    }
-    RValue local[STACK_ARGS];
-    RValue* copy = argc <= STACK_ARGS ? local : (RValue*)KZAlloc((size_t)argc * sizeof(RValue));
-    for (int i = 0; i < argc; ++i) {
-        if (args[i])
-            COPY_RValue(&copy[i], args[i]);
-        else
-            RV_Clear(&copy[i]);
-    }
-    switch (callkind[k]) {
-    case 0:
-        DLL_Call(calllist ? calllist[k] : -1, argc, copy, &result);
-        break;
-    case 2:
-        Ext_Call(k, argc, copy, &result);
-        break;
-    default:
-        break;
-    }
-    for (int i = 0; i < argc; ++i)
-        FREE_RValue(&copy[i]);
-    if (copy != local)
-        KZFree(copy);
     return result;
 }

@@ -40,6 +40,14 @@ void Function_Add(const char* name, TRoutine function, int argumentCount, bool f
 void Function_Replace(const char* name, TRoutine function);
 // The argument count of a call index: -1 for scripts, -100 for an unknown index.
 int Function_GetArguments(int index);
+// The extensions' functions as the table sees them (call indices from 500,000), installed by
+// the extension layer at start-up: the id of a name (-1 when none) and the argument count of
+// an id (-100 when none). Without them there are no extension functions.
+struct SExtensionFunctionHooks {
+    int (*find)(const char* name) = nullptr;
+    int (*arguments)(int id) = nullptr;
+};
+void Function_SetExtensionHooks(const SExtensionFunctionHooks& hooks);
 // The call index of a name (script, extension function, "script_execute", built-in); false
 // and -1 when not found.
 bool Code_Function_Find(const char* name, int* index);
@@ -55,5 +63,3 @@ void FINALIZE_Code_Function();
 KZRValue& KZQSL_CallLegacyFunction(CInstance* self, CInstance* other, KZRValue& result, int argc, int index, KZRValue** args);
 // Calls script index (its compiled function); result is released and set to 0 first.
 KZRValue& KZQSL_CallScriptFunction(CInstance* self, CInstance* other, KZRValue& result, int argc, int index, KZRValue** args);
-// Calls extension function index - 500000 with counted copies of the arguments.
-KZRValue& KZQSL_CallExtensionFunction(CInstance* self, CInstance* other, KZRValue& result, int argc, int index, KZRValue** args);

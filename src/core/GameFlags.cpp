@@ -6,3 +6,4 @@ bool g_fJSGarbageCollection = false;
 bool g_subFunctionsOption = false;
 bool option_variableerrors = false;
 bool g_DebugMode = true;
+bool g_SteamWorkshop = false;

@@ -15,3 +15,6 @@ extern bool option_variableerrors;
 // Debug mode (true from start-up until qsl_release_mode switches it off): extra checks and
 // warnings in built-in functions.
 extern bool g_DebugMode;
+// Set by the header or "-steam" for workshop builds; the calling-convention constants are left
+// out while it is set.
+extern bool g_SteamWorkshop;

@@ -10,9 +10,6 @@
 #include "core/MemoryManager.h"
 #include "core/ObjectBase.h"
 #include "core/VariableList.h"
-#include "gameloop/Instance.h"
-#include "gameloop/Run.h"
-#include "rooms/Room.h"
 
 #include <unordered_set>
 
@@ -61,12 +58,6 @@ void ScanObject(KZObjectBase* obj, uint8_t* map, int length)
     // A kept locals object keeps the scopes it encloses (a function's captured scope chain).
     if (obj->m_pScopeNext)
         obj->m_pScopeNext->Mark4GC(map, length);
-}
-
-void MarkList(CInstance* first, uint8_t* map, int length)
-{
-    for (CInstance* inst = first; inst; inst = inst->i_next)
-        inst->Mark4GC(map, length);
 }
 
 } // namespace
@@ -128,10 +119,6 @@ bool MarkAndSweep(KZObjectBase* query)
 
     if (g_pGlobal)
         g_pGlobal->Mark4GC(map, n);
-    if (Run_Room) {
-        MarkList(Run_Room->m_Active.m_pFirst, map, n);
-        MarkList(Run_Room->m_Deactive.m_pFirst, map, n);
-    }
     for (int i = 0; i < s_markerCount; ++i)
         s_markers[i](map, n);
     s_pArraysSeen = nullptr;

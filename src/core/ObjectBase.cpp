@@ -10,12 +10,12 @@
 #include "core/ValuePool.h"
 #include "core/VariableList.h"
 #include "core/VariableNames.h"
-#include "js/JavaScript.h"
 
 #include <cstring>
 
 KZSlot<KZObjectBase> g_slotObjects = {nullptr, 128, 0, 0};
 KZObjectBase* g_pGlobal = nullptr;
+SObjectModelHooks g_ObjectModel;
 KZObjectBase* KZObjectBase::ms_pFreeList = nullptr;
 uint32_t KZObjectBase::ms_currentCounter = 0;
 
@@ -262,7 +262,8 @@ bool KZObjectBase::IsExtensible()
 {
     RValue v;
     RV_Clear(&v);
-    JS_GetProperty(this, &v, "[[Extensible]]");
+    if (g_ObjectModel.getProperty)
+        g_ObjectModel.getProperty(this, &v, "[[Extensible]]");
     bool extensible = true;
     switch (v.kind & KIND_MASK) {
     case KIND_NUMBER:

@@ -134,6 +134,24 @@ extern KZSlot<KZObjectBase> g_slotObjects;
 // The global object: the global variables; null until the game is loaded.
 extern KZObjectBase* g_pGlobal;
 
+// What the object layer (src/js) gives the core's objects and values, installed at start-up.
+// Without it an object has only its own properties, nothing is callable and an object argument
+// reads as NaN.
+struct SObjectModelHooks {
+    // The property name of obj (along its prototype chain) into out.
+    void (*getProperty)(KZObjectBase* obj, RValue* out, const char* name) = nullptr;
+    // True when v is a function the object layer can call.
+    bool (*isCallable)(const RValue& v) = nullptr;
+    // Calls fn with self as this and argc arguments; the result into result.
+    int (*call)(KZObjectBase* self, RValue* result, RValue* fn, int argc, RValue* args) = nullptr;
+    // Runs the getter or setter of an accessor pair with obj as this.
+    void (*accessorGet)(KZObjectBase* obj, RValue* out, RValue* pair) = nullptr;
+    void (*accessorSet)(KZObjectBase* obj, RValue* value, RValue* pair) = nullptr;
+    // The ToNumber conversion of v into out.
+    int (*toNumber)(RValue& out, const RValue& v) = nullptr;
+};
+extern SObjectModelHooks g_ObjectModel;
+
 // Makes v an object value holding a new object of g_nInstanceVariables unset slots (no slot
 // array); v's old content and flags are not touched. Returns the object.
 KZObjectBase* KZSetInstance(RValue* v);

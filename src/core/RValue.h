@@ -110,6 +110,7 @@ struct RValue {
     uint32_t kind;
 
     // Writes the value into a buffer: the whole kind word, then its payload (arrays row by row).
+    // Both are defined with the buffers (containers/RValueBuffer.cpp).
     void Serialise(IBuffer* buffer) const;
     // Reads a value that Serialise wrote into this value, which holds nothing (its flags are
     // kept). False when the buffer ran out or held impossible counts; the value is then left
@@ -135,6 +136,12 @@ inline int32_t KZDoubleToInt32(double d)
     if (d > -2147483649.0 && d < 2147483648.0)
         return (int32_t)d;
     return (int32_t)(uint32_t)(uint64_t)KZDoubleToInt64(d);
+}
+// Truncates toward zero; NaN gives 0 and values beyond the int32 range saturate.
+inline int32_t KZDoubleToInt32Saturated(double d)
+{
+    const int64_t i = KZDoubleToInt64(d);
+    return i > INT32_MAX ? INT32_MAX : i < INT32_MIN ? INT32_MIN : (int32_t)i;
 }
 // True when d is a whole number inside the int64 range.
 inline bool KZIsInt64Valued(double d)

@@ -6,7 +6,6 @@
 #include "core/MemoryManager.h"
 #include "core/ObjectBase.h"
 #include "core/RValue.h"
-#include "js/JavaScript.h"
 
 #include <cinttypes>
 #include <cstdarg>
@@ -121,11 +120,12 @@ void AppendObject(char** cursor, char** buffer, int* capacity, KZObjectBase* obj
     obj->m_visitMark = g_countSTRING_RValue;
     RValue fn;
     RV_Clear(&fn);
-    JS_GetProperty(obj, &fn, "toString");
-    if (JS_IsCallable(&fn)) {
+    if (g_ObjectModel.getProperty)
+        g_ObjectModel.getProperty(obj, &fn, "toString");
+    if (g_ObjectModel.isCallable && g_ObjectModel.isCallable(fn) && g_ObjectModel.call) {
         RValue result;
         RV_Clear(&result);
-        Call_RValue(obj, &result, &fn, 0, nullptr);
+        g_ObjectModel.call(obj, &result, &fn, 0, nullptr);
         if (const char* t = RV_Text(&result))
             AppendText(cursor, buffer, capacity, t);
         FREE_RValue(&result);

@@ -1,5 +1,5 @@
-// Scripts: the script chunk, binding at start-up, the global initialisers and calls with
-// argument arrays.
+// Scripts: the table of scripts (the loader fills it from the script chunk), binding at
+// start-up, the global initialisers and calls with argument arrays.
 
 #include "core/Script.h"
 
@@ -9,8 +9,6 @@
 #include "core/KZRValue.h"
 #include "core/MemoryManager.h"
 #include "core/ObjectBase.h"
-#include "gameloop/DataFile.h"
-#include "vm/VM.h"
 
 #include <cstdio>
 #include <cstring>
@@ -57,25 +55,6 @@ void CScript::Clear()
     m_pStream = nullptr;
     m_codeIndex = 0;
     m_argInfo = 0;
-}
-
-bool CScript::LoadFromChunk(const uint8_t* record)
-{
-    Clear();
-    uint32_t nameOff = (uint32_t)WAD_Int(record);
-    int32_t second = WAD_Int(record + 4);
-    m_pName = nameOff ? WAD_Text(nameOff) : nullptr;
-    if (nameOff && !m_pName)
-        return false;
-    if (g_fKZC || g_fCompiledToVM) {
-        m_codeIndex = second;
-        return true;
-    }
-    const char* text = WAD_Text((uint32_t)second);
-    if (second != 0 && !text)
-        return false;
-    m_pText = KZStrDup(text);
-    return true;
 }
 
 bool CScript::Compile()
@@ -127,57 +106,6 @@ void Script_Free()
 void Script_Init() { Script_Free(); }
 
 void FINALIZE_Script_Main() { Script_Free(); }
-
-bool Script_Load(const uint8_t* body, int length, const uint8_t* base)
-{
-    Script_Free();
-    if (!body || length < 4 || base != g_pWADBaseAddress || body < g_pWADBaseAddress || body + length > g_pWADEndAddress) {
-        rel_csol->Output("ERROR: script chunk outside the data file\n");
-        return false;
-    }
-    int32_t count = WAD_Int(body);
-    if (count < 0 || count > (length - 4) / 4) {
-        rel_csol->Output("ERROR: script count %d does not fit the script chunk\n", count);
-        return false;
-    }
-    int subs = g_numSubFunctions > 0 && g_pSubFunctions ? g_numSubFunctions : 0;
-    int total = count + subs;
-    if (total > 0) {
-        Script_Main_scripts = (CScript**)MemoryManager::Alloc(sizeof(CScript*) * (size_t)total, __FILE__, __LINE__, true);
-        Script_Main_names = (char**)MemoryManager::Alloc(sizeof(char*) * (size_t)total, __FILE__, __LINE__, true);
-        if (!Script_Main_scripts || !Script_Main_names) {
-            Script_Free();
-            return false;
-        }
-    }
-    Script_Main_number = Script_Main_items = total;
-    for (int32_t i = 0; i < count; ++i) {
-        uint32_t off = (uint32_t)WAD_Int(body + 4 + 4 * i);
-        if (off == 0)
-            continue;
-        const uint8_t* record = WAD_At(off, 8);
-        auto* script = new CScript("");
-        if (!record || !script->LoadFromChunk(record)) {
-            // A malformed chunk stops the load.
-            rel_csol->Output("ERROR: script %d: record outside the data file\n", i);
-            delete script;
-            Script_Free();
-            return false;
-        }
-        Script_Main_scripts[i] = script;
-        Script_Main_names[i] = KZStrDup(script->m_pName);
-    }
-    for (int i = 0; i < subs; ++i) {
-        const SSubFunction& f = g_pSubFunctions[i];
-        char* name = KZStrDup(f.pName);
-        auto* script = new CScript(name);
-        script->m_codeIndex = f.codeIndex;
-        script->m_argInfo = f.argInfo;
-        Script_Main_scripts[count + i] = script;
-        Script_Main_names[count + i] = name;
-    }
-    return true;
-}
 
 bool Script_Prepare()
 {
@@ -247,7 +175,7 @@ bool Script_Perform(int index, CInstance* self, CInstance* other, int argc, RVal
     if (!s)
         return false;
     if (CCode* code = s->m_pCode) {
-        if (code->m_pBinding || !code->m_pVM || code->m_pVM->m_size <= 0)
+        if (code->m_pBinding || !Code_HasBytecode(code))
             return true;
     }
     int available = args && args->items ? args->length : 0;

@@ -26,7 +26,8 @@ public:
     // The bytecode block (null in native mode).
     CCode* GetCode() { return m_pCode; }
     // Reads a script record {name offset, code index or text offset} (8 bytes inside the
-    // loaded data file). False when the name or text does not lie inside the file.
+    // loaded data file). False when the name or text does not lie inside the file. Defined
+    // with the loader (gameloop/ScriptLoad.cpp).
     bool LoadFromChunk(const uint8_t* record);
     // Binds the script: native mode to its compiled function, bytecode mode to a new block.
     // False (with Code_Error_String set) when that cannot be done.
@@ -55,9 +56,6 @@ extern int g_ArgumentCount;
 
 // Deletes every script; the table becomes empty.
 void Script_Init();
-// The script chunk reader (offsets count from base, the loaded file's start); the chunk's
-// scripts, then one per sub-function. False (and an empty table) for a malformed chunk.
-bool Script_Load(const uint8_t* body, int length, const uint8_t* base);
 // Binds every script (the first failure is the fatal "COMPILATION ERROR in Script: %s\n%s")
 // and runs the global initialisers on the global object.
 bool Script_Prepare();

@@ -3,11 +3,11 @@
 // string-array resize.
 #include "core/Support.h"
 
-#include "containers/Utf8.h"
 #include "core/Arrays.h"
 #include "core/Errors.h"
 #include "core/GameFlags.h"
 #include "core/MemoryManager.h"
+#include "core/Utf8.h"
 
 #include <bit>
 #include <cstdlib>

@@ -1,12 +1,10 @@
 // Global variables: reading and writing them in the global object (by slot, or by id in its
-// property list when it has no slots) and their saved-game form.
+// property list when it has no slots), and applying a saved state read by the buffers.
 
-#include "containers/Buffer.h"
 #include "core/Errors.h"
 #include "core/Functions.h"
 #include "core/MemoryManager.h"
 #include "core/ObjectBase.h"
-#include "core/RValueBuffer.h"
 #include "core/ValueArray.h"
 #include "core/VariableList.h"
 #include "core/VariableNames.h"
@@ -65,58 +63,6 @@ void Variable_Global_SetVar(int id, int arrayIndex, RValue* value)
         Variable_WriteCell(cell, arrayIndex, value);
 }
 
-void Variable_Global_Serialise(IBuffer* buffer)
-{
-    int32_t count = g_nGlobalVariables > 0 ? g_nGlobalVariables : 0;
-    RValueBuffer_WriteInt(buffer, count);
-    for (int32_t i = 0; i < count; ++i) {
-        RValue* cell = g_pGlobal ? g_pGlobal->GetSlotCell(i) : nullptr;
-        RValue unset = {{0}, 0, KIND_UNSET};
-        (cell ? cell : &unset)->Serialise(buffer);
-    }
-    RValueBuffer_WriteInt(buffer, globdecl.m_count);
-    for (int32_t i = 0; i < globdecl.m_count; ++i)
-        RValueBuffer_WriteInt(buffer, globdecl.m_pItems[i] ? 1 : 0);
-}
-
-bool Variable_Global_ReadState(IBuffer* buffer, SGlobalVariableState* state)
-{
-    *state = SGlobalVariableState();
-    int32_t count;
-    if (!RValueBuffer_ReadInt(buffer, &count))
-        return false;
-    if (count != g_nGlobalVariables) {
-        // NOTE: reading the current count from a file of another count would misplace every
-        // value after it, so nothing is read.
-        KZError("Save game format has changed");
-        return false;
-    }
-    RValue* values = count > 0 ? (RValue*)MemoryManager::Alloc(sizeof(RValue) * (size_t)count, __FILE__, __LINE__, true) : nullptr;
-    bool ok = count == 0 || values;
-    state->m_pValues = values;
-    while (ok && state->m_count < count) {
-        RV_Clear(&values[state->m_count]);
-        // A value that fails may still hold part of an array: it is counted and released.
-        ok = values[state->m_count++].DeSerialise(buffer);
-    }
-    int32_t flagCount = 0;
-    ok = ok && RValueBuffer_ReadInt(buffer, &flagCount) && flagCount >= 0
-         && flagCount <= buffer->Remaining() / 4;
-    if (ok && flagCount > 0) {
-        state->m_pFlags = (bool*)MemoryManager::Alloc((size_t)flagCount, __FILE__, __LINE__, true);
-        ok = state->m_pFlags != nullptr;
-        for (int32_t i = 0; ok && i < flagCount; ++i) {
-            int32_t f;
-            ok = RValueBuffer_ReadInt(buffer, &f);
-            state->m_pFlags[i] = f != 0;
-        }
-        state->m_flagCount = flagCount;
-    }
-    if (!ok)
-        Variable_Global_FreeState(state);
-    return ok;
-}
-
 void Variable_Global_ApplyState(SGlobalVariableState* state)
 {
     if (g_pGlobal) {
@@ -138,15 +84,4 @@ void Variable_Global_FreeState(SGlobalVariableState* state)
     MemoryManager::Free(state->m_pValues);
     MemoryManager::Free(state->m_pFlags);
     *state = SGlobalVariableState();
-}
-
-bool Variable_Global_DeSerialise(IBuffer* buffer)
-{
-    // Everything is read into staging first and applied only when the whole read succeeded.
-    SGlobalVariableState state;
-    if (!Variable_Global_ReadState(buffer, &state))
-        return false;
-    const bool ok = g_pGlobal != nullptr;
-    Variable_Global_ApplyState(&state);
-    return ok;
 }

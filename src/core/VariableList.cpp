@@ -3,13 +3,11 @@
 
 #include "core/VariableList.h"
 
-#include "containers/Buffer.h"
 #include "core/CRC.h"
 #include "core/Console.h"
 #include "core/GameFlags.h"
 #include "core/KZRValue.h"
 #include "core/MemoryManager.h"
-#include "core/RValueBuffer.h"
 #include "core/ValueArray.h"
 #include "core/ValueCompare.h"
 #include "core/VariableNames.h"
@@ -355,56 +353,6 @@ void CVariableList::Assign(const CVariableList* other)
 }
 
 void GetVariable(RValue* dst, const RValue* src) { ASSIGN_RValue(dst, src); }
-
-void CVariableList::Serialise(IBuffer* buffer)
-{
-    // Only variables keyed by id have a name to be saved under; named and value-keyed
-    // properties belong to the object layer and are not part of a saved game.
-    int32_t count = 0;
-    for (RVariable* e : m_buckets)
-        for (; e; e = e->m_pNext)
-            count += IsIdKey(e) ? 1 : 0;
-    RValueBuffer_WriteInt(buffer, count);
-    for (RVariable* e : m_buckets) {
-        for (; e; e = e->m_pNext) {
-            if (!IsIdKey(e))
-                continue;
-            buffer->Write(Code_Variable_Find_Name(nullptr, VARIABLE_SCOPE_SELF, e->m_key.v32));
-            e->m_value.Serialise(buffer);
-        }
-    }
-}
-
-bool CVariableList::DeSerialise(IBuffer* buffer)
-{
-    Clear();
-    // An entry takes at least 5 bytes: a name's terminator and a kind word.
-    int32_t count;
-    if (!RValueBuffer_ReadInt(buffer, &count) || count < 0 || count > buffer->Remaining() / 5)
-        return false;
-    for (int32_t i = 0; i < count; ++i) {
-        char* name = buffer->ReadString();
-        if (!name)
-            return false;
-        int id = Variable_FindNameNoAlloc(name);
-        bool ok;
-        if (id < 0) {
-            dbg_csol->Output("WARNING: Load game failed to find variable \"%s\"\n", name);
-            RValue skipped;
-            RV_Clear(&skipped);
-            ok = skipped.DeSerialise(buffer);
-            FREE_RValue(&skipped);
-        } else {
-            RVariable* e = Alloc(id);
-            ok = e->m_value.DeSerialise(buffer);
-            Add(e);
-        }
-        MemoryManager::Free(name);
-        if (!ok)
-            return false;
-    }
-    return true;
-}
 
 void OutputValue(tagIConsole* console, const RValue* value) { OutputValueAt(console, value, 0); }
 

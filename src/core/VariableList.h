@@ -84,7 +84,8 @@ public:
     // Clears this list and adds a copy of every entry of other.
     void Assign(const CVariableList* other);
 
-    // Saved-game form: the id-keyed entries by name, each followed by its value.
+    // Saved-game form: the id-keyed entries by name, each followed by its value. Both are
+    // defined with the buffers (containers/RValueBuffer.cpp).
     void Serialise(IBuffer* buffer);
     // Reads the saved form; names that no longer exist are reported and skipped. False when
     // the buffer ran out or held an impossible count (what was read stays).

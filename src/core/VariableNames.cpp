@@ -8,7 +8,6 @@
 #include "core/MemoryManager.h"
 #include "core/ObjectBase.h"
 #include "core/Variables.h"
-#include "gameloop/DataFile.h"
 
 #include <cstring>
 
@@ -73,20 +72,6 @@ bool SetName(cARRAY_OF_POINTERS<char>& t, const char* name, int slot)
 cARRAY_OF_POINTERS<char>& TableFor(KZObjectBase* obj)
 {
     return (obj == g_pGlobal && !g_fJSGarbageCollection) ? g_VarNamesGlobal : g_VarNamesInstance;
-}
-
-void FreeLocalNames()
-{
-    for (int i = 0; i < g_numFunctionsForLocalVars; ++i) {
-        SLocalVariableNames& f = g_localVariableNamesForFunctions[i];
-        for (int j = 0; j < f.m_count; ++j)
-            MemoryManager::Free(f.m_ppNames[j]);
-        MemoryManager::Free(f.m_ppNames);
-        MemoryManager::Free(f.m_pFunctionName);
-    }
-    MemoryManager::Free(g_localVariableNamesForFunctions);
-    g_localVariableNamesForFunctions = nullptr;
-    g_numFunctionsForLocalVars = 0;
 }
 
 } // namespace
@@ -260,67 +245,6 @@ const char* Variable_GetName_Scope(const char* functionName, int scope, int id)
         return UNKNOWN_VARIABLE;
     // NOTE: a hole gives null, as the debugger expects; callers that print must allow it.
     return t->m_pItems ? t->m_pItems[pos] : nullptr;
-}
-
-const uint8_t* Code_Variable_Read_Local_Names(const uint8_t* block)
-{
-    FreeLocalNames();
-    auto bad = [](const char* what) -> const uint8_t* {
-        rel_csol->Output("ERROR: local variable names: %s outside the data file\n", what);
-        FreeLocalNames();
-        return nullptr;
-    };
-    if (!block || !g_pWADBaseAddress || block < g_pWADBaseAddress || block >= g_pWADEndAddress)
-        return bad("block");
-    const uint8_t* p = block;
-    auto fits = [&](uint64_t n) { return (uint64_t)(g_pWADEndAddress - p) >= n; };
-    if (!fits(4))
-        return bad("function count");
-    int32_t n = WAD_Int(p);
-    p += 4;
-    // Every function takes at least 8 bytes, so a count beyond what is left is corrupt.
-    if (n < 0 || !fits((uint64_t)n * 8))
-        return bad("function count");
-    if (n > 0) {
-        g_localVariableNamesForFunctions =
-            (SLocalVariableNames*)MemoryManager::Alloc(sizeof(SLocalVariableNames) * (size_t)n, __FILE__, __LINE__, true);
-        if (!g_localVariableNamesForFunctions)
-            return bad("memory for the names of");
-    }
-    for (int32_t i = 0; i < n; ++i) {
-        if (!fits(8))
-            return bad("function record");
-        int32_t count = WAD_Int(p);
-        uint32_t nameOff = (uint32_t)WAD_Int(p + 4);
-        p += 8;
-        if (count < 0 || !fits((uint64_t)count * 8))
-            return bad("local count");
-        SLocalVariableNames& f = g_localVariableNamesForFunctions[i];
-        ++g_numFunctionsForLocalVars;
-        if (nameOff != 0) {
-            const char* fn = WAD_Text(nameOff);
-            if (!fn)
-                return bad("function name");
-            f.m_pFunctionName = KZStrDup(fn);
-        }
-        if (count > 0) {
-            f.m_ppNames = (char**)MemoryManager::Alloc(sizeof(char*) * (size_t)count, __FILE__, __LINE__, true);
-            if (!f.m_ppNames)
-                return bad("memory for the locals of");
-        }
-        f.m_count = count;
-        for (int32_t j = 0; j < count; ++j) {
-            uint32_t off = (uint32_t)WAD_Int(p + 8 * j + 4);
-            if (off != 0) {
-                const char* local = WAD_Text(off);
-                if (!local)
-                    return bad("local name");
-                f.m_ppNames[j] = KZStrDup(local);
-            }
-        }
-        p += (size_t)count * 8;
-    }
-    return p;
 }
 
 const char* Code_Variable_Find_Name(const char* functionName, int scope, int id)

@@ -96,9 +96,6 @@ int Code_Variable_Find_Slot_From_Local_Name(const char* name);
 int Code_Variable_FindAlloc_Slot_From_Name(KZObjectBase* obj, const char* name);
 // The name of variable id in a scope of a function (see the scope rules in the .cpp).
 const char* Variable_GetName_Scope(const char* functionName, int scope, int id);
-// Reads the local-names block of the function chunk; the address past it, or null (and an
-// empty table) when the block does not lie inside the loaded file.
-const uint8_t* Code_Variable_Read_Local_Names(const uint8_t* block);
 // The name of a variable: a built-in's name below 100,000, else Variable_GetName_Scope.
 const char* Code_Variable_Find_Name(const char* functionName, int scope, int id);
 // Nothing to do.

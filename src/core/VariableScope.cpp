@@ -8,7 +8,6 @@
 #include "core/VariableList.h"
 #include "core/VariableNames.h"
 #include "core/Variables.h"
-#include "js/JavaScript.h"
 
 KZObjectBase* g_pScopeHead = nullptr;
 
@@ -92,7 +91,8 @@ bool Variable_Scope_GetVar(int id, int arrayIndex, RValue* out)
             return true;
         RValue pair = *out;
         RV_Clear(out);
-        Call_Accessor_Get(owner, out, &pair);
+        if (g_ObjectModel.accessorGet)
+            g_ObjectModel.accessorGet(owner, out, &pair);
         if (!IsUnset(out))
             return true;
     }
@@ -135,7 +135,8 @@ void Variable_Scope_SetVar(int id, int arrayIndex, RValue* value)
             return;
     }
     if (IsAccessorPair(target)) {
-        Call_Accessor_Set(owner, value, target);
+        if (g_ObjectModel.accessorSet)
+            g_ObjectModel.accessorSet(owner, value, target);
         return;
     }
     Variable_WriteCell(target, arrayIndex, value);

@@ -1,10 +1,10 @@
 // Variable access: the one road by which code reads and writes variables. Built-in variables
 // go through the registry of getters and setters; user variables of an object through its
-// slots, hash map or property list; variables of other instances through a target (-3 all
-// live instances of the running room, 0 to 99,999 an object index with its descendants,
-// 100,000 and up an instance id); globals through the global object; and, for the interpreter
-// and the object layer, along the scope chain. Also the table of declared globals and the
-// saved form of all globals. Shared by the runner and the compiled project.
+// slots, hash map or property list; globals through the global object; and, for the
+// interpreter and the object layer, along the scope chain. Also the table of declared globals.
+// Variables of other instances by target are the game loop's (gameloop/InstanceVariables.h),
+// the saved form of all globals the buffers' (containers/RValueBuffer.h). Shared by the
+// runner and the compiled project.
 #pragma once
 
 #include "core/RValue.h"
@@ -76,38 +76,12 @@ bool Variable_SetValue_Direct(KZObjectBase* obj, int id, int arrayIndex, RValue*
 // time (unset) gets the flags enumerable, configurable and writable; a later write keeps its flags.
 void Variable_WriteCell(RValue* cell, int arrayIndex, RValue* value);
 
-// ---- By target, with variable ids ----
-
-// Reads from the first instance the target names; false (and g_fInstanceNotFound) when none.
-bool Variable_GetValue(int target, int id, int arrayIndex, RValue* out);
-// Reads from the first live instance of an object (or a descendant), also among the instances
-// changing object or activation this step.
-bool Variable_GetValue_OBJTYPE(int objIndex, int id, int arrayIndex, RValue* out);
-// Writes every instance the target names; a target that names none is a fatal error.
-bool Variable_SetValue(int target, int id, int arrayIndex, RValue* value);
-// The object name of the target, "<unknown_object>" when it names none.
-const char* Variable_GetObjectName(int target, int unused);
-
-// ---- By target, with slots (compiled code) ----
-
-// Reads slot of the first instance the target names; false when none.
-bool KZQSL_Variable_GetValue(int target, int slot, int arrayIndex, RValue* out);
-// As above for an object index: only instances whose own object is objIndex.
-bool KZQSL_Variable_GetValue_OBJTYPE(int objIndex, int slot, int arrayIndex, RValue* out);
-// Writes slot of every instance the target names; reports nothing.
-bool KZQSL_Variable_SetValue(int target, int slot, int arrayIndex, RValue* value);
-
 // ---- Globals ----
 
 // Reads global id (element arrayIndex) into out.
 bool Variable_Global_GetVar(int id, int arrayIndex, RValue* out);
 // Writes global id; a cell written for the first time gets flags 7, later writes keep them.
 void Variable_Global_SetVar(int id, int arrayIndex, RValue* value);
-// Saved form of every global and the declared-globals table.
-void Variable_Global_Serialise(IBuffer* buffer);
-// Reads the saved form; a different global count is the fatal "Save game format has changed"
-// and nothing is read. False when it fails.
-bool Variable_Global_DeSerialise(IBuffer* buffer);
 // A saved global-variable block read but not applied: the values and the declared flags.
 struct SGlobalVariableState {
     int32_t m_count = 0;
@@ -115,9 +89,6 @@ struct SGlobalVariableState {
     int32_t m_flagCount = 0;
     bool* m_pFlags = nullptr;
 };
-// Reads the saved form into state without touching the globals; false (state emptied) when it
-// fails, as Variable_Global_DeSerialise does.
-bool Variable_Global_ReadState(IBuffer* buffer, SGlobalVariableState* state);
 // Stores a read state in the globals (nothing without a global object) and empties it.
 void Variable_Global_ApplyState(SGlobalVariableState* state);
 // Releases a read state without applying it.

@@ -22,6 +22,7 @@
 #include "gameloop/Language.h"
 #include "gameloop/Object.h"
 #include "gameloop/Options.h"
+#include "gameloop/ScriptLoad.h"
 #include "gameloop/TextureChunk.h"
 #include "gameloop/TimeLine.h"
 #include "gameplay/Path.h"

@@ -43,3 +43,6 @@ const char* Code_String(int index, int* length);
 int RewriteOldOpcode(int old);
 // Rewrites one old instruction word (the comparison kind goes to bits 8..15).
 uint32_t RewriteOldCodeInstruction(uint32_t word);
+// Reads the local-names block of the function chunk; the address past it, or null (and an
+// empty table) when the block does not lie inside the loaded file.
+const uint8_t* Code_Variable_Read_Local_Names(const uint8_t* block);

@@ -8,7 +8,6 @@
 #include "core/BuiltinVariables.h"
 #include "core/Console.h"
 #include "core/Errors.h"
-#include "core/IniFile.h"
 #include "core/MemoryManager.h"
 #include "gameloop/CodeBinding.h"
 #include "gameloop/CodeChunks.h"
@@ -21,6 +20,7 @@
 #include "gameloop/TimeLine.h"
 #include "gameplay/Path.h"
 #include "platform/IO.h"
+#include "platform/IniFile.h"
 #include "platform/LoadSave.h"
 #include "platform/Shell.h"
 

@@ -7,12 +7,12 @@
 #include "audio/Audio.h"
 #include "core/Errors.h"
 #include "core/GameFlags.h"
-#include "core/IniFile.h"
 #include "core/MemoryManager.h"
 #include "gameloop/CommandLine.h"
 #include "gameloop/DataFile.h"
 #include "gameloop/Header.h"
 #include "physics/PhysicsWorld.h"
+#include "platform/IniFile.h"
 #include "platform/Shell.h"
 #include "render/DrawColour.h"
 #include "render/Graphics.h"
@@ -24,9 +24,6 @@
 #include <cstring>
 
 // The project's constants as name and value texts, in the chunk's order.
-char** option_const_name = nullptr;
-char** option_const_val = nullptr;
-int option_const_numb = 0;
 
 bool option_fullscreen = false;
 bool option_interpolate = false;

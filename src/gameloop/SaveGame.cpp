@@ -9,6 +9,7 @@
 #include "gameloop/SaveGame.h"
 
 #include "containers/BufferTable.h"
+#include "containers/RValueBuffer.h"
 #include "core/Console.h"
 #include "core/GameFlags.h"
 #include "core/MemoryManager.h"

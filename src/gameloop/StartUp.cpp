@@ -27,8 +27,10 @@
 #include "core/VariableNames.h"
 #include "core/Variables.h"
 #include "core/Version.h"
+#include "gameloop/BuiltinVariableLists.h"
 #include "gameloop/ChunkDispatch.h"
 #include "gameloop/CommandLine.h"
+#include "gameloop/CoreHooks.h"
 #include "gameloop/DataFile.h"
 #include "gameloop/GameFile.h"
 #include "gameloop/GraphicsStart.h"
@@ -159,6 +161,7 @@ bool SecondPass()
 
 bool Init()
 {
+    CoreHooks_Install();
     RomDisk::Init(g_RomDisk);
     Timing_Init();
     InitFastCRC();

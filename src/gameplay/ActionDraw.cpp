@@ -75,7 +75,7 @@ void F_ActionCdPlaying(RValue& result, CInstance*, CInstance*, int, RValue*)
 void F_ActionSetCursor(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     Cursor_Sprite = KZGetInt32(args, 0);
-    option_showcursor = KZGetBool(args, 1);
+    option_showcursor = Action_Positive(args, 1);
     GR_Window_Set_Cursor(option_showcursor ? CURSOR_SHOWN : CURSOR_NONE);
 }
 
@@ -110,7 +110,7 @@ void F_ActionDrawBackground(RValue&, CInstance* self, CInstance*, int, RValue* a
 {
     CBackground* background = Background_Data(KZGetInt32(args, 0));
     float x = KZGetFloat(args, 1), y = KZGetFloat(args, 2);
-    const bool tiled = KZGetBool(args, 3);
+    const bool tiled = Action_Positive(args, 3);
     if (!background) {
         Error_Show_Action("Trying to draw a non-existing background.", false);
         return;
@@ -143,7 +143,7 @@ void F_ActionDrawTextTransformed(RValue&, CInstance* self, CInstance*, int, RVal
 void F_ActionDrawRectangle(RValue&, CInstance* self, CInstance*, int, RValue* args)
 {
     const SBox b = BoxArgs(self, args);
-    KZQSL_draw_rectangle(b.x1, b.y1, b.x2, b.y2, KZGetBool(args, 4));
+    KZQSL_draw_rectangle(b.x1, b.y1, b.x2, b.y2, Action_Positive(args, 4));
 }
 
 // Colour 1 on the left, colour 2 on the right.

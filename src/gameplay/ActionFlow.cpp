@@ -154,12 +154,14 @@ void F_ActionTimelineStop(RValue&, CInstance* self, CInstance*, int, RValue*)
 
 // ---- Information, game and resources ----
 
+// Shown as show_message shows it, so that a run without a window writes it to the log
+// instead of waiting for a click on a box nobody can see.
 void F_ActionMessage(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     CDialogText text(&args[0]);
     {
         CModalDialog modal;
-        Message_ShowMessage(text.get(), "OK", "", "");
+        ShowMessage(text.get());
     }
     IO_Clear();
 }

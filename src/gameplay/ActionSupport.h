@@ -3,6 +3,7 @@
 #pragma once
 
 #include "containers/functions/FunctionFamily.h"
+#include "core/ArgReaders.h"
 #include "gameloop/Instance.h"
 #include "gameplay/ActionFunctions.h"
 
@@ -14,6 +15,10 @@ inline void Action_Relative(const CInstance* self, float& x, float& y)
         y += self->i_y;
     }
 }
+
+// An action's flag argument: true only above 0 (0.3 counts, where a boolean argument wants
+// more than 0.5).
+inline bool Action_Positive(const RValue* args, int i) { return KZGetReal(args, i) > 0.0; }
 
 // The value given, or that plus the current one with the relative flag set.
 template <typename T> T Action_Amount(T value, T current) { return Argument_Relative ? current + value : value; }

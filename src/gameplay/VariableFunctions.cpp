@@ -13,6 +13,7 @@
 #include "core/VariableNames.h"
 #include "core/Variables.h"
 #include "gameloop/Instance.h"
+#include "gameloop/InstanceVariables.h"
 #include "gameloop/WithObjIterator.h"
 
 #include <iterator>

@@ -85,7 +85,7 @@ void Iterate(EIteration kind, RValue& result, CInstance* self, int argc, RValue*
     else if (kind == ITER_EVERY)
         RV_SetBool(&result, false);
     RValue* callback = JS_ArgCell(argc, args, 0);
-    if (argc < 1 || !JS_IsCallable(callback)) {
+    if (argc < 1 || !JS_IsCallable(*callback)) {
         ThrowNotCallable(kind);
         return;
     }
@@ -96,7 +96,7 @@ void Iterate(EIteration kind, RValue& result, CInstance* self, int argc, RValue*
     if (argc >= 2 && args) {
         if ((args[1].kind & KIND_MASK) == KIND_OBJECT)
             thisObj = args[1].pObj;
-        else if (F_JS_ToObject(thisValue, args[1]) == 0 && (thisValue.kind & KIND_MASK) == KIND_OBJECT)
+        else if (F_JS_ToObject(thisValue, &args[1]) == 0 && (thisValue.kind & KIND_MASK) == KIND_OBJECT)
             thisObj = thisValue.pObj;
     }
     KZObjectBase* a = kind == ITER_MAP || kind == ITER_FILTER ? JS_NewArray(result, 0) : nullptr;
@@ -124,7 +124,7 @@ void Iterate(EIteration kind, RValue& result, CInstance* self, int argc, RValue*
         case ITER_EVERY:
         case ITER_SOME:
             // every stops at the first false, some at the first true, with that answer.
-            if (JS_ToBoolean(&r) == (kind == ITER_SOME)) {
+            if (JS_ToBoolean(r) == (kind == ITER_SOME)) {
                 RV_SetBool(&result, kind == ITER_SOME);
                 ended = true;
             }
@@ -134,7 +134,7 @@ void Iterate(EIteration kind, RValue& result, CInstance* self, int argc, RValue*
                 JS_Array_Put(a, &r, CElementName(i));
             break;
         case ITER_FILTER:
-            if (a && JS_ToBoolean(&r)) {
+            if (a && JS_ToBoolean(r)) {
                 RValue cell;
                 ReadCell(array, i, &cell);
                 JS_Array_Put(a, &cell, CElementName(StoreLength(a)));
@@ -159,7 +159,7 @@ void Reduce(EIteration kind, RValue& result, CInstance* self, int argc, RValue* 
         return;
     FREE_RValue(&result);
     RValue* callback = JS_ArgCell(argc, args, 0);
-    if (argc < 1 || !JS_IsCallable(callback)) {
+    if (argc < 1 || !JS_IsCallable(*callback)) {
         ThrowNotCallable(kind);
         return;
     }

@@ -75,7 +75,7 @@ void JS_Array_prototype_toString(RValue& result, CInstance* self, CInstance*, in
     RValue f;
     RV_Clear(&f);
     F_JS_Object_Get(obj, &f, "join");
-    if (JS_IsCallable(&f))
+    if (JS_IsCallable(f))
         Call_KZObjectBase(obj, &result, f.pObj, 0, nullptr);
     else
         F_JS_Object_prototype_toString(result, self, self, 0, nullptr);
@@ -90,7 +90,7 @@ void JS_Array_prototype_join(RValue& result, CInstance* self, CInstance*, int ar
     RValue sep;
     RV_Clear(&sep);
     if (argc >= 1 && args) {
-        int code = F_JS_ToString(sep, args[0]);
+        int code = F_JS_ToString(sep, &args[0]);
         if (code != 0) {
             if (code == 1)
                 JSThrowTypeError("Array.join : toString on seperator caused exception");
@@ -105,7 +105,7 @@ void JS_Array_prototype_join(RValue& result, CInstance* self, CInstance*, int ar
     bool done = JoinElements(obj, separator, text, [](RValue& v, std::string& out) {
         RValue s;
         RV_Clear(&s);
-        int code = F_JS_ToString(s, v);
+        int code = F_JS_ToString(s, &v);
         if (code == 0 && RV_Text(&s))
             out += RV_Text(&s);
         FREE_RValue(&s);
@@ -127,7 +127,7 @@ void JS_Array_prototype_toLocaleString(RValue& result, CInstance* self, CInstanc
     bool done = JoinElements(obj, ",", text, [](RValue& v, std::string& out) {
         RValue o;
         RV_Clear(&o);
-        if (F_JS_ToObject(o, v) != 0) {
+        if (F_JS_ToObject(o, &v) != 0) {
             FREE_RValue(&o);
             JSThrowTypeError("Array.toLocaleString : toString on element caused exception");
             return false;
@@ -137,7 +137,7 @@ void JS_Array_prototype_toLocaleString(RValue& result, CInstance* self, CInstanc
             RValue f;
             RV_Clear(&f);
             F_JS_Object_Get(o.pObj, &f, "toLocaleString");
-            if (JS_IsCallable(&f)) {
+            if (JS_IsCallable(f)) {
                 RValue r;
                 RV_Clear(&r);
                 if (Call_KZObjectBase(o.pObj, &r, f.pObj, 0, nullptr) == 2) {
@@ -181,7 +181,7 @@ void JS_Array_prototype_concat(RValue& result, CInstance* self, CInstance*, int 
         }
         RValue s;
         RV_Clear(&s);
-        int code = F_JS_ToString(s, *item);
+        int code = F_JS_ToString(s, item);
         if (code == 1) {
             FREE_RValue(&s);
             JSThrowTypeError("Array.concat : toString on element caused exception");

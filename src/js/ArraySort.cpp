@@ -60,7 +60,7 @@ E_MYSORTVAL SortCompare(RValue*, RValue* x, RValue* y)
             text[k] = RV_Text(in[k]) ? RV_Text(in[k]) : "";
             continue;
         }
-        int code = result == MYSORT_SAME ? F_JS_ToString(s[k], *in[k]) : 0;
+        int code = result == MYSORT_SAME ? F_JS_ToString(s[k], in[k]) : 0;
         if (code != 0)
             result = translate(code);
         text[k] = RV_Text(&s[k]) ? RV_Text(&s[k]) : "";
@@ -127,7 +127,7 @@ void MakeTexts(CSortState& s)
         if (k == KIND_UNSET || k == KIND_UNDEFINED)
             t.kind = k;
         else
-            F_JS_ToString(t, const_cast<RValue&>(cells[i]));
+            F_JS_ToString(t, const_cast<RValue*>(&cells[i]));
     }
 }
 
@@ -204,7 +204,7 @@ void JS_Array_prototype_sort(RValue& result, CInstance* self, CInstance*, int ar
     CSortState s = {obj, JS_ArrayStore(obj), 0, nullptr, SortCompare, {}};
     s.length = (uint32_t)s.store->m_numSlots;
     if (argc >= 1 && args) {
-        if (!JS_IsCallable(&args[0])) {
+        if (!JS_IsCallable(args[0])) {
             JSThrowTypeError("Could not call comparison function from Array.prototype.sort");
             return;
         }

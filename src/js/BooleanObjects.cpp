@@ -20,7 +20,7 @@ bool TruthOfArgument(int argc, RValue* args)
 {
     if (argc < 1 || !args)
         return false;
-    return JS_ToBoolean(&args[0]);
+    return JS_ToBoolean(args[0]);
 }
 
 // The own "[[PrimitiveValue]]" of a Boolean object; null when the object is no Boolean object

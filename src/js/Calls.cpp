@@ -341,7 +341,7 @@ int F_JSToObject(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     case KIND_BOOL:
     case KIND_STRING:
         // A Number, String or Boolean object wrapping the value.
-        return F_JS_ToObject(result, *v);
+        return F_JS_ToObject(result, v);
     case KIND_UNDEFINED:
     case KIND_NULL:
         return 1;

@@ -88,7 +88,7 @@ void JS_DateCall(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     JS_Date_create(date, nullptr, nullptr, argc, args, ConstructedTime(argc, args));
     if (g_fDoExceptionUnwind)
         return; // the Date is left to the collector
-    int code = F_JS_ToString(text, date);
+    int code = F_JS_ToString(text, &date);
     if (code == 1)
         JSThrowTypeError("NoMessage");
     if (code != 0)

@@ -4,8 +4,8 @@
 
 #include "js/DateText.h"
 
-#include "containers/Utf8.h"
 #include "core/RValue.h"
+#include "core/Utf8.h"
 #include "js/DateArithmetic.h"
 
 #include <cmath>

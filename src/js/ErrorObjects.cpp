@@ -35,7 +35,7 @@ int TextOf(const RValue& v, std::string& text)
     if (IsKind(copy, KIND_UNSET))
         copy.kind = KIND_UNDEFINED;
     RV_Clear(&s);
-    int code = F_JS_ToString(s, copy);
+    int code = F_JS_ToString(s, &copy);
     if (code == 0)
         text = IsKind(s, KIND_STRING) && RV_Text(&s) ? RV_Text(&s) : "";
     FREE_RValue(&s);

@@ -68,7 +68,7 @@ void ReportUncaught()
     const char* shown = "";
     if (!s_reporting) {
         s_reporting = true;
-        if (F_JS_ToString(text, copy) == 0 && (text.kind & KIND_MASK) == KIND_STRING && RV_Text(&text))
+        if (F_JS_ToString(text, &copy) == 0 && (text.kind & KIND_MASK) == KIND_STRING && RV_Text(&text))
             shown = RV_Text(&text);
         s_reporting = false;
     } else if ((copy.kind & KIND_MASK) == KIND_STRING && RV_Text(&copy)) {

@@ -36,7 +36,7 @@ KZObjectBase* ThisFor(const RValue* thisArg)
     RValue value, made;
     COPY_RValue(&value, thisArg);
     RV_Clear(&made);
-    int r = F_JS_ToObject(made, value);
+    int r = F_JS_ToObject(made, &value);
     FREE_RValue(&value);
     KZObjectBase* obj = r == 0 && RV_Kind(&made) == KIND_OBJECT ? made.pObj : nullptr;
     FREE_RValue(&made);

@@ -3,9 +3,9 @@
 
 #include "js/GlobalFunctions.h"
 
+#include "core/NumberText.h"
 #include "js/Exceptions.h"
 #include "js/NativeArgs.h"
-#include "js/NumberText.h"
 #include "js/TypeConversions.h"
 
 #include <cerrno>
@@ -58,7 +58,7 @@ const char* ParseStart(RValue& result, RValue& text, int argc, RValue* args, con
     }
     RValue copy;
     COPY_RValue(&copy, &args[0]);
-    int r = F_JS_ToString(text, copy);
+    int r = F_JS_ToString(text, &copy);
     FREE_RValue(&copy);
     if (r == 1)
         JSThrowTypeError(message);
@@ -103,7 +103,9 @@ void F_JS_IsNaN(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 
 void F_JS_IsFinite(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
-    SetBool(result, !kzisinf(NumberOfFirst(argc, args)));
+    RValue n;
+    RV_SetReal(&n, NumberOfFirst(argc, args));
+    SetBool(result, !kzisinf(n));
 }
 
 void JS_Global_parseInt(RValue& result, CInstance*, CInstance*, int argc, RValue* args)

@@ -47,7 +47,9 @@ void json_parse_to_object(json_object* object, RValue* target)
         default:
             break;
         }
-        obj->Add(key, value, ERV_Enumerable | ERV_Configurable | ERV_Writable);
+        // NOTE: the tokener keeps one member per name (a repeated name replaces the first), and
+        // the new object holds only internal names: each member is entered without a search.
+        JS_AddNewProperty(obj, key, value, ERV_Enumerable | ERV_Configurable | ERV_Writable);
         FREE_RValue(&value);
     }
 }

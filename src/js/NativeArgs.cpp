@@ -28,7 +28,7 @@ KZObjectBase* JS_ObjectArgument(int argc, const RValue* args, int i)
 bool JS_ArgToString(RValue& out, int argc, const RValue* args, int i, const char* message)
 {
     RValue v = JS_Arg(argc, args, i);
-    int r = F_JS_ToString(out, v);
+    int r = F_JS_ToString(out, &v);
     if (r == 0)
         return true;
     FREE_RValue(&out);

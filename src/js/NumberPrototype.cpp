@@ -69,7 +69,7 @@ void DecimalText(RValue& result, double v)
 {
     RValue number;
     RV_SetReal(&number, v);
-    F_JS_ToString(result, number);
+    F_JS_ToString(result, &number);
 }
 
 void SetText(RValue& result, const std::string& text) { KZCreateString(&result, text.c_str()); }

@@ -74,7 +74,7 @@ void F_JSObjectConstructor_Internal(RValue& result, CInstance*, CInstance*, int 
     case KIND_BOOL: {
         RValue made;
         RV_Clear(&made);
-        int r = F_JS_ToObject(made, arg);
+        int r = F_JS_ToObject(made, &arg);
         if (r == 0) {
             FREE_RValue(&result);
             result = made;

@@ -65,6 +65,22 @@ RValue* JS_OwnEntry(KZObjectBase* obj, const char* name)
     return e ? &e->m_value : nullptr;
 }
 
+void JS_AddNewProperty(KZObjectBase* obj, const char* name, const RValue& value, int flags)
+{
+    // A name of a variable slot is stored in the slot, as Add stores it.
+    const int slot = obj == g_pGlobal ? Code_Variable_Find_Slot_From_Global_Name(name)
+                                      : Code_Variable_Find_Slot_From_Local_Name(name);
+    if (!obj->m_pProperties || (slot >= 0 && slot < obj->m_numSlots)) {
+        obj->Add(name, value, flags);
+        return;
+    }
+    RVariable* entry = CVariableList::Alloc(name);
+    COPY_RValue(&entry->m_value, &value);
+    // As Add: a copied pointer cannot be owned, value still owns what it points at.
+    entry->m_value.flags = (entry->m_value.kind & KIND_MASK) == KIND_PTR ? flags & ~ERV_Owned : flags;
+    obj->m_pProperties->Add(entry);
+}
+
 KZObjectBase* JS_PrototypeOf(KZObjectBase* obj)
 {
     RValue* p = JS_OwnEntry(obj, "[[Prototype]]");

@@ -43,6 +43,10 @@ void JS_DeleteProperty(KZObjectBase* obj, RValue* out, const char* name, bool st
 
 // The value cell of obj's own list entry name (no prototype walk); null when absent.
 RValue* JS_OwnEntry(KZObjectBase* obj, const char* name);
+// Adds name with a copy of value to obj as Add does, for a name its own list is known to lack on
+// an object known to be extensible (one being built): no search and no "[[Extensible]]" read,
+// so building an object of n properties is linear in n.
+void JS_AddNewProperty(KZObjectBase* obj, const char* name, const RValue& value, int flags);
 // The object in obj's own "[[Prototype]]" entry; null when it holds none.
 KZObjectBase* JS_PrototypeOf(KZObjectBase* obj);
 // The first entry named hook on obj or along its chain; null when none ends the search.

@@ -23,7 +23,7 @@ bool OwnPropertyOfArgument(KZObjectBase* obj, int argc, RValue* args, RValue* pr
     RV_Clear(&name);
     FREE_RValue(prop);
     prop->kind = KIND_UNSET;
-    int r = F_JS_ToString(name, key);
+    int r = F_JS_ToString(name, &key);
     if (r == 0 && obj)
         JS_GetOwnPropertyStored(obj, RV_Text(&name), prop);
     FREE_RValue(&name);
@@ -54,7 +54,7 @@ void F_JS_Object_prototype_toLocaleString(RValue& result, CInstance* self, CInst
         FREE_RValue(&fn);
         return;
     }
-    if (!JS_IsCallable(&fn)) {
+    if (!JS_IsCallable(fn)) {
         FREE_RValue(&fn);
         JSThrowTypeError("NoMessage");
         return;

@@ -43,7 +43,7 @@ KZObjectBase* MakePairIn(RValue* out)
 // Step 5 and 6 of the conversion for "get" (which 0) or "set" (1): 0 done, 1 unusable.
 int TakeAccessorField(RValue* out, RValue* f, bool hasValueOrWritable, int which)
 {
-    bool callable = JS_IsCallable(f);
+    bool callable = JS_IsCallable(*f);
     if (!callable && (f->kind & KIND_MASK) != KIND_UNDEFINED)
         return 1;
     if (hasValueOrWritable)
@@ -181,7 +181,7 @@ int F_JS_ToPropertyDescriptor(RValue* out, RValue* object)
     for (const auto& a : attributes) {
         if (!ReadField(d, a.name, &f))
             continue;
-        if (JS_ToBoolean(&f))
+        if (JS_ToBoolean(f))
             out->flags |= a.bit;
         if (a.bit == ERV_Writable)
             hasValueOrWritable = true;

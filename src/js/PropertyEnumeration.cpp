@@ -237,7 +237,7 @@ void F_JSForInIterator(RValue& result, CInstance*, CInstance*, int argc, RValue*
     // ToObject leaves obj alone unless it made an object.
     RValue obj;
     RV_Clear(&obj);
-    int code = F_JS_ToObject(obj, *v);
+    int code = F_JS_ToObject(obj, v);
     if (code != 0) {
         if (code != 2)
             JSThrowTypeError("Cannot convert argument of for-in loop to an object");

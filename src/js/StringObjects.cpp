@@ -18,7 +18,7 @@
 #include "js/StringUtf16.h"
 #include "js/TypeConversions.h"
 
-#include <cstdio>
+#include <charconv>
 #include <string>
 
 KZObjectBase* JS_Standard_Builtin_String_Prototype = nullptr;
@@ -109,7 +109,7 @@ bool JS_StringSelfText(CInstance* self, RValue& out)
 
 bool JS_StringText(RValue& v, RValue& out)
 {
-    return Converted(F_JS_ToString(out, v), "NoMessage");
+    return Converted(F_JS_ToString(out, &v), "NoMessage");
 }
 
 bool JS_StringArgPosition(RValue& v, int* pos) { return Converted(JS_StringPosition(v, pos), "NoMessage"); }
@@ -133,7 +133,7 @@ void JS_String(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     // The text comes first: a conversion that fails or throws leaves no object behind.
     KZRValue text;
     if (argc >= 1) {
-        if (!Converted(F_JS_ToString(text, *JS_ArgCell(argc, args, 0)), "Could not convert argument to a string in new String"))
+        if (!Converted(F_JS_ToString(text, JS_ArgCell(argc, args, 0)), "Could not convert argument to a string in new String"))
             return;
     } else {
         text = "";
@@ -155,12 +155,14 @@ void JS_String(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
         delete units; // not entered: nothing else owns it
         length = 0;
     }
+    // The object is new and extensible and holds no index names yet: the placeholders are
+    // entered without a search each, keeping the object linear in its length.
     RValue placeholder;
     RV_Clear(&placeholder);
     char name[16];
     for (int i = 0; i < length; ++i) {
-        snprintf(name, sizeof name, "%d", i);
-        obj->Add(name, placeholder, ERV_Enumerable | ERV_Configurable | ERV_Writable);
+        *std::to_chars(name, name + sizeof name - 1, i).ptr = '\0';
+        JS_AddNewProperty(obj, name, placeholder, ERV_Enumerable | ERV_Configurable | ERV_Writable);
     }
     obj->Add("length", length, 0);
     FREE_RValue(&result);

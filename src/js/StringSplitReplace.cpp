@@ -157,7 +157,7 @@ void JS_String_prototype_replace(RValue& result, CInstance* self, CInstance*, in
     size_t at = (size_t)(found - s), matchLen = strlen(pattern);
     RValue* replacement = JS_ArgCell(argc, args, 1);
     std::string text(s, at);
-    if (JS_IsCallable(replacement)) {
+    if (JS_IsCallable(*replacement)) {
         KZRValue call[3], returned, piece;
         call[0] = pattern;
         RV_SetReal(&call[1], (double)at);

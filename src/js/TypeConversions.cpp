@@ -9,11 +9,11 @@
 
 #include "core/Console.h"
 #include "core/Errors.h"
+#include "core/NumberText.h"
 #include "core/ObjectBase.h"
 #include "js/BooleanObjects.h"
 #include "js/Calls.h"
 #include "js/NumberObjects.h"
-#include "js/NumberText.h"
 #include "js/ObjectModel.h"
 #include "js/StringObjects.h"
 
@@ -48,7 +48,7 @@ int CallConversionMethod(KZObjectBase* O, RValue& out, const char* name)
     RV_Clear(&m);
     F_JS_Object_Get(O, &m, name);
     int code = 1;
-    if (JS_IsCallable(&m)) {
+    if (JS_IsCallable(m)) {
         RValue r;
         RV_Clear(&r);
         if (Call_KZObjectBase(O, &r, m.pObj, 0, nullptr) == 2) {
@@ -96,17 +96,17 @@ int F_JS_ToPrimitive(RValue& result, RValue& value, int hint)
     return 1;
 }
 
-bool JS_ToBoolean(const RValue* v)
+bool JS_ToBoolean(const RValue& v)
 {
-    switch (v->kind & KIND_MASK) {
+    switch (v.kind & KIND_MASK) {
     case KIND_NUMBER:
-        return v->val != 0.0 && v->val == v->val;
+        return v.val != 0.0 && v.val == v.val;
     case KIND_INT32:
-        return v->v32 != 0;
+        return v.v32 != 0;
     case KIND_INT64:
-        return v->v64 != 0;
+        return v.v64 != 0;
     case KIND_STRING: {
-        const char* t = RV_Text(v);
+        const char* t = RV_Text(&v);
         return t && *t;
     }
     case KIND_OBJECT:
@@ -115,9 +115,9 @@ bool JS_ToBoolean(const RValue* v)
     case KIND_NULL:
         return false;
     case KIND_BOOL:
-        return v->val != 0.0;
+        return v.val != 0.0;
     default:
-        KZError("unhandled type (%d) for JS_ToBoolean", (int)(v->kind & KIND_MASK));
+        KZError("unhandled type (%d) for JS_ToBoolean", (int)(v.kind & KIND_MASK));
         return false;
     }
 }
@@ -159,8 +159,11 @@ int F_JS_ToNumber(RValue& out, const RValue& v)
     return 0;
 }
 
-int F_JS_ToString(RValue& result, RValue& value)
+int F_JS_ToString(RValue& result, RValue* in)
 {
+    if (!in)
+        return 1;
+    RValue& value = *in;
     // The result starts unset and is built aside, so value may be result itself.
     RValue made;
     RV_Clear(&made);
@@ -192,7 +195,7 @@ int F_JS_ToString(RValue& result, RValue& value)
         RV_Clear(&primitive);
         code = F_JS_ToPrimitive(primitive, value, KIND_STRING);
         if (code == 0)
-            code = F_JS_ToString(made, primitive);
+            code = F_JS_ToString(made, &primitive);
         FREE_RValue(&primitive);
         break;
     }
@@ -207,8 +210,11 @@ int F_JS_ToString(RValue& result, RValue& value)
     return code;
 }
 
-int F_JS_ToObject(RValue& result, RValue& value)
+int F_JS_ToObject(RValue& result, RValue* in)
 {
+    if (!in)
+        return 1;
+    RValue& value = *in;
     typedef void (*TConstruct)(RValue&, CInstance*, CInstance*, int, RValue*);
     TConstruct construct = nullptr;
     switch (value.kind & KIND_MASK) {
@@ -312,10 +318,10 @@ void JS_ToUint16(RValue& out, RValue& value)
     RV_SetReal(&out, (double)(uint16_t)bits);
 }
 
-bool kzisinf(double value)
+bool kzisinf(const RValue& value)
 {
     uint64_t bits;
-    memcpy(&bits, &value, sizeof bits);
+    memcpy(&bits, &value.val, sizeof bits);
     return (bits & 0x7FF0000000000000ull) == 0x7FF0000000000000ull;
 }
 
@@ -340,12 +346,12 @@ bool JS_IsCallable_Object(KZObjectBase* obj)
     return obj && (JS_OwnEntry(obj, "[[Call_Script]]") || JS_OwnEntry(obj, "[[Call_Cpp]]"));
 }
 
-bool JS_IsCallable(const RValue* v)
+bool JS_IsCallable(const RValue& v)
 {
-    const uint32_t kind = v->kind & KIND_MASK;
+    const uint32_t kind = v.kind & KIND_MASK;
     if (kind == KIND_OBJECT)
-        return JS_IsCallable_Object(v->pObj);
-    if (F_JS_IsPrimitive(*v) || kind == KIND_UNSET)
+        return JS_IsCallable_Object(v.pObj);
+    if (F_JS_IsPrimitive(v) || kind == KIND_UNSET)
         return false;
     KZError("unhandled type for JS_IsCallable");
     return false;

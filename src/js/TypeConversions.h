@@ -20,7 +20,7 @@ int F_JS_ToPrimitive(RValue& result, RValue& value, int hint);
 int F_JS_ToInt32(RValue& result, RValue& value);
 int F_JS_ToUint32(RValue& result, RValue& value);
 // True when the value's double has all exponent bits set (an infinity or NaN).
-bool kzisinf(double value);
+bool kzisinf(const RValue& value);
 // [[DefaultValue]] of object o into out by the hint (1 string, 0/7/10 number, else by class).
 int F_JS_Object_DefaultValue(KZObjectBase* o, RValue& out, int hint);
 // ToInteger: 0 for NaN, infinities and zeros unchanged, else sign(x) * floor(|x|).
@@ -38,7 +38,7 @@ bool isValidRadixChar(char ch, int radix);
 // Number, String and Boolean construct routines. 1 (result unchanged) for undefined, null, a
 // routine that made no object, and the engine's own kinds (also the error "unhandled type (%d)
 // for F_JS_ToObject").
-int F_JS_ToObject(RValue& result, RValue& value);
+int F_JS_ToObject(RValue& result, RValue* value);
 // The older ToObject: copies an object value (0); 1 for everything else, with a note on the
 // debug console for numbers and strings and the error "unhandled type for F_JS_ToObject" for
 // the kinds that are neither these nor undefined or null. Kept for other code; the layer
@@ -47,14 +47,14 @@ int F_JS_ToObject(RValue* result, RValue* value);
 // ToString into result (a string value; unset when the conversion fails): numbers by the
 // layout of NumberText.h, objects through ToPrimitive (hint string), the engine's own kinds
 // "[[unknown]]".
-int F_JS_ToString(RValue& result, RValue& value);
+int F_JS_ToString(RValue& result, RValue* value);
 // ToBoolean: numbers true unless 0 or NaN, strings unless empty, objects true, undefined and
 // null false, bools their value; other kinds are the error "unhandled type (%d) for
 // JS_ToBoolean" and false.
-bool JS_ToBoolean(const RValue* v);
+bool JS_ToBoolean(const RValue& v);
 // Callability: an object with its own "[[Call_Script]]" or "[[Call_Cpp]]"; numbers, strings,
 // undefined, null, bools and unset are not; other kinds are the error "unhandled type for
 // JS_IsCallable" and not callable.
-bool JS_IsCallable(const RValue* v);
+bool JS_IsCallable(const RValue& v);
 // Whether obj has its own "[[Call_Script]]" or "[[Call_Cpp]]" entry, whatever it holds.
 bool JS_IsCallable_Object(KZObjectBase* obj);

@@ -5,6 +5,7 @@
 #include "particles/Effects.h"
 
 #include "core/GameFlags.h"
+#include "core/RValue.h"
 #include "core/Random.h"
 #include "gameloop/MainLoop.h"
 #include "gameloop/Run.h"
@@ -60,8 +61,9 @@ struct SEffect {
     float f; // speed factor
 };
 
-// A life of steps at 30 per second, at the current speed.
-int Life(float f, float steps) { return (int)std::nearbyint(steps / f); }
+// A life of steps at 30 per second, at the current speed; saturated (a tall room at a high speed
+// can ask for more than the int range).
+int Life(float f, float steps) { return KZDoubleToInt32Saturated(std::nearbyint(steps / f)); }
 void SetLife(int type, float f, float a, float b) { ParticleType_Life(type, Life(f, a), Life(f, b)); }
 
 void Explosion(const SEffect& e)

@@ -155,6 +155,9 @@ void ParticleSystem_Emitter_Stream(int index, int emitter, int type, int number)
         dbg_csol->Output("part_emitter_stream :: particle system does not exist!\n");
         return;
     }
+    // Only an index past the end of the list is reported; a negative one is ignored quietly.
+    if (emitter < 0)
+        return;
     RParticleEmitter* e = Emitter(s, emitter);
     if (!e) {
         dbg_csol->Output("part_emitter_stream :: specified emitter does not exist\n");

@@ -12,6 +12,7 @@
 #include "rooms/LayerManager.h"
 #include "rooms/Room.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -241,9 +242,11 @@ bool ParticleSystem_Reserve(RParticleSystem* s, int64_t n)
     const int64_t needed = (int64_t)s->particlesCount + n;
     if (needed <= s->particlesCapacity)
         return true;
-    if (needed > 0x7FFFFFFF / 2)
+    if (needed > kParticleSystemMaxParticles)
         return false;
-    const int64_t capacity = needed > s->particlesCapacity + 100 ? needed : s->particlesCapacity + 100;
+    // Doubling keeps the copies of a growing array linear in all it ever held.
+    const int64_t capacity = std::min<int64_t>(std::max<int64_t>({needed, 2 * (int64_t)s->particlesCapacity, 100}),
+                                               kParticleSystemMaxParticles);
     void* grown = MemoryManager::ReAlloc(s->particles, sizeof(RParticle) * (size_t)capacity, __FILE__, __LINE__, false);
     if (!grown)
         return false;

@@ -90,3 +90,6 @@ float MyRandom(float low, float high, int distribution);
 
 // The most generations of particles born in one life pass that the pass still ages.
 constexpr int kParticleGenerationsPerPass = 8;
+// The most particles a system holds (those dying in the step being run included): a creation
+// that would pass it makes nothing, so that a type that keeps multiplying cannot stall the game.
+constexpr int kParticleSystemMaxParticles = 100000;

@@ -16,8 +16,10 @@ void ParticleSystem_AttachElement(int index, CLayer* layer, float depth);
 // Frees every system and the table without touching any room (start-up and shutdown, when the
 // rooms are gone or not there yet).
 void ParticleSystem_FreeTable();
-// Room for n more particles; false when it cannot be had.
+// Room for n more particles within the system's cap (the array grows geometrically); false
+// when it cannot be had.
 bool ParticleSystem_Reserve(RParticleSystem* system, int64_t n);
-// Appends number particles of an existing type at (x, y), with a colour when given; silent.
+// Appends number particles of an existing type at (x, y), with a colour when given; nothing
+// when they do not all fit; silent.
 void ParticleSystem_AddParticles(RParticleSystem* system, float x, float y, int type, int number,
                                  const uint32_t* colour);

@@ -7,6 +7,7 @@
 
 #include "core/Colour.h"
 #include "core/MemoryManager.h"
+#include "core/RValue.h"
 #include "core/Random.h"
 #include "particles/SlotTable.h"
 
@@ -230,7 +231,8 @@ void CreateParticle(float x, float y, int type, RParticle* p)
     p->speed = Particle_Range(t->spmin, t->spmax);
     p->dir = Particle_Range(t->dirmin, t->dirmax);
     p->ang = Particle_Range(t->angmin, t->angmax);
-    p->lifetime = (int)Particle_Range((float)t->lifemin, (float)t->lifemax);
+    // NOTE: a life near the int range's top draws as a float of 2^31, which saturates.
+    p->lifetime = KZDoubleToInt32Saturated(Particle_Range((float)t->lifemin, (float)t->lifemax));
     p->age = 0;
     p->color = 0xFFFFFF;
     Compute_Color(p);
@@ -240,9 +242,10 @@ void CreateParticle(float x, float y, int type, RParticle* p)
     p->ran = (int)KZRandom(100000);
 }
 
-void Compute_Color(RParticle* p)
+void Compute_Color(RParticle* p) { Compute_Color(p, ParticleType_Get(p->type)); }
+
+void Compute_Color(RParticle* p, const RParticleType* t)
 {
-    const RParticleType* t = ParticleType_Get(p->type);
     if (!t)
         return;
     const uint32_t* w = t->colpar;

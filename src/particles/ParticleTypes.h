@@ -101,3 +101,5 @@ void CreateParticle(float x, float y, int type, RParticle* particle);
 // Sets the particle's colour from its type: the birth rule below age 1 or life 1, else the
 // fades of modes 1 and 2.
 void Compute_Color(RParticle* particle);
+// The same with the particle's type at hand (nothing for null).
+void Compute_Color(RParticle* particle, const RParticleType* type);

@@ -136,7 +136,9 @@ void CPhysicsWorld::GetParticleData(IBuffer* buffer, uint32_t flags) { GetPartic
 
 void CPhysicsWorld::GetParticleDataParticle(int index, IBuffer* buffer, uint32_t flags)
 {
-    GetParticleData(buffer, flags, index, index + 1);
+    // Checked before index + 1 is formed: the largest int has no successor.
+    if (index >= 0 && index < m_particles.Count())
+        GetParticleData(buffer, flags, index, index + 1);
 }
 
 void CPhysicsWorld::GetParticleDataGroup(int slot, IBuffer* buffer, uint32_t flags)

@@ -1,8 +1,8 @@
 // The application delegate's launch, start and timer, its answers to quitting and closing the
 // window, the titles, the debug window's actions and the error window; and the shell's loop,
 // which stands in for the application framework: it drains the window system's events into the
-// delegate's answers, delivers the download callbacks, ticks the timer and waits out the rest
-// of the 2 ms tick.
+// delegate's answers, delivers the download callbacks, ticks the timer and waits until the next
+// tick is due.
 #include "platform/AppDelegate.h"
 
 #include "core/Console.h"
@@ -34,8 +34,9 @@ namespace {
 
 Mac_RunnerAppDelegate s_delegate;
 
-// The timer's interval, 0.002 s.
+// The timer's interval, 0.002 s, and the time of its next tick.
 constexpr int64_t kTickMicros = 2000;
+int64_t s_timerTick = 0;
 // The window's size before a game names one.
 constexpr int kFirstWidth = 800;
 constexpr int kFirstHeight = 480;
@@ -145,7 +146,8 @@ void Mac_RunnerAppDelegate::applicationDidFinishLaunching()
     Platform_GetDrawableSize(&dw, &dh);
     if (w > 0 && dw > 0)
         g_backingScaleFactor = (float)dw / (float)w;
-    dbg_csol->Output("Data path = <%s>\n", pathForDataFile());
+    // The save prefix as it stands before the game names its save folder; nothing is made yet.
+    dbg_csol->Output("Data path = <%s>\n", GetSavePrePend());
     propagateGameName(nullptr);
     bWindowResizable = true;
     Platform_SetWindowResizable(true);
@@ -222,8 +224,13 @@ void Mac_RunnerAppDelegate::enterState(int state)
 
 bool Mac_RunnerAppDelegate::beenInStateForSecs(float seconds) const
 {
-    // Compared in whole microseconds: 0.2f is a little more than 0.2 s.
-    return Platform_GetTime() - dateStateEntered >= llround((double)seconds * 1000000.0);
+    return Platform_GetTime() >= stateDeadline(seconds);
+}
+
+int64_t Mac_RunnerAppDelegate::stateDeadline(float seconds) const
+{
+    // In whole microseconds: 0.2f is a little more than 0.2 s.
+    return dateStateEntered + llround((double)seconds * 1000000.0);
 }
 
 // ---- Quitting and closing ----
@@ -412,19 +419,26 @@ void Shell_Tick()
         macRunnerDelegate->timerFunc();
 }
 
+void Shell_Step()
+{
+    Shell_Tick();
+    // The timer keeps to its 2 ms grid; a tick that overran starts the next one at once. The
+    // wait ends early for an event, and is not made at all where nothing waits for the timer.
+    s_timerTick += kTickMicros;
+    const int64_t now = Platform_GetTime();
+    if (s_timerTick < now)
+        s_timerTick = now;
+    const int64_t due = macRunnerDelegate->nextTickDue(s_timerTick, now);
+    if (due > now)
+        Platform_WaitEvents((int)((due - now + 999) / 1000));
+}
+
 int Shell_Run()
 {
     macRunnerDelegate->applicationDidFinishLaunching();
-    int64_t next = Platform_GetTime();
-    while (!macRunnerDelegate->shouldExit()) {
-        Shell_Tick();
-        // Ticks keep to the 2 ms grid; a tick that overran starts the next one at once.
-        next += kTickMicros;
-        const int64_t now = Platform_GetTime();
-        if (next < now)
-            next = now;
-        Platform_WaitEvents((int)((next - now) / 1000));
-    }
+    s_timerTick = Platform_GetTime();
+    while (!macRunnerDelegate->shouldExit())
+        Shell_Step();
     macRunnerDelegate->applicationWillTerminate();
     return macRunnerDelegate->exitCode();
 }

@@ -1,4 +1,4 @@
-// The application delegate: the engine-state machine that the shell's loop ticks every 2 ms
+// The application delegate: the engine-state machine that the shell's loop ticks on a 2 ms timer
 // (development package, start-up, splash, running, end and restart), the answers to quitting
 // and closing the window, the download callbacks, the titles, the debug window's actions, the
 // error window, and the window options, full screen and sizing of the main window.
@@ -43,6 +43,12 @@ public:
     void enterState(int state);
     // True when at least seconds have passed since the state was entered.
     bool beenInStateForSecs(float seconds) const;
+    // When the state was entered plus seconds, on the platform clock.
+    int64_t stateDeadline(float seconds) const;
+    // When the tick after one that ended at now has work to do, given the timer's next tick:
+    // at once for a running game (its frame waits out the room speed itself), at the end of the
+    // first splash wait in state 6, otherwise at the timer's tick.
+    int64_t nextTickDue(int64_t timerTick, int64_t now) const;
     // One tick in the in-window message mode (MessageWindow.h owns its record): a frame
     // drawing the message; the frame bracket around it.
     void performMessageStep();
@@ -175,8 +181,10 @@ struct SResizeRequest {
 };
 void Shell_WindowWillResize(const SResizeRequest& r, float* w, float* h);
 
-// The shell's loop: launch, then event pass, HTTP callbacks, timer tick and a wait of up to
-// 2 ms until the application terminates; the process's exit code.
+// The shell's loop: launch, then event pass, HTTP callbacks, timer tick and the wait until the
+// next tick is due, until the application terminates; the process's exit code.
 int Shell_Run();
-// One pass of that loop (tests tick the shell with it).
+// One pass of that loop: a tick, then the wait for the next.
+void Shell_Step();
+// The tick alone (tests tick the shell with it).
 void Shell_Tick();

@@ -11,9 +11,9 @@
 #include "platform/AppDelegate.h"
 
 #include "core/Console.h"
-#include "core/IniFile.h"
 #include "core/MemoryManager.h"
 #include "gameloop/DataFile.h"
+#include "platform/IniFile.h"
 #include "platform/LoadSave.h"
 #include "platform/Platform.h"
 #include "platform/Shell.h"

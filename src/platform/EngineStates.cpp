@@ -18,6 +18,8 @@
 #include "platform/WindowServices.h"
 #include "render/Graphics.h"
 
+#include <algorithm>
+
 namespace {
 
 // The splash: the first frame 0.2 s into state 6, frames for 0.2 s in state 7, and until 3 s
@@ -105,6 +107,25 @@ void Mac_RunnerAppDelegate::performGameStep()
     }
     if (engineState >= 10 && g_GLViewRender.bContextCreated)
         g_GLViewRender.endRender(g_fFlip);
+}
+
+int64_t Mac_RunnerAppDelegate::nextTickDue(int64_t timerTick, int64_t now) const
+{
+    // Minimised or showing a message, every tick stays on the timer.
+    if (g_windowMessage.bIsInMessageMode || Platform_IsMinimised())
+        return timerTick;
+    switch (engineState) {
+    case eEngineState_Running:
+        // The frame paces itself to the room speed; waiting for the timer on top of it would
+        // cap an unpaced game at the timer's rate. A paused game's frame runs no step, and the
+        // timer keeps it from spinning when pacing is off.
+        return Run_Paused && !singleStep ? timerTick : now;
+    case eEngineState_Splash:
+        // Nothing is drawn before the delay is over.
+        return g_fHeadless ? timerTick : std::max(timerTick, stateDeadline(kSplashDelay));
+    default:
+        return timerTick;
+    }
 }
 
 void Mac_RunnerAppDelegate::drawSplash()

@@ -5,10 +5,10 @@
 
 #include "platform/IO.h"
 
-#include "containers/Utf8.h"
 #include "core/Console.h"
-#include "core/IniFile.h"
+#include "core/Utf8.h"
 #include "gameloop/CommandLine.h"
+#include "platform/IniFile.h"
 #include "vm/VM.h"
 
 #include <cstring>

@@ -4,7 +4,7 @@
 //   prefix; a path already below the save prefix, or admitted by the save whitelist, stays;
 // - bundle: a path below the file prefix (or the working directory) is placed below the file
 //   prefix, and the part after the prefix is rewritten as shipped files are stored: lower case,
-//   '_' for blanks.
+//   '_' for blanks; a path admitted by the read whitelist stays (read only, like the bundle).
 // Anything else maps to the empty path. Because the standardising happens before the placing,
 // no ".." or '\' can lead a mapped path out of its folder; a placed path whose symbolic links
 // would lead it out (platform/PathBeneath.h) maps to the empty path too.
@@ -184,7 +184,8 @@ std::string BundlePath(const char* name)
         return Beneath(prefix, prefix + BundleSpelling(full.substr(prefix.size())), true);
     if (Below(full, wd))
         return Beneath(prefix, prefix + BundleSpelling(full.substr(wd.size())), true);
-    return std::string();
+    // A folder opened for reading is read as it is (reads look here after the save area).
+    return IsFilenameInWhiteList(g_pReadWhitelist, full.c_str()) ? full : std::string();
 }
 
 bool CopyOut(const std::string& path, char* out, int capacity)
@@ -224,7 +225,13 @@ char* LoadSave::LoadData(int* pLength)
 
 bool LoadSave::_GetSaveFileName(char* out, int capacity, const char* name)
 {
-    return CopyOut(SavePath(name), out, capacity);
+    const std::string path = SavePath(name);
+    // A path in the save area is asked for to be used, mostly to be written: the area's folder
+    // is made now, so every writer finds it, and a run that never uses the area makes none.
+    const std::string& save = GetRoots().save;
+    if (Below(path, save))
+        ForceDirectories(save.c_str());
+    return CopyOut(path, out, capacity);
 }
 
 bool LoadSave::_GetBundleFileName(char* out, int capacity, const char* name)

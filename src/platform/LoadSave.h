@@ -2,8 +2,9 @@
 // real folders: the bundle folder (the game's data file and the files shipped with it, read
 // only) and the per-user save area (everything the game writes). Reads look in the save area
 // and then in the bundle; writes go to the save area. A name that maps into neither place (nor
-// into the save whitelist), or whose symbolic links would lead it out of its place, maps to the
-// empty path, on which every open, test or write fails.
+// into the save whitelist, nor for reads into the read whitelist), or whose symbolic links
+// would lead it out of its place, maps to the empty path, on which every open, test or write
+// fails.
 //
 // The in-memory file (_KZFILE, platform/KZFile.h) of the binary and text file functions is
 // served by the fopen family below.
@@ -30,8 +31,9 @@ public:
     static void SaveData(const void* data, int length);
     static char* LoadData(int* pLength);
 
-    // Writes into out (capacity bytes) the save-area path of name; false and "" when the
-    // name maps nowhere or the path does not fit.
+    // Writes into out (capacity bytes) the save-area path of name, making the save area's
+    // folder when the path lies in it; false and "" when the name maps nowhere or the path
+    // does not fit.
     static bool _GetSaveFileName(char* out, int capacity, const char* name);
     // The same for the bundle path (lower case and '_' for blanks below the file prefix).
     static bool _GetBundleFileName(char* out, int capacity, const char* name);

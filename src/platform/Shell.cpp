@@ -128,7 +128,8 @@ void sysInitPrePends()
         char prefix[2048];
         LoadSave::SetBundleRoot(sysFilePrePendOf(g_pGameName, prefix, sizeof prefix));
     }
-    pathForDataFile();
+    // NOTE: the save folder is not made here: the game names it only when its header is read,
+    // and the file layer makes it at its first use (LoadSave::_GetSaveFileName).
 }
 
 const char* pathForDataFile()

@@ -35,7 +35,7 @@ int Mac_Process();
 void Mac_End();
 
 // Computes the prefixes again when g_InitFilePathBuffer was cleared: the file prefix from
-// g_pGameName, the save folder created.
+// g_pGameName (the save folder is made at its first use, not here).
 void sysInitPrePends();
 // The file prefix of a game file path: its folder and '/', or "/" when the path has no folder
 // (or there is none).

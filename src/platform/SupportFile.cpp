@@ -3,9 +3,9 @@
 // and number helpers of the file script functions.
 #include "platform/SupportFile.h"
 
-#include "containers/Utf8.h"
 #include "core/MemoryManager.h"
 #include "core/Random.h"
+#include "core/Utf8.h"
 #include "gameloop/CommandLine.h"
 #include "platform/LoadSave.h"
 

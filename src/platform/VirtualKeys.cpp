@@ -7,9 +7,9 @@
 
 #include "containers/Buffer.h"
 #include "core/Constants.h"
-#include "core/IniFile.h"
 #include "core/MemoryManager.h"
 #include "platform/IO.h"
+#include "platform/IniFile.h"
 #include "render/Graphics.h"
 #include "render/GraphicsInfo.h"
 #include "render/VertexBatcher.h"

@@ -2,13 +2,14 @@
 // admits "/w/save/x" but not "/w/save2".
 #include "platform/Whitelist.h"
 
-#include "containers/Utf8.h"
 #include "core/MemoryManager.h"
+#include "core/Utf8.h"
 
 #include <cstring>
 
 KZWhitelistFilename* g_pSaveWhitelist = nullptr;
 KZWhitelistFilename* g_pLoadWhitelist = nullptr;
+KZWhitelistFilename* g_pReadWhitelist = nullptr;
 
 namespace {
 

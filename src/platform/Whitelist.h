@@ -14,6 +14,9 @@ struct KZWhitelistFilename {
 extern KZWhitelistFilename* g_pSaveWhitelist;
 // The files picked in open dialogs (kept, consulted by nothing).
 extern KZWhitelistFilename* g_pLoadWhitelist;
+// Folders the file layer reads from but never writes to (installed workshop items): their
+// paths map as bundle paths, never as save-area paths.
+extern KZWhitelistFilename* g_pReadWhitelist;
 
 // Pushes a new entry for a copy of name at the front of the list.
 void AddToWhiteList(KZWhitelistFilename** list, const char* name, bool isDirectory);

@@ -5,7 +5,7 @@
 #include "render/Shader.h"
 
 #include "core/Errors.h"
-#include "drawing/Draw3D.h"
+#include "drawing/Light3D.h"
 #include "render/BackendStates.h"
 #include "render/ShaderManager.h"
 #include "render/VertexBatcher.h"
@@ -23,6 +23,8 @@ bool g_ShaderDirty = false;
 namespace {
 
 constexpr int kLights = 8;
+// A colour byte as 0..1.
+constexpr float kByteToUnit = 0.003921569f;
 
 const GLSLShader* ProgramOf(const Shader* shader)
 {
@@ -64,27 +66,28 @@ void UploadVec4(const Shader* shader, int handle, int count, const float* values
         Shader_Set_Uniform_F(u->m_Location, 4, count, values);
 }
 
-// The engine's uniforms of the shader in effect: the five matrices, the ambient colour, the
-// eight lights (colours times their enable bits) and whether lighting is on.
+// The engine's uniforms of the shader in effect: the five matrices, then from the script-side
+// light tables the ambient colour, the eight lights (colours times their enable values) and the
+// lighting switch. User shaders read those tables, not the built-in shaders' light module: a
+// directional light there points towards the light and has no position, a point light no
+// direction.
 void UploadEngineUniforms(const Shader* s)
 {
     if (const GLSLUniform* u = UniformOf(s, s->m_MatricesHandle))
         Shader_Set_Uniform_Matrix(u->m_Location, 4, eMatrix_Count, Graphics::m_CurrentMatrix[0].m);
-    UploadVec4(s, s->m_AmbientColourHandle, 1, g_LightAmbient);
-    float direction[kLights][4], colour[kLights][4], posRange[kLights][4];
-    for (int i = 0; i < kLights; ++i) {
-        const float enabled = (g_LightFlags >> i) & 1 ? 1.0f : 0.0f;
-        memcpy(direction[i], g_LightPos[i], sizeof direction[i]);
+    float ambient[4];
+    for (int c = 0; c < 4; ++c)
+        ambient[c] = (float)((g_AmbientColour >> (8 * c)) & 0xFF) * kByteToUnit;
+    UploadVec4(s, s->m_AmbientColourHandle, 1, ambient);
+    float colour[kLights][4];
+    for (int i = 0; i < kLights; ++i)
         for (int c = 0; c < 4; ++c)
-            colour[i][c] = g_LightColour[i][c] * enabled;
-        memcpy(posRange[i], g_LightPos[i], 3 * sizeof(float));
-        posRange[i][3] = g_LightRange[i];
-    }
-    UploadVec4(s, s->m_LightsDirectionHandle, kLights, &direction[0][0]);
+            colour[i][c] = g_Light_Colours[i][c] * g_Light_Enable[i];
+    UploadVec4(s, s->m_LightsDirectionHandle, kLights, &g_Light_Direction[0][0]);
     UploadVec4(s, s->m_LightsColourHandle, kLights, &colour[0][0]);
-    UploadVec4(s, s->m_LightsPosRangeHandle, kLights, &posRange[0][0]);
+    UploadVec4(s, s->m_LightsPosRangeHandle, kLights, &g_Light_Point[0][0]);
     if (const GLSLUniform* u = UniformOf(s, s->m_LightingEnabledHandle)) {
-        const int on = g_LightingEnable ? 1 : 0;
+        const int on = g_LightingEnabled ? 1 : 0;
         Shader_Set_Uniform_I(u->m_Location, 1, 1, &on);
     }
 }

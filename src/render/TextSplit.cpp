@@ -9,8 +9,8 @@
 #include "render/GraphicsText.h"
 
 #include "assets/FontWZ.h"
-#include "containers/Utf8.h"
 #include "core/GameFlags.h"
+#include "core/Utf8.h"
 
 #include <string>
 

@@ -406,7 +406,7 @@ bool GR_Texture_Draw_Tiled(KZTPageEntry* entry, float xo, float yo, float x, flo
     const uint32_t colours[4] = {col, col, col, col};
     // Tiles go in row by row, as many whole rows per allocation as the batch takes; a row whose
     // tiles alone are more than that is split.
-    const int maxTiles = Graphics::GetMaxDynamicVertexCount() / 6;
+    const int maxTiles = Graphics::kBatchVertexLimit / 6;
     const int rowsPerChunk = std::max(1, maxTiles / columns);
     const int columnsPerChunk = std::min(columns, maxTiles);
     for (int row = 0; row < rows; row += rowsPerChunk) {

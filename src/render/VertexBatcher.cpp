@@ -57,7 +57,7 @@ bool MustCut(ePrimType kind, void* texture, int format, int size, int n)
         return true;
     if (kind == ePrim_LineStrip || kind == ePrim_TriangleFan)
         return true;
-    if (g_CurrentVertexCount + n > Graphics::kBatchVertexLimit)
+    if (g_CurrentVertexCount > 0 && g_CurrentVertexCount + n > Graphics::kBatchVertexLimit)
         return true;
     // Formats wider than 36 bytes run out of bytes before they run out of vertices.
     const int joins = kind == ePrim_TriangleStrip ? 3 : 0;

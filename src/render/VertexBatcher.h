@@ -1,7 +1,7 @@
 // The vertex batcher, the transform matrices and the frame clear of the OpenGL back end. Every
 // draw reserves vertices in one static array with AllocVerts; the batch is drawn with one
 // OpenGL call when its key (primitive kind, texture, vertex format) or a state changes, when
-// the array is full, or when somebody flushes.
+// it reaches its size, or when somebody flushes.
 #pragma once
 
 #include "core/Matrix.h"
@@ -66,9 +66,12 @@ public:
 namespace Graphics {
 constexpr int kMaxDynamicVertices = 16384;
 constexpr int kMaxDynamicVertexBytes = kMaxDynamicVertices * 36;
-// Vertices one batch may hold before joins: room stays for the three joining vertices of a
-// triangle strip.
-constexpr int kBatchVertexLimit = kMaxDynamicVertices - 3;
+// Vertices a batch gathers before it is drawn. A software rasteriser's work per draw grows
+// faster than its vertex count, so batches stay small: measured on llvmpipe, 384 costs half of
+// what 16,384 does in sprite and particle submission and no more than smaller batches, and
+// drawing fill-bound scenes or text costs the same. A larger request still gets an empty batch
+// of its own, up to the whole array.
+constexpr int kBatchVertexLimit = 384;
 
 // Room for n vertices of the format in the batch of that kind (kinds outside 1 to 6 are
 // triangle lists) and texture, flushing the open batch first when the key or a state changed

@@ -140,7 +140,7 @@ void InvalidateFrozenVBs()
     }
 }
 
-bool FreezeBufferVertex(Buffer_Vertex* vb)
+bool _FreezeBuffer(Buffer_Vertex* vb)
 {
     // Only whole vertices that lie inside the data go up: a draw of the buffer object never
     // reads past what was uploaded.

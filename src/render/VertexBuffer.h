@@ -59,7 +59,7 @@ bool FreeBufferVertex(int index);
 void InvalidateFrozenVBs();
 // Moves the content into a new buffer object and frees the data; false (and nothing changed)
 // when buffer objects are not available.
-bool FreezeBufferVertex(Buffer_Vertex* vb);
+bool _FreezeBuffer(Buffer_Vertex* vb);
 // Draws the content as primitives of the kind with the texture (null: none): a frozen buffer
 // from its buffer object (nothing when that is gone), otherwise copied into the batch, split
 // into whole primitives when it is larger than the batch (point, line and triangle lists

@@ -8,9 +8,9 @@
 
 #include "containers/functions/FunctionFamily.h"
 #include "core/ArgReaders.h"
-#include "core/BuiltinVariablesAccess.h"
 #include "core/Errors.h"
 #include "drawing/functions/ArrayResult.h"
+#include "gameloop/BuiltinVariablesAccess.h"
 #include "rooms/RoomDraw.h"
 #include "rooms/functions/LayerFunctionFrame.h"
 
@@ -264,14 +264,14 @@ const SFunctionEntry s_cameraFunctions[] = {
     {"view_get_yport", F_ViewGet<GV_ViewYport>, 1, true},
     {"view_get_wport", F_ViewGet<GV_ViewWport>, 1, true},
     {"view_get_hport", F_ViewGet<GV_ViewHport>, 1, true},
-    {"view_get_surface_id", F_ViewGet<GV_ViewSurfaceId>, 1, true},
+    {"view_get_surface_id", F_ViewGet<GV_ViewSurfaceID>, 1, true},
     {"view_set_camera", F_ViewSet<SV_ViewCamera>, 2, true},
     {"view_set_visible", F_ViewSet<SV_ViewVisible>, 2, true},
     {"view_set_xport", F_ViewSet<SV_ViewXport>, 2, true},
     {"view_set_yport", F_ViewSet<SV_ViewYport>, 2, true},
     {"view_set_wport", F_ViewSet<SV_ViewWport>, 2, true},
     {"view_set_hport", F_ViewSet<SV_ViewHport>, 2, true},
-    {"view_set_surface_id", F_ViewSet<SV_ViewSurfaceId>, 2, true},
+    {"view_set_surface_id", F_ViewSet<SV_ViewSurfaceID>, 2, true},
 };
 
 } // namespace

@@ -3,12 +3,12 @@
 
 #include "services/ZumoFamilies.h"
 
-#include "containers/Utf8.h"
 #include "containers/functions/FunctionFamily.h"
+#include "core/Base64.h"
 #include "core/MD5.h"
 #include "core/MemoryManager.h"
 #include "core/SHA1.h"
-#include "gameloop/Base64.h"
+#include "core/Utf8.h"
 #include "platform/LoadSave.h"
 
 #include <cerrno>

@@ -9,6 +9,8 @@
 #include "core/Constants.h"
 #include "core/Errors.h"
 #include "core/Functions.h"
+#include "core/KZRValue.h"
+#include "core/MemoryManager.h"
 #include "core/Script.h"
 #include "gameloop/Instance.h"
 
@@ -259,3 +261,46 @@ const char* Extension_Function_GetName(int id)
 
 int Extension_Function_GetKind(int id) { return InRange(id) ? callkind[id] : -1; }
 int Extension_Function_GetCode(int id) { return InRange(id) ? callcode[id] : 0; }
+
+namespace {
+
+// Arguments copied on the stack; longer lists take a block.
+constexpr int STACK_ARGS = 16;
+
+} // namespace
+
+KZRValue& KZQSL_CallExtensionFunction(CInstance* self, CInstance* other, KZRValue& result, int argc, int index, KZRValue** args)
+{
+    int k = index - CALL_INDEX_EXTENSION;
+    if (index < CALL_INDEX_EXTENSION || k > maxfunction || Extension_Function_GetArguments(k) == -100 || !callkind) {
+        KZError("unknown extension function index %d", index);
+        return result;
+    }
+    if (argc < 0 || (argc > 0 && !args)) {
+        KZError("extension function %d - wrong number of arguments", k);
+        return result;
+    }
+    RValue local[STACK_ARGS];
+    RValue* copy = argc <= STACK_ARGS ? local : (RValue*)KZAlloc((size_t)argc * sizeof(RValue));
+    for (int i = 0; i < argc; ++i) {
+        if (args[i])
+            COPY_RValue(&copy[i], args[i]);
+        else
+            RV_Clear(&copy[i]);
+    }
+    switch (callkind[k]) {
+    case 0:
+        DLL_Call(calllist ? calllist[k] : -1, argc, copy, &result);
+        break;
+    case 2:
+        Ext_Call(k, argc, copy, &result);
+        break;
+    default:
+        break;
+    }
+    for (int i = 0; i < argc; ++i)
+        FREE_RValue(&copy[i]);
+    if (copy != local)
+        KZFree(copy);
+    return result;
+}

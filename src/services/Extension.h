@@ -9,6 +9,8 @@
 #include <cstdint>
 
 class CExtensionFunction;
+class CInstance;
+struct KZRValue;
 
 // The highest function id of the kept packages (0 when none); every table below has
 // maxfunction + 1 entries, indexed by id, and is null before preparation.
@@ -55,7 +57,8 @@ int Extension_Function_GetCode(int id);
 
 // Defines a function of a native library: convention 1 stdcall (anything else cdecl), argCount
 // flags (non-zero for a string argument), a string result when resultIsString. Its number, or
-// -1 (more than 16 arguments, a string among more than 4, no such library or symbol).
+// -1 (more than 16 arguments, a string among more than 4, no such library or symbol). Under
+// "-ext" the library is not opened and the definition is made without it.
 int DLL_Define(const char* library, const char* name, int convention, int argCount, const int* argIsString,
                int resultIsString);
 // Calls native function number n with argc values into result (the real 0 when nothing is
@@ -66,5 +69,8 @@ void DLL_Free(const char* library);
 // DLL_Free for every library still open.
 void DLL_Free_All();
 
-// "-ext": native functions are never called.
+// "-ext": native libraries are never opened, their functions never called.
 extern bool ExtDisabled;
+// Compiled code's call of extension function index - 500000 with counted copies of the
+// arguments.
+KZRValue& KZQSL_CallExtensionFunction(CInstance* self, CInstance* other, KZRValue& result, int argc, int index, KZRValue** args);

@@ -51,7 +51,7 @@ bool Words(uint32_t off, int32_t count, const std::string& field)
 bool LoadFunction(CExtensionFunction& f, uint32_t off, const std::string& field)
 {
     const uint8_t* p = Record(off, FUNCTION_HEAD, field);
-    const char *name, *external;
+    const char *name = nullptr, *external = nullptr;
     if (!p || !ReadText(p, field + ".name", name) || !ReadText(p + 16, field + ".externalName", external))
         return false;
     const int32_t id = WAD_Int(p + 4);

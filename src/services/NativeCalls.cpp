@@ -6,7 +6,7 @@
 //
 // Libraries are looked for in the bundle and then beside the executable, never in the save
 // area: a script can write there, and a library found there would run code the game did not
-// ship.
+// ship. Under "-ext" no library is opened at all: opening one runs its constructors.
 
 #include "services/Extension.h"
 #include "services/NativeCallShapes.h"
@@ -61,17 +61,23 @@ std::string ExecutableFolder()
     return exe.substr(0, exe.rfind('/') + 1);
 }
 
-// Finds and opens one library file: its bundle path when the bundle holds it, else beside the
-// executable. A library already open under the same path is not opened again. Null (after the
-// console line) when it cannot be opened; path receives the resolved path either way.
+// Where a library file is looked for: its bundle path when the bundle holds it, else beside
+// the executable.
+std::string ModulePath(const std::string& name)
+{
+    char bundle[BUNDLE_PATH_CAPACITY];
+    if (LoadSave::BundleFileExists(name.c_str()) && LoadSave::_GetBundleFileName(bundle, sizeof bundle, name.c_str()))
+        return bundle;
+    return ExecutableFolder() + name;
+}
+
+// Opens one library file at ModulePath. A library already open under the same path is not
+// opened again. Null (after the console line) when it cannot be opened; path receives the
+// resolved path either way.
 void* TryLoadModule(const std::string& name, std::string& path, bool& opened)
 {
     opened = false;
-    char bundle[BUNDLE_PATH_CAPACITY];
-    if (LoadSave::BundleFileExists(name.c_str()) && LoadSave::_GetBundleFileName(bundle, sizeof bundle, name.c_str()))
-        path = bundle;
-    else
-        path = ExecutableFolder() + name;
+    path = ModulePath(name);
     for (auto it = function_loaded.rbegin(); it != function_loaded.rend(); ++it) {
         if ((*it)->path == path) {
             if ((*it)->handle)
@@ -201,6 +207,20 @@ int DLL_Define(const char* library, const char* name, int convention, int argCou
         if (argCount > NATIVE_MAX_MIXED_ARGUMENTS && argIsString[i])
             return -1;
 
+    auto f = std::make_unique<DLL_RFunction>();
+    f->convention = convention;
+    f->argCount = argCount;
+    for (int i = 0; i < argCount && i < NATIVE_MAX_ARGUMENTS; ++i)
+        f->argTypes[i] = argIsString[i] ? 1 : 0;
+    f->resultType = resultIsString ? 1 : 0;
+    f->symbol = name;
+    if (ExtDisabled) {
+        // The definition exists without its library: every call of it gives 0.
+        f->path = ModulePath(library);
+        function_loaded.push_back(std::move(f));
+        return (int)function_loaded.size() - 1;
+    }
+
     std::string path;
     bool opened = false;
     void* handle = TryLoadModule(library, path, opened);
@@ -224,16 +244,9 @@ int DLL_Define(const char* library, const char* name, int convention, int argCou
             dlclose(handle);
         return -1;
     }
-    auto f = std::make_unique<DLL_RFunction>();
     f->path = path;
     f->handle = handle;
-    f->symbol = name;
     f->address = address;
-    f->convention = convention;
-    f->argCount = argCount;
-    for (int i = 0; i < argCount && i < NATIVE_MAX_ARGUMENTS; ++i)
-        f->argTypes[i] = argIsString[i] ? 1 : 0;
-    f->resultType = resultIsString ? 1 : 0;
     function_loaded.push_back(std::move(f));
     if (strstr(name, "RegisterCallbacks"))
         RegisterCallbacks(address);

@@ -71,6 +71,14 @@ const uint8_t* SendData(RValue* args, int buffer, int size)
     return b && size >= 0 && size <= b->m_Size ? b->m_pData : nullptr;
 }
 
+// A port argument: its number when it lies in 0..65535, else -1, which every call refuses (a
+// larger number must not wrap onto another port).
+int Port(RValue* args, int i)
+{
+    const double port = KZGetReal(args, i);
+    return port >= 0.0 && port < 65536.0 ? (int)port : -1;
+}
+
 const char* Host(RValue* args, int i)
 {
     const char* host = KZGetString(args, i);
@@ -89,7 +97,7 @@ void CreateSocket(R r, RValue* a, bool bound)
     if (id < 0)
         return;
     kzSocket* s = g_SocketPool[id].m_pSocket;
-    if (bound && type != eSocketType_Bluetooth && (s->CreateSocket() < 0 || s->BindAny(KZGetInt32(a, 1)) != 0)) {
+    if (bound && type != eSocketType_Bluetooth && (s->CreateSocket() < 0 || s->BindAny(Port(a, 1)) != 0)) {
         FreeSocket(id);
         return;
     }
@@ -106,7 +114,7 @@ void createServerHelper(R r, RValue* a, bool raw)
 {
     Result_SetReal(r, -1);
     const int type = KZGetInt32(a, 0);
-    const int port = KZGetInt32(a, 1);
+    const int port = Port(a, 1);
     const int clients = KZGetInt32(a, 2);
     if (clients > SERVER_MAX_CLIENTS) {
         char text[128];
@@ -156,7 +164,7 @@ void F_NETWORK_Connect(R r, I, I, int argc, RValue* a)
         Error_Show_Action("Illegal socket index", false);
         return;
     }
-    Result_SetReal(r, s->ConnectWZV(Host(a, 1), KZGetInt32(a, 2)));
+    Result_SetReal(r, s->ConnectWZV(Host(a, 1), Port(a, 2)));
 }
 
 void F_NETWORK_Connect_ex(R r, I, I, int, RValue* a)
@@ -167,7 +175,7 @@ void F_NETWORK_Connect_ex(R r, I, I, int, RValue* a)
         Error_Show_Action("Illegal socket index", false);
         return;
     }
-    Result_SetReal(r, s->Connect(Host(a, 1), KZGetInt32(a, 2)));
+    Result_SetReal(r, s->Connect(Host(a, 1), Port(a, 2)));
 }
 
 // network_send_packet and network_send_raw: (socket, buffer, size) written framed or as it is.
@@ -196,7 +204,7 @@ void F_NETWORK_Send_Broadcast(R r, I, I, int, RValue* a)
     const uint8_t* data = s ? SendData(a, 2, size) : nullptr;
     if (!data)
         return;
-    const int sent = s->Broadcast(KZGetInt32(a, 1), data, size);
+    const int sent = s->Broadcast(Port(a, 1), data, size);
     Result_SetReal(r, sent < 0 ? sent : size);
 }
 
@@ -210,7 +218,7 @@ void F_NETWORK_Send_UDP(R r, I, I, int, RValue* a)
     if (!data)
         return;
     const char* host = Host(a, 1);
-    const int port = KZGetInt32(a, 2);
+    const int port = Port(a, 2);
     if (!g_SocketPool[id].m_pServer && s->m_Reliable)
         Result_SetReal(r, RelySendReliable(id, host, port, KZGetInt32(a, 3), size));
     else
@@ -219,7 +227,7 @@ void F_NETWORK_Send_UDP(R r, I, I, int, RValue* a)
 
 void F_NETWORK_Send_UDP_Raw(R r, I, I, int, RValue* a)
 {
-    Result_SetReal(r, Network_SendUDPRaw(KZGetInt32(a, 0), Host(a, 1), KZGetInt32(a, 2), KZGetInt32(a, 3),
+    Result_SetReal(r, Network_SendUDPRaw(KZGetInt32(a, 0), Host(a, 1), Port(a, 2), KZGetInt32(a, 3),
                                          KZGetInt32(a, 4)));
 }
 

@@ -28,8 +28,9 @@ extern int g_network_connect_timeout;
 // Connects return at once and report through the type 4 event.
 extern bool g_network_async_connect;
 
-// The per-frame step: every entry's connect watch, servers and reads, then RelyTick. Sockets
-// and servers destroyed inside the events it raises are deleted when it returns.
+// The per-frame step: every entry's queued sends and connect watch, servers and reads (each
+// within one frame's budget), then RelyTick. Sockets and servers destroyed inside the events
+// it raises are deleted when it returns.
 void ProcessNetworking();
 // One poll of every server in the pool (the blocking waits run it).
 void PollServersOnly();

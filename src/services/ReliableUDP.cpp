@@ -1,6 +1,8 @@
 // Reliable UDP: sending with a resend list, the receive filter with per-peer duplicate rings,
 // and the step that sends due acknowledgements and resends. Acknowledgements are themselves
 // reliable packets. Every send goes out as an unframed datagram of the sending socket.
+// Entries are found by packet id and peers by address through hash tables, and every socket's
+// entries and peers form lists of their own, oldest first, from which the bounds take.
 
 #include "services/ReliableUDP.h"
 
@@ -12,9 +14,12 @@
 #include "services/Networking.h"
 #include "services/sockets/Socket.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
+#include <unordered_map>
 
 uint32_t g_nextPacketId = 1;
 SRelyEntry* g_reliableHead = nullptr;
@@ -31,6 +36,43 @@ constexpr int TYPE_RELIABLE = 1;
 constexpr int TYPE_ACK = 2;
 constexpr int SHORT_HEADER = 8;
 constexpr int LONG_HEADER = 12;
+
+// A socket's own lists.
+struct SRelySocket {
+    SRelyEntry* m_pEntries = nullptr;
+    SRelyEntry* m_pLastEntry = nullptr;
+    int m_entries = 0;
+    SRelyAck* m_pPeers = nullptr;
+    SRelyAck* m_pLastPeer = nullptr;
+    int m_peers = 0;
+};
+
+std::unordered_map<int, SRelySocket> s_sockets;
+std::unordered_map<uint32_t, SRelyEntry*> s_entriesById;
+std::unordered_map<std::string, SRelyAck*> s_peersByKey;
+
+std::string PeerKey(const char* ip, int port, int socketId)
+{
+    return std::string(ip ? ip : "") + ':' + std::to_string(port) + '/' + std::to_string(socketId);
+}
+
+// The doubly linked lists through the next and prev members given.
+template <class T, T* T::*Next, T* T::*Prev>
+void Append(T*& head, T*& tail, T* item)
+{
+    item->*Next = nullptr;
+    item->*Prev = tail;
+    (tail ? tail->*Next : head) = item;
+    tail = item;
+}
+
+template <class T, T* T::*Next, T* T::*Prev>
+void Remove(T*& head, T*& tail, T* item)
+{
+    (item->*Prev ? item->*Prev->*Next : head) = item->*Next;
+    (item->*Next ? item->*Next->*Prev : tail) = item->*Prev;
+    item->*Next = item->*Prev = nullptr;
+}
 
 // Seconds since a time in microseconds, as the intervals are compared.
 float SecondsSince(int64_t then) { return (float)(Timing_Time() - then) * 0.000001f; }
@@ -64,10 +106,14 @@ int BufferSize(int id)
     return b ? b->m_Size : 0;
 }
 
-void Unlink(SRelyAck* peer)
+// Forgets a peer record.
+void DeletePeer(SRelyAck* peer)
 {
-    (peer->m_pPrev ? peer->m_pPrev->m_pNext : g_ack_head) = peer->m_pNext;
-    (peer->m_pNext ? peer->m_pNext->m_pPrev : g_ack_tail) = peer->m_pPrev;
+    SRelySocket& socket = s_sockets[peer->m_socketId];
+    Remove<SRelyAck, &SRelyAck::m_pSocketNext, &SRelyAck::m_pSocketPrev>(socket.m_pPeers, socket.m_pLastPeer, peer);
+    --socket.m_peers;
+    Remove<SRelyAck, &SRelyAck::m_pNext, &SRelyAck::m_pPrev>(g_ack_head, g_ack_tail, peer);
+    s_peersByKey.erase(PeerKey(peer->m_pIP, peer->m_port, peer->m_socketId));
     MemoryManager::Free(peer->m_pIP);
     MemoryManager::Free(peer);
 }
@@ -86,10 +132,20 @@ int RelySendData(int socketId, const char* host, int port, int bufferId, int siz
 
 void RelyAddPacket(SRelyEntry* entry)
 {
-    entry->m_pNext = nullptr;
-    entry->m_pPrev = g_reliableTail;
-    (g_reliableTail ? g_reliableTail->m_pNext : g_reliableHead) = entry;
-    g_reliableTail = entry;
+    Append<SRelyEntry, &SRelyEntry::m_pNext, &SRelyEntry::m_pPrev>(g_reliableHead, g_reliableTail, entry);
+    auto known = s_entriesById.find(entry->m_packetId);
+    if (known != s_entriesById.end() && known->second == entry)
+        return;
+    // An id the counter gave out again after wrapping names the newer packet.
+    if (known != s_entriesById.end())
+        RelyDeletePacket(known->second);
+    s_entriesById[entry->m_packetId] = entry;
+    SRelySocket& socket = s_sockets[entry->m_socketId];
+    Append<SRelyEntry, &SRelyEntry::m_pSocketNext, &SRelyEntry::m_pSocketPrev>(socket.m_pEntries, socket.m_pLastEntry,
+                                                                              entry);
+    // Packets to a peer that never acknowledges must not pile up for good.
+    if (++socket.m_entries > RELY_MAX_ENTRIES)
+        RelyDeletePacket(socket.m_pEntries);
 }
 
 void RelyAddPacket(int socketId, const char* host, int port, int bufferId, uint32_t packetId)
@@ -98,6 +154,10 @@ void RelyAddPacket(int socketId, const char* host, int port, int bufferId, uint3
     entry->m_packetId = packetId;
     entry->m_bufferId = bufferId;
     entry->m_pHost = KZStrDup(host);
+    if (char* address = kzSocket::ResolveToString(host)) {
+        snprintf(entry->m_peerIP, sizeof entry->m_peerIP, "%s", address);
+        MemoryManager::Free(address);
+    }
     entry->m_port = port;
     entry->m_socketId = socketId;
     entry->m_sendTime = Timing_Time();
@@ -106,22 +166,26 @@ void RelyAddPacket(int socketId, const char* host, int port, int bufferId, uint3
 
 SRelyEntry* RelyFindPacket(uint32_t packetId)
 {
-    for (SRelyEntry* e = g_reliableHead; e; e = e->m_pNext)
-        if (e->m_packetId == packetId)
-            return e;
-    return nullptr;
+    auto found = s_entriesById.find(packetId);
+    return found != s_entriesById.end() ? found->second : nullptr;
 }
 
 void RelyRemovePacket(SRelyEntry* entry)
 {
-    (entry->m_pPrev ? entry->m_pPrev->m_pNext : g_reliableHead) = entry->m_pNext;
-    (entry->m_pNext ? entry->m_pNext->m_pPrev : g_reliableTail) = entry->m_pPrev;
-    entry->m_pNext = entry->m_pPrev = nullptr;
+    Remove<SRelyEntry, &SRelyEntry::m_pNext, &SRelyEntry::m_pPrev>(g_reliableHead, g_reliableTail, entry);
 }
 
 void RelyDeletePacket(SRelyEntry* entry)
 {
     RelyRemovePacket(entry);
+    auto known = s_entriesById.find(entry->m_packetId);
+    if (known != s_entriesById.end() && known->second == entry) {
+        s_entriesById.erase(known);
+        SRelySocket& socket = s_sockets[entry->m_socketId];
+        Remove<SRelyEntry, &SRelyEntry::m_pSocketNext, &SRelyEntry::m_pSocketPrev>(socket.m_pEntries,
+                                                                                  socket.m_pLastEntry, entry);
+        --socket.m_entries;
+    }
     FreeIBuffer(entry->m_bufferId);
     MemoryManager::Free(entry->m_pHost);
     MemoryManager::Free(entry);
@@ -144,7 +208,8 @@ void RelyClearList()
 int RelySendReliable(int socketId, const char* host, int port, int bufferId, int size)
 {
     IBuffer* source = GetIBuffer(bufferId);
-    if (!source || size < 0 || size > source->m_Size)
+    // A port that cannot be addressed never gets a packet, nor a resend of one.
+    if (!source || size < 0 || size > source->m_Size || !Socket_ValidPort(port))
         return -1;
     const uint32_t packetId = g_nextPacketId++;
     const int packet = BuildPacket(TYPE_RELIABLE, packetId, source->m_pData, size);
@@ -172,10 +237,8 @@ int RelySendUnreliable(int socketId, const char* host, int port, int bufferId)
 
 SRelyAck* RelyAckFindClient(const char* ip, int port, int socketId)
 {
-    for (SRelyAck* a = g_ack_head; a; a = a->m_pNext)
-        if (a->m_port == port && a->m_socketId == socketId && strcmp(a->m_pIP, ip) == 0)
-            return a;
-    return nullptr;
+    auto found = s_peersByKey.find(PeerKey(ip, port, socketId));
+    return found != s_peersByKey.end() ? found->second : nullptr;
 }
 
 int RelyAckNumPackets(const SRelyAck* peer) { return (peer->m_write + RELY_RING - peer->m_read) % RELY_RING; }
@@ -230,9 +293,13 @@ bool RelyAckAdd(int socketId, const char* ip, int port, uint32_t packetId)
         peer->m_port = port;
         peer->m_socketId = socketId;
         peer->m_lastAck = Timing_Time();
-        peer->m_pPrev = g_ack_tail;
-        (g_ack_tail ? g_ack_tail->m_pNext : g_ack_head) = peer;
-        g_ack_tail = peer;
+        Append<SRelyAck, &SRelyAck::m_pNext, &SRelyAck::m_pPrev>(g_ack_head, g_ack_tail, peer);
+        s_peersByKey[PeerKey(ip, port, socketId)] = peer;
+        SRelySocket& socket = s_sockets[socketId];
+        Append<SRelyAck, &SRelyAck::m_pSocketNext, &SRelyAck::m_pSocketPrev>(socket.m_pPeers, socket.m_pLastPeer, peer);
+        // Every address that ever wrote would otherwise stay remembered (and walked each step).
+        if (++socket.m_peers > RELY_MAX_PEERS)
+            DeletePeer(socket.m_pPeers);
     }
     for (uint32_t id : peer->m_received)
         if (id == packetId) {
@@ -273,8 +340,12 @@ const uint8_t* RelyFilterIncomingPacket(int socketId, const uint8_t* data, int s
         *payloadSize = size - LONG_HEADER;
         return data + LONG_HEADER;
     }
-    for (int at = LONG_HEADER; at + 4 <= size; at += 4)
-        RelyDeletePacket(Socket_ReadWord(data + at));
+    // Only the peer a packet went to can acknowledge it: a third host's word cancels nothing.
+    for (int at = LONG_HEADER; at + 4 <= size; at += 4) {
+        SRelyEntry* e = RelyFindPacket(Socket_ReadWord(data + at));
+        if (e && e->m_socketId == socketId && e->m_port == port && strcmp(e->m_peerIP, ip) == 0)
+            RelyDeletePacket(e);
+    }
     return nullptr;
 }
 
@@ -282,7 +353,8 @@ void RelyTick()
 {
     for (SRelyAck* peer = g_ack_head; peer;) {
         SRelyAck* next = peer->m_pNext;
-        if (SecondsSince(peer->m_lastAck) > g_ack_send_time && RelyAckNumPackets(peer) > 0)
+        // The pending count first: an idle peer costs no clock reading.
+        if (RelyAckNumPackets(peer) > 0 && SecondsSince(peer->m_lastAck) > g_ack_send_time)
             RelyAckSendToClient(peer);
         peer = next;
     }
@@ -309,16 +381,24 @@ void RelyConfig(const char* key, const char* value)
 
 void RelyForgetSocket(int socketId)
 {
-    for (SRelyEntry* e = g_reliableHead; e;) {
-        SRelyEntry* next = e->m_pNext;
-        if (e->m_socketId == socketId)
-            RelyDeletePacket(e);
-        e = next;
-    }
-    for (SRelyAck* a = g_ack_head; a;) {
-        SRelyAck* next = a->m_pNext;
-        if (a->m_socketId == socketId)
-            Unlink(a);
-        a = next;
-    }
+    auto found = s_sockets.find(socketId);
+    if (found == s_sockets.end())
+        return;
+    while (found->second.m_pEntries)
+        RelyDeletePacket(found->second.m_pEntries);
+    while (found->second.m_pPeers)
+        DeletePeer(found->second.m_pPeers);
+    s_sockets.erase(found);
+}
+
+int RelyPeerCount(int socketId)
+{
+    auto found = s_sockets.find(socketId);
+    return found != s_sockets.end() ? found->second.m_peers : 0;
+}
+
+int RelyEntryCount(int socketId)
+{
+    auto found = s_sockets.find(socketId);
+    return found != s_sockets.end() ? found->second.m_entries : 0;
 }

@@ -2,10 +2,16 @@
 // sockets a script turns it on for. Packets (unframed, little-endian): a check value (CalcCRC
 // of every byte after it), a type byte (0 unreliable, 1 reliable, 2 acknowledgement), three
 // zero bytes, then for types 1 and 2 a packet id, then the payload (for type 2 the ids being
-// acknowledged). Main thread only.
+// acknowledged). Main thread only. Each socket keeps at most RELY_MAX_PEERS peer records and
+// RELY_MAX_ENTRIES packets waiting for their acknowledgement (the oldest go first), and an
+// acknowledgement counts only from the peer its packet went to.
 #pragma once
 
 #include <cstdint>
+
+// Per socket: the peers remembered and the packets kept for resending.
+constexpr int RELY_MAX_PEERS = 1024;
+constexpr int RELY_MAX_ENTRIES = 1024;
 
 // A packet kept for resending until it is acknowledged.
 struct SRelyEntry {
@@ -17,6 +23,9 @@ struct SRelyEntry {
     int64_t m_sendTime;
     SRelyEntry* m_pNext;
     SRelyEntry* m_pPrev;
+    char m_peerIP[16];         // the host's dotted address: its acknowledgement comes from there
+    SRelyEntry* m_pSocketNext; // the sending socket's entries, oldest first
+    SRelyEntry* m_pSocketPrev;
 };
 
 constexpr int RELY_RING = 255;
@@ -31,6 +40,8 @@ struct SRelyAck {
     SRelyAck* m_pNext;
     SRelyAck* m_pPrev;
     int64_t m_lastAck;
+    SRelyAck* m_pSocketNext; // the receiving socket's peers, oldest first
+    SRelyAck* m_pSocketPrev;
 };
 
 extern uint32_t g_nextPacketId;
@@ -51,7 +62,8 @@ const uint8_t* RelyFilterIncomingPacket(int socketId, const uint8_t* data, int s
                                         int* payloadSize);
 // Due acknowledgements, then at most one due resend; once per network step.
 void RelyTick();
-// Records a received id for its peer; false for a duplicate.
+// Records a received id for its peer (a new peer pushes the socket's oldest out past
+// RELY_MAX_PEERS); false for a duplicate.
 bool RelyAckAdd(int socketId, const char* ip, int port, uint32_t packetId);
 // A new fast buffer of the peer's pending ids; -1 when none is pending.
 int RelyAckBuildPacket(SRelyAck* peer);
@@ -68,7 +80,9 @@ void RelyAckSendToClient(SRelyAck* peer);
 int RelySendUnreliable(int socketId, const char* host, int port, int bufferId);
 // A raw send of the buffer (size -1: its whole length); the raw send's result.
 int RelySendData(int socketId, const char* host, int port, int bufferId, int size);
-// Appends an entry to the resend list; the second form makes it with the send time now.
+// Appends an entry to the resend list (an entry new to it also joins its socket's entries,
+// pushing the socket's oldest out past RELY_MAX_ENTRIES); the second form makes it with the
+// send time now.
 void RelyAddPacket(SRelyEntry* entry);
 void RelyAddPacket(int socketId, const char* host, int port, int bufferId, uint32_t packetId);
 // The entry of a packet id, or null; unlinks an entry without deleting it.
@@ -83,3 +97,6 @@ void RelyClearList();
 void RelyConfig(const char* key, const char* value);
 // Drops the resend entries and peer records of a socket id (the socket is being freed).
 void RelyForgetSocket(int socketId);
+// The peer records and the resend entries a socket id holds.
+int RelyPeerCount(int socketId);
+int RelyEntryCount(int socketId);

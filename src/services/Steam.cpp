@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <string>
 
-bool g_SteamWorkshop = false;
 int g_SteamAppId = 0;
 bool g_bUseSteam = false;
 bool g_bSteamInitialised = false;

@@ -3,9 +3,9 @@
 // tests first.
 #pragma once
 
-// Set by the header or "-steam" for workshop builds; the calling-convention constants are left
-// out while it is set.
-extern bool g_SteamWorkshop;
+// g_SteamWorkshop, the flag of workshop builds, is one of the game's flags.
+#include "core/GameFlags.h"
+
 // The application id: 0 none; positive a development id (from the header); negative a release
 // id stored negated (from the "KZMacSteamId" setting).
 extern int g_SteamAppId;

@@ -11,9 +11,11 @@
 #include "core/MemoryManager.h"
 #include "core/ObjectBase.h"
 #include "core/VariableNames.h"
+#include "core/Variables.h"
 #include "gameloop/Instance.h"
 #include "gameloop/MainLoop.h"
 #include "gameloop/CodeChunks.h"
+#include "gameloop/Header.h"
 #include "render/Display.h"
 #include "render/RenderTarget.h"
 #include "render/Surface.h"
@@ -21,6 +23,7 @@
 #include "render/TextureTable.h"
 #include "render/VertexBatcher.h"
 #include "services/sockets/Socket.h"
+#include "vm/DebugWatchCheck.h"
 #include "vm/DebugWrite.h"
 #include "vm/DebugWriters.h"
 #include "vm/DebuggerLink.h"
@@ -61,8 +64,49 @@ constexpr int BUFFER_BLOCK = 1024;
 constexpr int ARRAY_ROWS_SENT = 10;
 constexpr uint32_t WATCH_STRING_WORD = 0xC0070000u;
 constexpr uint32_t PATCH_TOP_BITS = 0xF0000000u;
+constexpr uint32_t REF_SCOPE_IN_WORD = 0x20000000u;
+// Data files before this version number their variables by the run-time name table.
+constexpr int WAD_VERSION_SLOTS = 15;
 
 CInstance* s_pDummyInstance = nullptr;
+
+// The slot of a local variable name in the stopped frame's function, -1 when it has none.
+int LocalSlot(const char* name)
+{
+    const char* function = g_pCurrentExec ? g_pCurrentExec->pName : nullptr;
+    for (int i = 0; function && i < g_numFunctionsForLocalVars; ++i) {
+        const SLocalVariableNames& f = g_localVariableNamesForFunctions[i];
+        if (!f.m_pFunctionName || strcmp(f.m_pFunctionName, function) != 0)
+            continue;
+        for (int j = 0; j < f.m_count; ++j)
+            if (f.m_ppNames[j] && strcmp(f.m_ppNames[j], name) == 0)
+                return j;
+    }
+    return -1;
+}
+
+// The id the running code uses for a watch's variable, as the loader gave it: a built-in's
+// index, else the name's slot (+100000) in the table the access at the site reads (op is the
+// site's instruction, ref its reference); -1 when the game has no such variable.
+int WatchVariableId(const char* name, uint32_t op, uint32_t ref)
+{
+    const int builtin = Variable_BuiltIn_Find(name);
+    if (builtin >= 0)
+        return builtin;
+    // NOTE: the lookup never adds a name: a debugger's typing must not grow the game's tables.
+    if (g_wadVersion < WAD_VERSION_SLOTS)
+        return Variable_FindNameNoAlloc(name);
+    const int opcode = VM_Opcode(op);
+    const int scope = (ref & REF_SCOPE_IN_WORD) ? VM_Imm16(op) : VARIABLE_SCOPE_SELF;
+    int slot;
+    if (opcode == eVMO_PushLocal || scope == VARIABLE_SCOPE_LOCAL)
+        slot = LocalSlot(name);
+    else if (opcode == eVMO_PushGlobal || scope == VARIABLE_SCOPE_GLOBAL)
+        slot = Code_Variable_Find_Slot_From_Global_Name(name);
+    else if ((slot = Code_Variable_Find_Slot_From_Local_Name(name)) < 0)
+        slot = Code_Variable_Find_Slot_From_Global_Name(name);
+    return slot >= 0 ? slot + VARIABLE_ID_USER : -1;
+}
 
 // Reads a request's item count and echoes it into the reply; 0 (the request failed) when that
 // many items of itemBytes each cannot follow in the packet.
@@ -97,7 +141,7 @@ void Ping(DbgReader& in, IBuffer* out)
 void Instances(DbgReader& in, IBuffer* out)
 {
     uint32_t count = Items(in, out, 4);
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; i < count && !Dbg_ReplyTooLarge(); ++i) {
         uint32_t id = in.U32();
         Dbg_U32(out, id);
         CInstance* inst = Instance_Find((int)id);
@@ -113,7 +157,7 @@ void Instances(DbgReader& in, IBuffer* out)
 void Objects(DbgReader& in, IBuffer* out)
 {
     uint32_t count = Items(in, out, 8);
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; i < count && !Dbg_ReplyTooLarge(); ++i) {
         uint64_t handle = in.U64();
         Dbg_U64(out, handle);
         auto* object = (KZObjectBase*)Debug_HandleTarget(handle, DBG_HANDLE_OBJECT);
@@ -152,9 +196,21 @@ bool ReadWatch(DbgReader& in, std::vector<uint8_t>& code, bool* valid)
         uint32_t sites = in.U32();
         if (!in.Fits(sites, 4))
             return false;
-        uint32_t id = (uint32_t)(Code_Variable_Find(name.c_str()) + 1);
-        for (uint32_t s = 0; s < sites; ++s)
-            patch((uint64_t)in.U32() + 4, id, true);
+        for (uint32_t s = 0; s < sites; ++s) {
+            const uint64_t at = in.U32();
+            if (at + 8 > code.size()) {
+                *valid = false;
+                continue;
+            }
+            uint32_t op, ref;
+            memcpy(&op, &code[at], 4);
+            memcpy(&ref, &code[at + 4], 4);
+            const int id = WatchVariableId(name.c_str(), op, ref);
+            if (id < 0)
+                *valid = false;
+            else
+                patch(at + 4, (uint32_t)id, true);
+        }
     }
     uint32_t functions = in.U32();
     for (uint32_t f = 0; f < functions && !in.Failed(); ++f) {
@@ -185,9 +241,11 @@ bool ReadWatch(DbgReader& in, std::vector<uint8_t>& code, bool* valid)
     }
     if (in.Failed())
         return false;
-    // Checked as loaded bytecode is: nothing unsound ever runs.
+    // Checked as loaded bytecode is, then for the kinds each instruction reads: nothing
+    // unsound ever runs.
     uint32_t errorAt = 0;
-    if (*valid && VMBuffer_Check(code.data(), (uint32_t)code.size(), g_KZStringCount, &errorAt))
+    if (*valid && (VMBuffer_Check(code.data(), (uint32_t)code.size(), g_KZStringCount, &errorAt) ||
+                   Debug_CheckWatchCode(code.data(), (uint32_t)code.size(), &errorAt)))
         *valid = false;
     return true;
 }
@@ -195,7 +253,7 @@ bool ReadWatch(DbgReader& in, std::vector<uint8_t>& code, bool* valid)
 void Watches(DbgReader& in, IBuffer* out)
 {
     uint32_t count = Items(in, out, 4);
-    for (uint32_t w = 0; w < count; ++w) {
+    for (uint32_t w = 0; w < count && !Dbg_ReplyTooLarge(); ++w) {
         uint32_t id = in.U32();
         std::string name = in.String();
         std::vector<uint8_t> code;
@@ -233,7 +291,7 @@ void Update(DbgReader& in, IBuffer* out)
 void Arrays(DbgReader& in, IBuffer* out)
 {
     uint32_t count = Items(in, out, 12);
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; i < count && !Dbg_ReplyTooLarge(); ++i) {
         uint64_t handle = in.U64();
         int32_t first = in.S32();
         auto* array = (RefDynamicArrayOfRValue*)Debug_HandleTarget(handle, DBG_HANDLE_ARRAY);
@@ -263,7 +321,7 @@ void Arrays(DbgReader& in, IBuffer* out)
 void Structures(DbgReader& in, IBuffer* out)
 {
     uint32_t count = Items(in, out, 12);
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; i < count && !Dbg_ReplyTooLarge(); ++i) {
         uint32_t kind = in.U32();
         int32_t id = in.S32();
         int32_t start = in.S32();
@@ -285,7 +343,7 @@ void Structures(DbgReader& in, IBuffer* out)
 void Buffers(DbgReader& in, IBuffer* out)
 {
     uint32_t count = Items(in, out, 8);
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; i < count && !Dbg_ReplyTooLarge(); ++i) {
         int32_t id = in.S32();
         uint32_t block = in.U32();
         Dbg_U32(out, (uint32_t)id);
@@ -347,7 +405,7 @@ void Poke(DbgReader& in, IBuffer* out)
 void Textures(DbgReader& in, IBuffer* out)
 {
     uint32_t count = Items(in, out, 8);
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = 0; i < count && !Dbg_ReplyTooLarge(); ++i) {
         int32_t id = in.S32();
         bool isTexture = in.U32() != 0;
         int texture = isTexture ? id : (GR_Surface_Exists(id) ? GR_Surface_Get_Texture(id) : -1);
@@ -400,17 +458,16 @@ void Debug_GetData(int command, DbgSocket* connection, const uint8_t* packet, in
     IBuffer* out = connection->GetUserData();
     if (!out)
         return;
-    out->Seek(0, 0);
-    Dbg_U32(out, DEBUG_PACKET_MAGIC);
-    Dbg_U32(out, 0);
-    Dbg_U32(out, (uint32_t)command);
+    Dbg_BeginReply(out, (uint32_t)command);
     DbgReader in(packet, size, 16);
     if (command == CMD_BATCH) {
         int32_t count = in.S32();
         if (count < 0 || !in.Fits((uint32_t)count, 4))
             in.Fail();
+        else if (count > DEBUG_BATCH_LIMIT)
+            Dbg_MarkTooLarge();
         Dbg_U32(out, (uint32_t)count);
-        for (int32_t i = 0; i < count && !in.Failed(); ++i) {
+        for (int32_t i = 0; i < count && !in.Failed() && !Dbg_ReplyTooLarge(); ++i) {
             int32_t item = in.S32();
             Dbg_U32(out, (uint32_t)item);
             // A batch inside a batch is an unknown command here.
@@ -419,13 +476,11 @@ void Debug_GetData(int command, DbgSocket* connection, const uint8_t* packet, in
     } else {
         ReadCommand(command, in, out);
     }
-    if (in.Failed()) {
+    if (in.Failed() && !Dbg_ReplyTooLarge()) {
         rel_csol->Output("Debugger: request %d does not fit its packet of %d bytes and was dropped\n", command, size);
         return;
     }
-    uint32_t length = (uint32_t)out->m_Position;
-    memcpy(out->m_pData + 4, &length, 4);
-    connection->Write(out->m_pData, (int)length);
+    Debug_SendReply(connection, out, (uint32_t)command);
 }
 
 void ExecuteDebugScript(const char* name, const uint8_t* code, int size, RValue* result)
@@ -454,7 +509,11 @@ void ExecuteDebugScript(const char* name, const uint8_t* code, int size, RValue*
     block.m_pVM = new VMBuffer();
     block.m_pVM->m_size = size;
     block.m_pVM->m_pBuffer = code;
+    // A watch that loops (itself or in a script it calls) must not hold the game: the debug
+    // loop, which every run takes while the link exists, counts its instructions.
+    g_VMStepBudget = DEBUG_WATCH_BUDGET;
     VM::Exec(&block, self, other, result, locals, 0, nullptr, 0, nullptr);
+    g_VMStepBudget = VM_NO_BUDGET;
     g_pCurrentExec = stopped;
 
     if (Code_Error_Occured) {

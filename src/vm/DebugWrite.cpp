@@ -4,17 +4,41 @@
 
 #include "containers/Buffer.h"
 #include "core/RValue.h"
+#include "services/sockets/Socket.h"
 
 #include <cstring>
 #include <vector>
 
 // ---- Writing ----
 
+namespace {
+
+bool s_tooLarge = false;
+
+} // namespace
+
+void Dbg_BeginReply(IBuffer* buffer, uint32_t command)
+{
+    s_tooLarge = false;
+    buffer->Seek(0, 0);
+    Dbg_U32(buffer, DEBUG_PACKET_MAGIC);
+    Dbg_U32(buffer, 0);
+    Dbg_U32(buffer, command);
+}
+
+void Dbg_MarkTooLarge() { s_tooLarge = true; }
+
+bool Dbg_ReplyTooLarge() { return s_tooLarge; }
+
 void Dbg_Put(IBuffer* buffer, const void* bytes, int count)
 {
     if (!buffer || count <= 0)
         return;
     int64_t end = (int64_t)buffer->m_Position + count;
+    if (end > DEBUG_REPLY_LIMIT) {
+        s_tooLarge = true;
+        return;
+    }
     if (end > buffer->m_Size && buffer->m_Type == eBuffer_Format_Grow) {
         int64_t size = buffer->m_Size > 0 ? buffer->m_Size : 256;
         while (size < end)

@@ -11,7 +11,19 @@ class IBuffer;
 
 // ---- Writing replies ----
 
-// Raw bytes at the position; the buffer doubles when it must grow.
+// The largest reply the link writes: a reply that would pass it is answered with the
+// over-size marker instead (see Debug_SendReply).
+constexpr int DEBUG_REPLY_LIMIT = 32 << 20;
+
+// Starts a reply at the buffer's start: magic, a size word for the sender to patch, command;
+// the reply is not too large yet.
+void Dbg_BeginReply(IBuffer* buffer, uint32_t command);
+// Marks the reply begun last as too large (a write past DEBUG_REPLY_LIMIT does it too).
+void Dbg_MarkTooLarge();
+// True once the reply begun last is too large: its writers may stop early.
+bool Dbg_ReplyTooLarge();
+// Raw bytes at the position; the buffer doubles when it must grow. Nothing is written past
+// DEBUG_REPLY_LIMIT: the reply is marked too large.
 void Dbg_Put(IBuffer* buffer, const void* bytes, int count);
 void Dbg_U32(IBuffer* buffer, uint32_t v);
 void Dbg_S32(IBuffer* buffer, int32_t v);

@@ -82,7 +82,8 @@ void ClearStepState()
     g_DoLineSingleStep = false;
 }
 
-// Waits up to ms for any socket of the server to have something to read.
+// Waits up to ms for any socket of the server to have something to read, or room for the
+// replies it has queued.
 void WaitForServer(int ms)
 {
     if (!g_pServer || !g_pServer->m_pServer)
@@ -90,9 +91,19 @@ void WaitForServer(int ms)
     std::vector<pollfd> fds;
     for (kzSocket* s : g_pServer->m_pServer->m_pClients->m_pSockets)
         if (s && s->m_Descriptor >= 0)
-            fds.push_back({s->m_Descriptor, POLLIN, 0});
+            fds.push_back({s->m_Descriptor, (short)(s->QueuedBytes() > 0 ? POLLOUT : POLLIN), 0});
     if (!fds.empty())
         poll(fds.data(), fds.size(), ms);
+}
+
+// One service of the link with the break words out of the code, so that everything a command
+// reads, runs or changes sees the real instructions, and no breakpoint it clears (or a
+// disconnect deletes) leaves its word behind.
+void ServeWithoutBreakWords()
+{
+    VM::ClearBreakpointsFromMemory();
+    g_pServer->Process();
+    VM::WriteBreakpointsToMemory();
 }
 
 void* BackgroundLoop(void* arg)
@@ -100,7 +111,7 @@ void* BackgroundLoop(void* arg)
     auto* thread = (CThread*)arg;
     for (;;) {
         if (g_pServer)
-            g_pServer->Process();
+            ServeWithoutBreakWords();
         thread->m_pLock->Lock();
         bool stop = thread->m_bQuitRequested;
         thread->m_pLock->Unlock();
@@ -200,11 +211,9 @@ void ProcessDebugPacket(DbgSocket* connection, IBuffer* reply, const uint8_t* pa
     case CMD_RESTART:
         Debug_RestartTarget();
         break;
-    case CMD_SELECTED_INSTANCE: {
-        const uint32_t answer[4] = {DEBUG_PACKET_MAGIC, 16, 15, 0xFFFFFFFFu};
-        connection->Write(answer, sizeof answer);
+    case CMD_SELECTED_INSTANCE:
+        Debug_GetSelectedInstance(connection);
         break;
-    }
     case 1:
     case 7:
     case 8:
@@ -222,6 +231,26 @@ void ProcessDebugPacket(DbgSocket* connection, IBuffer* reply, const uint8_t* pa
         rel_csol->Output("ProcessDebugPacket called with unknown command %d\n", command);
         break;
     }
+}
+
+void Debug_SendReply(DbgSocket* connection, IBuffer* reply, uint32_t command)
+{
+    uint32_t size = (uint32_t)reply->m_Position;
+    if (Dbg_ReplyTooLarge()) {
+        rel_csol->Output("Debugger: the reply to request %u would pass %d bytes: answered with the over-size marker\n",
+                         command, DEBUG_REPLY_LIMIT);
+        const uint32_t marker[4] = {DEBUG_PACKET_MAGIC, 16, command, DEBUG_REPLY_TOO_LARGE};
+        reply->Seek(0, 0);
+        Dbg_Put(reply, marker, sizeof marker);
+        size = sizeof marker;
+    } else {
+        memcpy(reply->m_pData + 4, &size, 4);
+    }
+    if (connection->Write(reply->m_pData, (int)size) != (int)size)
+        rel_csol->Output("Debugger: a reply of %u bytes could not be sent\n", size);
+    // One large reply must not hold its memory for good: the queue has its own copy.
+    if (reply->m_Size > DEBUG_REPLY_KEEP)
+        reply->Resize(DEBUG_REPLY_KEEP);
 }
 
 // ---- Game control ----
@@ -266,6 +295,12 @@ void Debug_DoSingleStep(int type)
     g_DebugStepType = type;
 }
 
+void Debug_GetSelectedInstance(DbgSocket* connection)
+{
+    const uint32_t answer[4] = {DEBUG_PACKET_MAGIC, 16, 15, 0xFFFFFFFFu};
+    connection->Write(answer, sizeof answer);
+}
+
 void Debug_RestartTarget() { Command_RestartGame(); }
 
 void Debug_SetRoomSpeedWait(bool wait) { g_bRoomSpeedSync = wait; }
@@ -275,6 +310,8 @@ void Debug_GetGameStructure(bool pause)
     Run_Paused = pause;
     ClearStepState();
 }
+
+uint32_t endian_swap(uint32_t value) { return value; }
 
 uint32_t Debug_QueryHeapMem()
 {
@@ -336,9 +373,7 @@ void TickDebugger()
     // Handles given out while the game ran name what the frame left; the frame has moved on.
     if (!Run_Paused)
         Debug_ClearHandles();
-    VM::ClearBreakpointsFromMemory();
-    g_pServer->Process();
-    VM::WriteBreakpointsToMemory();
+    ServeWithoutBreakWords();
     if (g_bWaitForDebuggerConnect && !Run_Paused) {
         g_bWaitForDebuggerConnect = false;
         StartRoom(Room_First(), true);

@@ -11,6 +11,9 @@ class IBuffer;
 class kzServer;
 class kzSocket;
 
+// Instructions a watch may run (the scripts it calls included).
+constexpr int64_t DEBUG_WATCH_BUDGET = 1000000;
+
 // The connection handed to the debugger's packet handlers.
 struct DbgSocket {
     kzSocket* m_pSocket;
@@ -60,8 +63,19 @@ extern char* g_pszDebuggerErrorMsg;
 // Microseconds of the link's last service.
 extern int64_t g_DbgLastTickTime;
 
+// The answer to a request whose reply would pass DEBUG_REPLY_LIMIT (or whose batch holds more
+// than DEBUG_BATCH_LIMIT items): {magic, 16, command, DEBUG_REPLY_TOO_LARGE}.
+constexpr uint32_t DEBUG_REPLY_TOO_LARGE = 0xFFFFFFFFu;
+constexpr int DEBUG_BATCH_LIMIT = 1024;
+// The size a reply buffer returns to after a larger reply went out.
+constexpr int DEBUG_REPLY_KEEP = 131072;
+
 // Serves one request packet of a connected debugger; the reply buffer is rewound.
 void ProcessDebugPacket(DbgSocket* connection, IBuffer* reply, const uint8_t* packet, int size);
+// Sends the reply begun with Dbg_BeginReply: its size patched in, or the over-size marker in its
+// place; the reply goes through the socket's send queue whole, and the buffer is brought back
+// to DEBUG_REPLY_KEEP bytes.
+void Debug_SendReply(DbgSocket* connection, IBuffer* reply, uint32_t command);
 // Answers a data command (a batch included) and writes the reply on the connection.
 void Debug_GetData(int command, DbgSocket* connection, const uint8_t* packet, int size);
 // The connected flag; disconnecting also turns room-speed sync back on and the profiler off.
@@ -76,6 +90,8 @@ void Debug_StartStopTarget(bool pause);
 void Debug_SetBreakPoint(uint64_t address, bool set);
 // Starts a single step of a type (0 into, 1 over, 2 out) from where the game stands.
 void Debug_DoSingleStep(int type);
+// Answers the selected-instance request: no instance is ever selected here.
+void Debug_GetSelectedInstance(DbgSocket* connection);
 // Restarts the game.
 void Debug_RestartTarget();
 // Room-speed sync on or off.
@@ -86,6 +102,8 @@ void Debug_GetGameStructure(bool pause);
 int32_t Debug_TakeFrameRate();
 // The heap bytes in use less the link's own buffers.
 uint32_t Debug_QueryHeapMem();
+// A packet word in the link's byte order: the same as the machine's here, so unchanged.
+uint32_t endian_swap(uint32_t value);
 
 // The loop at a breakpoint: serves the link until the game runs (false) or steps (true).
 bool DebuggerMessageLoop();
@@ -112,8 +130,9 @@ void Debug_WriteErrorMessage(IBuffer* reply);
 void Debug_WriteSurfaceIds(IBuffer* reply, bool all);
 void Debug_WriteProfileData(IBuffer* reply);
 
-// Runs watch bytecode with the stopped frame's self, other and locals (or a dummy instance);
-// result gets "Unable to evaluate" when the run raised an error.
+// Runs watch bytecode with the stopped frame's self, other and locals (or a dummy instance),
+// at most DEBUG_WATCH_BUDGET instructions; result gets "Unable to evaluate" when the run raised
+// an error or ran out of its budget.
 void ExecuteDebugScript(const char* name, const uint8_t* code, int size, struct RValue* result);
 
 // Writes the game-structure packet into the reply buffer and on the connection.

@@ -30,6 +30,7 @@
 namespace {
 
 // Section tags: four characters read from the most significant byte down.
+constexpr uint32_t CMD_GAME_STRUCTURE = 2;
 constexpr uint32_t TAG_VERSION = 0x5645525F;
 constexpr uint32_t TAG_CODE = 0x434F4445;
 constexpr uint32_t TAG_OBJECTS = 0x4F424A5F;
@@ -209,10 +210,7 @@ void Debug_SendGameStructure(DbgSocket* connection, IBuffer* reply)
 {
     if (!reply)
         return;
-    reply->Seek(0, 0);
-    Dbg_U32(reply, DEBUG_PACKET_MAGIC);
-    Dbg_U32(reply, 0);
-    Dbg_U32(reply, 2);
+    Dbg_BeginReply(reply, CMD_GAME_STRUCTURE);
     Dbg_U32(reply, TAG_VERSION);
     Dbg_U32(reply, STRUCTURE_VERSION);
     Dbg_U32(reply, (uint32_t)Zumo_GetPlatform_DoWork());
@@ -228,9 +226,7 @@ void Debug_SendGameStructure(DbgSocket* connection, IBuffer* reply)
     AddCreationCode(reply);
     Dbg_U32(reply, TAG_TIMELINES);
     AddTimelineCode(reply);
-    uint32_t size = (uint32_t)reply->m_Position;
-    memcpy(reply->m_pData + 4, &size, 4);
-    dbg_csol->Output("Debug_SendGameStructure: packet size %d\n", (int)size);
+    dbg_csol->Output("Debug_SendGameStructure: packet size %d\n", reply->m_Position);
     if (connection)
-        connection->Write(reply->m_pData, (int)size);
+        Debug_SendReply(connection, reply, CMD_GAME_STRUCTURE);
 }

@@ -24,6 +24,7 @@
 bool g_fVMTrace = false;
 bool g_fVMUse = true;
 VMExec* g_pCurrentExec = nullptr;
+int64_t g_VMStepBudget = VM_NO_BUDGET;
 
 const PFN_VMInstruction g_instructions[32] = {
     DoPush, DoPushLocal, DoPushGlobal, DoPushBuiltin, DoPushImmediate, DoPop, DoDup, DoConv,
@@ -39,7 +40,6 @@ void VMError(VMExec* exec, const char* fmt, ...)
     va_start(args, fmt);
     vsnprintf(text, sizeof text, fmt, args);
     va_end(args);
-    Code_Error_Occured = true;
     // The run ends after the current handler whichever way the error is reported.
     if (exec) {
         exec->pos = exec->codeSize;
@@ -47,10 +47,12 @@ void VMError(VMExec* exec, const char* fmt, ...)
         exec->stopped = true;
     }
     if (g_fSuppressErrors) {
-        // Keeps the text (and a test capture sees it).
+        // NOTE: KZError keeps the text of the first error only while Code_Error_Occured is
+        // clear, and sets it: the flag must not be set before.
         KZError("%s", text);
         return;
     }
+    Code_Error_Occured = true;
     Error_Show_Action(text, true);
     if (!g_bLaunchedFromPlayer)
         exit(-1);
@@ -147,6 +149,11 @@ void RunLoop(VMExec* exec, RValue* result)
             exec->pos += (int32_t)VM_InstructionLength(op);
             PFN_VMInstruction handler = exec->pHandlers[exec->nextIndex++];
             if (Debug) {
+                if (g_VMStepBudget != VM_NO_BUDGET && g_VMStepBudget-- == 0) {
+                    g_VMStepBudget = 0;
+                    VMError(exec, "%s ran past its budget of instructions", exec->pName ? exec->pName : "<unknown>");
+                    break;
+                }
                 handler = g_instructions[VM_Opcode(op)];
                 g_pCurrentExec = exec;
                 if (g_pServer && VM_SingleStepStops(exec)) {

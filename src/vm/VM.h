@@ -85,10 +85,15 @@ extern VMExec* g_pCurrentExec;
 // The debugger server: while set, runs use the debug loop.
 class DbgServer;
 extern DbgServer* g_pServer;
+// Instructions the debug loop may still run (a watch's budget), counted across every run;
+// at 0 each further instruction ends its run with an error. VM_NO_BUDGET: no limit.
+constexpr int64_t VM_NO_BUDGET = -1;
+extern int64_t g_VMStepBudget;
 
 // An interpreter error: sets Code_Error_Occured and ends the run (the position goes to the
-// code's end; the loop then returns from every script call of the run); unless errors are suppressed it also shows the fatal report
-// and ends the program (exit code -1), or the game when launched from the player.
+// code's end; the loop then returns from every script call of the run). While errors are
+// suppressed the text is kept in Code_Error_String (KZError); otherwise it shows the fatal
+// report and ends the program (exit code -1), or the game when launched from the player.
 void VMError(VMExec* exec, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
 // A locals object of n unset slots without an enclosing scope.

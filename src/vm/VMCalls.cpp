@@ -225,7 +225,7 @@ uint8_t* CallValue(int argc, uint8_t* sp, VMExec* exec)
     } else {
         RValue converted;
         RV_Clear(&converted);
-        if (F_JS_ToObject(converted, self) != 0) {
+        if (F_JS_ToObject(converted, &self) != 0) {
             VMError(exec, "could not convert rvalue of kind=%d to object", (int)selfKind);
             return sp;
         }

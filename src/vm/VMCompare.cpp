@@ -201,7 +201,7 @@ bool CompareObjectMode(int kind, RValue& l, RValue& r, bool* result)
         }
         RValue name;
         RV_Clear(&name);
-        if (F_JS_ToString(name, l) != 0) {
+        if (F_JS_ToString(name, &l) != 0) {
             JSThrowTypeError("could not convert left-hand side of in operator to a string");
             return false;
         }

@@ -156,7 +156,7 @@ uint8_t* ConvObjectMode(uint32_t op, uint8_t* sp, VMExec* exec)
         return end;
     }
     if (op & 0x100u) {
-        const bool b = JS_ToBoolean(&v);
+        const bool b = JS_ToBoolean(v);
         FREE_RValue(&v);
         end -= 4;
         VM_Store(end, (int32_t)b);

@@ -53,7 +53,7 @@ KZObjectBase* TakeObject(VMExec* exec, int id, int index, uint8_t*& p)
     } else {
         RValue converted;
         RV_Clear(&converted);
-        if (F_JS_ToObject(converted, v) != 0)
+        if (F_JS_ToObject(converted, &v) != 0)
             JSThrowTypeError("unable to convert to object");
         else
             obj = converted.pObj;
@@ -174,7 +174,7 @@ bool VM_ReadKeyed(VMExec* exec, uint8_t*& p, RValue* out)
         if (IsUnset(out)) {
             RValue name;
             RV_Clear(&name);
-            if (F_JS_ToString(name, key) == 0)
+            if (F_JS_ToString(name, &key) == 0)
                 F_JS_Object_Get(obj, out, RV_Text(&name));
             FREE_RValue(&name);
         }
@@ -243,7 +243,7 @@ bool VM_WriteKeyed(VMExec* exec, uint8_t*& p, RValue* v)
     if ((target.kind & KIND_MASK) == KIND_OBJECT && target.pObj) {
         RValue name;
         RV_Clear(&name);
-        if (F_JS_ToString(name, key) != 0)
+        if (F_JS_ToString(name, &key) != 0)
             JSThrowTypeError("could not convert array-style access key to a string");
         else
             JS_Object_Put(target.pObj, v, RV_Text(&name), false);
@@ -297,7 +297,7 @@ void VM_DeleteProperty(VMExec* exec, int scope, int id, uint8_t*& p, RValue* res
                 RValue name;
         RV_Clear(&name);
         const char* text = Name(exec, VARIABLE_SCOPE_STACKTOP, id);
-        if (slots == 2 && F_JS_ToString(name, key) == 0)
+        if (slots == 2 && F_JS_ToString(name, &key) == 0)
             text = RV_Text(&name);
         if ((hook.kind & KIND_MASK) == KIND_PTR && hook.ptr)
             ((TJSDeleteHook)hook.ptr)(target.pObj, result, text, false);

@@ -173,8 +173,8 @@ uint8_t* VM_JSAdd(uint32_t op, uint8_t* sp, VMExec* exec, int mode)
             RValue ls, rs;
             RV_Clear(&ls);
             RV_Clear(&rs);
-            if (Converted(F_JS_ToString(ls, lp), "Could not convert left-hand-side of add operator to a string") &&
-                Converted(F_JS_ToString(rs, rp), "Could not convert right-hand-side of add operator to a string")) {
+            if (Converted(F_JS_ToString(ls, &lp), "Could not convert left-hand-side of add operator to a string") &&
+                Converted(F_JS_ToString(rs, &rp), "Could not convert right-hand-side of add operator to a string")) {
                 RValue joined;
                 joined.pRefString = VM_Join(TextOf(ls), TextOf(rs));
                 joined.flags = 0;
@@ -302,7 +302,7 @@ uint8_t* VM_JSNot(uint32_t op, uint8_t* sp, VMExec* exec, int mode)
         return end;
     }
     if (mode == 1) {
-        const bool b = JS_ToBoolean(&v);
+        const bool b = JS_ToBoolean(v);
         FREE_RValue(&v);
         end -= 4;
         VM_Store(end, (int32_t)!b);

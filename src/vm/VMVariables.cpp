@@ -12,6 +12,7 @@
 #include "core/Variables.h"
 #include "gameloop/CodeChunks.h"
 #include "gameloop/Instance.h"
+#include "gameloop/InstanceVariables.h"
 #include "gameloop/Object.h"
 #include "js/JavaScript.h"
 #include "vm/VMDebug.h"

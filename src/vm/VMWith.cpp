@@ -5,8 +5,8 @@
 // then the saved other and self.
 
 #include "core/MemoryManager.h"
-#include "core/WithIterator.h"
 #include "gameloop/Instance.h"
+#include "gameloop/WithIterator.h"
 #include "vm/VMHandlers.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "assets/SpriteVector.h"
 #include "drawing/functions/DisplayFunctions.h"
 #include "render/Display.h"
+#include "render/VertexBatcher.h"
 #include "support/GLTest.h"
 
 #include <gtest/gtest.h>
@@ -242,7 +243,8 @@ TEST_F(VectorSpriteDraw, AMeshLargerThanABatchIsSplitAtWholeTriangles)
                               kzMatrix{}, 0xFFFFFFFF, 0x00FFFFFF, false),
               6000);
     Graphics::Flush();
-    EXPECT_EQ(g_numVertexBatches, 2);
+    const int trianglesPerBatch = Graphics::kBatchVertexLimit / 3;
+    EXPECT_EQ(g_numVertexBatches, (6000 + trianglesPerBatch - 1) / trianglesPerBatch);
     EXPECT_EQ(g_MaxVertCount % 3, 0);
     ExpectPixel(0, 0, kRed);
     ExpectPixel(59, 49, kRed);

@@ -28,7 +28,9 @@ protected:
         LoadSave::SetBundleRoot(m_bundle.c_str());
         Load(SoundGame("[{\"name\": \"music\", \"kind\": 1, \"extension\": \".mp3\", \"file\": \"theme.mp3\"},"
                        " {\"name\": \"midi\", \"kind\": 1, \"extension\": \".midi\", \"file\": \"theme.midi\"},"
-                       " {\"name\": \"missing\", \"kind\": 1, \"extension\": \".mp3\", \"file\": \"gone.mp3\"}]",
+                       " {\"name\": \"missing\", \"kind\": 1, \"extension\": \".mp3\", \"file\": \"gone.mp3\"},"
+                       " {\"name\": \"quiet\", \"kind\": 1, \"extension\": \".mp3\", \"file\": \"theme.mp3\","
+                       " \"volume\": 0.5}]",
                        "[]"));
         alcGetContextsDevice(alcGetCurrentContext())->stopPlayback();
     }
@@ -95,6 +97,20 @@ TEST_F(LegacyMusic, MidiNamesPlayTheirMp3TwinAndMissingFilesPlayNothing)
     EXPECT_FALSE(g_pSoundHW->PlayingMP3()) << "a name of 256 characters or more plays nothing";
     g_pSoundHW->PlayMP3("../theme.mp3", false);
     EXPECT_FALSE(g_pSoundHW->PlayingMP3()) << "a name leaving the bundle is a missing file";
+}
+
+// Registering music sets no volume: the music's own stays as it was. A mixer error left pending
+// is reported by the next tick, named after it.
+TEST_F(LegacyMusic, RegisteringMusicKeepsTheMusicVolumeAndTheTickNamesAnError)
+{
+    Call("sound_restore", {Num(3)});
+    Frames(1);
+    EXPECT_EQ(g_MP3UpdateVolume, 1.0f);
+
+    alListenerf(AL_GAIN, -1.0f);
+    ErrorLines debug(dbg_csol);
+    Frames(1);
+    EXPECT_EQ(debug.Text(), "OpenAL error: 40963 (SoundHardware::Tick)\n");
 }
 
 } // namespace

@@ -207,6 +207,30 @@ TEST_F(LegacySound, CdAndMciFunctionsAndTheRegistrationOrder)
     });
 }
 
+// The device hooks and the effect entry points do nothing; the getters leave what they point at.
+TEST(LegacySoundEntryPoints, EffectGettersLeaveTheirTargetsAlone)
+{
+    INITIALIZE_Sound_DirectX();
+    SND_Set_Effect_Distortion(0, 1, 2, 3, 4, 5);
+    SND_Set_Effect_Environmental(0, 1);
+    double d[7] = {-1, -2, -3, -4, -5, -6, -7};
+    int n[3] = {-1, -2, -3};
+    SND_Get_Effect_Chorus(0, &d[0], &d[1], &d[2], &d[3], &n[0], &d[4], &n[1]);
+    SND_Get_Effect_Compressor(0, &d[0], &d[1], &d[2], &d[3], &d[4], &d[5]);
+    SND_Get_Effect_Echo(0, &d[0], &d[1], &d[2], &d[3], &n[0]);
+    SND_Get_Effect_Flanger(0, &d[0], &d[1], &d[2], &d[3], &n[0], &d[4], &n[1]);
+    SND_Get_Effect_Gargle(0, &n[0], &n[1]);
+    SND_Get_Effect_Equalizer(0, &d[0], &d[1], &d[2]);
+    SND_Get_Effect_Reverb(0, &d[0], &d[1], &d[2], &d[3]);
+    SND_Get_Effect_Distortion(0, &d[0], &d[1], &d[2], &d[3], &d[4]);
+    SND_Get_Effect_Environmental(0, &n[2]);
+    FINALIZATION_Sound_DirectX();
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(d[i], -1.0 - i);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(n[i], -1 - i);
+}
+
 // Offsets of the sound chunks are checked against the file: a bad one refuses the load.
 TEST(LegacySoundChunks, BadOffsetsRefuseTheLoadNamingTheChunk)
 {

@@ -3,11 +3,11 @@
 // vertex-buffer copies.
 #include "ContainerTestSupport.h"
 #include "MathCall.h"
-#include "containers/BufferAsync.h"
 #include "containers/BufferTable.h"
 #include "containers/DsHelpers.h"
 #include "containers/functions/BufferFunctions.h"
 #include "core/Errors.h"
+#include "platform/BufferAsync.h"
 #include "platform/Whitelist.h"
 #include "render/VertexBuffer.h"
 #include "support/TestSaveArea.h"

@@ -3,8 +3,8 @@
 #include "DsCall.h"
 #include "containers/BufferTable.h"
 #include "containers/SecureMap.h"
+#include "core/Base64.h"
 #include "core/Errors.h"
-#include "gameloop/Base64.h"
 #include "platform/LoadSave.h"
 #include "support/TestSaveArea.h"
 

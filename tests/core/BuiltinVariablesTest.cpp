@@ -11,6 +11,7 @@
 #include "core/Script.h"
 #include "core/ValueArray.h"
 #include "core/Variables.h"
+#include "gameloop/BuiltinVariableLists.h"
 #include "gameloop/Event.h"
 #include "gameloop/Instance.h"
 #include "gameloop/Object.h"

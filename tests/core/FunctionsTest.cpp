@@ -1,6 +1,7 @@
 #include "core/Errors.h"
 #include "core/Functions.h"
 #include "core/Script.h"
+#include "services/Extension.h"
 #include "support/Values.h"
 
 #include <cstring>

@@ -4,6 +4,7 @@
 #include "core/ObjectBase.h"
 #include "core/Script.h"
 #include "gameloop/DataFile.h"
+#include "gameloop/ScriptLoad.h"
 #include "support/Values.h"
 #include "tools/DataFileView.h"
 

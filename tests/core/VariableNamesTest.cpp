@@ -3,6 +3,7 @@
 #include "core/ObjectBase.h"
 #include "core/VariableNames.h"
 #include "core/Variables.h"
+#include "gameloop/CodeChunks.h"
 #include "gameloop/DataFile.h"
 
 #include <cstring>

@@ -1,4 +1,5 @@
 #include "containers/Buffer.h"
+#include "containers/RValueBuffer.h"
 #include "core/Errors.h"
 #include "core/Functions.h"
 #include "core/GameFlags.h"
@@ -8,6 +9,7 @@
 #include "core/VariableNames.h"
 #include "core/Variables.h"
 #include "gameloop/Instance.h"
+#include "gameloop/InstanceVariables.h"
 #include "gameloop/Object.h"
 #include "gameloop/Run.h"
 #include "rooms/Room.h"

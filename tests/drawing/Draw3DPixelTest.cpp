@@ -1,19 +1,24 @@
 // 3D drawing on the headless context: blocks under the orthographic room setup in 3D mode with
 // the depth buffer on, read back as pixels; the nearer block wins whatever the drawing order,
-// also when a script draws them, and a recorded model draws where it is placed.
+// also when a script draws them, a recorded model draws where it is placed, and a textured
+// primitive samples only its own image, also from a page stored at reduced scale.
 #include "support/GLTest.h"
 
 #include "containers/MathCall.h"
 #include "core/GameFlags.h"
 
+#include "assets/Background.h"
 #include "assets/Sprite.h"
 #include "drawing/Draw3D.h"
 #include "drawing/Model3D.h"
 #include "drawing/Prim3D.h"
+#include "gameloop/GameLoader.h"
 #include "gameloop/QSLFunctions.h"
 #include "render/DrawColour.h"
 #include "render/RenderStateApi.h"
 #include "render/RenderStateManager.h"
+#include "render/TextureTable.h"
+#include "support/BuilderImages.h"
 
 namespace {
 
@@ -97,6 +102,38 @@ TEST_F(Draw3DPixels, AScriptSceneKeepsTheNearerBlockInFront)
     EXPECT_EQ(ReadPixel(32, 32), kRed);
     EXPECT_EQ(ReadPixel(10, 32), kGreen);
     FINALIZE_Code_Function();
+}
+
+// A texture-page entry is mapped by its rectangle on its page: on a page stored at half scale
+// (the rectangle half the crop size) the whole primitive shows its own red image, nothing of
+// the blue one packed beside it or of the padding between them.
+TEST_F(Draw3DPixels, ATexturedPrimitiveSamplesOnlyItsImageOnAReducedScalePage)
+{
+    std::string out;
+    ASSERT_TRUE(LoadGameQuietly(BuildGame(R"({"header": {"projectName": "p"},
+        "textures": {"groups": [{"name": "half", "pageScale": 2}]},
+        "backgrounds": [{"name": "bg_red", "group": "half", "image": )" + SolidImage(16, 16, "ff0000ff") + R"(},
+                        {"name": "bg_blue", "group": "half", "image": )" + SolidImage(16, 16, "0000ffff") + R"(}]})"),
+                                out))
+        << out;
+    KZTPageEntry* entry = Background_Data(0)->m_pTPE;
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->w, 8) << "stored at half size";
+    ASSERT_EQ(entry->cropWidth, 16);
+    GR_3D_Primitive_Begin(ePrim_TriangleStrip, TPageEntry_Handle(entry));
+    GR_3D_Vertex_Texture_Color(8, 8, 0, 0, 0, 0xFFFFFF, 1);
+    GR_3D_Vertex_Texture_Color(40, 8, 0, 1, 0, 0xFFFFFF, 1);
+    GR_3D_Vertex_Texture_Color(8, 40, 0, 0, 1, 0xFFFFFF, 1);
+    GR_3D_Vertex_Texture_Color(40, 40, 0, 1, 1, 0xFFFFFF, 1);
+    GR_3D_Primitive_End();
+    Graphics::Flush();
+    for (int y = 8; y < 40; ++y)
+        for (int x = 8; x < 40; ++x) {
+            const RGBA p = ReadPixel(x, y);
+            ASSERT_TRUE(p[0] >= 254 && p[1] == 0 && p[2] == 0) << x << "," << y << ": " << (int)p[0] << " "
+                                                              << (int)p[1] << " " << (int)p[2];
+        }
+    UnloadGame();
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 // loads complete in the step's async pass with the save-and-load event.
 #include "RunningGame.h"
 
-#include "containers/BufferAsync.h"
 #include "containers/BufferTable.h"
 #include "containers/DsHelpers.h"
 #include "containers/DsMap.h"
@@ -11,6 +10,7 @@
 #include "gameloop/Instance.h"
 #include "gameloop/SaveGame.h"
 #include "core/MemoryManager.h"
+#include "platform/BufferAsync.h"
 #include "platform/LoadSave.h"
 #include "support/TestSaveArea.h"
 #include "support/Values.h"

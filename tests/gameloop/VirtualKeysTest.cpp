@@ -3,7 +3,7 @@
 #include "InputGame.h"
 
 #include "containers/Buffer.h"
-#include "core/IniFile.h"
+#include "platform/IniFile.h"
 #include "render/GraphicsInfo.h"
 #include "rooms/RoomDraw.h"
 #include "support/Values.h"

@@ -1,5 +1,5 @@
-#include "core/WithIterator.h"
 #include "gameloop/Instance.h"
+#include "gameloop/WithIterator.h"
 #include "gameloop/WithObjIterator.h"
 #include "GameWorld.h"
 

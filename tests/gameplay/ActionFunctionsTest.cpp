@@ -9,6 +9,7 @@
 #include "gameloop/Event.h"
 #include "gameloop/HighScore.h"
 #include "gameloop/Instance.h"
+#include "gameloop/Options.h"
 #include "gameloop/Run.h"
 #include "gameplay/ActionFunctions.h"
 #include "particles/ParticleSystems.h"
@@ -75,6 +76,25 @@ protected:
         g_RoomsHook = nullptr;
         EXPECT_TRUE(ran);
     }
+    // Runs one drawn frame whose controller draw event runs draw on a 640x480 surface cleared to
+    // blue (made at the first call); the surface.
+    int DrawnOnSurface(const std::function<void(CInstance*)>& draw)
+    {
+        g_RoomsHook = [&](CInstance* self, int type, int) {
+            if (type != EVENT_DRAW)
+                return;
+            if (m_surface < 0)
+                m_surface = (int)Number("surface_create", {640, 480}, self);
+            Invoke("surface_set_target", {m_surface}, self);
+            Invoke("draw_clear", {0xFF0000}, self);
+            draw(self);
+            Invoke("surface_reset_target", {}, self);
+        };
+        DrawFrames(1);
+        g_RoomsHook = nullptr;
+        return m_surface;
+    }
+    int m_surface = -1;
 };
 
 TEST_F(ActionGame, MoveTakesOneOfTheMarkedKeypadDirections)
@@ -332,19 +352,43 @@ TEST_F(ActionGame, CreatedInstancesTakeTheirMotionBeforeTheCreateEvent)
     EXPECT_EQ(still->i_y, 0.0f);
 }
 
+// The cursor's show flag, a background's tiling and a rectangle's outline hold for any value
+// above 0, 0.3 included.
+TEST_F(ActionGame, FlagArgumentsHoldAboveZero)
+{
+    const struct {
+        double value;
+        bool set;
+    } cases[] = {{0.3, true}, {1, true}, {0, false}, {-0.5, false}};
+    const bool shown = option_showcursor;
+    const int cursor = Cursor_Sprite;
+    const double red = Number("background_create_colour", {8, 8, 0x0000FF});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const int surface = DrawnOnSurface([&](CInstance* self) {
+            Invoke("action_set_cursor", {-1, c.value}, self);
+            Invoke("action_draw_background", {red, 300, 100, c.value}, self);
+            Invoke("action_color", {0xFFFFFF}, self);
+            Invoke("action_draw_rectangle", {10, 10, 50, 50, c.value}, self);
+        });
+        ASSERT_GE(surface, 0);
+        EXPECT_EQ(option_showcursor, c.set);
+        EXPECT_EQ(ReadSurfacePixel(surface, 30, 30), c.set ? kRed : kWhite) << "an outline leaves the inside";
+        EXPECT_EQ(ReadSurfacePixel(surface, 302, 102), kRed);
+        EXPECT_EQ(ReadSurfacePixel(surface, 200, 300), c.set ? kRed : kBlue) << "tiled over the room";
+    }
+    Invoke("surface_free", {m_surface});
+    Invoke("background_delete", {red});
+    option_showcursor = shown;
+    Cursor_Sprite = cursor;
+}
+
 TEST_F(ActionGame, TheHighscoreTableHealthBarsAndLifeImagesAreDrawnInPlace)
 {
     HighScore_Clear();
     HighScore_Add("Ann", 300);
     HighScore_Add("Bob", 200);
-    int surface = -1;
-    g_RoomsHook = [&](CInstance* self, int type, int) {
-        if (type != EVENT_DRAW)
-            return;
-        if (surface < 0)
-            surface = (int)Number("surface_create", {640, 480}, self);
-        Invoke("surface_set_target", {surface}, self);
-        Invoke("draw_clear", {0xFF0000}, self);
+    const int surface = DrawnOnSurface([&](CInstance* self) {
         Invoke("action_color", {0xFFFFFF}, self);
         Invoke("action_highscore_show", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, self);
         Health = 50.0;
@@ -352,10 +396,7 @@ TEST_F(ActionGame, TheHighscoreTableHealthBarsAndLifeImagesAreDrawnInPlace)
         Invoke("action_draw_health", {20, 40, 120, 50, 4, 12}, self);  // white back
         Lives = 3;
         Invoke("action_draw_life_images", {20, 60, 0}, self);
-        Invoke("surface_reset_target", {}, self);
-    };
-    DrawFrames(1);
-    g_RoomsHook = nullptr;
+    });
     ASSERT_GE(surface, 0);
 
     // The table: ten rows from y 140 twenty apart, names from x 220, nothing outside the box.

@@ -57,11 +57,11 @@ protected:
         g_HighScore_Changed = false;
         InputGame::TearDown();
     }
-    // What show_message put in the message window.
-    static std::string Shown(const KZRValue& value)
+    // What a message function wrote on standard error, where a run without a window shows it.
+    static std::string Shown(const KZRValue& value, const char* function = "show_message")
     {
         testing::internal::CaptureStderr();
-        Call("show_message", {value});
+        Call(function, {value});
         return testing::internal::GetCapturedStderr();
     }
 };
@@ -77,6 +77,17 @@ TEST_F(DialogFunctions, MessageTextsAreAnyValuesTextWithHashLineBreaks)
     Dialog_QueueAnswer("0");
     EXPECT_EQ(GameNumber(nullptr, "show_question", {Num(3)}), 0);
     EXPECT_STREQ(Dialog_LastText(), "3");
+}
+
+TEST_F(DialogFunctions, ActionMessageWithoutAWindowReturnsAndWritesTheTextToStandardError)
+{
+    const struct {
+        KZRValue value;
+        const char* written;
+    } cases[] = {{Str("Level done"), "Craftloom: Level done\n"}, {Str("a#b"), "Craftloom: a\rb\n"},
+                 {Num(7), "Craftloom: 7\n"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Shown(c.value, "action_message"), c.written);
 }
 
 TEST_F(DialogFunctions, ModalInputAnswersAndCancellations)

@@ -54,7 +54,7 @@ TEST_F(BooleanObjects, ConstructedItWrapsTheTruthValue)
     ASSERT_EQ(made.error, "");
     ASSERT_EQ(RV_Kind(&made.result), KIND_OBJECT);
     KZObjectBase* b = made.result.pObj;
-    EXPECT_TRUE(JS_ToBoolean(&made.result)); // an object, so true in a condition
+    EXPECT_TRUE(JS_ToBoolean(made.result)); // an object, so true in a condition
     EXPECT_EQ(Read(b, "[[Class]]"), "'Boolean':0");
     EXPECT_EQ(JS_PrototypeOf(b), proto);
     EXPECT_EQ(Read(b, "[[PrimitiveValue]]"), "0:0");
@@ -75,7 +75,7 @@ TEST_F(BooleanObjects, ConstructedItWrapsTheTruthValue)
 
     // ToObject of a bool goes through the same construct routine.
     KZRValue in = Bool(1), out;
-    ASSERT_EQ(F_JS_ToObject(out, in), 0);
+    ASSERT_EQ(F_JS_ToObject(out, &in), 0);
     ASSERT_EQ(RV_Kind(&out), KIND_OBJECT);
     EXPECT_EQ(Read(out.pObj, "[[Class]]"), "'Boolean':0");
     EXPECT_EQ(Read(out.pObj, "[[PrimitiveValue]]"), "1:0");

@@ -39,6 +39,12 @@ TEST_F(JsonAndRegExp, ParseMapsMembersToProperties)
     EXPECT_EQ(Read(guarded, "[[Class]]"), "'Object':0");
     EXPECT_EQ(JS_PrototypeOf(guarded), g_KZJSStandardBuiltInObjectPrototype);
     EXPECT_EQ(Read(guarded, "k"), "2:7");
+    // A repeated member is one property, holding the last value.
+    KZObjectBase* repeated = Parse(Str(R"({"a": 1, "b": 2, "a": 3})")).result.pObj;
+    KZObjectBase* once = Parse(Str(R"({"a": 3, "b": 2})")).result.pObj;
+    ASSERT_TRUE(repeated && once);
+    EXPECT_EQ(Read(repeated, "a"), "3:7");
+    EXPECT_EQ(repeated->m_pProperties->m_count, once->m_pProperties->m_count);
 }
 
 TEST_F(JsonAndRegExp, ParseRefusesWhatIsNoObjectText)

@@ -250,7 +250,7 @@ TEST_F(NumberObjects, ToObjectOfANumberMakesANumberObject)
     LoadObjectMode();
     for (KZRValue v : {Int32(5), Num(5)}) {
         KZRValue viaConversion, viaBuiltin;
-        EXPECT_EQ(F_JS_ToObject(viaConversion, v), 0) << Show(v);
+        EXPECT_EQ(F_JS_ToObject(viaConversion, &v), 0) << Show(v);
         EXPECT_EQ(F_JSToObject(viaBuiltin, nullptr, nullptr, 1, &v), 0) << Show(v);
         for (const KZRValue* made : {&viaConversion, &viaBuiltin}) {
             ASSERT_EQ(RV_Kind(made), KIND_OBJECT) << Show(v);

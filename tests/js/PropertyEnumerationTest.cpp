@@ -88,7 +88,7 @@ TEST_F(PropertyEnumeration, NamesComeInBucketOrderAlongTheChain)
     F_JSNewObject(withSlots, nullptr, nullptr, 6, members);
     // A number is walked as its Number object, along that object's chain.
     KZRValue five = Int32(5), boxed;
-    ASSERT_EQ(F_JS_ToObject(boxed, five), 0);
+    ASSERT_EQ(F_JS_ToObject(boxed, &five), 0);
     Put(JS_PrototypeOf(boxed.pObj), "fromNumberPrototype", Num(1));
     const struct {
         const char* what;

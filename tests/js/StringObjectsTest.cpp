@@ -179,7 +179,7 @@ TEST_F(Strings, CalledAndConstructed)
     // compiled-code built-in.
     for (int builtin = 0; builtin < 2; ++builtin) {
         KZRValue ab = Str("ab"), boxed;
-        EXPECT_EQ(builtin ? F_JSToObject(boxed, nullptr, nullptr, 1, &ab) : F_JS_ToObject(boxed, ab), 0);
+        EXPECT_EQ(builtin ? F_JSToObject(boxed, nullptr, nullptr, 1, &ab) : F_JS_ToObject(boxed, &ab), 0);
         ASSERT_EQ(RV_Kind(&boxed), KIND_OBJECT) << builtin;
         EXPECT_TRUE(JS_HasClass(boxed.pObj, "String")) << builtin;
         EXPECT_EQ(Read(boxed.pObj, "1"), "'b':1") << builtin;

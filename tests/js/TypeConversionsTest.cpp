@@ -7,7 +7,7 @@
 #include "core/ArgReaders.h"
 #include "core/Console.h"
 #include "core/Errors.h"
-#include "js/NumberText.h"
+#include "core/NumberText.h"
 
 #include <charconv>
 #include <cmath>
@@ -48,7 +48,7 @@ double ToNumber(const RValue& v)
 std::string ToStringText(const KZRValue& v, int* code = nullptr)
 {
     KZRValue in(v), out;
-    int c = F_JS_ToString(out, in);
+    int c = F_JS_ToString(out, &in);
     if (code)
         *code = c;
     return RV_Kind(&out) == KIND_STRING ? RV_Text(&out) : Show(out);
@@ -179,12 +179,12 @@ TEST_F(TypeConversions, NumbersToText)
     }
     // A string is shared, not copied.
     KZRValue s = Str("shared"), out;
-    ASSERT_EQ(F_JS_ToString(out, s), 0);
+    ASSERT_EQ(F_JS_ToString(out, &s), 0);
     EXPECT_EQ(out.pRefString, s.pRefString);
     EXPECT_EQ(s.pRefString->m_refCount, 2);
     // The result may be the value itself.
     KZRValue self = Num(2.5);
-    ASSERT_EQ(F_JS_ToString(self, self), 0);
+    ASSERT_EQ(F_JS_ToString(self, &self), 0);
     EXPECT_STREQ(RV_Text(&self), "2.5");
 }
 
@@ -322,12 +322,12 @@ TEST_F(TypeConversions, TruthAndObjectWrappers)
     };
     for (const auto& t : truths) {
         KZErrorCapture errors;
-        EXPECT_EQ(JS_ToBoolean(&t.v), t.truth) << Show(t.v);
+        EXPECT_EQ(JS_ToBoolean(t.v), t.truth) << Show(t.v);
         EXPECT_STREQ(errors.Text(), t.error) << Show(t.v);
     }
     // ToObject: an object is itself; undefined and null have none; an engine kind is an error.
     KZRValue out = Num(9), in = Obj(obj);
-    EXPECT_EQ(F_JS_ToObject(out, in), 0);
+    EXPECT_EQ(F_JS_ToObject(out, &in), 0);
     EXPECT_EQ(out.pObj, obj);
     const struct {
         KZRValue v;
@@ -336,7 +336,7 @@ TEST_F(TypeConversions, TruthAndObjectWrappers)
     for (const auto& n : none) {
         KZErrorCapture errors;
         KZRValue v(n.v), kept = Str("kept");
-        EXPECT_EQ(F_JS_ToObject(kept, v), 1);
+        EXPECT_EQ(F_JS_ToObject(kept, &v), 1);
         EXPECT_STREQ(RV_Text(&kept), "kept");
         EXPECT_STREQ(errors.Text(), n.error);
     }

@@ -107,4 +107,18 @@ TEST_F(Effects, RainFallsFromAboveTheWholeRoom)
     }
 }
 
+// Snow lives half the room's height in steps, divided by the speed factor: on the tallest room
+// at half speed that passes the int range, and saturates.
+TEST_F(Effects, SnowOnTheTallestRoomLivesTheLongestLife)
+{
+    m_room.m_speed = Fps = 60;
+    m_room.m_height = INT32_MAX;
+    Effect_Create(true, 11, 0, 0, 0, 0xFFFFFF);
+    const int count = ParticleSystem_Particles_Count(ps_below);
+    ASSERT_GT(count, 0);
+    EXPECT_EQ(Particle(ps_below, 0).lifetime, INT32_MAX);
+    ParticleSystem_Update(ps_below);
+    EXPECT_EQ(ParticleSystem_Particles_Count(ps_below), count);
+}
+
 } // namespace

@@ -114,8 +114,8 @@ TEST_F(ParticleEmitters, SlotsAreReusedAndStreamsReportWhatIsMissing)
     ParticleSystem_Emitter_Stream(s, -1, 0, 1);
     ParticleSystem_Particles_Create(s + 1, 0, 0, 0, 1);
     ParticleSystem_Particles_Create(s, 0, 0, 7, 1);
+    // An index past the list is reported; a negative one is ignored quietly.
     EXPECT_EQ(lines.Text(), "part_emitter_stream :: particle system does not exist!\n"
-                            "part_emitter_stream :: specified emitter does not exist\n"
                             "part_emitter_stream :: specified emitter does not exist\n"
                             "part_particles_create :: particle system does not exist!\n"
                             "part_particles_create :: particle type does not exist!\n");

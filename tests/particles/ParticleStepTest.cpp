@@ -1,12 +1,17 @@
 // The particle step on single particles: gravity, death before motion, spawning in the step,
 // the spawn of a particle's own type, the colour fades and the alpha over a life, and a chain of
-// short-lived types that spawn each other at death.
+// short-lived types that spawn each other at death; crowds moving as the rule gives in double
+// precision, and a type that doubles at every death held by the system's cap.
 #include "ParticleWorld.h"
 
 #include "core/Colour.h"
 #include "core/Errors.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -110,6 +115,33 @@ TEST_F(ParticleStep, SingleParticleCases)
     }
 }
 
+// A life at the top of the int range saturates where it is drawn as a float: the particle
+// lives on instead of dying in its first step.
+TEST_F(ParticleStep, LivesAtTheTopOfTheIntRangeSaturate)
+{
+    const struct {
+        int min, max;
+        int lowest; // the life drawn is at least this
+        bool alive; // after three steps
+    } cases[] = {
+        {INT32_MAX, INT32_MAX, INT32_MAX, true},
+        {INT32_MAX - 100, INT32_MAX, INT32_MAX - 128, true},
+        {2000000000, INT32_MAX, 2000000000, true},
+        {INT32_MIN, INT32_MIN, INT32_MIN, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.max);
+        INITIALIZE_Particle_Main();
+        const int t = ParticleType_Create();
+        ParticleType_Life(t, c.min, c.max);
+        const int s = SystemWithOne(t);
+        EXPECT_GE(Particle(s, 0).lifetime, c.lowest);
+        for (int i = 0; i < 3; ++i)
+            ParticleSystem_Update(s);
+        EXPECT_EQ(ParticleSystem_Particles_Count(s), c.alive ? 1 : 0);
+    }
+}
+
 TEST_F(ParticleStep, AParticleCannotSpawnItsOwnType)
 {
     const int t = ParticleType_Create();
@@ -192,6 +224,114 @@ TEST_F(ParticleStep, ADeathChainOfOneStepLivesEndsThePass)
     ParticleSystem_Update(s);
     ASSERT_EQ(ParticleSystem_Particles_Count(s), 1);
     EXPECT_EQ(Particle(s, 0).type, a);
+}
+
+// The motion rule in double precision, as the engine computed it before single precision: the
+// reference the single-precision step must agree with.
+void ReferenceMove(RParticle& p, const RParticleType& t)
+{
+    constexpr double toRad = 3.14159265358979323846 / 180.0;
+    auto wave = [](float v) { return (v <= 2.0f ? v : 4.0f - v) - 1.0f; };
+    ++p.age;
+    p.speed = std::max(0.0f, p.speed + t.spincr);
+    p.dir += t.dirincr;
+    if (t.grav != 0.0f) {
+        const double g = t.gravdir * toRad, d = p.dir * toRad;
+        const double vx = std::cos(d) * p.speed + std::cos(g) * t.grav;
+        const double vy = -std::sin(g) * t.grav - std::sin(d) * p.speed;
+        double dir;
+        if (vx != 0.0) {
+            const double a = std::atan2(vy, vx) / toRad;
+            dir = a > 0.0 ? 360.0 - a : -a;
+        } else {
+            dir = vy > 0.0 ? 270.0 : 90.0;
+        }
+        p.dir = (float)(dir - 360.0 * std::floor(dir / 360.0));
+        p.speed = (float)std::sqrt(vx * vx + vy * vy);
+    }
+    const float wd = (float)((p.age + 3 * p.ran) % 24) / 6.0f;
+    const float ws = (float)((p.age + 4 * p.ran) % 20) * 0.2f;
+    const float speed = p.speed + wave(ws) * t.sprand;
+    const double dir = (p.dir + wave(wd) * t.dirrand) * toRad;
+    p.x += (float)(speed * std::cos(dir));
+    p.y -= (float)(speed * std::sin(dir));
+}
+
+TEST_F(ParticleStep, CrowdsMoveAsTheRuleGivesInDoublePrecision)
+{
+    const struct {
+        const char* name;
+        float grav, gravdir, dirincr, dirrand, sprand;
+    } cases[] = {
+        {"gravity, turning and wiggles", 0.05f, 270, 0.5f, 10, 0.5f},
+        {"strong gravity sideways", 0.7f, 30, 0, 0, 0},
+        {"turning without gravity", 0, 270, 7.5f, 25, 1},
+        {"gravity upwards against wiggles", 0.2f, 90, -3, 40, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        INITIALIZE_Particle_Main();
+        const int t = ParticleType_Create();
+        ParticleType_Life(t, 1 << 30, 1 << 30);
+        ParticleType_Speed(t, 0, 4, 0.01f, c.sprand);
+        ParticleType_Direction(t, 0, 360, c.dirincr, c.dirrand);
+        ParticleType_Gravity(t, c.grav, c.gravdir);
+        const int s = ParticleSystem_Create(-1, true);
+        ParticleSystem_Particles_Create(s, 400, 300, t, 500);
+        std::vector<RParticle> reference(ParticleSystem_Get(s)->particles, ParticleSystem_Get(s)->particles + 500);
+        double worst = 0.0, firstStep = 0.0;
+        for (int step = 0; step < 200; ++step) {
+            if (step == 1)
+                firstStep = worst;
+            ParticleSystem_Update(s);
+            for (size_t i = 0; i < reference.size(); ++i) {
+                ReferenceMove(reference[i], *ParticleType_Get(t));
+                const RParticle& p = Particle(s, (int)i);
+                // Relative to the coordinates' size: single precision keeps about 7 digits.
+                const double size = std::max({1.0, std::fabs((double)reference[i].x), std::fabs((double)reference[i].y)});
+                worst = std::max({worst, std::fabs((double)p.x - reference[i].x) / size,
+                                  std::fabs((double)p.y - reference[i].y) / size});
+            }
+        }
+        // A step agrees to a few units in the last place of a float, and 200 steps of them,
+        // each rounding to single precision, to a few in a hundred thousand (a wrong rule is
+        // off by whole pixels).
+        EXPECT_LT(firstStep, 4e-7);
+        EXPECT_LT(worst, 5e-5);
+    }
+}
+
+TEST_F(ParticleStep, ATypeThatDoublesAtEveryDeathIsHeldByTheCap)
+{
+    const int t = ParticleType_Create();
+    ParticleType_Life(t, 1, 1);
+    ParticleType_Death(t, 2, t);
+    const int s = SystemWithOne(t);
+    int most = 0;
+    for (int step = 0; step < 8; ++step) {
+        ParticleSystem_Update(s);
+        const RParticleSystem* system = ParticleSystem_Get(s);
+        EXPECT_LE(system->particlesCount, kParticleSystemMaxParticles) << step;
+        EXPECT_LE(system->particlesCapacity, kParticleSystemMaxParticles) << step;
+        most = std::max(most, system->particlesCount);
+        if (system->particlesCount == 0)
+            ParticleSystem_Particles_Create(s, 0, 0, t, 1);
+    }
+    EXPECT_GT(most, 0);
+
+    // The array grows by doubling: adding one at a time, a few sizes in all.
+    const int u = ParticleType_Create();
+    ParticleType_Life(u, 1 << 30, 1 << 30);
+    const int big = ParticleSystem_Create(-1, true);
+    std::set<int> capacities;
+    for (int i = 0; i < 20000; ++i) {
+        ParticleSystem_Particles_Create(big, 0, 0, u, 1);
+        capacities.insert(ParticleSystem_Get(big)->particlesCapacity);
+    }
+    EXPECT_LE(capacities.size(), 10u);
+    ParticleSystem_Particles_Create(big, 0, 0, u, kParticleSystemMaxParticles - 20000);
+    ParticleSystem_Particles_Create(big, 0, 0, u, 1);
+    EXPECT_EQ(ParticleSystem_Particles_Count(big), kParticleSystemMaxParticles) << "filled to the cap, no further";
 }
 
 } // namespace

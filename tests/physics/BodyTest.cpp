@@ -1,6 +1,6 @@
 #include "PhysicsRoom.h"
 
-#include "core/BuiltinVariablesAccess.h"
+#include "gameloop/BuiltinVariablesAccess.h"
 
 #include <gtest/gtest.h>
 

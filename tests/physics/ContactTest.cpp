@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -125,6 +126,47 @@ TEST_F(Contacts, StackMergesPairsInEitherOrderGrowsByTenAndDropsTheNinthReport)
         stack.Pop();
     EXPECT_EQ(stack.Pop()->fixtureA, &b);
     EXPECT_EQ(stack.Pop(), nullptr);
+}
+
+TEST_F(Contacts, ThousandsOfPairsFindTheirRecordsThroughPopsAndRemovals)
+{
+    ContactsStack stack;
+    std::vector<SBoundFixture> f(2001);
+    SContactManifold m;
+    // A chain of pairs, so that every fixture is in two of them; each reported twice, the second
+    // time the other way round.
+    for (int i = 0; i < 2000; ++i)
+        stack.Push(&f[(size_t)i], &f[(size_t)i + 1], m);
+    for (int i = 1999; i >= 0; --i)
+        stack.Push(&f[(size_t)i + 1], &f[(size_t)i], m);
+    ASSERT_EQ(stack.Count(), 2000);
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_EQ(stack.At(i).fixtureA, &f[(size_t)i]) << i;
+        ASSERT_EQ(stack.At(i).manifoldCount, 2) << i;
+    }
+    while (stack.Count() > 1000)
+        stack.Pop();
+    stack.Push(&f[1999], &f[1998], m);
+    EXPECT_EQ(stack.Count(), 1001) << "a popped pair gets a new record";
+    EXPECT_EQ(stack.At(1000).fixtureA, &f[1999]);
+    EXPECT_EQ(stack.At(1000).manifoldCount, 1);
+    stack.Push(&f[0], &f[1], m);
+    EXPECT_EQ(stack.At(0).manifoldCount, 3);
+
+    // A removed fixture: its records name nothing in its place, and match as they read now.
+    stack.Invalidate(&f[1]);
+    stack.Push(&f[0], nullptr, m);
+    EXPECT_EQ(stack.Count(), 1001);
+    EXPECT_EQ(stack.At(0).manifoldCount, 4);
+    stack.Push(&f[2], &f[1], m);
+    EXPECT_EQ(stack.Count(), 1002);
+    EXPECT_EQ(stack.At(1).manifoldCount, 2) << "(f1, f2) now reads (null, f2)";
+
+    while (stack.Pop()) {
+    }
+    stack.Push(&f[5], &f[6], m);
+    EXPECT_EQ(stack.Count(), 1);
+    EXPECT_EQ(stack.At(0).manifoldCount, 1);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The physics script functions in a builder game whose room has a world of 0.1 metres per
 // pixel: the 98 registered names, each message once with the result left at its start, a new
 // scale for an existing world, the overlap test, fixture removal over several instances,
-// joints made by scripts, and particles poured onto a floor through the game loop.
+// joints made by scripts, particles poured onto a floor through the game loop, and mass data or
+// particle indices that the physics library cannot take refused.
 #include "drawing/TileSurfaceGame.h"
 
 #include "containers/Buffer.h"
@@ -383,6 +384,54 @@ TEST_F(PhysicsFunctions, ParticlesPouredThroughTheGameLoopRestOnTheFloor)
     EXPECT_GT(overFloor, n * 9 / 10);
     Invoke("physics_particle_delete_region_box", {100, 150, 200, 100});
     EXPECT_EQ(Number("physics_particle_count"), 0);
+}
+
+TEST_F(PhysicsFunctions, MassDataThatIsNotFiniteIsAScriptErrorAndTheGameGoesOn)
+{
+    Start();
+    KZErrorCapture errors;
+    Invoke("physics_mass_properties", {2, 0, 0, 10}, box1);
+    EXPECT_EQ(errors.Count(), 0);
+    ASSERT_FLOAT_EQ(box1->i_physicsobject->GetMass(), 2.0f);
+    const double bad[] = {NAN, INFINITY, -INFINITY};
+    for (int position = 0; position < 4; ++position)
+        for (double value : bad) {
+            SArgs args = {3, 0.5, -0.5, 20};
+            args[(size_t)position] = value;
+            KZErrorCapture refused;
+            Invoke("physics_mass_properties", args, box1);
+            EXPECT_EQ(refused.Count(), 1) << position << " " << value;
+            EXPECT_NE(std::string(refused.Text()).find("physics_mass_properties: The mass, centre and inertia must be "
+                                                       "finite numbers"),
+                      std::string::npos)
+                << refused.Text();
+            EXPECT_FLOAT_EQ(box1->i_physicsobject->GetMass(), 2.0f) << "unchanged";
+        }
+    float x0, y0, x1, y1;
+    box1->i_physicsobject->GetPosition(x0, y0);
+    Frames(10);
+    box1->i_physicsobject->GetPosition(x1, y1);
+    EXPECT_GT(y1, y0) << "the box falls on";
+}
+
+TEST_F(PhysicsFunctions, ParticleIndicesAtTheEndsOfTheIntRangeWriteNothing)
+{
+    Start();
+    for (int i = 0; i < 3; ++i)
+        Invoke("physics_particle_create", {0, 20 + 10 * i, 20, 0, 0, 0xFFFFFF, 1, 0}, box1);
+    ASSERT_EQ(Number("physics_particle_count"), 3);
+    const int id = CreateBuffer(1, eBuffer_Format_Grow, 1);
+    IBuffer* buffer = GetIBuffer(id);
+    const int unused = buffer->m_UsedSize;
+    KZErrorCapture errors;
+    const double indices[] = {2147483647.0, -2147483648.0, -1, 3};
+    for (double index : indices) {
+        EXPECT_EQ(Number("physics_particle_get_data_particle", {index, id, 2}), -1) << index;
+        EXPECT_EQ(buffer->m_UsedSize, unused) << index;
+    }
+    EXPECT_EQ(errors.Count(), 0);
+    Number("physics_particle_get_data_particle", {2, id, 2});
+    EXPECT_EQ(buffer->m_UsedSize, 8) << "the last particle's position";
 }
 
 } // namespace

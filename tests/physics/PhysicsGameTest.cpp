@@ -1,4 +1,4 @@
-#include "core/BuiltinVariablesAccess.h"
+#include "gameloop/BuiltinVariablesAccess.h"
 #include "gameloop/Event.h"
 #include "gameloop/Instance.h"
 #include "gameloop/RunningGame.h"

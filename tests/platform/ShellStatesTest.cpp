@@ -1,6 +1,6 @@
 // The engine-state machine on the fixed clock, each run in a child process: start-up and splash
-// timing, the end of a run with and without a restart, a single step while paused, game archives
-// and a headless run.
+// timing, when the shell's next tick is due, the end of a run with and without a restart, a single
+// step while paused, game archives, a headless run and the save folder a fresh machine gets.
 #include "MakeZip.h"
 #include "ShellRun.h"
 
@@ -80,6 +80,43 @@ TEST_F(ShellStates, ASingleStepWhilePausedRunsOneFrame)
     EXPECT_NE(r.err.find("| 1 1 2 1 2"), std::string::npos) << r.err;
 }
 
+TEST_F(ShellStates, TheShellWaitsOnlyUntilSomethingIsDue)
+{
+    const std::string game = WriteGame("game.ios", StepGame("Due"));
+    ChildResult r = RunInChild([&] {
+        static int steps = 0;
+        g_FileProjectStep = [](CInstance*) { ++steps; };
+        Launch({"-game", game});
+        // The shell's loop on the fixed clock: a tick, then the clock moved on to when the next
+        // tick is due (the timer's next tick is 2 ms on).
+        int ticksInSplashWait = 0;
+        auto step = [&] {
+            ticksInSplashWait += macRunnerDelegate->engineState == eEngineState_Splash;
+            Shell_Tick();
+            Note();
+            const int64_t now = Platform_GetTime();
+            FixedClock_Advance(macRunnerDelegate->nextTickDue(now + kTick, now) - now);
+        };
+        for (int i = 0; i < 5000 && macRunnerDelegate->engineState != eEngineState_Running; ++i)
+            step();
+        step();
+        // Running, frames follow one another at once; paused, the timer paces the ticks.
+        const int64_t running = Platform_GetTime();
+        step();
+        step();
+        const int64_t paused = Platform_GetTime();
+        macRunnerDelegate->debugWindowPause();
+        step();
+        step();
+        fprintf(stderr, "| splash wait %d ticks | running +%lld ms %d steps | paused +%lld ms %d steps",
+                ticksInSplashWait, (long long)(paused - running) / 1000, steps,
+                (long long)(Platform_GetTime() - paused) / 1000, steps);
+    });
+    // The splash's durations stay as they were.
+    EXPECT_EQ(r.err, "5@0 6@0 7@200 8@400 9@3400 11@3402 | splash wait 1 ticks | running +0 ms 3 steps | "
+                     "paused +4 ms 3 steps");
+}
+
 TEST_F(ShellStates, HeadlessPassesTheSplashStatesAtOnce)
 {
     const std::string game = WriteGame("game.ios", StepGame("Headless"));
@@ -88,6 +125,31 @@ TEST_F(ShellStates, HeadlessPassesTheSplashStatesAtOnce)
         Tick(3);
     });
     EXPECT_EQ(r.err, "5@0 6@0 9@2 11@4 ");
+}
+
+// On a fresh machine (an empty data home) a bare -profiledump name lands in the game's save
+// folder, which is made for it; no other folder is made.
+TEST_F(ShellStates, AProfileDumpOfABareNameLandsInTheNewSaveFolder)
+{
+    const std::string game = WriteGame("game.ios", StepGame("Profiled"));
+    const std::string home = EmptyFolderBeside(m_save, ".home");
+    ChildResult r = RunInChild([&] {
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        // The start-up default of a fresh process, under the new data home.
+        LoadSave::SetGameName("runner");
+        EndAtFirstStep();
+        Launch({"-headless", "-game", game, "-profiledump", "prof.txt"});
+        fprintf(stderr, "| ended %d", Tick(100));
+    });
+    EXPECT_NE(r.err.find("[Profiled] "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("| ended 1"), std::string::npos) << r.err;
+    EXPECT_EQ((r.out + r.err).find("FAILED to open file"), std::string::npos) << r.out;
+    std::vector<std::string> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(home))
+        folders.push_back(entry.path().filename().string());
+    EXPECT_EQ(folders, std::vector<std::string>{"Profiled"});
+    const std::string report = ReadWholeFile(home + "Profiled/prof.txt");
+    EXPECT_NE(report.find("Frame Count:"), std::string::npos) << report;
 }
 
 TEST_F(ShellStates, OnlyALowerCaseZipGameIsExpanded)

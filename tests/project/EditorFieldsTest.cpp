@@ -184,6 +184,42 @@ TEST_F(EditorFields, EnterAppliesTheTypedNumber)
     }
 }
 
+// A field's text is for the shape it was typed for: selecting another shape through the object
+// list ends the edit, and Enter then changes neither shape.
+TEST_F(EditorFields, SelectingAnotherShapeEndsTheEdit)
+{
+    CInstance* canvas = Instances("con_Canvas").at(0);
+    for (const int x : {600, 400}) {
+        if (Var(canvas, slot_sprite_to_draw) != Asset::spr_circle)
+            Click(48, 146);
+        Click(x, 400);
+    }
+    const std::vector<CInstance*> shapes = Instances("obj_Canvas_Object");
+    ASSERT_EQ(shapes.size(), 2u);
+    // Two entries: the first at y 134, the second (topmost) at y 122.
+    Click(868, 134);
+    ASSERT_EQ(Var(shapes[0], slot_selected), 1);
+    ClickField("Y Scale");
+    TypeSlowly("2");
+    CInstance* field = Field("Y Scale");
+    ASSERT_EQ(Var(field, slot_selected), 1);
+
+    Click(868, 122);
+    ASSERT_EQ(Var(shapes[1], slot_selected), 1);
+    ASSERT_EQ(Var(shapes[0], slot_selected), 0);
+    EXPECT_EQ(Var(field, slot_selected), 0) << "the edit ended";
+    Enter();
+    for (CInstance* shape : shapes)
+        EXPECT_EQ(Var(shape, slot_yScale), 0.5);
+    EXPECT_EQ(Var(field, slot_obj_value), 0.5) << "the field shows the shape now selected";
+    // A click starts a new edit, for the shape now selected.
+    ClickField("Y Scale");
+    TypeSlowly("2");
+    Enter();
+    EXPECT_EQ(Var(shapes[1], slot_yScale), 2);
+    EXPECT_EQ(Var(shapes[0], slot_yScale), 0.5);
+}
+
 TEST_F(EditorFields, ShowTheSelectedShapesValues)
 {
     SelectedShape();

@@ -1,6 +1,6 @@
 // The selected shape's rotation and scale handles driven by the pointer: the rotation follows
-// the pointer's direction (straight above is 0), the scales its offset from the point 52 px
-// right of and above the shape; drags take effect only on the canvas and end on any release.
+// the pointer's direction (straight above is 0), the scales its offset from the point where the
+// scale knob was pressed; drags take effect only on the canvas and end on any release.
 #include "EditorSelection.h"
 
 #include "containers/functions/VectorFunctions.h"
@@ -211,17 +211,29 @@ TEST_F(EditorHandles, ADragBringsAScaleSetAboveOneBackAndMeasuresFromTheScalesIt
     EXPECT_NEAR(YScale(), -0.75, 1e-12);
 }
 
-TEST_F(EditorHandles, TheScaleKnobTurnsWithTheShapeButTheDragKeepsRoomAxes)
+// The knob turns with the shape; wherever it is pressed, the press alone changes no scale, and
+// the drag then measures from the press in room axes.
+TEST_F(EditorHandles, APressOnATurnedKnobChangesNothingAndTheDragKeepsRoomAxes)
 {
-    QSL_Self(m_shape, slot_rot) = KZRValue(90.0);
-    Step();
-    // Turned a quarter counter-clockwise the knob sits left of and above the shape.
-    PressAt(kX - 52, kY - 52);
-    ASSERT_EQ(Num(m_resizer, slot_resizeObject), 1);
-    EXPECT_NEAR(XScale(), 0.5 - 1.04, 1e-12);
-    EXPECT_EQ(YScale(), 0.5);
-    DragTo(kX - 42, kY - 52);
-    EXPECT_NEAR(XScale(), 0.5 - 0.94, 1e-12) << "moving right still raises xScale";
+    const struct {
+        double rot;
+        int knobX, knobY; // the knob's centre from the shape, turned counter-clockwise
+    } cases[] = {{90, -52, -52}, {-32, 72, -17}, {0, 52, -52}, {0, 55, -49}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rot);
+        QSL_Self(m_shape, slot_rot) = KZRValue(c.rot);
+        QSL_Self(m_shape, slot_xScale) = KZRValue(0.66);
+        QSL_Self(m_shape, slot_yScale) = KZRValue(0.67);
+        Step();
+        PressAt(kX + c.knobX, kY + c.knobY);
+        ASSERT_EQ(Num(m_resizer, slot_resizeObject), 1);
+        EXPECT_EQ(XScale(), 0.66);
+        EXPECT_EQ(YScale(), 0.67);
+        DragTo(kX + c.knobX + 10, kY + c.knobY - 20);
+        EXPECT_NEAR(XScale(), 0.76, 1e-12) << "moving right raises xScale";
+        EXPECT_NEAR(YScale(), 0.87, 1e-12) << "moving up raises yScale";
+        ReleaseAt(100, 700);
+    }
 }
 
 TEST_F(EditorHandles, AHandleDestroyedLetsItsShapeForgetIt)

@@ -256,6 +256,33 @@ TEST_F(SaveClicks, ThreeShapesAreSavedAndComeBackAfterARestart)
     EXPECT_EQ(MapValues(frame, "ID Number"), (std::vector<double>{1, 2, 3, 4}));
 }
 
+// "SAVE FRAME 1" saves the frame the row shows in slot 1: after "<" has moved the second frame
+// there, that frame is saved and comes back after a restart.
+TEST_F(SaveClicks, TheFrameInSlotOneIsSaved)
+{
+    ChooseCircle();
+    ASSERT_NE(PlaceShape(400, 300), nullptr);
+    NewFrame();
+    NewFrame();
+    // The second frame is the one being edited: a third shape goes only into it.
+    ChooseCircle();
+    ASSERT_NE(PlaceShape(600, 500), nullptr);
+    const std::vector<CInstance*> made = FrameList();
+    ASSERT_EQ(made.size(), 2u);
+    ASSERT_EQ(MapValues(made[1], "ID Number"), (std::vector<double>{1, 2}));
+    ASSERT_EQ(MapValues(made[0], "ID Number"), (std::vector<double>{1}));
+    Click(22, 47); // "<": the active second frame moves to slot 1
+    ASSERT_EQ(FrameList(), (std::vector<CInstance*>{made[1], made[0]}));
+
+    EXPECT_EQ(ClickSave(), "Frame 1 saved!\n");
+    const KZRValue index = Call(g_FUNC_ds_map_secure_load, (SaveArea() + "frame1_data.dat").c_str());
+    ASSERT_NE(QSL_Real(index), -1);
+    EXPECT_EQ(QSL_Real(Call(g_FUNC_ds_map_size, index)), 2);
+    Restart();
+    ASSERT_EQ(Instances("obj_Frame").size(), 1u);
+    EXPECT_EQ(MapValues(Instances("obj_Frame")[0], "ID Number"), (std::vector<double>{1, 2}));
+}
+
 TEST_F(SaveClicks, AnEmptyFrameWritesAnEmptyIndexAndComesBackEmpty)
 {
     NewFrame();

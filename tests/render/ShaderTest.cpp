@@ -3,8 +3,11 @@
 // functions: selection, uniforms drawn into pixels, samplers, texture stages and texel sizes.
 #include "render/Shader.h"
 
+#include "core/GameFlags.h"
 #include "core/ValueArray.h"
+#include "drawing/Light3D.h"
 #include "drawing/functions/ArrayResult.h"
+#include "gameloop/QSLFunctions.h"
 #include "gameloop/GameLoader.h"
 #include "render/RenderCalls.h"
 #include "render/TestShaders.h"
@@ -12,9 +15,13 @@
 #include "support/ErrorLines.h"
 #include "support/GLTest.h"
 
+#include "platform/Platform.h"
+
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,6 +53,45 @@ const char* const kSamplersFragment = "#version 120\n"
                                       "varying vec4 v_colour;\n"
                                       "void main() { gl_FragColor = v_colour * texture2D(wz_BaseTexture, vec2(0.5))"
                                       " * texture2D(u_extra, vec2(0.5)); }\n";
+
+// Every engine light uniform, each element in use so that none is dropped by the compiler.
+const char* const kLightsFragment = "#version 120\n"
+                                    "uniform vec4 wz_Lights_Direction[8];\n"
+                                    "uniform vec4 wz_Lights_PosRange[8];\n"
+                                    "uniform vec4 wz_Lights_Colour[8];\n"
+                                    "uniform vec4 wz_AmbientColour;\n"
+                                    "uniform bool wz_LightingEnabled;\n"
+                                    "void main()\n"
+                                    "{\n"
+                                    "    vec4 sum = wz_AmbientColour;\n"
+                                    "    for (int i = 0; i < 8; ++i)\n"
+                                    "        sum += wz_Lights_Direction[i] + wz_Lights_PosRange[i] + wz_Lights_Colour[i];\n"
+                                    "    gl_FragColor = wz_LightingEnabled ? sum : -sum;\n"
+                                    "}\n";
+
+// Both copies of the lights (the built-in shaders' and the scripts'), put back when it goes.
+class LightsKept {
+public:
+    LightsKept()
+    {
+        Keep(g_LightAmbient, g_LightColour, g_LightPos, g_LightRange, g_LightTypes, g_LightFlags, g_HighestUsedLight,
+             g_NumUsedDirectionalLights, g_NumUsedPointLights, g_MaxUsedLights, g_Light_Direction, g_Light_Point,
+             g_Light_Colours, g_Light_Enable, g_Light_Type, g_AmbientColour, g_LightingEnabled);
+    }
+    ~LightsKept()
+    {
+        for (const auto& [at, bytes] : m_kept)
+            memcpy(at, bytes.data(), bytes.size());
+    }
+
+private:
+    template <class... T>
+    void Keep(T&... values)
+    {
+        (m_kept.emplace_back(&values, std::vector<uint8_t>((const uint8_t*)&values, (const uint8_t*)&values + sizeof values)), ...);
+    }
+    std::vector<std::pair<void*, std::vector<uint8_t>>> m_kept;
+};
 
 class Shaders : public GLTest {
 protected:
@@ -164,6 +210,70 @@ TEST_F(Shaders, SelectionTakesEffectAtOnceAndUniformsReachTheSelectedShader)
     EXPECT_EQ(Call("shader_current", {}).val, -1);
     DrawQuad();
     EXPECT_EQ(ReadPixel(16, 16), (std::array<uint8_t, 4>{255, 0, 0, 255})) << "the built-in shader's vertex colour";
+}
+
+// The light uniforms come from the scripts' copy of the lights: a directional light points
+// towards the light and has no position, a point light has no direction, a light's colour counts
+// only while it is enabled, the ambient colour starts white.
+TEST_F(Shaders, EngineLightUniformsFollowTheScriptsLights)
+{
+    LightsKept kept;
+    ASSERT_TRUE(Read(ShaderEntry("sh_lights", kLightsFragment)));
+    g_isTolvar = false;
+    Init3DFunctions();
+    const GLSLShader* program = Shader_Get(GetShader(0)->m_Program);
+    ASSERT_NE(program, nullptr);
+    using GetUniformfv = void (*)(GLuint, GLint, GLfloat*);
+    const auto getUniformfv = (GetUniformfv)Platform_GLGetProcAddress("glGetUniformfv");
+    ASSERT_NE(getUniformfv, nullptr);
+    // The four floats of a uniform (a bool reads as 0 or 1 in the first).
+    auto uniform = [&](const std::string& name) {
+        std::vector<float> v(4, -7.0f);
+        const GLint location = g_GL.GetUniformLocation((GLuint)program->m_Program, name.c_str());
+        EXPECT_GE(location, 0) << name;
+        if (location >= 0)
+            getUniformfv((GLuint)program->m_Program, location, v.data());
+        return v;
+    };
+    const std::vector<float> zero = {0, 0, 0, 0};
+    const struct {
+        const char* what;
+        std::vector<std::vector<KZRValue>> calls; // script name first, then its arguments
+        const char* uniform;
+        std::vector<float> expected;
+    } cases[] = {
+        {"ambient at start", {}, "wz_AmbientColour", {1, 1, 1, 1}},
+        {"lighting at start", {}, "wz_LightingEnabled", {0}},
+        {"directional: direction",
+         {{Str("d3d_light_define_direction"), Num(0), Num(0), Num(0), Num(2), Num(0x00FF00)}},
+         "wz_Lights_Direction[0]", {0, 0, -1, 1}},
+        {"directional: no position", {}, "wz_Lights_PosRange[0]", zero},
+        {"directional: no colour while off", {}, "wz_Lights_Colour[0]", zero},
+        {"directional: colour once on", {{Str("d3d_light_enable"), Num(0), Num(1)}}, "wz_Lights_Colour[0]", {0, 1, 0, 1}},
+        {"point: position and range",
+         {{Str("d3d_light_define_point"), Num(1), Num(10), Num(20), Num(30), Num(50), Num(0x0000FF)},
+          {Str("d3d_light_enable"), Num(1), Num(1)}},
+         "wz_Lights_PosRange[1]", {10, 20, 30, 50}},
+        {"point: no direction", {}, "wz_Lights_Direction[1]", zero},
+        {"point: colour", {}, "wz_Lights_Colour[1]", {1, 0, 0, 1}},
+        {"a directional light redefined as a point light loses its direction",
+         {{Str("d3d_light_define_point"), Num(0), Num(1), Num(2), Num(3), Num(4), Num(0x00FF00)}},
+         "wz_Lights_Direction[0]", zero},
+        {"ambient colour word with its alpha byte", {{Str("d3d_light_define_ambient"), Num((double)0x80FF0000u)}},
+         "wz_AmbientColour", {0, 0, 1, 128.0f / 255}},
+        {"lighting on", {{Str("d3d_set_lighting"), Num(1)}}, "wz_LightingEnabled", {1}},
+        {"lighting off", {{Str("d3d_set_lighting"), Num(0)}}, "wz_LightingEnabled", {0}},
+    };
+    for (const auto& c : cases) {
+        for (const std::vector<KZRValue>& call : c.calls)
+            EXPECT_EQ(Refusal(RV_Text(&call[0]), std::vector<KZRValue>(call.begin() + 1, call.end())), "") << c.what;
+        // The engine's uniforms reach a shader when it is put in effect.
+        EXPECT_EQ(Refusal("shader_set", {Num(0)}), "") << c.what;
+        const std::vector<float> got = uniform(c.uniform);
+        for (size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_NEAR(got[i], c.expected[i], 1e-6) << c.what << " [" << i << "]";
+        EXPECT_EQ(Refusal("shader_reset"), "");
+    }
 }
 
 TEST_F(Shaders, ArrayUniformsTakeWholeElements)

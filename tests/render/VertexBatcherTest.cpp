@@ -17,7 +17,7 @@ using Batcher = FakeGLTest;
 
 namespace {
 
-constexpr int kCapacity = Graphics::kBatchVertexLimit; // 16,381
+constexpr int kCapacity = Graphics::kBatchVertexLimit;
 // Two textures that count as uploaded, so that binding them at a flush uploads nothing.
 Texture* Uploaded(int name)
 {
@@ -83,25 +83,30 @@ TEST_F(Batcher, AStripGivenBackTakesItsJoinsAlong)
     EXPECT_EQ(gl.DrawnX(), (std::vector<float>{0, 1, 2, 3}));
 }
 
-TEST_F(Batcher, TheVertexLimitLeavesRoomForStripJoins)
+TEST_F(Batcher, ABatchIsDrawnWhenItsSizeIsReached)
 {
     struct Case {
-        int second;
+        std::vector<int> requests;
         std::vector<int> batches;
     } cases[] = {
-        {1, {16381}},   // exactly 16,381: no flush
-        {2, {16380, 2}}, // 16,382 would not fit: the batch is drawn first
+        {{kCapacity - 1, 1}, {kCapacity}},        // exactly the batch size: no flush
+        {{kCapacity - 1, 2}, {kCapacity - 1, 2}}, // one more would not fit: the batch is drawn first
+        // A request larger than a batch is drawn whole, alone.
+        {{1, 16380, 1}, {1, 16380, 1}},
     };
     for (const Case& c : cases) {
         gl.Clear();
-        ASSERT_TRUE(Reserve(ePrim_TriangleList, kTextureA, 24, 16380, 0));
-        ASSERT_TRUE(Reserve(ePrim_TriangleList, kTextureA, 24, c.second, 16380));
+        int total = 0;
+        for (int n : c.requests) {
+            ASSERT_TRUE(Reserve(ePrim_TriangleList, kTextureA, 24, n, total));
+            total += n;
+        }
         Graphics::Flush();
         std::vector<int> batches;
         for (const FakeGL::Draw& d : gl.draws)
             batches.push_back(d.count);
-        EXPECT_EQ(batches, c.batches) << c.second;
-        EXPECT_EQ(gl.DrawnX(), Sequence(16380 + c.second));
+        EXPECT_EQ(batches, c.batches) << c.requests[1];
+        EXPECT_EQ(gl.DrawnX(), Sequence(total));
     }
 }
 

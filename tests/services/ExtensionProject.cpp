@@ -9,6 +9,7 @@
 #include "core/KZRValue.h"
 #include "core/StackTrace.h"
 #include "gameloop/Run.h"
+#include "services/Extension.h"
 #include "support/Values.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 // Native library calls through the test library: each call shape reaches the function with the
 // right values and brings its result back; definitions that cannot be made are refused; one
-// library is opened once and freed once; "-ext" calls nothing.
+// library is opened once and freed once; "-ext" calls nothing and opens nothing.
 #include "ExtensionLibrary.h"
 
 #include "support/ErrorLines.h"
@@ -9,6 +9,9 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 using testing::HasSubstr;
 
@@ -110,6 +113,33 @@ TEST_F(NativeCalls, RefusedCallsGiveZeroWithoutCalling)
     EXPECT_EQ(Call(add, {Num(1), Num(2)}).val, 0);
     ExtDisabled = false;
     EXPECT_EQ(Call(count, {}).val, 1) << "nothing ran before: the first counted call";
+}
+
+TEST_F(NativeCalls, ExtRunsNoCodeOfTheLibrary)
+{
+    // The library's constructor and its registration write to the witness file when they run.
+    const std::string witness = m_save + "witness.txt";
+    setenv("TESTEXT_WITNESS", witness.c_str(), 1);
+    auto written = [&witness] {
+        std::ifstream f(witness);
+        std::stringstream text;
+        text << f.rdbuf();
+        return text.str();
+    };
+    ExtDisabled = true;
+    const int reg = Define("ext_RegisterCallbacks", {0, 0, 0, 0});
+    const int count = Define("ext_count", {});
+    EXPECT_GE(reg, 0) << "the definitions exist";
+    EXPECT_GE(count, 0);
+    EXPECT_EQ(Call(count, {}).val, 0);
+    EXPECT_EQ(written(), "") << "no constructor, no registration";
+
+    // The same definitions without "-ext": the witness works.
+    ExtDisabled = false;
+    Define("ext_RegisterCallbacks", {0, 0, 0, 0});
+    unsetenv("TESTEXT_WITNESS");
+    EXPECT_EQ(written(), "constructor\nregister\n");
+    EXPECT_EQ(Call(count, {}).val, 0) << "a definition made under \"-ext\" never has its library";
 }
 
 TEST_F(NativeCalls, OneLibraryIsOpenedOnceAndFreedOnce)

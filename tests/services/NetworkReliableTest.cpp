@@ -1,7 +1,8 @@
 // Reliable UDP between a script socket and a raw peer that builds and reads the packets byte
 // for byte: the empty send, duplicates, the full acknowledgement ring, resending once per
-// interval and one packet per step, and damaged or short datagrams. Time moves only when the
-// test moves the engine clock.
+// interval and one packet per step, damaged or short datagrams, acknowledgements from a third
+// host, and many peers against the bounds. Time moves only when the test moves the engine
+// clock.
 #include "NetworkGame.h"
 
 #include "containers/BufferTable.h"
@@ -9,6 +10,11 @@
 #include "services/ReliableUDP.h"
 
 #include <gmock/gmock.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -148,6 +154,72 @@ TEST_F(NetworkReliable, DamagedOrShortDatagramsAreDropped)
     ASSERT_TRUE(m_peer.SendTo(m_port, Rely(1, 1, "data")));
     FrameWhenReadable(m_socket);
     EXPECT_EQ(TakeEvents().size(), 1u);
+}
+
+TEST_F(NetworkReliable, OnlyThePeerAPacketWentToAcknowledgesIt)
+{
+    EXPECT_EQ(SendReliable("for the peer"), 12);
+    const std::string packet = m_peer.Receive();
+    ASSERT_EQ(packet.size(), 24u);
+    uint32_t id;
+    memcpy(&id, packet.data() + 8, 4);
+    ASSERT_EQ(packet, Rely(1, id, "for the peer"));
+    // A third host names the packet's id: nothing is cancelled.
+    RawPeer third;
+    third.BindUdp();
+    ASSERT_TRUE(third.SendTo(m_port, Rely(2, 50, Words({id}))));
+    FrameWhenReadable(m_socket);
+    ASSERT_NE(RelyFindPacket(id), nullptr);
+    Advance(3100000);
+    Frames(1);
+    EXPECT_EQ(m_peer.Receive(), packet) << "resent to the real peer";
+    // The real peer's acknowledgement cancels it.
+    ASSERT_TRUE(m_peer.SendTo(m_port, Rely(2, 1, Words({id}))));
+    FrameWhenReadable(m_socket);
+    EXPECT_EQ(RelyFindPacket(id), nullptr);
+}
+
+TEST_F(NetworkReliable, TenThousandOnePacketPeersStayWithinTheBounds)
+{
+    constexpr int PEERS = 10000;
+    int events = 0;
+    int firstPort = 0, lastPort = 0;
+    for (int i = 0; i < PEERS; ++i) {
+        // Each peer its own address on the loopback network, one packet each.
+        const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in from = {}, to = {};
+        from.sin_family = to.sin_family = AF_INET;
+        from.sin_addr.s_addr = htonl(0x7F000000u | (uint32_t)(1 + i / 250) << 8 | (uint32_t)(1 + i % 250));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        to.sin_port = htons((uint16_t)m_port);
+        ASSERT_EQ(bind(fd, (sockaddr*)&from, sizeof from), 0);
+        const std::string packet = Rely(1, (uint32_t)i + 1, "p");
+        sendto(fd, packet.data(), packet.size(), 0, (sockaddr*)&to, sizeof to);
+        (i == 0 ? firstPort : lastPort) = LocalPort(fd);
+        close(fd);
+        // Batches the socket's receive queue holds.
+        if (i % 100 == 99) {
+            FrameWhenReadable(m_socket);
+            events += (int)TakeEvents().size();
+        }
+    }
+    Frames(1);
+    events += (int)TakeEvents().size();
+    EXPECT_GT(events, RELY_MAX_PEERS) << "more peers wrote than are kept";
+    EXPECT_EQ(RelyPeerCount(m_socket), RELY_MAX_PEERS);
+    int listed = 0;
+    for (SRelyAck* a = g_ack_head; a; a = a->m_pNext)
+        ++listed;
+    EXPECT_EQ(listed, RELY_MAX_PEERS);
+    // The newest peers are the ones kept.
+    EXPECT_EQ(RelyAckFindClient("127.0.1.1", firstPort, m_socket), nullptr);
+    EXPECT_NE(RelyAckFindClient("127.0.40.250", lastPort, m_socket), nullptr);
+    // Every kept peer's acknowledgement goes out once due; the packets kept for resending stay
+    // within their bound too.
+    Advance(1100000);
+    Frames(1);
+    EXPECT_LE(RelyEntryCount(m_socket), RELY_MAX_ENTRIES);
+    EXPECT_GT(RelyEntryCount(m_socket), 0);
 }
 
 } // namespace

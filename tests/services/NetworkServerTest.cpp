@@ -1,6 +1,8 @@
 // Servers against raw peers: the client limit with its refusal, the handshake (right, wrong and
-// short replies), raw servers, disconnects, the socket pool's limit and reuse, a data buffer's
-// life, and a destroyed server's clients living on under their own ids.
+// short replies, and none within the time-out), raw servers, disconnects, the socket pool's
+// limit and reuse, a data buffer's life, a destroyed server's clients living on under their own
+// ids, many simultaneous connects, announced sizes that are never sent, a client greeted from
+// the connect event, and a blocking connect made inside an event.
 #include "NetworkGame.h"
 
 #include "containers/BufferTable.h"
@@ -8,6 +10,8 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -223,6 +227,194 @@ TEST_F(NetworkServer, DestroyedServerKeepsItsClientsUnderTheirIds)
     EXPECT_EQ(events[0].data, "from");
     EXPECT_EQ(events[1]["id"], std::to_string(clientB));
     EXPECT_EQ(events[1].data, "from b");
+}
+
+// Connects a raw peer to the port and answers the greeting; false when the handshake failed.
+bool Handshake(RawPeer& peer, int port, int server)
+{
+    if (!peer.Connect(port))
+        return false;
+    WaitReadable(g_SocketPool[server].m_pServer->m_pListenSocket->m_Descriptor);
+    ProcessNetworking();
+    if (peer.Receive() != GREETING || !peer.Send(REPLY))
+        return false;
+    for (int round = 0; round < 100; ++round) {
+        ProcessNetworking();
+        std::string answer = peer.Receive(20);
+        if (!answer.empty())
+            return answer == ANSWER;
+    }
+    return false;
+}
+
+TEST_F(NetworkServer, TwoHundredSimultaneousConnectsAreAllAnswered)
+{
+    const int server = (int)Net("network_create_server", {Num(0), Num(0), Num(1000)});
+    const int port = PortOf(server);
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    for (int i = 0; i < 200; ++i) {
+        peers.push_back(std::make_unique<RawPeer>());
+        ASSERT_TRUE(peers.back()->Connect(port)) << "connect " << i;
+    }
+    std::vector<std::string> answers(peers.size());
+    size_t pending = peers.size();
+    for (int frame = 0; frame < 200 && pending > 0; ++frame) {
+        Frames(1);
+        for (size_t i = 0; i < peers.size(); ++i) {
+            if (answers[i].size() >= 7)
+                continue;
+            answers[i] += peers[i]->Receive(pending == peers.size() ? 20 : 0);
+            pending -= answers[i].size() >= 7;
+        }
+    }
+    int greeted = 0, refused = 0;
+    for (const std::string& a : answers) {
+        greeted += a == GREETING;
+        refused += a == std::string("WZ:BYE\0", 7);
+    }
+    // Every connection is answered: the pool's 63 free entries greet, the rest are refused.
+    EXPECT_EQ(greeted, SOCKET_POOL_SIZE - 1);
+    EXPECT_EQ(refused, 200 - (SOCKET_POOL_SIZE - 1));
+}
+
+TEST_F(NetworkServer, HandshakesThatNeverFinishTimeOutAndFreeTheirPlaces)
+{
+    const int server = (int)Net("network_create_server", {Num(0), Num(0), Num(3)});
+    const int port = PortOf(server);
+    RawPeer idle[3];
+    for (RawPeer& peer : idle) {
+        ASSERT_TRUE(peer.Connect(port));
+        FrameWhenReadable(server);
+        ASSERT_EQ(peer.Receive(), GREETING);
+    }
+    kzServer* s = g_SocketPool[server].m_pServer;
+    EXPECT_EQ(s->m_ClientCount, 3);
+    ErrorLines debug(dbg_csol);
+    Advance((int64_t)g_network_connect_timeout * 1000);
+    Frames(1);
+    EXPECT_EQ(s->m_ClientCount, 3) << "the time-out itself is still allowed";
+    Advance(1);
+    Frames(1);
+    EXPECT_EQ(s->m_ClientCount, 0);
+    for (int id = 1; id <= 3; ++id)
+        EXPECT_FALSE(g_SocketPool[id].m_inUse) << id;
+    for (RawPeer& peer : idle)
+        EXPECT_TRUE(peer.SeesClose());
+    EXPECT_THAT(debug.Text(), HasSubstr("handshake timed out: 127.0.0.1"));
+    EXPECT_TRUE(g_netEvents.empty()) << "a client that never connected raises nothing";
+
+    // Their places are free again.
+    RawPeer next;
+    ASSERT_TRUE(Handshake(next, port, server));
+    std::vector<SNetEvent> events = TakeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["type"], "1");
+}
+
+TEST_F(NetworkServer, AnAnnouncedPacketHoldsOnlyTheBytesThatCame)
+{
+    constexpr uint32_t ANNOUNCED = PACKET_MAX_PAYLOAD;
+    const int server = (int)Net("network_create_server_raw", {Num(0), Num(0), Num(40)});
+    const int port = PortOf(server);
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    for (int i = 0; i < 20; ++i) {
+        peers.push_back(std::make_unique<RawPeer>());
+        ASSERT_TRUE(peers.back()->Connect(port));
+        FrameWhenReadable(server);
+    }
+    for (auto& peer : peers)
+        ASSERT_TRUE(peer->Send(Words({0xDEADC0DE, 12, ANNOUNCED}) + std::string(1000, 'x')));
+    for (int id = 1; id <= 20; ++id)
+        WaitReadable(Descriptor(id));
+    Frames(1);
+    int64_t held = 0;
+    for (int id = 1; id <= 20; ++id)
+        held += Network_GetSocket(id)->m_ReceiveBufferSize;
+    EXPECT_LE(held, 20 * 65536) << "twenty clients announcing 16 MiB each";
+
+    // The one that sends the rest is delivered its packet whole.
+    TakeEvents();
+    std::thread writer([&] { peers[0]->Send(std::string(ANNOUNCED - 1000, 'y')); });
+    std::vector<SNetEvent> events;
+    for (int frame = 0; frame < 10000 && events.empty(); ++frame) {
+        FrameWhenReadable(1);
+        events = TakeEvents();
+    }
+    writer.join();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].data, std::string(1000, 'x') + std::string(ANNOUNCED - 1000, 'y'));
+}
+
+TEST_F(NetworkServer, AClientGreetedFromTheConnectEventConnectsThenHearsTheGreeting)
+{
+    for (bool async : {false, true}) {
+        SCOPED_TRACE(async ? "non-blocking connect" : "blocking connect");
+        TearDown();
+        SetUp();
+        const int server = (int)Net("network_create_server", {Num(0), Num(0), Num(4)});
+        const int welcome = TextBuffer("welcome");
+        // The server greets each client as soon as it connects.
+        g_netHook = [welcome](const SNetEvent& e) {
+            if (e["type"] == "1")
+                Net("network_send_packet", {Num(atoi(e["socket"].c_str())), Num(welcome), Num(7)});
+        };
+        Net("network_set_config", {Num(1), Num(async)});
+        const int client = (int)Net("network_create_socket", {Num(0)});
+        EXPECT_EQ(Net("network_connect", {Num(client), Str("127.0.0.1"), Num(PortOf(server))}), 0);
+        std::vector<SNetEvent> mine;
+        for (int frame = 0; frame < 500 && (mine.empty() || mine.back()["type"] != "3"); ++frame) {
+            WaitReadable(Descriptor(client), 20);
+            Frames(1);
+            for (SNetEvent& e : TakeEvents())
+                if (e["id"] == std::to_string(client))
+                    mine.push_back(e);
+        }
+        Net("network_set_config", {Num(1), Num(0)});
+        ASSERT_EQ(mine.size(), async ? 2u : 1u);
+        if (async) {
+            EXPECT_EQ(mine[0]["type"], "4");
+            EXPECT_EQ(mine[0]["succeeded"], "1");
+        }
+        EXPECT_EQ(mine.back()["type"], "3");
+        EXPECT_EQ(mine.back().data, "welcome");
+    }
+}
+
+TEST_F(NetworkServer, ABlockingConnectInsideAnEventLeavesTheServersClientsConnected)
+{
+    const int server = (int)Net("network_create_server", {Num(0), Num(0), Num(8)});
+    const int port = PortOf(server);
+    RawPeer first, second;
+    ASSERT_TRUE(Handshake(first, port, server));
+    ASSERT_TRUE(Handshake(second, port, server));
+    ASSERT_EQ(TakeEvents().size(), 2u);
+    // The first client's data event connects a new socket to this same server, blocking: the
+    // server is polled again inside its own poll, with the second client's data waiting.
+    double connected = 99;
+    g_netHook = [&connected, port](const SNetEvent& e) {
+        if (e["type"] == "3" && e["id"] == "1" && connected == 99) {
+            const int socket = (int)Net("network_create_socket", {Num(0)});
+            connected = Net("network_connect", {Num(socket), Str("127.0.0.1"), Num(port)});
+        }
+    };
+    ASSERT_TRUE(first.Send(Framed("from the first")));
+    ASSERT_TRUE(second.Send(Framed("from the second")));
+    WaitReadable(Descriptor(1));
+    WaitReadable(Descriptor(2));
+    Frames(1);
+    EXPECT_EQ(connected, 0);
+    int data = 0;
+    for (const SNetEvent& e : TakeEvents()) {
+        EXPECT_NE(e["type"], "2") << "a client was dropped";
+        data += e["type"] == "3";
+    }
+    EXPECT_EQ(data, 2) << "each client's packet once";
+    ASSERT_TRUE(second.Send(Framed("still here")));
+    FrameWhenReadable(2);
+    std::vector<SNetEvent> events = TakeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].data, "still here");
+    EXPECT_EQ(events[0]["id"], "2");
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 // Receiving a TCP stream: a raw peer sends framed, unframed, split and malformed data to a
 // script socket, which must deliver each packet once and whole, and refuse announced sizes it
-// cannot take by closing the connection. A socket destroyed inside its own data event, with
-// more data pending, goes cleanly.
+// cannot take by closing the connection. A header split anywhere waits for its rest; a peer
+// that never pauses gets one frame's budget a frame. A socket destroyed inside its own data
+// event, with more data pending, goes cleanly.
 #include "NetworkGame.h"
 
 #include "gameloop/CommandLine.h"
 
 #include <gmock/gmock.h>
+
+#include <sys/ioctl.h>
+
+#include <thread>
 
 namespace {
 
@@ -100,6 +105,126 @@ TEST_F(NetworkStream, PacketsAreReassembledAndBadHeadersRefused)
         } else {
             EXPECT_THAT(debug.Text(), testing::Not(HasSubstr("refused")));
         }
+        m_peer.Close();
+    }
+}
+
+// A payload naming its number: "#n" followed by filler up to size bytes.
+std::string Numbered(int n, size_t size)
+{
+    std::string s = "#" + std::to_string(n) + ":";
+    s.resize(size, '.');
+    return s;
+}
+
+TEST_F(NetworkStream, AHeaderSplitAnywhereWaitsForItsRest)
+{
+    const std::string first = Framed("first"), rest = Framed("second") + Framed("third");
+    for (bool pause : {false, true}) {
+        for (size_t split = 1; split < (size_t)PACKET_HEADER_SIZE; ++split) {
+            SCOPED_TRACE((pause ? "with a frame between, split at " : "split at ") + std::to_string(split));
+            TearDown();
+            SetUp();
+            const int id = ConnectClient();
+            ASSERT_TRUE(m_peer.Send(first.substr(0, split)));
+            if (pause) {
+                FrameWhenReadable(id);
+                EXPECT_TRUE(g_netEvents.empty()) << "a part of a header is no packet";
+            }
+            ASSERT_TRUE(m_peer.Send(first.substr(split) + rest));
+            std::vector<SNetEvent> events;
+            for (int frame = 0; frame < 50 && events.size() < 3; ++frame) {
+                FrameWhenReadable(id);
+                for (SNetEvent& e : TakeEvents())
+                    events.push_back(e);
+            }
+            ASSERT_EQ(events.size(), 3u);
+            EXPECT_EQ(events[0].data, "first");
+            EXPECT_EQ(events[1].data, "second");
+            EXPECT_EQ(events[2].data, "third");
+            m_peer.Close();
+        }
+    }
+    // Bytes that cannot begin a header are data at once, however few.
+    TearDown();
+    SetUp();
+    const int id = ConnectClient();
+    ASSERT_TRUE(m_peer.Send("\xDE\xC0x"));
+    FrameWhenReadable(id);
+    std::vector<SNetEvent> events = TakeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].data, "\xDE\xC0x");
+}
+
+TEST_F(NetworkStream, TwentyThousandPacketsInOneWriteAreTwentyThousandEvents)
+{
+    constexpr int COUNT = 20000;
+    const int id = ConnectClient();
+    std::string burst;
+    for (int i = 0; i < COUNT; ++i)
+        burst += Framed(Numbered(i, 5 + i % 7));
+    // The peer writes everything at once; the system hands it over in pieces of its choosing.
+    std::thread writer([&] { m_peer.Send(burst); });
+    std::vector<SNetEvent> events;
+    for (int frame = 0; frame < 4 * COUNT && (int)events.size() < COUNT; ++frame) {
+        FrameWhenReadable(id);
+        for (SNetEvent& e : TakeEvents())
+            events.push_back(e);
+    }
+    writer.join();
+    ASSERT_EQ(events.size(), (size_t)COUNT);
+    for (int i = 0; i < COUNT; ++i)
+        ASSERT_EQ(events[(size_t)i].data, Numbered(i, 5 + i % 7)) << "event " << i;
+}
+
+TEST_F(NetworkStream, APeerThatNeverPausesGetsOneBudgetAFrame)
+{
+    // Packets written while the frames run: small ones meet the packet budget, large ones the
+    // byte budget. Once a budget's worth of small packets waits, the next frame takes exactly
+    // the budget.
+    const struct {
+        int count;
+        size_t payload;
+    } cases[] = {{30000, 200}, {96, 256 << 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " packets of " + std::to_string(c.payload) + " bytes");
+        TearDown();
+        SetUp();
+        const int id = ConnectClient();
+        std::thread writer([&] {
+            std::string chunk;
+            for (int i = 0; i < c.count; ++i) {
+                chunk += Framed(Numbered(i, c.payload));
+                if (chunk.size() > 60000 || i + 1 == c.count) {
+                    m_peer.Send(chunk);
+                    chunk.clear();
+                }
+            }
+        });
+        const size_t packet = c.payload + PACKET_HEADER_SIZE;
+        const bool small = packet * SOCKET_PACKET_BUDGET < (size_t)SOCKET_READ_BUDGET;
+        if (small) {
+            int waiting = 0;
+            for (int round = 0; round < 2000 && (size_t)waiting < packet * SOCKET_PACKET_BUDGET; ++round) {
+                WaitReadable(Descriptor(id), 10);
+                ioctl(Descriptor(id), FIONREAD, &waiting);
+            }
+        }
+        int delivered = 0;
+        for (int frame = 0; frame < 4 * c.count + 1000 && delivered < c.count; ++frame) {
+            FrameWhenReadable(id);
+            std::vector<SNetEvent> events = TakeEvents();
+            if (small && frame == 0) {
+                EXPECT_EQ(events.size(), (size_t)SOCKET_PACKET_BUDGET) << "a budget's worth was waiting";
+            }
+            // A packet begun in an earlier frame may end in this one.
+            EXPECT_LE(events.size(), (size_t)SOCKET_PACKET_BUDGET) << "frame " << frame;
+            EXPECT_LE(events.size() * packet, (size_t)SOCKET_READ_BUDGET + packet) << "frame " << frame;
+            for (const SNetEvent& e : events)
+                ASSERT_EQ(e.data, Numbered(delivered++, c.payload));
+        }
+        writer.join();
+        EXPECT_EQ(delivered, c.count) << "every packet, in order";
         m_peer.Close();
     }
 }

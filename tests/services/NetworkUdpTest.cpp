@@ -1,6 +1,7 @@
 // Datagrams and non-blocking connects: a UDP server tells its senders apart, skips empty and
-// lying datagrams, answers with framed datagrams and hears broadcasts; connects started with
-// option 1 report once through the type 4 event, after the handshake or after the time-out.
+// lying datagrams, answers with framed datagrams and hears broadcasts; many waiting datagrams
+// take one frame's budget a frame; connects started with option 1 report once through
+// the type 4 event, after the handshake or after the time-out.
 #include "NetworkGame.h"
 
 #include "containers/BufferTable.h"
@@ -66,6 +67,44 @@ TEST_F(NetworkUdp, BroadcastReachesAServerOnTheLoopback)
     KZErrorCapture capture;
     EXPECT_EQ(Net("network_send_broadcast", {Num(sender), Num(PortOf(server)), Num(text + 1), Num(6)}), -1);
     EXPECT_THAT(capture.Text(), HasSubstr("Illegal Buffer ID"));
+}
+
+TEST_F(NetworkUdp, ManyWaitingDatagramsTakeOneBudgetAFrame)
+{
+    for (bool server : {false, true}) {
+        SCOPED_TRACE(server ? "a UDP server" : "a UDP socket");
+        TearDown();
+        SetUp();
+        const int id = server ? (int)Net("network_create_server", {Num(1), Num(0), Num(4)})
+                              : (int)Net("network_create_socket_ext", {Num(1), Num(0)});
+        ASSERT_GE(id, 0);
+        // Room for more datagrams than one frame takes, all sent before the first frame.
+        const int room = 1 << 20;
+        setsockopt(Descriptor(id), SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
+        RawPeer peer;
+        peer.BindUdp();
+        for (uint32_t n = 0; n < 600; ++n)
+            ASSERT_TRUE(peer.SendTo(PortOf(id), Framed(Words({n}))));
+        std::vector<uint32_t> received;
+        std::vector<size_t> perFrame;
+        for (int frame = 0; frame < 20; ++frame) {
+            Frames(1);
+            std::vector<SNetEvent> events = TakeEvents();
+            perFrame.push_back(events.size());
+            for (const SNetEvent& e : events) {
+                ASSERT_EQ(e.data.size(), 4u);
+                uint32_t n;
+                memcpy(&n, e.data.data(), 4);
+                received.push_back(n);
+            }
+        }
+        ASSERT_GT(received.size(), (size_t)SOCKET_PACKET_BUDGET);
+        EXPECT_EQ(perFrame[0], (size_t)SOCKET_PACKET_BUDGET) << "the first frame took its budget and left the rest";
+        for (size_t k = 0; k < perFrame.size(); ++k)
+            EXPECT_LE(perFrame[k], (size_t)SOCKET_PACKET_BUDGET) << "frame " << k;
+        for (size_t k = 1; k < received.size(); ++k)
+            EXPECT_LT(received[k - 1], received[k]) << "in order";
+    }
 }
 
 TEST_F(NetworkUdp, NonBlockingConnectReportsOnce)

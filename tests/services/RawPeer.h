@@ -53,10 +53,13 @@ public:
     RawPeer(const RawPeer&) = delete;
     RawPeer& operator=(const RawPeer&) = delete;
 
-    // A TCP connection to 127.0.0.1:port (blocking until the system accepted it).
-    bool Connect(int port)
+    // A TCP connection to 127.0.0.1:port (blocking until the system accepted it); with
+    // receiveBuffer, the system keeps at most about that many bytes unread for this side.
+    bool Connect(int port, int receiveBuffer = 0)
     {
         m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (receiveBuffer > 0)
+            setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in a = Address(port);
         return connect(m_fd, (sockaddr*)&a, sizeof a) == 0;
     }

@@ -1,6 +1,7 @@
 // Leaderboards over the stand-in client in a running game: requests wait for their board's
 // find and go out newest first with the ids the script was given, detail buffers become int32
-// values, downloads of missing boards fail, and the entries text is exact.
+// values, downloads of missing boards fail, the entries text is exact, and ranges around the
+// user hold at the ends of the int range.
 #include "SteamGame.h"
 #include "ServicesCall.h"
 
@@ -148,6 +149,27 @@ TEST_F(SteamGame, DownloadsFailForMissingBoardsAndCarryTheEntriesText)
     EXPECT_EQ(byId[around]["num_entries"], "number 2");
     EXPECT_EQ(byId[big]["num_entries"], "number 100");
     EXPECT_EQ(std::count(byId[big]["entries"].begin(), byId[big]["entries"].end(), '\n'), 102);
+}
+
+TEST_F(SteamGame, RangesAroundTheUserReachTheEndsOfTheIntRange)
+{
+    StartReleased(State());
+    const double lowest = -2147483648.0, highest = 2147483647.0;
+    const struct {
+        double start, end;
+        const char* entries; // the user ranks 1 of 3
+    } cases[] = {{lowest, highest, "number 3"}, {highest, highest, "number 0"}, {lowest, lowest, "number 0"},
+                 {lowest, 0, "number 1"},      {1, highest, "number 2"}};
+    std::vector<double> ids;
+    for (const auto& c : cases)
+        ids.push_back(Call(F_Steam_DownloadScoresUserRange, {Str("Daily"), Num(c.start), Num(c.end)}));
+    Frames(2);
+    ASSERT_EQ(g_SteamEvents.size(), std::size(cases));
+    std::map<double, SteamEventRecord> byId;
+    for (const SteamEventRecord& e : g_SteamEvents)
+        byId[std::stod(e.at("id").substr(7))] = e;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(byId[ids[i]]["num_entries"], cases[i].entries) << cases[i].start << " " << cases[i].end;
 }
 
 TEST_F(SteamGame, AnInputOutputFailureOfAFindRetriesIt)

@@ -1,7 +1,7 @@
 // Workshop items over the stand-in client in a running game: installed items' folders join the
-// save whitelist, lists and maps are emptied before they are filled, item updates send only
-// what the script gave, query pages arrive as ds lists of item maps, and downloads stay in the
-// save area.
+// read whitelist (read, never written), lists and maps are emptied before they are filled, item
+// updates send only what the script gave, query pages arrive as ds lists of item maps, and
+// downloads stay in the save area.
 #include "SteamGame.h"
 #include "ServicesCall.h"
 
@@ -182,6 +182,32 @@ TEST_F(SteamWorkshop, InstalledItemsJoinTheWhitelistAndInfoMapsAreEmptiedFirst)
     EXPECT_TRUE(whitelisted);
     DS_DestroyMap(map);
     DS_DestroyList(list);
+}
+
+TEST_F(SteamWorkshop, ItemFoldersAreReadButNeverWritten)
+{
+    StartWorkshop();
+    const std::string item = m_workshop + "three/item.bin";
+    const std::string beside = m_workshop + "three/new.txt";
+    // Reads: through the file functions and a buffer.
+    const double file = Steam("file_text_open_read", {Str(item.c_str())});
+    ASSERT_GE(file, 0);
+    EXPECT_EQ(TextOf(CallBuiltin("file_text_read_string", {Num(file)})), "three");
+    Steam("file_text_close", {Num(file)});
+    const double buffer = Steam("buffer_load", {Str(item.c_str())});
+    EXPECT_GE(buffer, 0);
+    Steam("buffer_delete", {Num(buffer)});
+
+    // Writes: refused, the item's file as it was, nothing new beside it.
+    EXPECT_EQ(Steam("file_text_open_write", {Str(item.c_str())}), -1);
+    EXPECT_EQ(Steam("file_text_open_write", {Str(beside.c_str())}), -1);
+    EXPECT_EQ(Steam("file_text_open_append", {Str(item.c_str())}), -1);
+    EXPECT_EQ(Steam("steam_ugc_download", {Int64(77), Str(beside.c_str())}), -1);
+    EXPECT_THAT(Calls({"UGCDownloadToLocation"}), IsEmpty());
+    Frames(1);
+    std::ifstream in(item);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "three");
+    EXPECT_FALSE(std::filesystem::exists(beside));
 }
 
 TEST_F(SteamWorkshop, ItemUpdatesSendWhatTheScriptGaveAndRaiseTheirResults)

@@ -1,4 +1,10 @@
 // Entry point of every test executable: a headless, reproducible environment, then GoogleTest.
+// A test that links the whole engine has its hooks installed first, as the runner does at
+// start; the core's and the containers' own tests link nothing above their layer.
+#ifdef RUNNER_TEST_ENGINE
+#include "gameloop/CoreHooks.h"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +18,9 @@ int main(int argc, char** argv)
     setenv("MESA_GLSL_VERSION_OVERRIDE", "120", 0);
     // The save area of tests lives in the build tree, never in the user's home.
     setenv("XDG_DATA_HOME", RUNNER_TEST_DATA_HOME, 1);
+#ifdef RUNNER_TEST_ENGINE
+    CoreHooks_Install();
+#endif
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -142,14 +142,15 @@ protected:
         BytecodeGame::TearDown();
     }
 
-    // Starts the server on a free port and connects the peer through the handshake.
-    void Connect()
+    // Starts the server on a free port and connects the peer through the handshake (with
+    // receiveBuffer: a peer whose system takes little before it reads).
+    void Connect(int receiveBuffer = 0)
     {
         g_DebuggerServerPort = 0;
         m_pServer = new DbgServer(false);
         ASSERT_TRUE(m_pServer->Init());
         g_pServer = m_pServer;
-        ASSERT_TRUE(m_peer.Connect(m_pServer->Port()));
+        ASSERT_TRUE(m_peer.Connect(m_pServer->Port(), receiveBuffer));
         std::string greeting = Collect(HANDSHAKE_GREETING_SIZE);
         ASSERT_EQ(greeting, std::string(HANDSHAKE_GREETING, HANDSHAKE_GREETING_SIZE));
         uint8_t reply[HANDSHAKE_REPLY_SIZE];

@@ -1,6 +1,8 @@
 // The debugger link through a client over loopback: the commands and their replies, a
 // breakpoint that stops a builder-made bytecode game before its instruction, watches, the
-// disconnect, and requests that do not fit their packets.
+// disconnect, requests that do not fit their packets, replies larger than the peer takes at
+// once, replies past the limit, data that is no request, and the background loop's break
+// words.
 #include "DebugClient.h"
 
 #include "containers/Buffer.h"
@@ -12,9 +14,13 @@
 #include "core/Timing.h"
 #include "core/ValueArray.h"
 #include "core/Variables.h"
+#include "gameloop/CommandLine.h"
 #include "rooms/Room.h"
+#include "services/sockets/Server.h"
+#include "support/ErrorLines.h"
 #include "vm/Profiler.h"
 
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -440,6 +446,153 @@ TEST_F(DebugLink, RequestsThatDoNotFitAreDroppedOrAnsweredWithMarkers)
         TickDebugger();
     EXPECT_TRUE(DebuggerIsConnected());
     EXPECT_EQ(m_peer.Receive(10), "");
+}
+
+// An instance request of count ids, every tenth the instance 100001 when sparse, else all.
+std::string InstanceRequest(uint32_t count, bool sparse)
+{
+    std::string ids;
+    for (uint32_t i = 0; i < count; ++i)
+        ids += Words({!sparse || i % 10 == 0 ? 100001u : 5u});
+    return DebugPacket(7, Words({count}) + ids);
+}
+
+TEST_F(DebugLink, AReplyLargerThanThePeerTakesArrivesWholeAndInOrder)
+{
+    Load(RoomGame(CallerAndScript(), kScript));
+    Connect(16384);
+    // About 4 MB of reply to a peer whose side takes 16 KB before it reads; a ping behind it.
+    const std::string request = InstanceRequest(100000, true) + DebugPacket(1, Words({77, 2}));
+    std::thread sender([&] { m_peer.Send(request); });
+    std::string got;
+    uint32_t size = 8;
+    for (int round = 0; round < 100000 && got.size() < size; ++round) {
+        TickDebugger();
+        got += m_peer.Receive(1);
+        if (got.size() >= 8)
+            memcpy(&size, got.data() + 4, 4);
+    }
+    sender.join();
+    ASSERT_GE(got.size(), size);
+    ASSERT_GT(size, 1u << 20);
+    // The reply read by its size word is whole: every item there, nothing missing or left.
+    ReplyReader r(got.substr(0, size), 12);
+    ASSERT_EQ(r.U32(), 100000u);
+    for (uint32_t i = 0; i < 100000; ++i) {
+        const bool found = i % 10 == 0;
+        ASSERT_EQ(r.U32(), found ? 100001u : 5u) << "item " << i;
+        ASSERT_EQ(r.U32(), found ? 1u : 0u) << "item " << i;
+        if (found) {
+            ASSERT_EQ(r.U32(), 100001u);
+            r.Skip(78 * 4);
+            r.Variables();
+        }
+    }
+    EXPECT_TRUE(r.AtEnd());
+    // The ping's reply comes right after it.
+    std::string ping = got.substr(size);
+    for (int round = 0; round < 200 && ping.size() < 16; ++round) {
+        TickDebugger();
+        ping += m_peer.Receive(10);
+    }
+    ReplyReader p(ping, 0);
+    EXPECT_EQ(p.U32(), DEBUG_PACKET_MAGIC);
+    p.Skip(4);
+    EXPECT_EQ(p.U32(), 1u) << "the ping";
+    p.Skip(4);
+    EXPECT_EQ(p.U32(), 77u);
+}
+
+TEST_F(DebugLink, RepliesPastTheLimitAreAnsweredWithTheMarker)
+{
+    Load(RoomGame(CallerAndScript(), kScript));
+    Connect();
+    testing::internal::CaptureStdout();
+    // Every id names the instance: more than the limit takes.
+    const std::string request = InstanceRequest(120000, false);
+    std::thread sender([&] { m_peer.Send(request); });
+    std::string marker;
+    for (int round = 0; round < 3000 && marker.size() < 16; ++round) {
+        TickDebugger();
+        marker += m_peer.Receive(10);
+    }
+    sender.join();
+    EXPECT_EQ(marker, Words({0xBE11C0DE, 16, 7, DEBUG_REPLY_TOO_LARGE}));
+    // A batch of more items than a batch may hold.
+    std::string batch = Words({DEBUG_BATCH_LIMIT + 1});
+    for (int i = 0; i <= DEBUG_BATCH_LIMIT; ++i)
+        batch += Words({1, (uint32_t)i, 2});
+    EXPECT_EQ(Ask(DebugPacket(19, batch)), Words({0xBE11C0DE, 16, 19, DEBUG_REPLY_TOO_LARGE}));
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("answered with the over-size marker"), std::string::npos) << out;
+    // The link goes on, and no reply buffer keeps the memory of the large one.
+    ReplyReader p(Ping(5), 16);
+    EXPECT_EQ(p.U32(), 5u);
+    for (kzSocket* s : m_pServer->m_pServer->m_pClients->m_pSockets) {
+        if (s && s->m_pReplyBuffer) {
+            EXPECT_LE(s->m_pReplyBuffer->m_Size, DEBUG_REPLY_KEEP);
+        }
+    }
+}
+
+TEST_F(DebugLink, DataThatIsNoRequestStaysOnTheLink)
+{
+    Load(RoomGame(CallerAndScript(), kScript));
+    Connect();
+    ErrorLines debug(dbg_csol);
+    g_DebugNetworkOutput = true;
+    EXPECT_TRUE(m_peer.Send(Framed("hello")));
+    ReplyReader p(Ping(9), 16);
+    g_DebugNetworkOutput = false;
+    EXPECT_EQ(p.U32(), 9u);
+    EXPECT_NE(debug.Text().find("Debugger: dropped 17 bytes that are not a request"), std::string::npos) << debug.Text();
+    EXPECT_EQ(debug.Text().find("RCV : "), std::string::npos) << "the game's data event never saw it";
+}
+
+TEST_F(DebugLink, TheBackgroundLoopLeavesNoBreakWordBehind)
+{
+    const uint64_t address = (2ull << 32) + BREAK_AT;
+    for (bool disconnect : {false, true}) {
+        SCOPED_TRACE(disconnect ? "the debugger disconnects" : "the breakpoint is cleared");
+        TearDown();
+        Load(RoomGame(CallerAndScript(), kScript));
+        Connect();
+        uint8_t* word = VM::InstructionAt(address);
+        ASSERT_NE(word, nullptr);
+        uint32_t original;
+        memcpy(&original, word, 4);
+        Tell(DebugPacket(9, Words({1}) + U64s(address) + Words({1})));
+        uint32_t now;
+        memcpy(&now, word, 4);
+        ASSERT_EQ(now, VM_BREAK_WORD) << "the frame wrote the break word back";
+
+        // A modal dialog: the link's own thread serves it meanwhile.
+        DebuggerRunBackgroundMessageLoop();
+        if (disconnect) {
+            m_peer.Close();
+            for (int wait = 0; wait < 2000 && DebuggerIsConnected(); ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            EXPECT_FALSE(DebuggerIsConnected());
+        } else {
+            m_peer.Send(DebugPacket(9, Words({1}) + U64s(address) + Words({0})));
+            ReplyReader p(AskWaiting(DebugPacket(1, Words({3, 2}))), 16);
+            EXPECT_EQ(p.U32(), 3u);
+        }
+        DebuggerStopBackgroundMessageLoop();
+        memcpy(&now, word, 4);
+        EXPECT_EQ(now, original);
+        EXPECT_EQ(VM::BreakpointCount(), 0);
+
+        // The game runs its code to the end, the instruction whole.
+        CInstance* self = Instance_Find(100001);
+        KZRValue result;
+        CCode caller(0, false);
+        Code_Execute(self, self, &caller, &result, 0);
+        RValue* stored = self->GetSlotCell(0);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->val, 7.0);
+        EXPECT_FALSE(Run_Paused);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The interpreter's run: a block's returned value, the arguments of a run and their
-// restoration, a caller's locals object, and the mode a data file chooses.
+// restoration, a caller's locals object, the mode a data file chooses, and the text an error
+// leaves while errors are suppressed.
 #include "BytecodeGame.h"
 
 #include "core/CodeTables.h"
@@ -75,6 +76,18 @@ TEST_F(InterpreterLoop, AnEmptyBlockLeavesTheResultAlone)
     result = "kept";
     EXPECT_TRUE(VM::Exec(&empty, nullptr, nullptr, &result, nullptr, 0, nullptr, 0, nullptr));
     EXPECT_STREQ(RV_Text(&result), "kept");
+}
+
+TEST_F(InterpreterLoop, AnErrorWhileErrorsAreSuppressedKeepsItsText)
+{
+    std::vector<CAsm> code(1);
+    code[0].PushLocal(bc::USER + 3).Ret();
+    Load(RoomGame(code));
+    KZErrorCapture errors;
+    Run(0);
+    ASSERT_NE(errors.Text()[0], '\0');
+    ASSERT_NE(Code_Error_String, nullptr);
+    EXPECT_STREQ(Code_Error_String->m_thing, errors.Text()) << "the text its users report";
 }
 
 } // namespace

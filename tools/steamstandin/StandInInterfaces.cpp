@@ -210,8 +210,9 @@ public:
                     userRank = e.rank;
             for (const SEntry& e : b->entries) {
                 const bool global = kind == k_ELeaderboardDataRequestGlobal && e.rank >= start && e.rank <= end;
+                // The range around the user in 64 bits: a start or end near the ends of int32 wraps.
                 const bool around = kind == k_ELeaderboardDataRequestGlobalAroundUser && userRank > 0
-                    && e.rank >= userRank + start && e.rank <= userRank + end;
+                    && e.rank >= (int64_t)userRank + start && e.rank <= (int64_t)userRank + end;
                 if (global || around || kind == k_ELeaderboardDataRequestFriends)
                     picked.push_back(e);
             }

@@ -10,11 +10,11 @@
 #include "containers/Buffer.h"
 #include "containers/BufferTable.h"
 #include "containers/DsTables.h"
+#include "containers/FileAccess.h"
 #include "containers/SecureMap.h"
 #include "containers/functions/DsFunctionSupport.h"
 #include "core/Console.h"
 #include "core/MemoryManager.h"
-#include "platform/LoadSave.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void F_DsMapSecureSave(RValue& result, CInstance*, CInstance*, int, RValue* args
     char* data = EncodeOrReport(map, &length);
     if (!data)
         return;
-    if (!LoadSave::WriteFile(name, data, length))
+    if (!File_Write(name, data, length))
         rel_csol->Output("ds_map_secure_save: could not write the file \"%s\"\n", name ? name : "");
     MemoryManager::Free(data);
 }
@@ -45,7 +45,7 @@ void F_DsMapSecureLoad(RValue& result, CInstance*, CInstance*, int, RValue* args
 {
     Result_SetReal(result, -1.0);
     int length = 0;
-    char* data = LoadSave::ReadSaveFile(KZGetString(args, 0), &length);
+    char* data = File_ReadSave(KZGetString(args, 0), &length);
     if (!data)
         return;
     Result_SetReal(result, SecureMap_Decode(data, length));

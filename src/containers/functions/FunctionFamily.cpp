@@ -31,3 +31,9 @@ void Family_Register(const SFunctionEntry* table, size_t count)
     for (size_t i = 0; i < count; ++i)
         Function_Add(table[i].name, table[i].function, table[i].argumentCount, table[i].flag);
 }
+
+void Family_Replace(const SFunctionEntry* table, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        Function_Replace(table[i].name, table[i].function);
+}

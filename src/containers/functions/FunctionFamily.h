@@ -19,6 +19,9 @@ struct SFunctionEntry {
 
 // Registers the rows with Function_Add, in table order (which fixes the functions' indices).
 void Family_Register(const SFunctionEntry* table, size_t count);
+// Gives the registered rows of those names the table's functions (their places, and so their
+// indices, stay); the argument counts are the registered ones.
+void Family_Replace(const SFunctionEntry* table, size_t count);
 
 // Stores a number; the result's flags stay as the caller set them.
 inline void Result_SetReal(RValue& result, double d)

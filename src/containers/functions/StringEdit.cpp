@@ -6,8 +6,8 @@
 
 #include "containers/functions/StringEdit.h"
 
-#include "containers/Utf8.h"
 #include "core/MemoryManager.h"
+#include "core/Utf8.h"
 
 #include <cstdio>
 #include <cstring>

@@ -4,12 +4,12 @@
 
 #include "containers/functions/StringFunctions.h"
 
-#include "containers/Utf8.h"
 #include "containers/functions/FunctionFamily.h"
 #include "containers/functions/StringEdit.h"
 #include "core/ArgReaders.h"
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
+#include "core/Utf8.h"
 
 #include <cstdio>
 #include <cstring>

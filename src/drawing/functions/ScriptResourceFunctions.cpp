@@ -181,7 +181,7 @@ void F_ScriptExecute(RValue& result, CInstance* self, CInstance* other, int argc
         Error_Show_Action("Trying to execute non-existing script.", false);
         return;
     }
-    if (g_fJSGarbageCollection && (args[0].kind & KIND_MASK) == KIND_OBJECT && JS_IsCallable(&args[0])) {
+    if (g_fJSGarbageCollection && (args[0].kind & KIND_MASK) == KIND_OBJECT && JS_IsCallable(args[0])) {
         Call_RValue(self, &result, &args[0], argc - 1, args + 1);
         return;
     }

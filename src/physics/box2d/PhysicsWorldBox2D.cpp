@@ -250,12 +250,17 @@ void CPhysicsWorld::UpdateInstantiatedShapesCollisionBits()
         if (!wrapper || wrapper->m_collisionSlot < 0)
             continue;
         const CollisionSlot& slot = m_slots[wrapper->m_collisionSlot];
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-            if (SBoundFixture* record = Box2D_Record(f)) {
-                record->category = slot.category;
-                record->mask = slot.mask;
-                f->Refilter();
-            }
+        // Only a filter that changes is refreshed: a refresh queues the fixture for the next
+        // pair search, so refreshing all of them at every body made turns building n bodies
+        // into n^2 / 2 queued searches for the first step.
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            SBoundFixture* record = Box2D_Record(f);
+            if (!record || (record->category == slot.category && record->mask == slot.mask))
+                continue;
+            record->category = slot.category;
+            record->mask = slot.mask;
+            f->Refilter();
+        }
     }
 }
 

@@ -40,6 +40,8 @@ void JointWithoutBody(const char* name);
 // "<name>() The current room does not have a physics world representation".
 void ParticleWithoutWorld(const char* name);
 void BadBuffer();
+// "physics_mass_properties: The mass, centre and inertia must be finite numbers".
+void BadMassData();
 
 } // namespace PhysicsFn
 

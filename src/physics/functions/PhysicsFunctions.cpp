@@ -36,6 +36,7 @@ void NoJoint() { Show("A joint does not exist"); }
 void NoWorldToBind() { Show("Cannot bind a fixture if no physics world exists for the current room"); }
 void BadPoint() { Show("The fixture must be a polygon shape, convex, ordered clockwise and have no more than 8 points"); }
 void BadBuffer() { Show("Illegal Buffer Index"); }
+void BadMassData() { Show("physics_mass_properties: The mass, centre and inertia must be finite numbers"); }
 
 void NoInstance(int argument)
 {

@@ -13,6 +13,8 @@
 #include "physics/PhysicsWorld.h"
 #include "rooms/Room.h"
 
+#include <cmath>
+
 using namespace PhysicsFn;
 
 namespace {
@@ -277,7 +279,12 @@ PHYSICS_FN(F_PhysicsMassProperties)
     CPhysicsWorld* world;
     if (CPhysicsObject* body = SelfBodyInWorld(self, world)) {
         const float s = world->m_pixelToMetre;
-        body->SetMass(F(a, 0), F(a, 1) * s, F(a, 2) * s, F(a, 3));
+        const float mass = F(a, 0), centreX = F(a, 1) * s, centreY = F(a, 2) * s, inertia = F(a, 3);
+        // The physics library ends the process on mass data that is not finite.
+        if (!std::isfinite(mass) || !std::isfinite(centreX) || !std::isfinite(centreY) || !std::isfinite(inertia))
+            BadMassData();
+        else
+            body->SetMass(mass, centreX, centreY, inertia);
     }
 }
 

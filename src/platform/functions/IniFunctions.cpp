@@ -6,8 +6,8 @@
 #include "containers/functions/FunctionFamily.h"
 #include "core/ArgReaders.h"
 #include "core/Errors.h"
-#include "core/IniFile.h"
 #include "core/MemoryManager.h"
+#include "platform/IniFile.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 
 #include "platform/sdl2/SDLInput.h"
 
-#include "containers/Utf8.h"
+#include "core/Utf8.h"
 #include "platform/MessageWindow.h"
 #include "platform/OpenGLView.h"
 #include "platform/Platform.h"

@@ -65,7 +65,7 @@ uint32_t ReadUByte4(const RValue* args, uint8_t* out)
 }
 
 // The checks every debug writer makes first; the buffer, or null after the report.
-Buffer_Vertex* InitVertexWrite(RValue& result, int argc, const RValue* args, int expected)
+Buffer_Vertex* Init_Vertex_Write(RValue& result, int argc, const RValue* args, int expected)
 {
     Result_SetReal(result, 0.0);
     if (argc != expected) {
@@ -138,7 +138,7 @@ void ReleaseWrite(Buffer_Vertex* vb, const uint8_t* value, uint32_t size)
 template <int Args, int Usage, int Type, FReadValue Read>
 void F_WriteDebug(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
 {
-    Buffer_Vertex* vb = InitVertexWrite(result, argc, args, Args);
+    Buffer_Vertex* vb = Init_Vertex_Write(result, argc, args, Args);
     if (!vb)
         return;
     uint8_t value[kMaxValueBytes];
@@ -211,7 +211,7 @@ void F_VertexFreeze_debug(RValue& result, CInstance*, CInstance*, int argc, RVal
         VertexBuffer_Fail("vertex_freeze: must end the vertex builder first");
         return;
     }
-    FreezeBufferVertex(vb);
+    _FreezeBuffer(vb);
 }
 
 // A buffer still being built is not frozen: the release writers would have nowhere to write.
@@ -220,7 +220,7 @@ void F_VertexFreeze_release(RValue& result, CInstance*, CInstance*, int, RValue*
     Result_SetReal(result, -1.0);
     Buffer_Vertex* vb = GetBufferVertex(KZGetInt32(args, 0));
     if (vb && !vb->m_Frozen && vb->m_BuildFormat == -1)
-        FreezeBufferVertex(vb);
+        _FreezeBuffer(vb);
 }
 
 #define VERTEX_WRITER(name, args, usage, type, read) \

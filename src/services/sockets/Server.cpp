@@ -1,11 +1,12 @@
 // kzServer: accepting, refusing and polling the clients of a listening socket, the server side
-// of the connect handshake, and the datagrams of a bound UDP socket.
+// of the connect handshake with its time-out, and the datagrams of a bound UDP socket.
 
 #include "services/sockets/Server.h"
 
 #include "containers/Buffer.h"
 #include "core/Console.h"
 #include "core/MemoryManager.h"
+#include "core/Timing.h"
 #include "services/Networking.h"
 #include "vm/DebuggerLink.h"
 
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int SERVER_BUFFER_SIZE = 65536;
 constexpr int SERVER_BUFFER_GROWTH = 32768;
-constexpr int LISTEN_BACKLOG = 5;
 
 // The dotted text of an IPv4 socket address as accept filled it.
 void FormatPeer(const uint8_t* address, char* ip)
@@ -58,7 +58,7 @@ int SSocketTable::Find(const kzSocket* socket) const
 }
 
 kzServer::kzServer(bool raw)
-    : m_pClients(new SSocketTable), m_pReady(new SSocketTable),
+    : m_pClients(new SSocketTable),
       m_pReceiveBuffer((uint8_t*)MemoryManager::Alloc(SERVER_BUFFER_SIZE, __FILE__, __LINE__, true)),
       m_ReceiveBufferSize(m_pReceiveBuffer ? SERVER_BUFFER_SIZE : 0), m_Raw(raw)
 {
@@ -72,7 +72,6 @@ kzServer::~kzServer()
 {
     delete m_pListenSocket;
     delete m_pClients;
-    delete m_pReady;
     MemoryManager::Free(m_pReceiveBuffer);
 }
 
@@ -107,9 +106,11 @@ int kzServer::Init(eSocketType type, int port, int clientLimit, bool debugger)
         delete listen;
         return r;
     }
+    // The system's own backlog: connections that arrive together wait there for the next poll
+    // instead of being left half open.
     if (type == eSocketType_UDP) {
         listen->m_pReplyBuffer = new Buffer_Standard(m_ReplyBufferSize, eBuffer_Format_Grow, 1);
-    } else if ((r = listen->Listen(LISTEN_BACKLOG)) != 0) {
+    } else if ((r = listen->Listen(SOMAXCONN)) != 0) {
         dbg_csol->Output("cannot listen on selected port");
         delete listen;
         return r;
@@ -118,7 +119,6 @@ int kzServer::Init(eSocketType type, int port, int clientLimit, bool debugger)
     listen->m_PeerPort = port == 0 ? BoundPort(listen->m_Descriptor) : port;
     *m_pClients = SSocketTable();
     m_pClients->Add(listen);
-    *m_pReady = SSocketTable();
     return 0;
 }
 
@@ -168,16 +168,16 @@ void kzServer::DropClient(kzSocket* client)
         Network_DeleteLater(client);
 }
 
-void kzServer::AcceptClient()
+bool kzServer::AcceptClient()
 {
     const int fd = m_pListenSocket->Accept();
     if (fd < 0)
-        return;
+        return false;
     auto* client = new kzSocket(fd, m_Type, true);
     const uint8_t* address = m_pListenSocket->m_PeerAddress;
     if (m_ClientCount >= m_ClientLimit) {
         Refuse(client, address);
-        return;
+        return true;
     }
     int poolId = -1;
     if (m_pListenSocket->m_DebuggerLink) {
@@ -186,7 +186,7 @@ void kzServer::AcceptClient()
         poolId = AllocSocket();
         if (poolId < 0) {
             Refuse(client, address);
-            return;
+            return true;
         }
         g_SocketPool[poolId].m_ownedByServer = true;
         g_SocketPool[poolId].m_pSocket = client;
@@ -199,11 +199,12 @@ void kzServer::AcceptClient()
     client->m_PeerPort = m_pListenSocket->m_PeerPort;
     if (!m_Raw) {
         client->m_LinkState = LINK_WAIT_REPLY;
+        client->m_HandshakeStart = Timing_Time();
         if (client->Write(HANDSHAKE_GREETING, HANDSHAKE_GREETING_SIZE) != HANDSHAKE_GREETING_SIZE) {
             // The client is gone: its table slot, its count and its pool entry go with it.
             dbg_csol->Output("send error");
             DropClient(client);
-            return;
+            return true;
         }
     }
     if (client->m_DebuggerLink)
@@ -211,6 +212,23 @@ void kzServer::AcceptClient()
     if (m_Raw) {
         client->m_LinkState = LINK_CONNECTED;
         ThrowConnectingSocketNetworkEvent(m_ServerId, poolId, client->m_PeerPort, client->m_PeerIP, true);
+    }
+    return true;
+}
+
+void kzServer::ExpireHandshakes()
+{
+    const int64_t now = Timing_Time();
+    const int64_t limit = (int64_t)g_network_connect_timeout * 1000;
+    for (kzSocket* s : m_pClients->m_pSockets) {
+        if (m_Freed)
+            return;
+        if (!s || s == m_pListenSocket || s->m_LinkState != LINK_WAIT_REPLY || now - s->m_HandshakeStart <= limit)
+            continue;
+        // A client that never answers the greeting would hold its place (and its pool entry)
+        // for good.
+        dbg_csol->Output("Client(%d) handshake timed out: %s\n", s->m_PoolId, s->m_PeerIP);
+        DropClient(s);
     }
 }
 
@@ -241,48 +259,55 @@ void kzServer::Disconnect(kzSocket* client)
 
 void kzServer::ProcessTCP()
 {
-    // The copy is what the query is asked about: events raised below may change the table.
-    *m_pReady = *m_pClients;
+    // The sockets asked about, by slot: events raised below may change the table, and a
+    // blocking connect inside one of them polls this server again.
     std::vector<pollfd> fds;
+    std::vector<kzSocket*> sockets;
     std::vector<int> slots;
     for (int i = 0; i < SOCKET_TABLE_SLOTS; ++i) {
-        kzSocket* s = m_pReady->m_pSockets[i];
-        if (s && s->m_Descriptor >= 0) {
-            fds.push_back({s->m_Descriptor, POLLIN, 0});
-            slots.push_back(i);
-        }
+        kzSocket* s = m_pClients->m_pSockets[i];
+        if (!s || s->m_Descriptor < 0)
+            continue;
+        s->FlushSendQueue();
+        // A debugger is answered in order: while its replies wait in the queue its next
+        // requests wait in the system.
+        if (s->m_DebuggerLink && s != m_pListenSocket && s->QueuedBytes() > 0)
+            continue;
+        fds.push_back({s->m_Descriptor, POLLIN, 0});
+        sockets.push_back(s);
+        slots.push_back(i);
     }
-    if (fds.empty())
-        return;
-    const int ready = poll(fds.data(), fds.size(), 0);
+    const int ready = fds.empty() ? 0 : poll(fds.data(), fds.size(), 0);
     if (ready < 0)
         kzSocket::DumpError();
-    if (ready <= 0)
-        return;
-    for (size_t k = 0; k < fds.size() && !m_Freed; ++k) {
+    for (size_t k = 0; ready > 0 && k < fds.size() && !m_Freed; ++k) {
         if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR)))
             continue;
+        kzSocket* s = sockets[k];
         const int slot = slots[k];
-        kzSocket* s = m_pReady->m_pSockets[slot];
         // Left the table (destroyed or dropped) since the query.
         if (m_pClients->m_pSockets[slot] != s || s->m_Descriptor < 0)
             continue;
         if (s == m_pListenSocket) {
-            AcceptClient();
+            for (int n = 0; n < SERVER_ACCEPT_BUDGET && !m_Freed && m_pListenSocket && AcceptClient(); ++n) {
+            }
         } else if (!s->ReadAndProcessDataStream(this) && m_pClients->m_pSockets[slot] == s) {
             Disconnect(s);
         }
     }
+    if (!m_Freed)
+        ExpireHandshakes();
 }
 
 void kzServer::ProcessUDP()
 {
     kzSocket* s = m_pListenSocket;
     pollfd p = {s->m_Descriptor, POLLIN, 0};
-    if (poll(&p, 1, 0) <= 0)
+    if (m_Polling || poll(&p, 1, 0) <= 0)
         return;
+    m_Polling = true;
     // Read until nothing is left: an empty datagram reports no waiting bytes.
-    while (!m_Freed && s->m_Descriptor >= 0) {
+    for (int datagrams = 0; !m_Freed && s->m_Descriptor >= 0 && datagrams < SOCKET_PACKET_BUDGET; ++datagrams) {
         const int waiting = s->Peek();
         if (waiting > m_ReceiveBufferSize)
             Socket_GrowBlock(&m_pReceiveBuffer, &m_ReceiveBufferSize, m_ReceiveBufferSize + SERVER_BUFFER_GROWTH);
@@ -297,6 +322,7 @@ void kzServer::ProcessUDP()
         s->m_PeerPort = port;
         ProcessDataPacket(s, m_pReceiveBuffer, n);
     }
+    m_Polling = false;
 }
 
 void kzServer::ProcessDataPacket(kzSocket* socket, const uint8_t* data, int size)
@@ -321,12 +347,18 @@ void kzServer::ProcessDataPacket(kzSocket* socket, const uint8_t* data, int size
         return;
     }
     if (socket->m_LinkState == LINK_CONNECTED || m_Type == eSocketType_UDP) {
-        if (socket->m_DebuggerLink && size >= 12 && Socket_ReadWord(data) == DEBUG_PACKET_MAGIC &&
-            Socket_ReadWord(data + 4) == DEBUG_PACKET_WORD) {
-            if (socket->m_pReplyBuffer)
-                socket->m_pReplyBuffer->Seek(0, 0);
-            DbgSocket connection = {socket, false};
-            ProcessDebugPacket(&connection, socket->m_pReplyBuffer, data, size);
+        if (socket->m_DebuggerLink) {
+            // The link's traffic is the debugger's alone: anything but a request is dropped,
+            // never raised as a networking event of the game.
+            if (size >= 12 && Socket_ReadWord(data) == DEBUG_PACKET_MAGIC &&
+                Socket_ReadWord(data + 4) == DEBUG_PACKET_WORD) {
+                if (socket->m_pReplyBuffer)
+                    socket->m_pReplyBuffer->Seek(0, 0);
+                DbgSocket connection = {socket, false};
+                ProcessDebugPacket(&connection, socket->m_pReplyBuffer, data, size);
+            } else {
+                dbg_csol->Output("Debugger: dropped %d bytes that are not a request\n", size);
+            }
             return;
         }
         socket->SendDataToEvent(size, data);

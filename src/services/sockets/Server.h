@@ -2,7 +2,9 @@
 // Once per frame it polls its sockets without waiting, accepts new clients (refusing those
 // beyond its limits), runs the server side of the connect handshake, hands complete packets to
 // the networking event or, on a debugger link, to the debugger, and notices clients that went
-// away. Readiness is asked with poll(), so descriptors of any number fit.
+// away. Readiness is asked with poll(), so descriptors of any number fit. A poll accepts and
+// reads at most one frame's budget, writes what its clients' send queues hold, and drops a
+// client whose handshake did not finish within the connect time-out.
 #pragma once
 
 #include "services/sockets/Socket.h"
@@ -12,6 +14,8 @@
 constexpr int SOCKET_TABLE_SLOTS = 1024;
 // The most clients a server may take (the listening socket needs a slot too).
 constexpr int SERVER_MAX_CLIENTS = 1014;
+// Connections one poll accepts (or refuses); the rest wait in the system's backlog.
+constexpr int SERVER_ACCEPT_BUDGET = 256;
 
 // 1024 slots of sockets; a free slot is null.
 struct SSocketTable {
@@ -29,7 +33,7 @@ class kzServer {
 public:
     // No sockets, a 65536-byte receive buffer; the socket layer starts once.
     explicit kzServer(bool raw);
-    // Deletes the listening socket, the tables and the buffer (not the clients: the pool owns
+    // Deletes the listening socket, the table and the buffer (not the clients: the pool owns
     // them).
     ~kzServer();
     kzServer(const kzServer&) = delete;
@@ -37,7 +41,8 @@ public:
 
     // Makes and binds the listening socket: 0, or a negative value (no listening socket then).
     int Init(eSocketType type, int port, int clientLimit, bool debugger);
-    // One poll; nothing without a listening socket.
+    // One poll; nothing without a listening socket. A poll may run inside an event that an
+    // outer poll of the same server raised (a blocking connect waits on the servers).
     void Process();
     void ProcessTCP();
     void ProcessUDP();
@@ -54,7 +59,6 @@ public:
 
     kzSocket* m_pListenSocket = nullptr;
     SSocketTable* m_pClients;
-    SSocketTable* m_pReady;
     uint8_t* m_pReceiveBuffer;
     int m_ReceiveBufferSize;
     int m_ReplyBufferSize = 131072;
@@ -65,10 +69,14 @@ public:
     int m_ClientCount = 0;
     // Set when the pool freed the server while one of its polls ran: the poll stops.
     bool m_Freed = false;
+    // A UDP poll is reading: a poll inside one of its events leaves the datagrams to it.
+    bool m_Polling = false;
 
 private:
-    // Accepts one connection on the listening socket.
-    void AcceptClient();
+    // Accepts one connection on the listening socket; false when none was waiting.
+    bool AcceptClient();
+    // Drops the clients whose handshake did not finish within the connect time-out.
+    void ExpireHandshakes();
     // Writes the refusal to a client and deletes it.
     void Refuse(kzSocket* client, const uint8_t* address);
     // A client that went away: the disconnect steps.

@@ -3,10 +3,14 @@
 // reassembly of a received stream into packets or unframed chunks, the hand-over of received
 // data to the networking event, blocking and non-blocking connects with a time-out, the client
 // side of the connect handshake, datagrams and broadcast. Main thread only: nothing blocks
-// except the blocking connect and handshake; everything else is polled once per frame.
+// except the blocking connect and handshake; everything else is polled once per frame. A write
+// never waits for the peer: what the system does not take is queued and written by the network
+// pass, and a read takes at most one frame's budget.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct tagIConsole;
 class IBuffer;
@@ -34,6 +38,15 @@ constexpr uint32_t DEBUG_PACKET_MAGIC = 0xBE11C0DE;
 constexpr uint32_t DEBUG_PACKET_WORD = 44;
 // The largest payload a peer may announce; a larger one closes the connection.
 constexpr uint32_t PACKET_MAX_PAYLOAD = 16u << 20;
+
+// Bytes a socket keeps queued for a peer that reads slower than the game writes: a write that
+// would take the queue past this fails with -1 and writes nothing. An empty queue takes one
+// write of any size, so every packet the game may send can go out.
+constexpr size_t SOCKET_SEND_QUEUE_LIMIT = 4u << 20;
+// What one socket reads in one network pass, and the packets, chunks or datagrams it delivers:
+// the rest waits for the next frame, so a peer that never pauses cannot hold a frame.
+constexpr int SOCKET_READ_BUDGET = 4 << 20;
+constexpr int SOCKET_PACKET_BUDGET = 256;
 
 // The connect handshake, the same in the client and the server code: the server's greeting
 // (17 characters and a zero), the client's 16-byte reply (two identifying words, 16, 0) and the
@@ -64,6 +77,8 @@ void Socket_HandshakeMessage(uint8_t* out, int size);
 bool Socket_IsHandshakeMessage(const uint8_t* data, int available, int size);
 // Waits up to milliseconds for the descriptor to become readable (at once for -1).
 void Socket_WaitReadable(int descriptor, int milliseconds);
+// True for a port the system can address (0 to 65535); any other is refused, never wrapped.
+inline bool Socket_ValidPort(int port) { return port >= 0 && port <= 65535; }
 
 class kzSocket {
 public:
@@ -102,9 +117,16 @@ public:
     int ReadFrom(void* buffer, int size, int flags, char* ip, int* port);
     // The number of bytes waiting (the next datagram's size on UDP); 0 when the query fails.
     int Peek();
-    // Sends with the transfer flags; the count sent or -1.
+    // Sends without waiting: what the system does not take is queued (SOCKET_SEND_QUEUE_LIMIT)
+    // behind what is queued already. size, or -1 (nothing written) without a descriptor, when
+    // the queue has no room or the connection failed.
     int Write(const void* data, int size);
-    // Shuts down and closes the descriptor (it becomes -1).
+    // Writes what the system takes of the queue now; on a connection that failed the queue is
+    // dropped.
+    void FlushSendQueue();
+    // Bytes queued and not yet taken by the system.
+    size_t QueuedBytes() const { return m_SendQueue.size() - m_SendQueueHead; }
+    // Shuts down and closes the descriptor (it becomes -1); the send queue is dropped.
     void Close();
     // Stores and applies the receive and send time-outs (milliseconds); the first non-zero
     // result of the option calls, else 0.
@@ -115,32 +137,37 @@ public:
     static sockaddr_in* Resolve(const char* host);
     // The resolved address as new dotted text (KZStrDup), or null.
     static char* ResolveToString(const char* host);
-    // One datagram to host:port: 0 all sent, -2 send failed, -3 fewer sent, or the resolver's
-    // error code (positive).
+    // One datagram to host:port: 0 all sent, -2 send failed (a port outside 0..65535 too),
+    // -3 fewer sent, or the resolver's error code (positive).
     int SendTo(const char* host, int port, const void* data, int size);
     // One datagram to the broadcast address at port: 0, -1 no broadcast descriptor, -3 send
-    // failed, -4 fewer sent.
+    // failed (a port outside 0..65535 too), -4 fewer sent.
     int Broadcast(int port, const void* data, int size);
 
     // ---- Engine operations ----
-    // Connects with the time-out: 0, -1 failed, -5 timed out, -6 wait failed, or the
-    // resolver's error code. With non-blocking connects configured, 0 once started.
+    // Connects with the time-out: 0, -1 failed (a port outside 0..65535 too), -5 timed out,
+    // -6 wait failed, or the resolver's error code. With non-blocking connects configured, 0
+    // once started. Other sockets are left as they are.
     int Connect(const char* host, int port);
     // Connect and the blocking client handshake: 0, -1, or Connect's failure.
     int ConnectWZV(const char* host, int port);
-    // Per-frame step of a pool socket: watches a non-blocking connect, runs the non-blocking
-    // handshake and raises the connect-result event.
+    // Per-frame step of a pool socket: writes what its send queue holds, watches a non-blocking
+    // connect, runs the non-blocking handshake and raises the connect-result event.
     void Process();
     // One step of the non-blocking handshake: 1 going on, 2 connected, 0 failed.
     int ProcessWZVHandshake();
-    // Reads what is waiting on a stream and delivers every complete packet or chunk (to the
-    // server when given, else to the data event); true when anything was read. A peer that
-    // announces an oversized packet is refused: the socket is closed and the result is false.
+    // Reads what is waiting on a stream, up to one pass's budget, and delivers every complete
+    // packet or chunk (to the server when given, else to the data event). False once the peer
+    // closed the connection, or announced an oversized packet (refused: the socket is closed);
+    // nothing waiting is not a close. Re-entered from an event of its own delivery it reads
+    // nothing (true).
     bool ReadAndProcessDataStream(kzServer* server);
-    // Reads every waiting datagram of a client UDP socket and delivers each.
+    // Reads the waiting datagrams of a client UDP socket, up to one pass's budget, and delivers
+    // each.
     void ProcessUDP();
-    // Reassembly: reads up to 12 bytes and decides framed or unframed; the count read, or -1
-    // when the header was refused (the socket is closed).
+    // Reassembly: reads what a 12-byte header still lacks and decides framed or unframed once
+    // it is whole, or once the bytes held can no longer start one. The count read (0: nothing
+    // waiting), or -1 when the peer closed or the header was refused (the socket is closed).
     int ReadMessageHeader();
     // Reads up to max waiting bytes into the start of the receive buffer; the count read.
     int ReadDataStream(int max);
@@ -181,15 +208,15 @@ public:
     bool m_Handshaking = false;
     bool m_Reliable = false;
     int m_HandshakeStep = 0;
-    int64_t m_HandshakeStart = 0;
+    int64_t m_HandshakeStart = 0; // also, on a server's client, when the greeting went out
     int64_t m_ConnectStart = 0;
     IBuffer* m_pReplyBuffer = nullptr; // owned
     uint8_t* m_pReceiveBuffer = nullptr;
     int m_ReceiveBufferSize = 0;
     uint8_t* m_pSendBuffer = nullptr;
     int m_SendBufferSize = 0;
-    uint8_t* m_pEventBuffer = nullptr;
-    int m_EventBufferSize = 0;
+    std::vector<uint8_t> m_SendQueue; // bytes written by the game that the system has not taken
+    size_t m_SendQueueHead = 0;       // the first of them
     int m_PoolId = -1;
     char m_PeerIP[16] = {};
     int m_PeerPort = 0;
@@ -198,6 +225,8 @@ public:
     int m_ExpectedSize = 0; // 0 no header yet, -1 unframed, else the packet's total size
     int m_BytesHeld = 0;
     int m_PreviousFlags = -1; // the descriptor's mode before Connect made it non-blocking
+    bool m_PeerClosed = false; // a read saw the end of the stream or a failed connection
+    bool m_Reading = false;    // ReadAndProcessDataStream is delivering
 
     // The last result of Connect and of the address lookup, shared by all sockets.
     static int m_LastError;
@@ -209,6 +238,12 @@ private:
     int Refuse(uint32_t size);
     // Delivers the bytes held (to the server or the event) and resets the reassembly.
     void Deliver(kzServer* server);
+    // Reads at most max bytes behind the bytes held: the count, 0 when nothing is waiting, -1
+    // when the peer closed (m_PeerClosed set).
+    int ReadSome(int max);
+    // Reads at most max bytes of the packet or chunk being assembled, growing the buffer as
+    // the bytes arrive; ReadSome's result.
+    int ReadBody(int max);
     // Waits (running the servers) until ReadDataStream(max) reads something or the blocking
     // handshake's time passed; the count read.
     int WaitHandshake(int max);

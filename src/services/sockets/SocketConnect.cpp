@@ -49,14 +49,18 @@ void kzSocket::RestoreMode()
 int kzSocket::Connect(const char* host, int port)
 {
     m_HandshakeWanted = false;
+    if (!Socket_ValidPort(port))
+        return m_LastError = -1;
     sockaddr_in* address = Resolve(host);
     if (!address)
         return m_LastError;
     address->sin_port = htons((uint16_t)port);
     inet_ntop(AF_INET, &address->sin_addr, m_PeerIP, sizeof m_PeerIP);
     m_PeerPort = port;
-    if (m_Descriptor < 0)
+    if (m_Descriptor < 0) {
         m_Descriptor = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        m_PeerClosed = false;
+    }
     if (m_Descriptor < 0) {
         MemoryManager::Free(address);
         return m_LastError = -1;
@@ -176,12 +180,14 @@ int kzSocket::ProcessWZVHandshake()
     case 3: {
         const int waiting = Peek();
         dbg_csol->Output("handshake wait2 peek %d\n", waiting);
-        if (waiting == 0 && Expired(m_HandshakeStart)) {
+        if (waiting < HANDSHAKE_ANSWER_SIZE) {
+            if (!Expired(m_HandshakeStart))
+                return 1;
             Close();
             return 0;
         }
-        if (waiting != HANDSHAKE_ANSWER_SIZE)
-            return 1;
+        // Exactly the answer: what the server sent behind it (a greeting from its connect
+        // event) belongs to the stream.
         const int n = Read(m_pReceiveBuffer, HANDSHAKE_ANSWER_SIZE, 0);
         if (n == HANDSHAKE_ANSWER_SIZE && IsAnswer(m_pReceiveBuffer)) {
             dbg_csol->Output("Socket Connected.\n");
@@ -197,6 +203,7 @@ int kzSocket::ProcessWZVHandshake()
 
 void kzSocket::Process()
 {
+    FlushSendQueue();
     if (m_Connecting && m_Descriptor >= 0) {
         pollfd p = {m_Descriptor, POLLOUT, 0};
         if (poll(&p, 1, 0) > 0) {

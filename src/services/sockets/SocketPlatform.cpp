@@ -56,7 +56,6 @@ kzSocket::~kzSocket()
 {
     MemoryManager::Free(m_pReceiveBuffer);
     MemoryManager::Free(m_pSendBuffer);
-    MemoryManager::Free(m_pEventBuffer);
     delete m_pReplyBuffer;
     Close();
     if (m_BroadcastDescriptor >= 0) {
@@ -150,7 +149,7 @@ int kzSocket::Bind(const sockaddr* address, int length)
 
 int kzSocket::BindAny(int port)
 {
-    if (port < 0 || port > 65535) {
+    if (!Socket_ValidPort(port)) {
         dbg_csol->Output("Error: Socket %d Can't bind port %d -- %d\n", m_Descriptor, port, EINVAL);
         return -1;
     }
@@ -212,16 +211,11 @@ int kzSocket::Peek()
     return waiting;
 }
 
-int kzSocket::Write(const void* data, int size)
-{
-    if (m_Descriptor < 0 || size < 0)
-        return -1;
-    // MSG_NOSIGNAL: a peer that went away must not end the program with SIGPIPE.
-    return (int)send(m_Descriptor, data, (size_t)size, m_TransferFlags | MSG_NOSIGNAL);
-}
-
 void kzSocket::Close()
 {
+    // What was queued for the peer has nowhere to go now.
+    std::vector<uint8_t>().swap(m_SendQueue);
+    m_SendQueueHead = 0;
     if (m_Descriptor < 0)
         return;
     shutdown(m_Descriptor, SHUT_RDWR);
@@ -288,12 +282,15 @@ char* kzSocket::ResolveToString(const char* host)
 
 int kzSocket::SendTo(const char* host, int port, const void* data, int size)
 {
+    if (!Socket_ValidPort(port))
+        return -2;
     sockaddr_in* address = Resolve(host);
     if (!address)
         return m_LastError;
     address->sin_port = htons((uint16_t)port);
-    int n = (int)sendto(m_Descriptor, data, (size_t)size, m_TransferFlags | MSG_NOSIGNAL, (const sockaddr*)address,
-                        sizeof *address);
+    // A datagram is never waited for: a full send buffer fails the send.
+    int n = (int)sendto(m_Descriptor, data, (size_t)size, m_TransferFlags | MSG_NOSIGNAL | MSG_DONTWAIT,
+                        (const sockaddr*)address, sizeof *address);
     MemoryManager::Free(address);
     if (n < 0)
         return -2;
@@ -302,6 +299,8 @@ int kzSocket::SendTo(const char* host, int port, const void* data, int size)
 
 int kzSocket::Broadcast(int port, const void* data, int size)
 {
+    if (!Socket_ValidPort(port))
+        return -3;
     if (m_BroadcastDescriptor < 0) {
         m_BroadcastDescriptor = socket(AF_INET, SOCK_DGRAM, 0);
         if (m_BroadcastDescriptor < 0)
@@ -314,7 +313,7 @@ int kzSocket::Broadcast(int port, const void* data, int size)
     address.sin_family = AF_INET;
     address.sin_port = htons((uint16_t)port);
     inet_pton(AF_INET, ms_broadcastAddress, &address.sin_addr);
-    int n = (int)sendto(m_BroadcastDescriptor, data, (size_t)size, m_TransferFlags | MSG_NOSIGNAL,
+    int n = (int)sendto(m_BroadcastDescriptor, data, (size_t)size, m_TransferFlags | MSG_NOSIGNAL | MSG_DONTWAIT,
                         (const sockaddr*)&address, sizeof address);
     if (n < 0)
         return -3;

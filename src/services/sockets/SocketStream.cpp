@@ -1,7 +1,8 @@
 // kzSocket's data paths: reassembling a received stream into framed packets or unframed
 // chunks, reading datagrams, handing data to the networking event, and sending framed packets
-// and datagrams. Announced sizes come from the peer and are checked before anything is grown
-// or read.
+// and datagrams. Announced sizes come from the peer: they are checked before anything is read,
+// and a packet's buffer grows only with the bytes that really came. One pass reads at most one
+// frame's budget of each socket.
 
 #include "services/sockets/Server.h"
 #include "services/sockets/Socket.h"
@@ -14,6 +15,8 @@
 #include "services/Networking.h"
 #include "services/ReliableUDP.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -23,6 +26,21 @@ namespace {
 constexpr int UNFRAMED_CHUNK_LIMIT = 16 << 20;
 // Datagram receive buffers grow in steps of this size.
 constexpr int DATAGRAM_GROWTH = 32768;
+// The least a framed packet's buffer grows by at a time.
+constexpr int PACKET_GROWTH = 65536;
+
+// True when n (< 12) bytes can still begin a header: the first eight bytes of a header are the
+// packet magic and 12, or the debugger's magic and 44.
+bool CouldStartHeader(const uint8_t* bytes, int n)
+{
+    uint8_t packet[8], debug[8];
+    Socket_WriteWord(packet, PACKET_MAGIC);
+    Socket_WriteWord(packet + 4, PACKET_HEADER_SIZE);
+    Socket_WriteWord(debug, DEBUG_PACKET_MAGIC);
+    Socket_WriteWord(debug + 4, DEBUG_PACKET_WORD);
+    const size_t k = (size_t)(n < 8 ? n : 8);
+    return memcmp(bytes, packet, k) == 0 || memcmp(bytes, debug, k) == 0;
+}
 
 } // namespace
 
@@ -35,32 +53,64 @@ int kzSocket::Refuse(uint32_t size)
     return -1;
 }
 
+int kzSocket::ReadSome(int max)
+{
+    if (max <= 0 || m_Descriptor < 0)
+        return 0;
+    const int n = Read(m_pReceiveBuffer + m_BytesHeld, max, 0);
+    if (n > 0) {
+        m_BytesHeld += n;
+        return n;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return 0;
+    m_PeerClosed = true;
+    return -1;
+}
+
 int kzSocket::ReadMessageHeader()
 {
     if (!GrowReceiveBuffer(PACKET_HEADER_SIZE))
         return 0;
-    const int n = Read(m_pReceiveBuffer, PACKET_HEADER_SIZE, 0);
+    const int n = ReadSome(PACKET_HEADER_SIZE - m_BytesHeld);
     if (n <= 0)
-        return 0;
-    m_BytesHeld = n;
+        return n;
+    if (m_BytesHeld < PACKET_HEADER_SIZE) {
+        // NOTE: a header split across reads waits whole for its rest; bytes that cannot begin
+        // one are unframed data at once.
+        if (!CouldStartHeader(m_pReceiveBuffer, m_BytesHeld))
+            m_ExpectedSize = -1;
+        return n;
+    }
     m_ExpectedSize = -1;
-    if (n == PACKET_HEADER_SIZE) {
-        const uint32_t magic = Socket_ReadWord(m_pReceiveBuffer);
-        const uint32_t word = Socket_ReadWord(m_pReceiveBuffer + 4);
-        const uint32_t size = Socket_ReadWord(m_pReceiveBuffer + 8);
-        if (magic == PACKET_MAGIC && word == PACKET_HEADER_SIZE) {
-            if (size > PACKET_MAX_PAYLOAD)
-                return Refuse(size);
-            m_ExpectedSize = (int)size + PACKET_HEADER_SIZE;
-        } else if (magic == DEBUG_PACKET_MAGIC && word == DEBUG_PACKET_WORD) {
-            if (size < 16 || size > PACKET_MAX_PAYLOAD)
-                return Refuse(size);
-            m_ExpectedSize = (int)size;
-        }
-        if (m_ExpectedSize > 0 && !GrowReceiveBuffer(m_ExpectedSize))
-            return Refuse((uint32_t)m_ExpectedSize);
+    const uint32_t magic = Socket_ReadWord(m_pReceiveBuffer);
+    const uint32_t word = Socket_ReadWord(m_pReceiveBuffer + 4);
+    const uint32_t size = Socket_ReadWord(m_pReceiveBuffer + 8);
+    if (magic == PACKET_MAGIC && word == PACKET_HEADER_SIZE) {
+        if (size > PACKET_MAX_PAYLOAD)
+            return Refuse(size);
+        m_ExpectedSize = (int)size + PACKET_HEADER_SIZE;
+    } else if (magic == DEBUG_PACKET_MAGIC && word == DEBUG_PACKET_WORD) {
+        if (size < 16 || size > PACKET_MAX_PAYLOAD)
+            return Refuse(size);
+        m_ExpectedSize = (int)size;
     }
     return n;
+}
+
+int kzSocket::ReadBody(int max)
+{
+    if (m_ExpectedSize > 0) {
+        // The buffer grows as the packet's bytes arrive, never ahead of them: a peer that
+        // announces a large packet and sends nothing holds no memory for it.
+        if (m_BytesHeld >= m_ReceiveBufferSize) {
+            const int grown = std::min(m_ExpectedSize, std::max(PACKET_GROWTH, 2 * m_ReceiveBufferSize));
+            if (!GrowReceiveBuffer(grown))
+                return Refuse((uint32_t)m_ExpectedSize);
+        }
+        return ReadSome(std::min(max, std::min(m_ExpectedSize, m_ReceiveBufferSize) - m_BytesHeld));
+    }
+    return ReadSome(std::min(max, m_ReceiveBufferSize - m_BytesHeld));
 }
 
 void kzSocket::Deliver(kzServer* server)
@@ -76,43 +126,34 @@ void kzSocket::Deliver(kzServer* server)
 
 bool kzSocket::ReadAndProcessDataStream(kzServer* server)
 {
-    bool any = false;
+    // An event of this socket's own delivery may poll the servers again (a blocking connect):
+    // the read under way goes on once the event returns.
+    if (m_Reading)
+        return true;
+    m_Reading = true;
+    int bytes = 0, deliveries = 0;
     // NOTE: an event run by a delivery may close this socket (the object stays until the
     // network step ends): every turn checks the descriptor first.
-    while (m_Descriptor >= 0) {
-        if (m_ExpectedSize == 0) {
-            const int n = ReadMessageHeader();
-            if (n < 0)
-                return false;
-            if (n == 0)
-                break;
-            any = true;
-            // An empty framed packet is complete with its header.
-            if (m_ExpectedSize > 0 && m_BytesHeld >= m_ExpectedSize) {
-                Deliver(server);
-                continue;
-            }
-        }
-        const int limit = m_ExpectedSize > 0 ? m_ExpectedSize : m_ReceiveBufferSize;
-        // The read does not wait: nothing waiting ends the loop (unframed data goes to the
-        // final delivery, a framed packet waits for more), without a separate query first.
-        const int n = Read(m_pReceiveBuffer + m_BytesHeld, limit - m_BytesHeld, 0);
+    while (m_Descriptor >= 0 && bytes < SOCKET_READ_BUDGET && deliveries < SOCKET_PACKET_BUDGET) {
+        const int n = m_ExpectedSize == 0 ? ReadMessageHeader() : ReadBody(SOCKET_READ_BUDGET - bytes);
         if (n <= 0)
             break;
-        any = true;
-        m_BytesHeld += n;
+        bytes += n;
         if (m_ExpectedSize > 0 && m_BytesHeld >= m_ExpectedSize) {
+            // An empty framed packet is complete with its header.
             Deliver(server);
-            continue;
-        }
-        if (m_BytesHeld >= m_ReceiveBufferSize) {
-            if (m_ReceiveBufferSize >= UNFRAMED_CHUNK_LIMIT || !GrowReceiveBuffer(m_ReceiveBufferSize * 2))
-                Deliver(server);
+            ++deliveries;
+        } else if (m_ExpectedSize < 0 && m_BytesHeld >= m_ReceiveBufferSize &&
+                   (m_ReceiveBufferSize >= UNFRAMED_CHUNK_LIMIT || !GrowReceiveBuffer(2 * m_ReceiveBufferSize))) {
+            Deliver(server);
+            ++deliveries;
         }
     }
-    if (m_Descriptor >= 0 && m_ExpectedSize <= 0 && m_BytesHeld > 0)
+    // Unframed data goes out as one chunk per burst of waiting bytes.
+    if (m_Descriptor >= 0 && m_ExpectedSize < 0 && m_BytesHeld > 0)
         Deliver(server);
-    return any;
+    m_Reading = false;
+    return m_Descriptor >= 0 && !m_PeerClosed;
 }
 
 int kzSocket::ReadDataStream(int max)
@@ -133,7 +174,7 @@ void kzSocket::ProcessUDP()
 {
     // NOTE: reads go on until nothing is left rather than while the waiting count is above 0:
     // an empty datagram reports 0 and would otherwise block every datagram behind it.
-    while (m_Descriptor >= 0) {
+    for (int datagrams = 0; m_Descriptor >= 0 && datagrams < SOCKET_PACKET_BUDGET; ++datagrams) {
         const int waiting = Peek();
         if (waiting > m_ReceiveBufferSize)
             GrowReceiveBuffer(m_ReceiveBufferSize + DATAGRAM_GROWTH);
@@ -164,11 +205,7 @@ void kzSocket::SendDataToEvent(int size, const uint8_t* data)
         dbg_csol->Output("RCV : ");
         debug_display_buffer(dbg_csol, data, size);
     }
-    if (!Socket_GrowBlock(&m_pEventBuffer, &m_EventBufferSize, size))
-        return;
-    if (size > 0)
-        memcpy(m_pEventBuffer, data, (size_t)size);
-    const uint8_t* payload = m_pEventBuffer;
+    const uint8_t* payload = data;
     int payloadSize = size;
     if (size >= PACKET_HEADER_SIZE && Socket_ReadWord(payload) == PACKET_MAGIC &&
         Socket_ReadWord(payload + 4) == PACKET_HEADER_SIZE) {
@@ -181,6 +218,8 @@ void kzSocket::SendDataToEvent(int size, const uint8_t* data)
         payload += PACKET_HEADER_SIZE;
         payloadSize = (int)announced;
     }
+    // The payload is copied into the event's buffer before the event runs, so nothing the
+    // event does to this socket can change what it sees.
     int id = -1;
     if (payloadSize > 0) {
         id = CreateBuffer(payloadSize, 0, 1);
@@ -264,4 +303,5 @@ void kzSocket::InitSocket(eSocketType type)
     m_ReadTimeout = m_WriteTimeout = 120;
     m_ExpectedSize = m_BytesHeld = 0;
     m_PeerIP[0] = 0;
+    m_PeerClosed = false;
 }

@@ -4,7 +4,7 @@
 
 #include "services/steam/SteamLeaderboardRecord.h"
 
-#include "gameloop/Base64.h"
+#include "core/Base64.h"
 
 #include <algorithm>
 #include <cstdio>

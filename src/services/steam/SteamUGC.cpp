@@ -1,7 +1,8 @@
 // Workshop items: the client's item callbacks (for this application's items only), the
-// whitelisting of installed items' folders so the file functions may read them, and the
-// synchronous item, subscription and query operations. The asynchronous ones take a request id
-// and leave their result to the handlers of SteamUGCResults.cpp.
+// whitelisting of installed items' folders so the file functions may read them (the read
+// whitelist: never written through), and the synchronous item, subscription and query
+// operations. The asynchronous ones take a request id and leave their result to the handlers
+// of SteamUGCResults.cpp.
 
 #include "services/steam/SteamUGC.h"
 
@@ -82,10 +83,10 @@ void WhitelistFolder(char* folder, bool legacy)
         if (slash)
             *slash = 0;
     }
-    if (!folder[0] || IsDirectoryInWhitelist(g_pSaveWhitelist, folder))
+    if (!folder[0] || IsDirectoryInWhitelist(g_pReadWhitelist, folder))
         return;
     dbg_csol->Output("Adding Workshop Item to whitelist: %s\n", folder);
-    AddToWhiteList(&g_pSaveWhitelist, folder, true);
+    AddToWhiteList(&g_pReadWhitelist, folder, true);
 }
 
 // The save-area path of name when it exists there, else the bundle path when it exists there.

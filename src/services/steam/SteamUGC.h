@@ -2,7 +2,8 @@
 // subscriptions, install and download state, item details, queries and downloads. Each expects
 // a started layer (the script functions test it first); asynchronous ones return a request id
 // and raise their ev_steam event when the client's result comes, or -1 when the client has no
-// workshop interface. Installed items' folders join the save-area whitelist.
+// workshop interface. Installed items' folders join the read whitelist: the file functions
+// read them and never write there.
 #pragma once
 
 #include "services/steam/SteamApi.h"
@@ -20,7 +21,7 @@ void AddUGCDetailsToMap(CDS_Map* map, const SteamUGCDetails_t& details);
 // A new ds list of count new item maps, one per index whose fetch succeeds, each marked as a
 // map the list owns; the list's id (-1 when no list can be made).
 int32_t Steam_Ugc_MakeResultsList(uint32_t count, const std::function<bool(uint32_t, SteamUGCDetails_t*)>& fetch);
-// Adds an item's install folder (a legacy item's file's folder) to the save whitelist unless a
+// Adds an item's install folder (a legacy item's file's folder) to the read whitelist unless a
 // folder entry covers it already; nothing when the item is not installed.
 void AddWorkshopItemToWhitelist(PublishedFileId_t id);
 

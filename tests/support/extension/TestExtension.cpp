@@ -1,7 +1,10 @@
 // A native extension library for the tests: functions of several prototypes, a text result,
 // an init and a final that log, and a callback registration that builds a ds map and queues it
-// as an asynchronous event from a thread of its own.
+// as an asynchronous event from a thread of its own. Its constructor and its registration also
+// write to the file named by TESTEXT_WITNESS (when set): the trace that any of its code ran,
+// readable without running more of it.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -26,6 +29,17 @@ void Log(const std::string& line)
 {
     s_log += s_log.empty() ? line : "; " + line;
 }
+
+void Witness(const char* line)
+{
+    const char* path = getenv("TESTEXT_WITNESS");
+    if (FILE* f = path ? fopen(path, "a") : nullptr) {
+        fprintf(f, "%s\n", line);
+        fclose(f);
+    }
+}
+
+__attribute__((constructor)) void Loaded() { Witness("constructor"); }
 
 } // namespace
 
@@ -108,6 +122,7 @@ void ext_RegisterCallbacks(void* createAsyncEvent, void* createDsMap, void* addD
     s_addDouble = (FDsMapAddDouble)addDouble;
     s_addString = (FDsMapAddString)addString;
     Log("register");
+    Witness("register");
 }
 
 // Builds a map {"source": "library", "value": value, "note": "thread"} on a thread of the

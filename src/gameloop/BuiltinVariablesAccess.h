@@ -116,7 +116,7 @@ BUILTIN_RW(BackgroundAlpha); BUILTIN_RW(ViewEnabled); BUILTIN_RW(ViewVisible);
 BUILTIN_RW(ViewXview); BUILTIN_RW(ViewYview); BUILTIN_RW(ViewWview); BUILTIN_RW(ViewHview);
 BUILTIN_RW(ViewXport); BUILTIN_RW(ViewYport); BUILTIN_RW(ViewWport); BUILTIN_RW(ViewHport);
 BUILTIN_RW(ViewAngle); BUILTIN_RW(ViewHborder); BUILTIN_RW(ViewVborder); BUILTIN_RW(ViewHspeed);
-BUILTIN_RW(ViewVspeed); BUILTIN_RW(ViewObject); BUILTIN_RW(ViewSurfaceId); BUILTIN_RW(ViewCamera);
+BUILTIN_RW(ViewVspeed); BUILTIN_RW(ViewObject); BUILTIN_RW(ViewSurfaceID); BUILTIN_RW(ViewCamera);
 BUILTIN_RO(BackgroundWidth); BUILTIN_RO(BackgroundHeight); BUILTIN_RO(ViewCurrent);
 
 // Mouse, keyboard and cursor (BuiltinVariablesInput.cpp).

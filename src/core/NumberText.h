@@ -1,5 +1,5 @@
-// Numbers to and from text for the layer's conversions: the ToNumber grammar of strings and
-// the number-to-text layout of ToString.
+// Numbers to and from text for the value conversions of the core and the object layer: the
+// ToNumber grammar of strings and the number-to-text layout of ToString.
 #pragma once
 
 // The bytes a number text is built in (one buffer on the caller's stack).

@@ -4,7 +4,7 @@
 // nothing when the instance has no body; those that convert between pixels and metres, and
 // the contact accessors, also when the running room has no physics world.
 
-#include "core/BuiltinVariablesAccess.h"
+#include "gameloop/BuiltinVariablesAccess.h"
 
 #include "core/GameFlags.h"
 #include "gameloop/Instance.h"

@@ -1,5 +1,5 @@
-#include "containers/Utf8.h"
 #include "core/MemoryManager.h"
+#include "core/Utf8.h"
 
 #include <cstdint>
 #include <cstring>

@@ -2,9 +2,9 @@
 // mouse button, key and character, the typed text and the cursor sprite. The mouse variables
 // read pointer 0.
 
-#include "core/BuiltinVariablesAccess.h"
+#include "gameloop/BuiltinVariablesAccess.h"
 
-#include "containers/Utf8.h"
+#include "core/Utf8.h"
 #include "gameloop/Run.h"
 #include "platform/IO.h"
 #include "rooms/GraphicsWindow.h"

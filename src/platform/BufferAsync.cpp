@@ -2,7 +2,7 @@
 // file work. The work itself is synchronous; it runs in the async pass after the request was
 // made, which then raises the save-and-load event from the record's result callback.
 
-#include "containers/BufferAsync.h"
+#include "platform/BufferAsync.h"
 
 #include "containers/DsHelpers.h"
 #include "containers/DsTables.h"

@@ -4,7 +4,7 @@
 // go through the instance's setters. An accessor given no instance (the variable was read on
 // an object that is not an instance) does nothing and fails.
 
-#include "core/BuiltinVariablesAccess.h"
+#include "gameloop/BuiltinVariablesAccess.h"
 
 #include "assets/Sprite.h"
 #include "gameloop/Instance.h"

@@ -3,7 +3,7 @@
 // the room's instances, the clock and the calendar, the running event, the last error and a
 // few fixed values. None of them reads self.
 
-#include "core/BuiltinVariablesAccess.h"
+#include "gameloop/BuiltinVariablesAccess.h"
 
 #include "core/BuiltinVariables.h"
 #include "core/Code.h"

@@ -1,5 +1,5 @@
 // Base64 encoding and the forgiving decoder, and the two small text helpers beside them.
-#include "gameloop/Base64.h"
+#include "core/Base64.h"
 
 #include <gtest/gtest.h>
 

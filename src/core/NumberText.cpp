@@ -1,12 +1,12 @@
-// Numbers to and from text. Reading follows the layer's ToNumber grammar and never depends on
+// Numbers to and from text. Reading follows the script language's ToNumber grammar and never depends on
 // the process locale (strtod runs in a "C" locale object); writing takes the shortest digits
-// that read back as the same double and lays them out by the layer's own rules: positional up
+// that read back as the same double and lays them out by the language's own rules: positional up
 // to 21 integer digits, "0." and up to five zeros before small fractions, exponent form
 // otherwise.
 
-#include "js/NumberText.h"
+#include "core/NumberText.h"
 
-#include "containers/Utf8.h"
+#include "core/Utf8.h"
 
 #include <bit>
 #include <clocale>

@@ -2,7 +2,7 @@
 // reads come from files and buffers written by older runners: it accepts a missing pad, and it
 // stops quietly at the first character that cannot belong to the text (a line break, a zero
 // byte, '='), leaving the caller's parser to judge what was decoded.
-#include "gameloop/Base64.h"
+#include "core/Base64.h"
 
 #include <cctype>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "core/IniFile.h"
 #include "core/MemoryManager.h"
+#include "platform/IniFile.h"
 #include "platform/LoadSave.h"
 #include "support/TestSaveArea.h"
 

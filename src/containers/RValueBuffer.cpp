@@ -1,4 +1,5 @@
-// Values in buffers: the saved form of a script value. Each value is its kind word (s32) and a
+// Values in buffers: the saved form of a script value, of an object's variable list and of
+// all globals. Each value is its kind word (s32) and a
 // payload by kind: numbers and bools as f64, strings as zero-terminated text, arrays as a row
 // count and per row a length and the cells, int32 as s32, int64 and pointers as u64 (all 64
 // bits). Every other kind is the kind word alone, so objects come back as null objects.
@@ -6,12 +7,18 @@
 // Reading trusts nothing: counts are bounded by the bytes left, nesting by a depth limit, and a
 // pointer read back never owns what it points at.
 
-#include "core/RValueBuffer.h"
+#include "containers/RValueBuffer.h"
 
 #include "containers/Buffer.h"
+#include "core/Console.h"
+#include "core/Errors.h"
 #include "core/MemoryManager.h"
+#include "core/ObjectBase.h"
 #include "core/RValue.h"
 #include "core/ValueArray.h"
+#include "core/VariableList.h"
+#include "core/VariableNames.h"
+#include "core/Variables.h"
 
 namespace {
 
@@ -175,3 +182,125 @@ bool RValueBuffer_ReadInt(IBuffer* b, int32_t* out)
 void RValue::Serialise(IBuffer* b) const { WriteValue(this, b, 0); }
 
 bool RValue::DeSerialise(IBuffer* b) { return ReadValue(this, b, 0); }
+
+// ---- Variable lists and globals ----
+
+namespace {
+
+// Only variables keyed by id have a name to be saved under.
+bool IsIdKey(const RVariable* e) { return (e->m_key.kind & KIND_MASK) == KIND_INT32; }
+
+} // namespace
+
+void CVariableList::Serialise(IBuffer* buffer)
+{
+    // Only variables keyed by id have a name to be saved under; named and value-keyed
+    // properties belong to the object layer and are not part of a saved game.
+    int32_t count = 0;
+    for (RVariable* e : m_buckets)
+        for (; e; e = e->m_pNext)
+            count += IsIdKey(e) ? 1 : 0;
+    RValueBuffer_WriteInt(buffer, count);
+    for (RVariable* e : m_buckets) {
+        for (; e; e = e->m_pNext) {
+            if (!IsIdKey(e))
+                continue;
+            buffer->Write(Code_Variable_Find_Name(nullptr, VARIABLE_SCOPE_SELF, e->m_key.v32));
+            e->m_value.Serialise(buffer);
+        }
+    }
+}
+
+bool CVariableList::DeSerialise(IBuffer* buffer)
+{
+    Clear();
+    // An entry takes at least 5 bytes: a name's terminator and a kind word.
+    int32_t count;
+    if (!RValueBuffer_ReadInt(buffer, &count) || count < 0 || count > buffer->Remaining() / 5)
+        return false;
+    for (int32_t i = 0; i < count; ++i) {
+        char* name = buffer->ReadString();
+        if (!name)
+            return false;
+        int id = Variable_FindNameNoAlloc(name);
+        bool ok;
+        if (id < 0) {
+            dbg_csol->Output("WARNING: Load game failed to find variable \"%s\"\n", name);
+            RValue skipped;
+            RV_Clear(&skipped);
+            ok = skipped.DeSerialise(buffer);
+            FREE_RValue(&skipped);
+        } else {
+            RVariable* e = Alloc(id);
+            ok = e->m_value.DeSerialise(buffer);
+            Add(e);
+        }
+        MemoryManager::Free(name);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+void Variable_Global_Serialise(IBuffer* buffer)
+{
+    int32_t count = g_nGlobalVariables > 0 ? g_nGlobalVariables : 0;
+    RValueBuffer_WriteInt(buffer, count);
+    for (int32_t i = 0; i < count; ++i) {
+        RValue* cell = g_pGlobal ? g_pGlobal->GetSlotCell(i) : nullptr;
+        RValue unset = {{0}, 0, KIND_UNSET};
+        (cell ? cell : &unset)->Serialise(buffer);
+    }
+    RValueBuffer_WriteInt(buffer, globdecl.m_count);
+    for (int32_t i = 0; i < globdecl.m_count; ++i)
+        RValueBuffer_WriteInt(buffer, globdecl.m_pItems[i] ? 1 : 0);
+}
+
+bool Variable_Global_ReadState(IBuffer* buffer, SGlobalVariableState* state)
+{
+    *state = SGlobalVariableState();
+    int32_t count;
+    if (!RValueBuffer_ReadInt(buffer, &count))
+        return false;
+    if (count != g_nGlobalVariables) {
+        // NOTE: reading the current count from a file of another count would misplace every
+        // value after it, so nothing is read.
+        KZError("Save game format has changed");
+        return false;
+    }
+    RValue* values = count > 0 ? (RValue*)MemoryManager::Alloc(sizeof(RValue) * (size_t)count, __FILE__, __LINE__, true) : nullptr;
+    bool ok = count == 0 || values;
+    state->m_pValues = values;
+    while (ok && state->m_count < count) {
+        RV_Clear(&values[state->m_count]);
+        // A value that fails may still hold part of an array: it is counted and released.
+        ok = values[state->m_count++].DeSerialise(buffer);
+    }
+    int32_t flagCount = 0;
+    ok = ok && RValueBuffer_ReadInt(buffer, &flagCount) && flagCount >= 0
+         && flagCount <= buffer->Remaining() / 4;
+    if (ok && flagCount > 0) {
+        state->m_pFlags = (bool*)MemoryManager::Alloc((size_t)flagCount, __FILE__, __LINE__, true);
+        ok = state->m_pFlags != nullptr;
+        for (int32_t i = 0; ok && i < flagCount; ++i) {
+            int32_t f;
+            ok = RValueBuffer_ReadInt(buffer, &f);
+            state->m_pFlags[i] = f != 0;
+        }
+        state->m_flagCount = flagCount;
+    }
+    if (!ok)
+        Variable_Global_FreeState(state);
+    return ok;
+}
+
+bool Variable_Global_DeSerialise(IBuffer* buffer)
+{
+    // Everything is read into staging first and applied only when the whole read succeeded.
+    SGlobalVariableState state;
+    if (!Variable_Global_ReadState(buffer, &state))
+        return false;
+    const bool ok = g_pGlobal != nullptr;
+    Variable_Global_ApplyState(&state);
+    return ok;
+}

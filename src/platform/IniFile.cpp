@@ -2,7 +2,7 @@
 // lenient: it reports nothing, skips what it cannot read and never reads past the text it
 // was given (which need not be zero-terminated). The writer emits "[section]" lines and
 // name="value" lines ending in CR LF and nothing else.
-#include "core/IniFile.h"
+#include "platform/IniFile.h"
 
 #include "core/MemoryManager.h"
 #include "platform/LoadSave.h"

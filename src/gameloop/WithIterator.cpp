@@ -2,7 +2,7 @@
 // statement then walks from its end towards its null first entry, and the handled-instance
 // list that keeps each instance of an object target once.
 
-#include "core/WithIterator.h"
+#include "gameloop/WithIterator.h"
 
 #include "core/MemoryManager.h"
 #include "gameloop/Instance.h"

@@ -3,7 +3,7 @@
 // number (0 outside 0 to 7). Without a running room the getters read 0 and the setters store
 // nothing.
 
-#include "core/BuiltinVariablesAccess.h"
+#include "gameloop/BuiltinVariablesAccess.h"
 
 #include "assets/Background.h"
 #include "core/Errors.h"
@@ -196,7 +196,7 @@ VIEW_FIELD(ViewVborder, m_vborder, SetRounded)
 VIEW_FIELD(ViewHspeed, m_hspeed, SetRounded)
 VIEW_FIELD(ViewVspeed, m_vspeed, SetRounded)
 VIEW_FIELD(ViewObject, m_objectIndex, SetRounded)
-VIEW_FIELD(ViewSurfaceId, m_surfaceId, SetRounded)
+VIEW_FIELD(ViewSurfaceID, m_surfaceId, SetRounded)
 VIEW_FIELD(ViewCamera, m_cameraId, SetRounded)
 
 BUILTIN_GET(ViewCurrent)

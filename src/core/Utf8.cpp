@@ -4,7 +4,7 @@
 // bytes the terminator cuts short ends the text. Case mapping uses the Unicode tables of
 // utf8proc, so it never depends on the process locale.
 
-#include "containers/Utf8.h"
+#include "core/Utf8.h"
 
 #include "core/MemoryManager.h"
 #include "core/RValue.h"

@@ -1,0 +1,114 @@
+// WAV file images whose chunks run past their end are refused before the decoder reads any of
+// them, on each path that hands one to it: an audio entry of the newer engine, a legacy sound,
+// an audio group file and sound_add. Each refusal names the sound, leaves it without a buffer,
+// and the game goes on.
+#include "audio/AudioGroupBundle.h"
+
+#include "audio/AudioGroup.h"
+#include "audio/AudioSound.h"
+#include "audio/WavImage.h"
+
+#include <fstream>
+
+namespace {
+
+using namespace audio_engine;
+
+std::vector<uint8_t> FromHex(const std::string& hex)
+{
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 3)
+        bytes.push_back((uint8_t)std::stoi(hex.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+struct BadWav {
+    const char* what;
+    std::vector<uint8_t> image;
+    // What the refusal says after "Sound <file>: ".
+    const char* message;
+};
+
+std::vector<BadWav> BadWavs()
+{
+    // 8-bit mono at 8,000 Hz: 8 samples, the data chunk claiming 12.
+    std::vector<uint8_t> smallest = FromHex("52 49 46 46 2c 00 00 00 57 41 56 45 66 6d 74 20 10 00 00 00 01 00 01 00 "
+                                            "40 1f 00 00 40 1f 00 00 01 00 08 00 64 61 74 61 0c 00 00 00 80 a0 be a0 "
+                                            "80 60 42 60 ");
+    std::vector<uint8_t> longer = WavBytes(std::vector<uint8_t>(1000, 128), 1, 8, 8000);
+    longer[40] = 1004 & 0xff;
+    longer[41] = 1004 >> 8;
+    std::vector<uint8_t> cutHeader = WavBytes(std::vector<uint8_t>(8, 128), 1, 8, 8000);
+    cutHeader.resize(40);
+    return {
+        {"52 bytes, data claims 12", smallest, "WAV chunk 'data' claims 12 bytes where 8 are left"},
+        {"1,044 bytes, data claims 1,004", longer, "WAV chunk 'data' claims 1004 bytes where 1000 are left"},
+        {"second chunk header cut", cutHeader, "WAV chunk header at byte 36 is cut"},
+    };
+}
+
+std::string SoundEntry(const std::string& file, const std::string& more)
+{
+    return "{\"name\": \"snd_bad\", \"file\": \"" + file + "\", \"audio\": 0" + more + "}";
+}
+
+std::string AudioEntry(const std::vector<uint8_t>& image)
+{
+    return "[{\"hex\": \"" + Hex(image) + "\"}]";
+}
+
+class WavImages : public GroupBundleTest {};
+
+TEST_F(WavImages, AChunkPastTheImageIsRefusedOnEveryPathNamingTheSound)
+{
+    ASSERT_TRUE(WAV_ImageFits(WavBytes({128, 128}, 1, 8, 8000).data(), 46, "good.wav"));
+    for (const BadWav& bad : BadWavs()) {
+        SCOPED_TRACE(bad.what);
+        const std::string expected = std::string("Sound bad.wav: ") + bad.message + "\n";
+        {
+            SCOPED_TRACE("audio entry of the newer engine, kind 101");
+            ErrorLines lines(dbg_csol);
+            Reload(EngineGame("[" + SoundEntry("bad.wav", ", \"kind\": 101") + "]", AudioEntry(bad.image)));
+            EXPECT_NE(lines.Text().find(expected), std::string::npos) << lines.Text();
+            EXPECT_EQ(items[0]->m_alBuffer, 0u);
+            Call("audio_play_sound", {Num(0), Num(1), Num(0)}); // plays nothing, quietly
+        }
+        {
+            SCOPED_TRACE("legacy sound, kind 0");
+            ErrorLines lines(dbg_csol);
+            Reload(SoundGame("[" + SoundEntry("bad.wav", ", \"kind\": 0, \"group\": 1") + "]",
+                             AudioEntry(bad.image)));
+            EXPECT_NE(lines.Text().find(expected), std::string::npos) << lines.Text();
+            EXPECT_TRUE(Samples().empty());
+            Call("sound_play", {Num(0)});
+        }
+        {
+            SCOPED_TRACE("audio group file");
+            const std::string json = EngineGame(
+                "[" + SoundEntry("bad.wav", ", \"group\": 1") + "]", "[]",
+                ", \"audioGroups\": [{\"name\": \"audiogroup_default\"}, {\"name\": \"sfx\", \"audio\": " +
+                    AudioEntry(bad.image) + "}]");
+            WriteGroupFiles(json);
+            Reload(json);
+            ErrorLines lines(dbg_csol);
+            ASSERT_EQ(Number("audio_group_load", {Num(1)}), 1.0);
+            g_AudioGroups.GetGroup(1)->WaitForLoader();
+            Frames(1);
+            EXPECT_NE(lines.Text().find(expected), std::string::npos) << lines.Text();
+            EXPECT_EQ(items[0]->m_alBuffer, 0u);
+            Call("audio_play_sound", {Num(0), Num(1), Num(0)}); // plays nothing, quietly
+        }
+        {
+            SCOPED_TRACE("sound_add");
+            Reload(SoundGame("[]", "[]"));
+            WriteBundleFile("bad.wav", bad.image);
+            ErrorLines lines(dbg_csol);
+            const double id = Number("sound_add", {Str((m_bundle + "bad.wav").c_str()), Num(0), Num(1)});
+            EXPECT_EQ(lines.Text(), expected);
+            EXPECT_GE(id, 0.0) << "the sound exists without a sample, as for any sample the decoder refuses";
+            EXPECT_TRUE(Samples().empty());
+        }
+    }
+}
+
+} // namespace
