@@ -18,6 +18,7 @@
 #include "rooms/Room.h"
 #include "services/sockets/Server.h"
 #include "support/ErrorLines.h"
+#include "support/WaitUntil.h"
 #include "vm/Profiler.h"
 
 #include <chrono>
@@ -570,8 +571,8 @@ TEST_F(DebugLink, TheBackgroundLoopLeavesNoBreakWordBehind)
         DebuggerRunBackgroundMessageLoop();
         if (disconnect) {
             m_peer.Close();
-            for (int wait = 0; wait < 2000 && DebuggerIsConnected(); ++wait)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            WaitUntil([] { return !DebuggerIsConnected(); },
+                      [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
             EXPECT_FALSE(DebuggerIsConnected());
         } else {
             m_peer.Send(DebugPacket(9, Words({1}) + U64s(address) + Words({0})));
