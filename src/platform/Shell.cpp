@@ -6,7 +6,7 @@
 
 #include "core/Console.h"
 #include "core/Errors.h"
-#include "core/IniFile.h"
+#include "platform/IniFile.h"
 #include "core/MemoryManager.h"
 #include "gameloop/CommandLine.h"
 #include "gameloop/DataFile.h"
