@@ -16,10 +16,23 @@
 #include <cinttypes>
 #include <cstring>
 #include <new>
-
-RVariable* CVariableList::ms_freeEntries = nullptr;
+#include <vector>
 
 namespace {
+
+// How many entries down the pool an entry is fetched before it is taken.
+constexpr size_t POOL_FETCH_AHEAD = 8;
+
+// The pool of free entries, shared by every list: a stack of pointers rather than a chain
+// through the entries, so that taking an entry never waits on the memory of the one taken
+// before. Freed entries lie scattered over the heap (a list is freed bucket by bucket), and a
+// chain made building a large list wait on memory once per entry. Never destroyed: lists may
+// be freed during static destruction.
+std::vector<RVariable*>& FreeEntries()
+{
+    static auto* pool = new std::vector<RVariable*>();
+    return *pool;
+}
 
 void SetIdKey(RVariable* e, int id)
 {
@@ -37,10 +50,13 @@ void SetZero(RValue* v) { RV_SetReal(v, 0.0); }
 template <class Key>
 RVariable* PooledEntry(Key key)
 {
-    RVariable* e = CVariableList::ms_freeEntries;
-    if (!e)
+    std::vector<RVariable*>& pool = FreeEntries();
+    if (pool.empty())
         return new RVariable(key);
-    CVariableList::ms_freeEntries = e->m_pNextFree;
+    RVariable* e = pool.back();
+    pool.pop_back();
+    if (pool.size() >= POOL_FETCH_AHEAD)
+        __builtin_prefetch(pool[pool.size() - POOL_FETCH_AHEAD], 1);
     return new (e) RVariable(key);
 }
 
@@ -216,8 +232,7 @@ void CVariableList::Free(RVariable* e)
     FREE_RValue(&e->m_key);
     FREE_RValue(&e->m_value);
     e->m_pNext = nullptr;
-    e->m_pNextFree = ms_freeEntries;
-    ms_freeEntries = e;
+    FreeEntries().push_back(e);
 }
 
 void CVariableList::Add(RVariable* e)

@@ -12,7 +12,7 @@ struct tagIConsole;
 // One entry of a variable list.
 struct RVariable {
     RVariable* m_pNext;     // next entry of the same bucket
-    RVariable* m_pNextFree; // link in the pool of free entries
+    RVariable* m_pNextFree; // link in the list's chain of retired entries
     RValue m_key;
     RValue m_value;
     int32_t m_hash;
@@ -97,9 +97,6 @@ public:
     int32_t m_count;
     int32_t m_walks = 0;
     RVariable* m_pRetired = nullptr; // removed during walks, linked through m_pNextFree
-
-    // Head of the pool of free entries.
-    static RVariable* ms_freeEntries;
 };
 
 // Every entry of list back to the pool (retired while a walk runs); buckets and count are left

@@ -18,14 +18,33 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+// json-c's member list is a chain through its hash table, so each step of a walk over a large
+// object waits on memory: while entry is converted, the key and value of the member after it
+// and the entry after that are fetched.
+void FetchAhead(const lh_entry* entry)
+{
+    const lh_entry* next = lh_entry_next(entry);
+    if (!next)
+        return;
+    __builtin_prefetch(lh_entry_k(next));
+    __builtin_prefetch(lh_entry_v(next));
+    __builtin_prefetch(lh_entry_next(next));
+}
+
+} // namespace
+
 void json_parse_to_object(json_object* object, RValue* target)
 {
     JS_StandardBuiltInObjectConstructor(*target, nullptr, nullptr, 0, nullptr);
     KZObjectBase* obj = target->pObj;
     if (json_object_get_type(object) != json_type_object)
         return;
-    json_object_object_foreach(object, key, member)
-    {
+    for (const lh_entry* entry = lh_table_head(json_object_get_object(object)); entry; entry = lh_entry_next(entry)) {
+        FetchAhead(entry);
+        const char* key = (const char*)lh_entry_k(entry);
+        json_object* member = (json_object*)lh_entry_v(entry);
         // A member named like an internal property ("[[Class]]", a hook ...) would replace the
         // object's own machinery with data from the text: it is left out.
         if (!member || JS_IsInternalName(key))

@@ -55,6 +55,23 @@ void CopyWithFlags(RValue* out, const RValue* value, int32_t flags)
     out->flags = flags;
 }
 
+// True when Add would store name in a variable slot of obj rather than in its list.
+bool NamesSlot(KZObjectBase* obj, const char* name)
+{
+    const int slot = obj == g_pGlobal ? Code_Variable_Find_Slot_From_Global_Name(name)
+                                      : Code_Variable_Find_Slot_From_Local_Name(name);
+    return slot >= 0 && slot < obj->m_numSlots;
+}
+
+// Fills a new entry with a copy of value and links it into obj's list.
+void EnterNew(KZObjectBase* obj, RVariable* entry, const RValue& value, int flags)
+{
+    COPY_RValue(&entry->m_value, &value);
+    // As Add: a copied pointer cannot be owned, value still owns what it points at.
+    entry->m_value.flags = (entry->m_value.kind & KIND_MASK) == KIND_PTR ? flags & ~ERV_Owned : flags;
+    obj->m_pProperties->Add(entry);
+}
+
 } // namespace
 
 RValue* JS_OwnEntry(KZObjectBase* obj, const char* name)
@@ -67,18 +84,35 @@ RValue* JS_OwnEntry(KZObjectBase* obj, const char* name)
 
 void JS_AddNewProperty(KZObjectBase* obj, const char* name, const RValue& value, int flags)
 {
-    // A name of a variable slot is stored in the slot, as Add stores it.
-    const int slot = obj == g_pGlobal ? Code_Variable_Find_Slot_From_Global_Name(name)
-                                      : Code_Variable_Find_Slot_From_Local_Name(name);
-    if (!obj->m_pProperties || (slot >= 0 && slot < obj->m_numSlots)) {
+    if (!obj->m_pProperties || NamesSlot(obj, name)) {
         obj->Add(name, value, flags);
         return;
     }
-    RVariable* entry = CVariableList::Alloc(name);
-    COPY_RValue(&entry->m_value, &value);
-    // As Add: a copied pointer cannot be owned, value still owns what it points at.
-    entry->m_value.flags = (entry->m_value.kind & KIND_MASK) == KIND_PTR ? flags & ~ERV_Owned : flags;
-    obj->m_pProperties->Add(entry);
+    EnterNew(obj, CVariableList::Alloc(name), value, flags);
+}
+
+void JS_AddNewEntry(KZObjectBase* obj, const RValue& name, int32_t hash, const RValue& value, int flags)
+{
+    const char* text = RV_Text(&name);
+    if (!obj->m_pProperties || !text) {
+        obj->Add(text ? text : "", value, flags);
+        return;
+    }
+    // An entry keyed by an id holds no reference: its key is replaced by a counted copy of the
+    // name without anything to release, and the hash the caller knows spares hashing the text.
+    RVariable* entry = CVariableList::Alloc(0);
+    COPY_RValue(&entry->m_key, &name);
+    entry->m_hash = hash;
+    EnterNew(obj, entry, value, flags);
+}
+
+bool JS_IndexNamesSlot(KZObjectBase* obj)
+{
+    const cARRAY_OF_POINTERS<char>& names = obj == g_pGlobal ? g_VarNamesGlobal : g_VarNamesInstance;
+    for (int i = 0; i < obj->m_numSlots; ++i)
+        if (JS_IsElementName(names.Get(i)))
+            return true;
+    return false;
 }
 
 KZObjectBase* JS_PrototypeOf(KZObjectBase* obj)

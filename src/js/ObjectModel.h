@@ -47,6 +47,13 @@ RValue* JS_OwnEntry(KZObjectBase* obj, const char* name);
 // an object known to be extensible (one being built): no search and no "[[Extensible]]" read,
 // so building an object of n properties is linear in n.
 void JS_AddNewProperty(KZObjectBase* obj, const char* name, const RValue& value, int flags);
+// As JS_AddNewProperty for a name given as a string value, which the entry shares rather than
+// copies, with hash the list hash of its text (CalcCRC_string), the name known to name no
+// variable slot of obj (see JS_IndexNamesSlot).
+void JS_AddNewEntry(KZObjectBase* obj, const RValue& name, int32_t hash, const RValue& value, int flags);
+// True when some index name ("0", "17" ...) is the name of a variable slot of obj, so that
+// Add would store it in the slot: only a data file's odd variable names make this true.
+bool JS_IndexNamesSlot(KZObjectBase* obj);
 // The object in obj's own "[[Prototype]]" entry; null when it holds none.
 KZObjectBase* JS_PrototypeOf(KZObjectBase* obj);
 // The first entry named hook on obj or along its chain; null when none ends the search.

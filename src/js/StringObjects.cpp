@@ -9,6 +9,7 @@
 #include "core/ObjectBase.h"
 #include "js/Calls.h"
 #include "js/Exceptions.h"
+#include "js/IndexNames.h"
 #include "js/NativeArgs.h"
 #include "js/ObjectModel.h"
 #include "js/StartUp.h"
@@ -156,15 +157,28 @@ void JS_String(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
         length = 0;
     }
     // The object is new and extensible and holds no index names yet: the placeholders are
-    // entered without a search each, keeping the object linear in its length.
+    // entered without a search each, keeping the object linear in its length, and share their
+    // names with every other String object.
     RValue placeholder;
     RV_Clear(&placeholder);
+    const int flags = ERV_Enumerable | ERV_Configurable | ERV_Writable;
+    // Where a variable slot bears an index name, every name goes the general way, which stores
+    // that one in the slot.
+    const bool slotNames = JS_IndexNamesSlot(obj);
     char name[16];
     for (int i = 0; i < length; ++i) {
-        *std::to_chars(name, name + sizeof name - 1, i).ptr = '\0';
-        JS_AddNewProperty(obj, name, placeholder, ERV_Enumerable | ERV_Configurable | ERV_Writable);
+        const SJSIndexName* shared = slotNames ? nullptr : JS_IndexName(i);
+        if (shared) {
+            JS_AddNewEntry(obj, shared->name, shared->hash, placeholder, flags);
+        } else {
+            *std::to_chars(name, name + sizeof name - 1, i).ptr = '\0';
+            JS_AddNewProperty(obj, name, placeholder, flags);
+        }
     }
-    obj->Add("length", length, 0);
+    // "length" is new as well: entered without Add's searches of a list now n entries long.
+    RValue count;
+    RV_SetReal(&count, length);
+    JS_AddNewProperty(obj, "length", count, 0);
     FREE_RValue(&result);
     result = made;
 }

@@ -79,9 +79,10 @@ void DrawShape(Texture* texture, float x, float y, float xscale, float yscale, f
     }
 }
 
-// Draws one particle; false when the drawing of the system stops here.
-bool DrawOne(const RParticle& p, const RParticleType& t, float ox, float oy, bool& additive)
+// Draws particle i; false when the drawing of the system stops here.
+bool DrawOne(const SParticleArrays& a, int i, const RParticleType& t, float ox, float oy, bool& additive)
 {
+    const int age = a.age[i], life = a.lifetime[i], ran = a.ran[i];
     const CSprite* sprite = t.sprite >= 0 && Sprite_Exists(t.sprite) ? Sprite_Data(t.sprite) : nullptr;
     int frame = 0;
     Texture* texture = nullptr;
@@ -89,30 +90,34 @@ bool DrawOne(const RParticle& p, const RParticleType& t, float ox, float oy, boo
     if (sprite) {
         if (sprite->m_numb <= 0)
             return false;
-        frame = p.spritestart;
+        frame = a.spritestart[i];
         if (t.animate)
-            frame += t.stretch && p.lifetime > 0 ? (int)((int64_t)p.age * sprite->m_numb / p.lifetime) : p.age;
+            frame += t.stretch && life > 0 ? (int)((int64_t)age * sprite->m_numb / life) : age;
     } else {
         if (t.shape < 0 || t.shape >= kParticleShapeCount)
             return false;
         image = g_ParticleImages[t.shape];
         texture = g_ParticleTextures[t.shape];
     }
-    const float o = (float)((p.age + 2 * p.ran) % 16) * 0.25f;
-    const float z = (float)((p.age + p.ran) % 16) * 0.25f;
-    const float angle = p.ang + (t.angdir ? p.dir : 0.0f) + Wave(o) * t.angrand;
-    const float size = p.size + Wave(z) * t.sizerand;
+    // Unsigned: near the longest life, age + 2 * phase passes the int range.
+    const uint32_t steps = (uint32_t)age, phase = (uint32_t)ran;
+    const float o = (float)((steps + 2 * phase) % 16) * 0.25f;
+    const float z = (float)((steps + phase) % 16) * 0.25f;
+    const float angle = a.ang[i] + (t.angdir ? a.dir[i] : 0.0f) + Wave(o) * t.angrand;
+    const float size = a.size[i] + Wave(z) * t.sizerand;
     if (t.additiveblend != additive) {
         additive = t.additiveblend;
         GR_D3D_Set_Blend(additive ? 1 : 0);
     }
-    const float x = p.x + ox, y = p.y + oy, xs = t.xscale * size, ys = t.yscale * size;
+    const float x = a.x[i] + ox, y = a.y[i] + oy, xs = t.xscale * size, ys = t.yscale * size;
+    const uint32_t colour = a.color[i];
+    const float alpha = a.alpha[i];
     if (sprite)
-        const_cast<CSprite*>(sprite)->Draw(frame, x, y, xs, ys, angle, p.color, p.alpha);
+        const_cast<CSprite*>(sprite)->Draw(frame, x, y, xs, ys, angle, colour, alpha);
     else if (image)
-        GR_Texture_Draw(image, 32.0f, 32.0f, x, y, xs, ys, (float)(angle * kDegToRad), p.color, p.alpha);
+        GR_Texture_Draw(image, 32.0f, 32.0f, x, y, xs, ys, (float)(angle * kDegToRad), colour, alpha);
     else if (texture)
-        DrawShape(texture, x, y, xs, ys, angle, p.color, p.alpha);
+        DrawShape(texture, x, y, xs, ys, angle, colour, alpha);
     return true;
 }
 
@@ -171,11 +176,10 @@ void DrawParticles(RParticleSystem* s, int first, int end, int step)
         return;
     bool additive = false;
     for (int i = first; i != end && i >= 0 && i < s->particlesCount; i += step) {
-        const RParticle& p = s->particles[i];
-        if (p.lifetime < 1)
+        if (s->particles.lifetime[i] < 1)
             break;
-        const RParticleType* t = ParticleType_Get(p.type);
-        if (t && !DrawOne(p, *t, s->xdraw, s->ydraw, additive))
+        const RParticleType* t = ParticleType_Get(s->particles.type[i]);
+        if (t && !DrawOne(s->particles, i, *t, s->xdraw, s->ydraw, additive))
             break;
     }
     GR_D3D_Set_Blend(0);

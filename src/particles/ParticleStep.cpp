@@ -1,25 +1,34 @@
-// The particle step, in one pass over the particles: each is aged (dying and spawning), then
-// moved (increments, gravity, wiggles) and reshaped (size, colour, alpha), and the survivors
-// are packed to the front as the pass goes; then the emitters stream. The result is that of a
-// life pass, a motion pass and a shape pass in turn: only spawning draws random numbers in the
-// first two, and a particle's motion and shape read nothing but the particle and its type.
-// Particles of a type that no longer exists still age and die but do not move or change.
+// The particle step. A system's particles are taken in runs of one type: a run is aged first
+// (dying and spawning, the survivors packed to the front), then its survivors are moved
+// (increments, gravity, wiggles) and reshaped (size, colour, alpha) in lanes of four or eight
+// particles at a time while their fields are still in the cache; then the emitters stream. The
+// result is that of a life pass, a motion pass and a shape pass in turn: only spawning draws
+// random numbers in the first two, and a particle's motion and shape read nothing but the
+// particle and its type. Particles of a type that no longer exists still age and die but do
+// not move or change.
 
 #include "particles/ParticleSystems.h"
 
 #include "core/Errors.h"
 #include "core/Random.h"
-#include "particles/DegreeTrig.h"
 #include "particles/Particles.h"
 #include "particles/ParticleSystemsInternal.h"
 #include "vm/Profiler.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
-// A triangle wave over [0, 4): -1 .. 1.
-float Wave(float v) { return (v <= 2.0f ? v : 4.0f - v) - 1.0f; }
+// The most particles in a run: their fields stay in the first-level cache from their aging
+// to their motion.
+constexpr int kRunLength = 256;
 
 // How many particles a spawn number gives: n, or for a negative n one with chance 1/|n|.
 int SpawnCount(int n)
@@ -36,70 +45,132 @@ void Spawn(RParticleSystem* s, float x, float y, int type, int number)
         ParticleSystem_AddParticles(s, x, y, type, n, nullptr);
 }
 
-// A particle's type with what the motion needs of it beyond the type's own fields.
-struct STypeInStep {
+enum eFade { eFade_None, eFade_Two, eFade_Three };
+
+struct SStepType;
+using StepRangeFunction = void (*)(const SParticleArrays& a, int first, int end, const SStepType& t);
+
+// What the step runs on lanes of particles.
+struct SLaneFunctions {
+    int width;
+    // Moves and reshapes particles [first, end), all of the type t; by gravity, wiggles and
+    // fade.
+    StepRangeFunction stepRange[2][2][3];
+    // The end of the run of particles of one type from i, at most at limit.
+    int (*runEnd)(const int32_t* types, int i, int limit);
+    // Ages particles from i on while they live, up to end: the index of the first that dies
+    // (aged too), or end.
+    int (*ageWhileLiving)(int32_t* age, const int32_t* life, int i, int end);
+};
+
+// A particle type with what the motion and shape need of it beyond its own fields.
+struct SStepType {
     int index = -1;
     const RParticleType* type = nullptr;
     float gravityX = 0.0f, gravityY = 0.0f; // the gravity vector, y growing downwards
+    float fade[3][3] = {};                  // colour words 1..3 as red, green and blue
+    StepRangeFunction aged = nullptr;       // moves and reshapes particles aged in the step
+    StepRangeFunction unaged = nullptr;     // the same but for the colour
 };
 
-void Bind(STypeInStep& bound, int index)
+// Four lanes: SSE2, which every x86-64 processor has, or the same through the compiler
+// elsewhere.
+namespace Lanes4 {
+constexpr int kWidth = 4;
+typedef float VFloat __attribute__((vector_size(16)));
+typedef int32_t VInt __attribute__((vector_size(16)));
+typedef uint32_t VUint __attribute__((vector_size(16)));
+#if defined(__SSE2__)
+inline VFloat Sqrt(VFloat v) { return (VFloat)_mm_sqrt_ps((__m128)v); }
+inline bool Any(VInt mask) { return _mm_movemask_ps((__m128)mask) != 0; }
+#else
+inline VFloat Sqrt(VFloat v) { return VFloat{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])}; }
+inline bool Any(VInt mask) { return (mask[0] | mask[1] | mask[2] | mask[3]) != 0; }
+#endif
+#include "particles/ParticleLanes.h"
+} // namespace Lanes4
+
+#if defined(__x86_64__)
+// Eight lanes, for processors with AVX2: the same arithmetic, so the same results.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace Lanes8 {
+constexpr int kWidth = 8;
+typedef float VFloat __attribute__((vector_size(32)));
+typedef int32_t VInt __attribute__((vector_size(32)));
+typedef uint32_t VUint __attribute__((vector_size(32)));
+inline VFloat Sqrt(VFloat v) { return (VFloat)_mm256_sqrt_ps((__m256)v); }
+inline bool Any(VInt mask) { return _mm256_movemask_ps((__m256)mask) != 0; }
+#include "particles/ParticleLanes.h"
+} // namespace Lanes8
+#pragma GCC pop_options
+#endif
+
+int ms_laneLimit = 8;
+
+// The functions of the widest lanes the processor has (within the limit).
+const SLaneFunctions& ProcessorLanes()
+{
+#if defined(__x86_64__)
+    // The library's test also asks whether the system saves the wide registers.
+    static const bool avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    if (avx2 && ms_laneLimit >= 8)
+        return Lanes8::kLaneFunctions;
+#endif
+    return Lanes4::kLaneFunctions;
+}
+
+void Bind(SStepType& bound, int index, const SLaneFunctions& lanes)
 {
     if (bound.index == index)
         return;
     bound.index = index;
-    bound.type = ParticleType_Get(index);
-    if (bound.type && bound.type->grav != 0.0f) {
-        float s, c;
-        DegreeTrig::SinCos(bound.type->gravdir, s, c);
-        bound.gravityX = c * bound.type->grav;
-        bound.gravityY = -s * bound.type->grav;
+    const RParticleType* t = bound.type = ParticleType_Get(index);
+    if (!t)
+        return;
+    const bool gravity = t->grav != 0.0f, wiggle = t->sprand != 0.0f || t->dirrand != 0.0f;
+    if (gravity) {
+        Lanes4::VFloat s, c;
+        Lanes4::SinCos(Lanes4::Splat(t->gravdir), s, c);
+        bound.gravityX = c[0] * t->grav;
+        bound.gravityY = -s[0] * t->grav;
     }
+    for (int w = 0; w < 3; ++w)
+        for (int c = 0; c < 3; ++c)
+            bound.fade[w][c] = (float)(t->colpar[w] >> 8 * c & 0xFF);
+    const StepRangeFunction* byFade = lanes.stepRange[gravity][wiggle];
+    bound.aged = byFade[t->colmode == 1 ? eFade_Two : t->colmode == 2 ? eFade_Three : eFade_None];
+    bound.unaged = byFade[eFade_None];
 }
 
-void Move(RParticle& p, const STypeInStep& bound)
+// Ages particles [i, end), all of the bound type, packing the survivors from kept on; returns
+// the new kept. Death and step spawns come in the particles' order.
+int AgeRun(RParticleSystem* s, const SStepType& bound, int i, int end, int kept, const SLaneFunctions& lanes)
 {
     const RParticleType* t = bound.type;
-    p.xprev = p.x;
-    p.yprev = p.y;
-    p.speed += t->spincr;
-    if (p.speed <= 0.0f)
-        p.speed = 0.0f;
-    p.dir += t->dirincr;
-    p.ang += t->angincr;
-    if (t->grav != 0.0f) {
-        float s, c;
-        DegreeTrig::SinCos(p.dir, s, c);
-        const float vx = c * p.speed + bound.gravityX;
-        const float vy = bound.gravityY - s * p.speed;
-        float dir;
-        if (vx != 0.0f) {
-            const float a = DegreeTrig::Atan2(vy, vx);
-            dir = a > 0.0f ? 360.0f - a : -a;
+    while (i < end) {
+        // The survivors from i up to the first that dies, aged where they lie.
+        int j = i;
+        if (!t || t->stepnumber == 0) {
+            j = lanes.ageWhileLiving(s->particles.age, s->particles.lifetime, i, end);
         } else {
-            dir = vy > 0.0f ? 270.0f : 90.0f;
+            for (; j < end && ++s->particles.age[j] < s->particles.lifetime[j]; ++j) {
+                if (t->steptype == bound.index)
+                    Error_Show_Action("Error: a particle cannot spawn another of the same type", false);
+                else
+                    Spawn(s, s->particles.x[j], s->particles.y[j], t->steptype, t->stepnumber);
+            }
         }
-        p.dir = dir;
-        p.speed = std::sqrt(vx * vx + vy * vy);
+        ParticleSystem_MoveParticles(s, kept, i, j - i);
+        kept += j - i;
+        i = j;
+        if (i < end) {
+            if (t)
+                Spawn(s, s->particles.x[i], s->particles.y[i], t->deathtype, t->deathnumber);
+            ++i;
+        }
     }
-    const float wd = (float)((p.age + 3 * p.ran) % 24) / 6.0f;
-    const float ws = (float)((p.age + 4 * p.ran) % 20) * 0.2f;
-    const float speed = p.speed + Wave(ws) * t->sprand;
-    float s, c;
-    DegreeTrig::SinCos(p.dir + Wave(wd) * t->dirrand, s, c);
-    p.x += speed * c;
-    p.y -= speed * s;
-}
-
-void Reshape(RParticle& p, const RParticleType* t)
-{
-    p.size += t->sizeincr;
-    if (p.size <= 0.0f)
-        p.size = 0.0f;
-    Compute_Color(&p, t);
-    const float f = p.lifetime < 1 ? 1.0f : 2.0f * (float)p.age / (float)p.lifetime;
-    p.alpha = f >= 1.0f ? (2.0f - f) * t->alphamiddle + (f - 1.0f) * t->alphaend
-                         : (1.0f - f) * t->alphastart + f * t->alphamiddle;
+    return kept;
 }
 
 // Ages, moves and reshapes every particle, packing the survivors. Particles born in the pass
@@ -108,56 +179,51 @@ void Reshape(RParticle& p, const RParticleType* t)
 // step.
 void StepParticles(RParticleSystem* s)
 {
-    STypeInStep bound;
+    const SLaneFunctions& lanes = ProcessorLanes();
+    SStepType bound;
     int generation = 0, generationEnd = s->particlesCount;
     int kept = 0, i = 0;
-    for (; i < s->particlesCount; ++i) {
+    while (i < s->particlesCount) {
         if (i == generationEnd) {
             if (++generation > kParticleGenerationsPerPass)
                 break;
             generationEnd = s->particlesCount;
         }
-        // The particle goes to its packed place before it changes (a whole copy after changes
-        // of single fields would wait for them), and is reached by index: spawning may move
-        // the array.
-        if (kept != i)
-            s->particles[kept] = s->particles[i];
-        RParticle* p = &s->particles[kept];
-        ++p->age;
-        Bind(bound, p->type);
-        const RParticleType* t = bound.type;
-        if (p->age >= p->lifetime) {
-            if (t)
-                Spawn(s, p->x, p->y, t->deathtype, t->deathnumber);
-            continue;
-        }
-        if (t && t->stepnumber != 0) {
-            if (t->steptype == p->type)
-                Error_Show_Action("Error: a particle cannot spawn another of the same type", false);
-            else
-                Spawn(s, p->x, p->y, t->steptype, t->stepnumber);
-            p = &s->particles[kept];
-        }
-        if (t) {
-            Move(*p, bound);
-            Reshape(*p, t);
-        }
-        ++kept;
+        const int end = lanes.runEnd(s->particles.type, i, std::min(generationEnd, i + kRunLength));
+        Bind(bound, s->particles.type[i], lanes);
+        const int first = kept;
+        kept = AgeRun(s, bound, i, end, kept, lanes);
+        i = end;
+        if (bound.type)
+            bound.aged(s->particles, first, kept, bound);
     }
-    for (; i < s->particlesCount; ++i, ++kept) {
-        if (kept != i)
-            s->particles[kept] = s->particles[i];
-        RParticle& p = s->particles[kept];
-        Bind(bound, p.type);
+    // The unaged generation: its particles may be newborn, whose colour is the birth rule's,
+    // which may draw random numbers, so it is set one by one in order.
+    const int unaged = s->particlesCount - i;
+    ParticleSystem_MoveParticles(s, kept, i, unaged);
+    s->particlesCount = kept + unaged;
+    for (i = kept; i < s->particlesCount;) {
+        const int end = lanes.runEnd(s->particles.type, i, s->particlesCount);
+        Bind(bound, s->particles.type[i], lanes);
         if (bound.type) {
-            Move(p, bound);
-            Reshape(p, bound.type);
+            bound.unaged(s->particles, i, end, bound);
+            for (; i < end; ++i) {
+                RParticle p = ParticleArrays_Get(s->particles, i);
+                Compute_Color(&p, bound.type);
+                s->particles.color[i] = p.color;
+            }
         }
+        i = end;
     }
-    s->particlesCount = kept;
 }
 
 } // namespace
+
+int ParticleSystem_LimitLanes(int width)
+{
+    ms_laneLimit = width;
+    return ProcessorLanes().width;
+}
 
 void ParticleSystem_Update(int index)
 {

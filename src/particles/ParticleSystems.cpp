@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 int pscount = 0;
@@ -33,7 +34,7 @@ int LayerDepth(float depth)
 // Frees the system's particles and emitters and resets its fields (the element is the caller's).
 void ResetSystem(RParticleSystem* s)
 {
-    MemoryManager::Free(s->particles);
+    MemoryManager::Free(s->particles.type);
     MemoryManager::Free(s->emitters);
     *s = RParticleSystem();
 }
@@ -237,6 +238,38 @@ void ParticleSystem_RemoveAllFromLayers()
 
 // ---- Particles ----
 
+namespace {
+
+// Points the arrays into a block of capacity slots each, in their order; the first array
+// starts the block.
+void LayOut(SParticleArrays& a, void* block, int64_t capacity)
+{
+    auto* next = (uint32_t*)block;
+    auto place = [&]<class T>(T*& array) {
+        array = (T*)next;
+        next += capacity;
+    };
+    place(a.type), place(a.age), place(a.lifetime), place(a.x), place(a.y), place(a.xprev), place(a.yprev);
+    place(a.speed), place(a.dir), place(a.ang), place(a.color), place(a.alpha), place(a.size);
+    place(a.spritestart), place(a.ran);
+}
+
+// Array k of a system's block.
+uint32_t* Array(const RParticleSystem* s, int k)
+{
+    return (uint32_t*)s->particles.type + (size_t)k * s->particlesCapacity;
+}
+
+} // namespace
+
+void ParticleSystem_MoveParticles(RParticleSystem* s, int to, int from, int n)
+{
+    if (to == from || n <= 0)
+        return;
+    for (int k = 0; k < kParticleArrayCount; ++k)
+        memmove(Array(s, k) + to, Array(s, k) + from, sizeof(uint32_t) * (size_t)n);
+}
+
 bool ParticleSystem_Reserve(RParticleSystem* s, int64_t n)
 {
     const int64_t needed = (int64_t)s->particlesCount + n;
@@ -244,14 +277,23 @@ bool ParticleSystem_Reserve(RParticleSystem* s, int64_t n)
         return true;
     if (needed > kParticleSystemMaxParticles)
         return false;
-    // Doubling keeps the copies of a growing array linear in all it ever held.
-    const int64_t capacity = std::min<int64_t>(std::max<int64_t>({needed, 2 * (int64_t)s->particlesCapacity, 100}),
-                                               kParticleSystemMaxParticles);
-    void* grown = MemoryManager::ReAlloc(s->particles, sizeof(RParticle) * (size_t)capacity, __FILE__, __LINE__, false);
-    if (!grown)
+    // Doubling keeps the copies of a growing array linear in all it ever held; whole cache
+    // lines of every array keep each array's start on a line.
+    int64_t capacity = std::min<int64_t>(std::max<int64_t>({needed, 2 * (int64_t)s->particlesCapacity, 100}),
+                                         kParticleSystemMaxParticles);
+    capacity = std::min<int64_t>((capacity + 15) & ~15, kParticleSystemMaxParticles);
+    void* block = MemoryManager::AllocAligned(sizeof(uint32_t) * kParticleArrayCount * (size_t)capacity, 64, __FILE__,
+                                              __LINE__, false);
+    if (!block)
         return false;
-    s->particles = (RParticle*)grown;
-    s->particlesCapacity = (int32_t)capacity;
+    RParticleSystem grown = *s;
+    grown.particlesCapacity = (int32_t)capacity;
+    LayOut(grown.particles, block, capacity);
+    for (int k = 0; k < kParticleArrayCount && s->particlesCount > 0; ++k)
+        memcpy(Array(&grown, k), Array(s, k), sizeof(uint32_t) * (size_t)s->particlesCount);
+    MemoryManager::Free(s->particles.type);
+    s->particles = grown.particles;
+    s->particlesCapacity = grown.particlesCapacity;
     return true;
 }
 
@@ -260,10 +302,11 @@ void ParticleSystem_AddParticles(RParticleSystem* s, float x, float y, int type,
     if (number <= 0 || !ParticleType_Exists(type) || !ParticleSystem_Reserve(s, number))
         return;
     for (int i = 0; i < number; ++i) {
-        RParticle* p = &s->particles[s->particlesCount++];
-        CreateParticle(x, y, type, p);
+        RParticle p;
+        CreateParticle(x, y, type, &p);
         if (colour)
-            p->color = *colour;
+            p.color = *colour;
+        ParticleArrays_Set(s->particles, s->particlesCount++, p);
     }
 }
 
@@ -301,8 +344,8 @@ void ParticleSystem_Particles_Create_Color(int index, float x, float y, int type
 void ParticleSystem_Particles_Clear(int index)
 {
     if (RParticleSystem* s = ParticleSystem_Get(index)) {
-        MemoryManager::Free(s->particles);
-        s->particles = nullptr;
+        MemoryManager::Free(s->particles.type);
+        s->particles = SParticleArrays();
         s->particlesCapacity = s->particlesCount = 0;
     }
 }

@@ -18,9 +18,47 @@ struct RParticleEmitter {
     int32_t parttype; // stream type
 };
 
+// A system's particles, one array per field of the particle record (every stored particle is
+// alive, so that field has none), oldest first: the step runs the same arithmetic over a field
+// of consecutive particles. The arrays share one block, each of the system's capacity.
+struct SParticleArrays {
+    int32_t* type = nullptr;
+    int32_t* age = nullptr;
+    int32_t* lifetime = nullptr;
+    float* x = nullptr;
+    float* y = nullptr;
+    float* xprev = nullptr;
+    float* yprev = nullptr;
+    float* speed = nullptr;
+    float* dir = nullptr;
+    float* ang = nullptr;
+    uint32_t* color = nullptr;
+    float* alpha = nullptr;
+    float* size = nullptr;
+    int32_t* spritestart = nullptr;
+    int32_t* ran = nullptr;
+};
+// The arrays of SParticleArrays, all of 4-byte elements, in its order.
+constexpr int kParticleArrayCount = 15;
+
+// Particle i of the arrays as one record.
+inline RParticle ParticleArrays_Get(const SParticleArrays& a, int i)
+{
+    return RParticle{true,       a.type[i],  a.age[i],   a.lifetime[i], a.x[i],   a.y[i],
+                     a.xprev[i], a.yprev[i], a.speed[i], a.dir[i],      a.ang[i], a.color[i],
+                     a.alpha[i], a.size[i],  a.spritestart[i], a.ran[i]};
+}
+// Stores a record as particle i of the arrays.
+inline void ParticleArrays_Set(const SParticleArrays& a, int i, const RParticle& p)
+{
+    a.type[i] = p.type, a.age[i] = p.age, a.lifetime[i] = p.lifetime, a.x[i] = p.x, a.y[i] = p.y;
+    a.xprev[i] = p.xprev, a.yprev[i] = p.yprev, a.speed[i] = p.speed, a.dir[i] = p.dir, a.ang[i] = p.ang;
+    a.color[i] = p.color, a.alpha[i] = p.alpha, a.size[i] = p.size, a.spritestart[i] = p.spritestart, a.ran[i] = p.ran;
+}
+
 struct RParticleSystem {
     int32_t particlesCapacity = 0;
-    RParticle* particles = nullptr; // oldest first
+    SParticleArrays particles; // oldest first
     int32_t particlesCount = 0;
     int32_t emitterCount = 0;
     RParticleEmitter* emitters = nullptr;

@@ -19,7 +19,12 @@ void ParticleSystem_FreeTable();
 // Room for n more particles within the system's cap (the array grows geometrically); false
 // when it cannot be had.
 bool ParticleSystem_Reserve(RParticleSystem* system, int64_t n);
+// Moves particles [from, from + n) to [to, to + n) (the ranges may overlap).
+void ParticleSystem_MoveParticles(RParticleSystem* system, int to, int from, int n);
 // Appends number particles of an existing type at (x, y), with a colour when given; nothing
 // when they do not all fit; silent.
 void ParticleSystem_AddParticles(RParticleSystem* system, float x, float y, int type, int number,
                                  const uint32_t* colour);
+// Steps particles in lanes of at most width (4 or 8; the processor may offer fewer), so that
+// tests can compare the narrower lanes with the wider; the lane width in use.
+int ParticleSystem_LimitLanes(int width);

@@ -131,7 +131,7 @@ void DrawCellsBatched(const tagKZRECT* area, const CBackground* ts, const STilem
     const SCellRange r = VisibleCells(area, ts, x, y, width, height);
     if (r.r0 >= r.r1 || r.c0 >= r.c1)
         return;
-    const int64_t perBlock = std::max(1, Graphics::GetMaxDynamicVertexCount() / 6);
+    const int64_t perBlock = Graphics::kBatchVertexLimit / 6;
     int64_t remaining = (r.r1 - r.r0) * (r.c1 - r.c0);
     SVertex_Float* v = nullptr;
     int64_t open = 0; // cells left in the open block

@@ -64,12 +64,12 @@ TEST(VariableList, RemovingTheMiddleOfAChainKeepsTheRest)
     KZRValue v = Num(1);
     for (int id : {1, 65, 129})
         list.SetVar(id, ARRAY_INDEX_NONE, &v);
-    list.Remove(list.Find(65));
+    RVariable* pooled = list.Find(65);
+    list.Remove(pooled);
     EXPECT_EQ(list.m_count, 2);
     EXPECT_NE(list.Find(1), nullptr);
     EXPECT_NE(list.Find(129), nullptr);
     EXPECT_EQ(list.Find(65), nullptr);
-    RVariable* pooled = CVariableList::ms_freeEntries;
     EXPECT_EQ(pooled->m_key.kind, (uint32_t)KIND_UNDEFINED); // back in the pool, emptied
     EXPECT_EQ(CVariableList::Alloc(77), pooled);            // and reused first
     CVariableList::Free(pooled);

@@ -4,9 +4,15 @@
 #include "StringCalls.h"
 
 #include "core/Errors.h"
+#include "core/GarbageCollect.h"
 #include "core/ValueArray.h"
+#include "core/VariableNames.h"
 #include "core/Variables.h"
+#include "js/IndexNames.h"
+#include "js/OwnPropertyNames.h"
 #include "js/StringUtf16.h"
+
+#include <set>
 
 namespace {
 
@@ -128,6 +134,64 @@ TEST_F(Strings, IndexPropertiesOfNewString)
     ASSERT_TRUE(units && RV_Kind(units) == KIND_PTR);
     EXPECT_EQ(units->flags, ERV_Owned);
     EXPECT_EQ(((const C_UTF16String*)units->ptr)->m_length, 0);
+}
+
+// The own placeholder of index i on s: undefined with flags 7.
+::testing::AssertionResult HasPlaceholder(KZObjectBase* s, int i)
+{
+    const RValue* entry = JS_OwnEntry(s, std::to_string(i).c_str());
+    if (!entry)
+        return ::testing::AssertionFailure() << "no entry " << i;
+    if (RV_Kind(entry) != KIND_UNDEFINED || entry->flags != 7)
+        return ::testing::AssertionFailure() << "entry " << i << " is " << Show(*entry);
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(Strings, EveryUnitHasAnEntryBeyondTheSharedNames)
+{
+    // Index names below JS_SHARED_INDEX_NAMES are shared between String objects, later ones
+    // are made for the object.
+    const int length = JS_SHARED_INDEX_NAMES + 3;
+    KZObjectBase* s = NewString(std::string((size_t)length, 'a').c_str());
+    KZObjectBase* t = NewString("xy");
+    for (int i : {0, 1, JS_SHARED_INDEX_NAMES - 1, JS_SHARED_INDEX_NAMES, length - 1})
+        EXPECT_TRUE(HasPlaceholder(s, i));
+    EXPECT_EQ(JS_OwnEntry(s, std::to_string(length).c_str()), nullptr);
+    EXPECT_EQ(Read(s, "length"), std::to_string(length) + ":0");
+    EXPECT_EQ(s->m_pProperties->m_count - t->m_pProperties->m_count, length - 2);
+
+    // Deleting an index of one object leaves the name to the others.
+    KZRValue deleted;
+    JS_DeleteProperty(t, &deleted, "0", false);
+    EXPECT_EQ(Show(deleted), "true:0");
+    EXPECT_EQ(JS_OwnEntry(t, "0"), nullptr);
+    EXPECT_TRUE(HasPlaceholder(s, 0));
+    // The names outlive the objects the collector frees.
+    MarkAndSweep(nullptr);
+    KZObjectBase* u = NewString("pq");
+    std::set<std::string> names;
+    JS_ForEachOwnName(u, 0, [&](RValue* name) {
+        names.insert(RV_Text(name));
+        return true;
+    });
+    EXPECT_EQ(names, (std::set<std::string>{"0", "1", "length"}));
+    EXPECT_TRUE(HasPlaceholder(u, 1));
+    EXPECT_EQ(Read(u, "1"), "'q':1");
+}
+
+TEST_F(Strings, AnIndexNamingAVariableSlotIsStoredInTheSlot)
+{
+    // A data file may name an instance variable "1": Add stores that name in the slot, and so
+    // do the placeholders.
+    ASSERT_GE(Code_Variable_Find_Set("1", VARIABLE_SCOPE_SELF, 2), 0);
+    KZObjectBase* s = NewString("abc");
+    Code_Variable_Find_Set("iv2", VARIABLE_SCOPE_SELF, 2);
+    EXPECT_EQ(JS_OwnEntry(s, "1"), nullptr);
+    const RValue* cell = JS_PeekSlot(s, 2);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(Show(*cell), "undefined:7");
+    EXPECT_TRUE(HasPlaceholder(s, 0));
+    EXPECT_TRUE(HasPlaceholder(s, 2));
 }
 
 TEST_F(Strings, CalledAndConstructed)

@@ -1,6 +1,7 @@
 // Particle drawing on a recording OpenGL: the built-in shape quad (whole-pixel centre, corners,
-// turned corners, texture coordinates, colour word), the blend switches between additive and
-// normal types, the draw order, and the depth queries of room drawing.
+// turned corners, texture coordinates, colour word, the size wiggle up to the longest life), the
+// blend switches between additive and normal types, the draw order, and the depth queries of
+// room drawing.
 #include "ParticleWorld.h"
 
 #include "assets/RomDisk.h"
@@ -30,18 +31,17 @@ protected:
         FINALIZE_Particle_Main();
         FakeGLTest::TearDown();
     }
-    // A type of a built-in shape with no wiggles, and one particle of it at (x, y).
+    // A type of a built-in shape with no wiggles, and one particle of it at (x, y) (its index).
     int Shape(int shape = 1)
     {
         const int t = ParticleType_Create();
         ParticleType_Shape(t, shape);
         return t;
     }
-    RParticle& Add(int type, float x, float y)
+    int Add(int type, float x, float y)
     {
         ParticleSystem_Particles_Create(system, x, y, type, 1);
-        RParticleSystem* s = ParticleSystem_Get(system);
-        return s->particles[s->particlesCount - 1];
+        return ParticleSystem_Particles_Count(system) - 1;
     }
     int system = -1;
 };
@@ -98,15 +98,40 @@ TEST_F(ParticleDraw, TheColourWordCarriesTheAlphaAboveTheColour)
     };
     const int t = Shape();
     for (const auto& c : cases) {
-        RParticle& p = Add(t, 0, 0);
-        p.alpha = c.alpha;
-        p.color = c.colour;
+        const int i = Add(t, 0, 0);
+        const SParticleArrays& particles = ParticleSystem_Get(system)->particles;
+        particles.alpha[i] = c.alpha;
+        particles.color[i] = c.colour;
     }
     ParticleSystem_Draw(system);
     const auto v = Drawn();
     ASSERT_EQ(v.size(), 6u * std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(v[6 * i].colour, cases[i].word) << i;
+}
+
+TEST_F(ParticleDraw, TheSizeWiggleFollowsItsPhaseUpToTheLongestLife)
+{
+    // Drawn size = size + wave(((age + phase) mod 16) * 0.25) * wiggle, the phase taken in
+    // exact integer arithmetic even where age + phase passes the int range.
+    const int t = Shape();
+    ParticleType_Size(t, 1, 1, 0, 0.5f);
+    const int ages[] = {5, 2147483647 - 3};
+    for (int age : ages) {
+        const int i = Add(t, 0, 0);
+        const SParticleArrays& particles = ParticleSystem_Get(system)->particles;
+        particles.age[i] = age;
+        particles.lifetime[i] = 2147483647;
+        particles.ran[i] = 99999;
+    }
+    ParticleSystem_Draw(system);
+    const auto v = Drawn();
+    ASSERT_EQ(v.size(), 6u * std::size(ages));
+    for (size_t i = 0; i < std::size(ages); ++i) {
+        const double z = (double)(((int64_t)ages[i] + 99999) % 16) * 0.25;
+        const double wave = (z <= 2.0 ? z : 4.0 - z) - 1.0;
+        EXPECT_FLOAT_EQ(v[6 * i].x, (float)(-32.0 * (1.0 + wave * 0.5))) << ages[i];
+    }
 }
 
 TEST_F(ParticleDraw, TheBlendSwitchesOnlyWhereConsecutiveTypesDiffer)

@@ -160,7 +160,7 @@ TEST_F(ParticleFunctions, TypesAndSystemsThroughTheirFunctions)
     const double s = Number("part_system_create");
     Invoke("part_particles_create_colour", {s, 5, 6, t, 0x123456, 4});
     EXPECT_EQ(Number("part_particles_count", {s}), 4);
-    EXPECT_EQ(ParticleSystem_Get((int)s)->particles[0].color, 0x123456u);
+    EXPECT_EQ(ParticleSystem_Get((int)s)->particles.color[0], 0x123456u);
     EXPECT_EQ(Number("part_type_exists", {t}), 1);
     Invoke("part_type_destroy", {t});
     EXPECT_EQ(Number("part_type_exists", {t}), 0);

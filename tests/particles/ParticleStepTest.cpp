@@ -1,16 +1,21 @@
-// The particle step on single particles: gravity, death before motion, spawning in the step,
-// the spawn of a particle's own type, the colour fades and the alpha over a life, and a chain of
-// short-lived types that spawn each other at death; crowds moving as the rule gives in double
-// precision, and a type that doubles at every death held by the system's cap.
+// The particle step on single particles: gravity, a direction far beyond a turn, death before
+// motion, spawning in the step, the spawn of a particle's own type, the colour fades and the
+// alpha over a life, and a chain of short-lived types that spawn each other at death; crowds (in
+// lanes of four and of eight), and runs of types with deaths among them, moving as the rule
+// gives in double precision; wiggle phases at any age; the same particles from lanes of four and
+// of eight; and a type that doubles at every death held by the system's cap.
 #include "ParticleWorld.h"
 
 #include "core/Colour.h"
 #include "core/Errors.h"
+#include "particles/ParticleSystemsInternal.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -47,6 +52,15 @@ TEST_F(ParticleStep, SingleParticleCases)
              EXPECT_FLOAT_EQ(p.dir, 90);
              EXPECT_NEAR(p.x, 10, 1e-5);
              EXPECT_FLOAT_EQ(p.y, 18.5f);
+         }},
+        {"a direction far beyond a turn", [](int t) {
+             ParticleType_Speed(t, 1, 1, 0, 0);
+             ParticleType_Direction(t, 0x1p40f, 0x1p40f, 0, 0); // 3054198966 turns and 16 degrees
+         }, 1,
+         [](int s, int) {
+             const RParticle& p = Particle(s, 0);
+             EXPECT_NEAR(p.x, 10 + std::cos(16 * std::numbers::pi / 180), 1e-5);
+             EXPECT_NEAR(p.y, 20 - std::sin(16 * std::numbers::pi / 180), 1e-5);
          }},
         {"a life of 1 dies before it moves", [](int t) {
              ParticleType_Life(t, 1, 1);
@@ -257,6 +271,21 @@ void ReferenceMove(RParticle& p, const RParticleType& t)
     p.y -= (float)(speed * std::sin(dir));
 }
 
+// The lane widths the step can be limited to here: 4, and 8 where the processor has AVX2.
+std::vector<int> LaneWidths()
+{
+    std::vector<int> widths{4};
+    if (ParticleSystem_LimitLanes(8) == 8)
+        widths.push_back(8);
+    return widths;
+}
+
+// Steps in lanes of at most the width while it lives.
+struct SLaneLimit {
+    explicit SLaneLimit(int width) { ParticleSystem_LimitLanes(width); }
+    ~SLaneLimit() { ParticleSystem_LimitLanes(8); }
+};
+
 TEST_F(ParticleStep, CrowdsMoveAsTheRuleGivesInDoublePrecision)
 {
     const struct {
@@ -268,36 +297,161 @@ TEST_F(ParticleStep, CrowdsMoveAsTheRuleGivesInDoublePrecision)
         {"turning without gravity", 0, 270, 7.5f, 25, 1},
         {"gravity upwards against wiggles", 0.2f, 90, -3, 40, 2},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        INITIALIZE_Particle_Main();
-        const int t = ParticleType_Create();
-        ParticleType_Life(t, 1 << 30, 1 << 30);
-        ParticleType_Speed(t, 0, 4, 0.01f, c.sprand);
-        ParticleType_Direction(t, 0, 360, c.dirincr, c.dirrand);
-        ParticleType_Gravity(t, c.grav, c.gravdir);
+    for (int width : LaneWidths()) {
+        const SLaneLimit lanes(width);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", lanes of " + std::to_string(width));
+            INITIALIZE_Particle_Main();
+            const int t = ParticleType_Create();
+            ParticleType_Life(t, 1 << 30, 1 << 30);
+            ParticleType_Speed(t, 0, 4, 0.01f, c.sprand);
+            ParticleType_Direction(t, 0, 360, c.dirincr, c.dirrand);
+            ParticleType_Gravity(t, c.grav, c.gravdir);
+            const int s = ParticleSystem_Create(-1, true);
+            ParticleSystem_Particles_Create(s, 400, 300, t, 500);
+            std::vector<RParticle> reference;
+            for (int i = 0; i < 500; ++i)
+                reference.push_back(Particle(s, i));
+            double worst = 0.0, firstStep = 0.0;
+            for (int step = 0; step < 200; ++step) {
+                if (step == 1)
+                    firstStep = worst;
+                ParticleSystem_Update(s);
+                for (size_t i = 0; i < reference.size(); ++i) {
+                    ReferenceMove(reference[i], *ParticleType_Get(t));
+                    const RParticle& p = Particle(s, (int)i);
+                    // Relative to the coordinates' size: single precision keeps about 7 digits.
+                    const double size = std::max({1.0, std::fabs((double)reference[i].x), std::fabs((double)reference[i].y)});
+                    worst = std::max({worst, std::fabs((double)p.x - reference[i].x) / size,
+                                      std::fabs((double)p.y - reference[i].y) / size});
+                }
+            }
+            // A step agrees to a few units in the last place of a float, and 200 steps of them,
+            // each rounding to single precision, to a few in a hundred thousand (a wrong rule is
+            // off by whole pixels).
+            EXPECT_LT(firstStep, 4e-7);
+            EXPECT_LT(worst, 5e-5);
+        }
+    }
+}
+
+TEST_F(ParticleStep, RunsOfTypesWithDeathsMoveAsTheRuleGives)
+{
+    // Two types in runs of many lengths, with lives that end inside runs: the survivors keep
+    // their order and each moves by its own type's rule, whichever lane it lands in.
+    const int turning = ParticleType_Create(), falling = ParticleType_Create();
+    ParticleType_Speed(turning, 0, 4, 0.01f, 1);
+    ParticleType_Direction(turning, 0, 360, 7.5f, 25);
+    ParticleType_Speed(falling, 1, 2, 0, 0);
+    ParticleType_Direction(falling, 0, 360, 0, 0);
+    ParticleType_Gravity(falling, 0.3f, 250);
+    ParticleType_Life(turning, 2, 60);
+    ParticleType_Life(falling, 2, 60);
+    const int s = ParticleSystem_Create(-1, true);
+    for (int k = 0; k < 60; ++k)
+        ParticleSystem_Particles_Create(s, 10.0f * k, 5.0f * k, k % 2 ? falling : turning, 1 + k % 9);
+    std::vector<RParticle> reference;
+    for (int i = 0; i < ParticleSystem_Particles_Count(s); ++i)
+        reference.push_back(Particle(s, i));
+    for (int step = 0; step < 40; ++step) {
+        ParticleSystem_Update(s);
+        std::vector<RParticle> survivors;
+        for (RParticle p : reference) {
+            ReferenceMove(p, *ParticleType_Get(p.type));
+            if (p.age < p.lifetime)
+                survivors.push_back(p);
+        }
+        reference = survivors;
+        ASSERT_EQ(ParticleSystem_Particles_Count(s), (int)reference.size()) << "step " << step;
+        for (size_t i = 0; i < reference.size(); ++i) {
+            const RParticle p = Particle(s, (int)i), &r = reference[i];
+            ASSERT_EQ(p.type, r.type) << "step " << step << " particle " << i;
+            ASSERT_EQ(p.age, r.age) << "step " << step << " particle " << i;
+            const double size = std::max({1.0, std::fabs((double)r.x), std::fabs((double)r.y)});
+            ASSERT_LT(std::max(std::fabs(p.x - r.x), std::fabs(p.y - r.y)) / size, 5e-5)
+                << "step " << step << " particle " << i;
+        }
+    }
+    EXPECT_GT(reference.size(), 0u);
+}
+
+TEST_F(ParticleStep, WigglesFollowTheirPhaseAtAnyAge)
+{
+    // The speed wiggle moves a resting particle heading at 0 degrees by wave(s) along x, the
+    // direction wiggle a particle of speed 1 by sin(wave(d) * 90) up the screen; phases from
+    // ages up to the longest life, in exact integer arithmetic.
+    const auto wave = [](double v) { return (v <= 2.0 ? v : 4.0 - v) - 1.0; };
+    const int speedWiggle = ParticleType_Create(), directionWiggle = ParticleType_Create();
+    ParticleType_Speed(speedWiggle, 0, 0, 0, 1);
+    ParticleType_Speed(directionWiggle, 1, 1, 0, 0);
+    ParticleType_Direction(directionWiggle, 0, 0, 0, 90);
+    const int ages[] = {0, 999, 65535, 1 << 20, 2147483647 - 2};
+    const int32_t ran = 77777;
+    for (int type : {speedWiggle, directionWiggle}) {
         const int s = ParticleSystem_Create(-1, true);
-        ParticleSystem_Particles_Create(s, 400, 300, t, 500);
-        std::vector<RParticle> reference(ParticleSystem_Get(s)->particles, ParticleSystem_Get(s)->particles + 500);
-        double worst = 0.0, firstStep = 0.0;
-        for (int step = 0; step < 200; ++step) {
-            if (step == 1)
-                firstStep = worst;
-            ParticleSystem_Update(s);
-            for (size_t i = 0; i < reference.size(); ++i) {
-                ReferenceMove(reference[i], *ParticleType_Get(t));
-                const RParticle& p = Particle(s, (int)i);
-                // Relative to the coordinates' size: single precision keeps about 7 digits.
-                const double size = std::max({1.0, std::fabs((double)reference[i].x), std::fabs((double)reference[i].y)});
-                worst = std::max({worst, std::fabs((double)p.x - reference[i].x) / size,
-                                  std::fabs((double)p.y - reference[i].y) / size});
+        ParticleSystem_Particles_Create(s, 0, 0, type, (int)std::size(ages));
+        const SParticleArrays& a = ParticleSystem_Get(s)->particles;
+        for (size_t i = 0; i < std::size(ages); ++i) {
+            a.age[i] = ages[i];
+            a.lifetime[i] = 2147483647;
+            a.ran[i] = ran;
+        }
+        ParticleSystem_Update(s);
+        for (size_t i = 0; i < std::size(ages); ++i) {
+            const int64_t age = (int64_t)ages[i] + 1;
+            SCOPED_TRACE(age);
+            if (type == speedWiggle) {
+                EXPECT_FLOAT_EQ(a.x[i], (float)wave((double)((age + 4 * ran) % 20) * 0.2));
+            } else {
+                const double turn = wave((double)((age + 3 * ran) % 24) / 6.0) * 90.0;
+                EXPECT_NEAR(a.y[i], -std::sin(turn * 3.14159265358979323846 / 180.0), 1e-6);
             }
         }
-        // A step agrees to a few units in the last place of a float, and 200 steps of them,
-        // each rounding to single precision, to a few in a hundred thousand (a wrong rule is
-        // off by whole pixels).
-        EXPECT_LT(firstStep, 4e-7);
-        EXPECT_LT(worst, 5e-5);
+    }
+}
+
+TEST_F(ParticleStep, NarrowAndWideLanesGiveTheSameParticles)
+{
+    // Every kind of motion and fade, in runs that leave lanes over, with deaths, stepped in
+    // lanes of four and of eight (where the processor has them) from the same start.
+    if (LaneWidths().back() < 8)
+        GTEST_SKIP() << "the processor has no lanes of eight";
+    const auto stepped = [](int width) {
+        const SLaneLimit lanes(width);
+        INITIALIZE_Particle_Main();
+        InitRandom(kSeed);
+        const int s = ParticleSystem_Create(-1, true);
+        for (int k = 0; k < 12; ++k) {
+            const int t = ParticleType_Create();
+            ParticleType_Life(t, 3, 40);
+            ParticleType_Speed(t, 0, 3, 0.02f, k % 2 ? 0.5f : 0.0f);
+            ParticleType_Direction(t, 0, 360, 1.5f, k % 2 ? 12.0f : 0.0f);
+            ParticleType_Gravity(t, k % 4 < 2 ? 0.2f : 0.0f, 300);
+            ParticleType_Size(t, 0.5f, 1, -0.01f, 0);
+            ParticleType_Orientation(t, 0, 360, 2, 0, false);
+            ParticleType_Alpha3(t, 1, 0.5f, 0.1f);
+            if (k % 3 == 1)
+                ParticleType_Color2(t, 0x204060, 0xF0C080);
+            else if (k % 3 == 2)
+                ParticleType_Color3(t, 0xFF, 0xFF00, 0xFF0000);
+            ParticleSystem_Particles_Create(s, 50.0f * k, 400.0f - 20.0f * k, t, 5 + 7 * k);
+        }
+        for (int step = 0; step < 30; ++step)
+            ParticleSystem_Update(s);
+        std::vector<RParticle> particles;
+        for (int i = 0; i < ParticleSystem_Particles_Count(s); ++i)
+            particles.push_back(Particle(s, i));
+        return particles;
+    };
+    const std::vector<RParticle> narrow = stepped(4), wide = stepped(8);
+    ASSERT_EQ(narrow.size(), wide.size());
+    ASSERT_GT(narrow.size(), 0u);
+    for (size_t i = 0; i < narrow.size(); ++i) {
+        const RParticle &a = narrow[i], &b = wide[i];
+        const bool same = a.type == b.type && a.age == b.age && a.x == b.x && a.y == b.y && a.xprev == b.xprev &&
+                          a.yprev == b.yprev && a.speed == b.speed && a.dir == b.dir && a.ang == b.ang &&
+                          a.color == b.color && a.alpha == b.alpha && a.size == b.size;
+        ASSERT_TRUE(same) << "particle " << i;
     }
 }
 

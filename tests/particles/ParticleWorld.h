@@ -21,7 +21,7 @@ protected:
     void TearDown() override { INITIALIZE_Particle_Main(); }
 
     // Particle i of a system.
-    static const RParticle& Particle(int system, int i) { return ParticleSystem_Get(system)->particles[i]; }
+    static RParticle Particle(int system, int i) { return ParticleArrays_Get(ParticleSystem_Get(system)->particles, i); }
     // A system holding one particle of the type at (x, y).
     static int SystemWithOne(int type, float x = 0.0f, float y = 0.0f)
     {

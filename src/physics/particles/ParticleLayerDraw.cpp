@@ -85,7 +85,7 @@ void CPhysicsWorld::DrawParticles(uint32_t typeMask, int category, int sprite, i
     const float toPixels = 1.0f / m_pixelToMetre;
     const float dx = (float)(f.entry->xOffset - f.sprite->m_xOrigin), dy = (float)(f.entry->yOffset - f.sprite->m_yOrigin);
     const float w = f.entry->cropWidth, h = f.entry->cropHeight;
-    const int perBatch = std::max(1, Graphics::GetMaxDynamicVertexCount() / 6);
+    const int perBatch = Graphics::kBatchVertexLimit / 6;
     size_t next = 0;
     while (selected > 0) {
         const int quads = std::min(selected, perBatch);
