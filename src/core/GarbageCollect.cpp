@@ -41,9 +41,7 @@ bool Push(KZObjectBase* obj)
 
 void ScanObject(KZObjectBase* obj, uint8_t* map, int length)
 {
-    if (obj->m_pIdMap)
-        for (auto [slot, cell] : *obj->m_pIdMap)
-            RVALUE_GC(cell, map, length);
+    obj->ForEachVarCell([map, length](int, RValue* cell) { RVALUE_GC(cell, map, length); });
     if (CVariableList* props = obj->m_pProperties) {
         for (RVariable* e : props->m_buckets) {
             for (; e; e = e->m_pNext) {

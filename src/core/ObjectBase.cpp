@@ -11,6 +11,7 @@
 #include "core/VariableList.h"
 #include "core/VariableNames.h"
 
+#include <algorithm>
 #include <cstring>
 
 KZSlot<KZObjectBase> g_slotObjects = {nullptr, 128, 0, 0};
@@ -107,6 +108,7 @@ KZObjectBase::~KZObjectBase()
         g_slotObjects.FreeSlot(m_slotIndex);
     m_slotIndex = -1;
     FreeVars();
+    DropLayout();
     if (m_slots) {
         for (uint32_t i = 0; i < m_slotCapacity; ++i)
             FREE_RValue(&m_slots[i]);
@@ -120,10 +122,49 @@ KZObjectBase::~KZObjectBase()
 
 RValue* KZObjectBase::InternalGetKZVarRef(int slot) { return InternalGetKZVar(slot); }
 
+void KZObjectBase::DropLayout()
+{
+    MemoryManager::Free(m_pCells);
+    m_pCells = nullptr;
+    m_cellCount = 0;
+    if (m_pLayout)
+        m_pLayout->Release();
+    m_pLayout = nullptr;
+}
+
+RValue* KZObjectBase::PlacedVar(int slot)
+{
+    const uint32_t place = m_pLayout->Place(slot);
+    if (place == CSlotLayout::NO_PLACE)
+        return nullptr;
+    if (!m_pCells) {
+        // The cells are made once, for every place handed out by then, rounded up to whole cache
+        // lines of 4: the first instances of an object teach its layout the variables, and the
+        // instances made after them find every one placed.
+        const uint32_t count = (m_pLayout->Count() + 3u) & ~3u;
+        m_pCells = (RValue*)MemoryManager::Alloc(sizeof(RValue) * count, __FILE__, __LINE__, false);
+        if (!m_pCells) {
+            // Without cells every slot of this object goes to the map, for good.
+            DropLayout();
+            return nullptr;
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            m_pCells[i].v64 = 0;
+            m_pCells[i].flags = 0;
+            m_pCells[i].kind = (uint32_t)m_defaultKind;
+        }
+        m_cellCount = count;
+    }
+    return place < m_cellCount ? &m_pCells[place] : nullptr;
+}
+
 RValue* KZObjectBase::NewVar(int slot)
 {
     if (slot < 0)
         return BadSlot(slot);
+    if (m_pLayout)
+        if (RValue* cell = PlacedVar(slot))
+            return cell;
     if (!m_pIdMap)
         AllocVars();
     RValue* cell = RValuePool_Get();
@@ -147,6 +188,42 @@ RValue* KZObjectBase::GetSlotCell(int slot)
     return InternalGetKZVar(slot);
 }
 
+RValue* KZObjectBase::PeekSlotCell(int slot)
+{
+    if (slot < 0)
+        return nullptr;
+    if (m_slots && slot < m_numSlots)
+        return &m_slots[slot];
+    if (m_pLayout) {
+        const uint32_t place = m_pLayout->PlaceOf(slot);
+        if (place < m_cellCount)
+            return &m_pCells[place];
+    }
+    if (m_pIdMap)
+        if (RValue** cell = m_pIdMap->Find(slot))
+            return *cell;
+    return nullptr;
+}
+
+std::vector<SVarCell> KZObjectBase::VarCellsBySlot()
+{
+    std::vector<SVarCell> cells;
+    ForEachVarCell([&cells](int slot, RValue* cell) { cells.push_back({slot, cell}); });
+    std::sort(cells.begin(), cells.end(), [](const SVarCell& a, const SVarCell& b) { return a.slot < b.slot; });
+    return cells;
+}
+
+void KZObjectBase::BindLayout(CSlotLayout* layout)
+{
+    if (layout == m_pLayout || HasVarCells())
+        return;
+    if (layout)
+        layout->AddRef();
+    if (m_pLayout)
+        m_pLayout->Release();
+    m_pLayout = layout;
+}
+
 void KZObjectBase::AllocVars()
 {
     if (!m_pIdMap)
@@ -156,6 +233,12 @@ void KZObjectBase::AllocVars()
 
 void KZObjectBase::FreeVars()
 {
+    for (uint32_t i = 0; i < m_cellCount; ++i) {
+        FREE_RValue(&m_pCells[i]);
+        m_pCells[i].v64 = 0;
+        m_pCells[i].flags = 0;
+        m_pCells[i].kind = (uint32_t)m_defaultKind;
+    }
     if (!m_pIdMap)
         return;
     for (auto [slot, cell] : *m_pIdMap) {
@@ -222,6 +305,8 @@ void KZObjectBase::Free(KZObjectBase* obj)
         for (int32_t i = 0; i < obj->m_numSlots; ++i)
             FREE_RValue(&obj->m_slots[i]);
     obj->FreeVars();
+    // A recycled object starts without a layout, whatever it is used for next.
+    obj->DropLayout();
     if (obj->m_pProperties) {
         obj->m_pProperties->Clear();
         // A walk left unfinished (a loop ended by an exception) does not outlive the object.

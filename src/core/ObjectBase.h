@@ -1,17 +1,26 @@
 // Script objects: the base of everything scripts can see (instances, the global object, the
 // interpreter's local frames, accessor pairs, JavaScript-style objects). An object keeps its
-// variables by slot, either in a slot array or, when it has none, in a hash map of value cells
-// from the shared pool; in object/GC mode it also owns a property list by name. Every live
-// object is registered in g_slotObjects for the collector. Shared by the runner and the
-// compiled project.
+// variables by slot, either in a slot array or, when it has none, in the cells of its slot
+// layout (instances, see SlotLayout.h) and a hash map of value cells from the shared pool for
+// slots the layout does not place; in object/GC mode it also owns a property list by name.
+// Every live object is registered in g_slotObjects for the collector. Shared by the runner and
+// the compiled project.
 #pragma once
 
 #include "core/HashMap.h"
 #include "core/RValue.h"
+#include "core/SlotLayout.h"
 
 #include <cstdint>
+#include <vector>
 
 class CVariableList;
+
+// A variable cell with its slot number.
+struct SVarCell {
+    int32_t slot;
+    RValue* cell;
+};
 
 // The slot table of registered objects: entries (null when free), capacity, entries in use and
 // the index the next search starts at.
@@ -56,19 +65,47 @@ public:
 
     RValue* InternalGetKZVarRef(int slot) override;
 
-    // The hash-map cell of slot (hot path of compiled code): a lookup, a pool cell the first
-    // time. A negative slot is a fatal error.
+    // The cell of slot for an object without a slot array (hot path of compiled code): the
+    // placed cell, else a hash-map lookup; made the first time (placed when the layout can).
+    // A negative slot is a fatal error.
     RValue* InternalGetKZVar(int slot)
     {
+        if (m_pLayout) {
+            const uint32_t place = m_pLayout->PlaceOf(slot);
+            if (place < m_cellCount)
+                return &m_pCells[place];
+        }
         if (m_pIdMap) {
             if (RValue** cell = m_pIdMap->Find(slot))
                 return *cell;
         }
         return NewVar(slot);
     }
-    // The cell of slot through the slot array when the object has one, else the hash map; null
-    // for a slot outside the object (negative, or past a slot array).
+    // The cell of slot through the slot array when the object has one, else as
+    // InternalGetKZVar; null for a slot outside the object (negative, or past a slot array).
     RValue* GetSlotCell(int slot);
+    // The cell slot already has (slot array, placed cell or map cell), null when it has none;
+    // nothing is made.
+    RValue* PeekSlotCell(int slot);
+    // True when the object keeps variables outside a slot array (placed cells or a map).
+    bool HasVarCells() const { return m_pCells || m_pIdMap; }
+    // Calls f(slot, cell) for every cell outside the slot array: the placed ones (cells of
+    // places not handed out yet excepted), then the map's.
+    template <class F>
+    void ForEachVarCell(F&& f)
+    {
+        const uint32_t placed = m_pLayout && m_pLayout->Count() < m_cellCount ? m_pLayout->Count() : m_cellCount;
+        for (uint32_t place = 0; place < placed; ++place)
+            f(m_pLayout->SlotAt(place), &m_pCells[place]);
+        if (m_pIdMap)
+            for (auto [slot, cell] : *m_pIdMap)
+                f(slot, cell);
+    }
+    // The cells of ForEachVarCell ascending by slot.
+    std::vector<SVarCell> VarCellsBySlot();
+    // Makes the instance keep its variables by layout's places (a reference is taken). Only while
+    // it holds no variable outside a slot array: later the places of the cells it has must stay.
+    void BindLayout(CSlotLayout* layout);
     // Creates an empty hash map (8 elements).
     void AllocVars();
 
@@ -114,17 +151,28 @@ public:
     int32_t m_defaultKind;
     int32_t m_mapAux = 0;
     CHashMap<int, RValue*, 3>* m_pIdMap = nullptr;
+    // Instances: one cell per place of m_pLayout below m_cellCount, made by the first variable
+    // stored; the map holds the slots placed later than that.
+    RValue* m_pCells = nullptr;
+    CSlotLayout* m_pLayout = nullptr;
+    uint32_t m_cellCount = 0;
 
     static KZObjectBase* ms_pFreeList;
     // The collector's pass counter.
     static uint32_t ms_currentCounter;
 
 protected:
-    // Releases every map cell back to the pool and deletes the map.
+    // Releases every map cell back to the pool and deletes the map; placed cells are released
+    // and left as new (their array stays).
     void FreeVars();
 
 private:
     RValue* NewVar(int slot);
+    // The placed cell of slot, placing it and making the cells when needed; null when slot is
+    // to be kept in the map.
+    RValue* PlacedVar(int slot);
+    // Frees the placed cells (already released) and lets go of the layout.
+    void DropLayout();
     // The cell a named property is stored in for the Add family; null when not extensible.
     RValue* CellForAdd(const char* name);
 };

@@ -145,6 +145,8 @@ void CInstance::SetObjectIndex(int objIndex, bool addToObject)
     if (!obj)
         return;
     i_object = obj;
+    // An instance that has stored no variable yet keeps them where its object's instances do.
+    BindLayout(obj->m_pLayout);
     if (addToObject)
         obj->AddInstance(this);
     i_maskindex = obj->m_maskindex;
@@ -316,13 +318,9 @@ void CInstance::Assign(CInstance* other, bool addToObject)
 
     if (m_pProperties && other->m_pProperties)
         m_pProperties->Assign(other->m_pProperties);
-    if (other->m_pIdMap) {
+    if (other->HasVarCells()) {
         FreeVars();
-        AllocVars();
-        for (auto [slot, cell] : *other->m_pIdMap) {
-            RValue* mine = InternalGetKZVar(slot);
-            COPY_RValue(mine, cell);
-        }
+        other->ForEachVarCell([this](int slot, RValue* cell) { COPY_RValue(InternalGetKZVar(slot), cell); });
     }
 
     if (other->i_marked && !i_marked)

@@ -82,8 +82,8 @@ void CInstance::Serialise(IBuffer* b)
         // A slot never set holds what a fresh slot holds: unset.
         const RValue unset = {{0}, 0, KIND_UNSET};
         for (int32_t i = 0; i < count; ++i) {
-            RValue** cell = m_pIdMap ? m_pIdMap->Find(i) : nullptr;
-            (cell ? *cell : &unset)->Serialise(b);
+            const RValue* cell = PeekSlotCell(i);
+            (cell ? cell : &unset)->Serialise(b);
         }
     }
 }
@@ -176,9 +176,9 @@ bool CInstance::DeSerialise(IBuffer* b, bool addToObject)
         bool ok = v.DeSerialise(b);
         // NOTE: values past the instance's own slots are read to stay in step and dropped.
         if (ok && i < m_numSlots) {
-            RValue** cell = m_pIdMap ? m_pIdMap->Find(i) : nullptr;
+            RValue* cell = PeekSlotCell(i);
             if (cell || (v.kind & KIND_MASK) != KIND_UNSET)
-                ASSIGN_RValue(cell ? *cell : InternalGetKZVar(i), &v);
+                ASSIGN_RValue(cell ? cell : InternalGetKZVar(i), &v);
         }
         FREE_RValue(&v);
         if (!ok)
@@ -243,9 +243,7 @@ void CInstance::Dump(tagIConsole& c)
     c.Output("i_timelineloop         = %d\n", i_timelineloop);
     if (g_fJSGarbageCollection && m_pProperties)
         m_pProperties->Dump(&c);
-    if (!m_pIdMap)
-        return;
-    for (auto [slot, cell] : *m_pIdMap) {
+    for (auto [slot, cell] : VarCellsBySlot()) {
         if ((cell->kind & KIND_MASK) == KIND_UNSET)
             continue;
         const char* name = Code_Variable_Find_Name(nullptr, VARIABLE_SCOPE_SELF, slot + VARIABLE_ID_USER);

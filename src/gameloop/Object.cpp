@@ -148,9 +148,13 @@ void SInstanceList_RemoveEverywhere(CInstance* inst)
 
 // ---- CObjectWZ ----
 
-CObjectWZ::CObjectWZ(int index) : m_index(index) {}
+CObjectWZ::CObjectWZ(int index) : m_index(index), m_pLayout(new CSlotLayout()) {}
 
-CObjectWZ::~CObjectWZ() { Clear(); }
+CObjectWZ::~CObjectWZ()
+{
+    Clear();
+    m_pLayout->Release();
+}
 
 void CObjectWZ::Clear()
 {

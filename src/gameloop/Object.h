@@ -5,6 +5,7 @@
 // pairs of objects with collision events.
 #pragma once
 
+#include "core/SlotLayout.h"
 #include "gameloop/Event.h"
 
 #include <cstdint>
@@ -152,6 +153,8 @@ public:
     SEventList m_eventsArray[14];
     SInstanceList m_Instances;          // live instances of this object
     SInstanceList m_InstancesRecursive; // live instances of this object and its descendants
+    // Where its instances keep their variables (shared with them, see SlotLayout.h).
+    CSlotLayout* m_pLayout;
 
 private:
     static CEvent* InvalidEventArgument();

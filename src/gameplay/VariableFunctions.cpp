@@ -176,10 +176,9 @@ void F_VariableInstanceGetNames(RValue& result, CInstance*, CInstance*, int, RVa
                 else
                     AppendName(result, &count, RV_Text(&e->m_key));
             }
-    if (inst->m_pIdMap)
-        for (auto entry : *inst->m_pIdMap)
-            if (entry.value && RV_Kind(entry.value) != KIND_UNSET)
-                AppendName(result, &count, g_VarNamesInstance.Get(entry.key));
+    for (auto [slot, cell] : inst->VarCellsBySlot())
+        if (RV_Kind(cell) != KIND_UNSET)
+            AppendName(result, &count, g_VarNamesInstance.Get(slot));
 }
 
 const SFunctionEntry s_functions[] = {

@@ -160,17 +160,7 @@ int JS_NameSlot(KZObjectBase* obj, const char* name)
     return slot >= 0 && slot < obj->m_numSlots ? slot : -1;
 }
 
-const RValue* JS_PeekSlot(KZObjectBase* obj, int slot)
-{
-    if (!obj || slot < 0)
-        return nullptr;
-    if (obj->m_slots && slot < obj->m_numSlots)
-        return &obj->m_slots[slot];
-    if (obj->m_pIdMap)
-        if (RValue** cell = obj->m_pIdMap->Find(slot))
-            return *cell;
-    return nullptr;
-}
+const RValue* JS_PeekSlot(KZObjectBase* obj, int slot) { return obj ? obj->PeekSlotCell(slot) : nullptr; }
 
 RValue* JS_SlotCell(KZObjectBase* obj, int slot)
 {

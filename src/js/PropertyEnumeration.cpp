@@ -86,7 +86,7 @@ KZObject_PropertyNameIterator::KZObject_PropertyNameIterator(KZObjectBase* objec
         m_state = 3;
         return;
     }
-    if (object->m_numSlots > 0 && object->m_pIdMap)
+    if (object->m_numSlots > 0 && object->HasVarCells())
         m_state = 0;
     if (CVariableList* list = object->m_pProperties) {
         list->BeginWalk();

@@ -193,12 +193,11 @@ void VM::GetInstanceVariables(IBuffer* buffer, KZObjectBase* object, bool flag, 
     DbgCount count(buffer);
     uint32_t n = 0;
     if (flag && object) {
-        if (object->m_pIdMap) {
-            for (auto entry : *object->m_pIdMap) {
-                RValue* cell = entry.value;
-                if (!cell || RV_Kind(cell) == KIND_UNSET)
+        if (object->HasVarCells()) {
+            for (auto [slot, cell] : object->VarCellsBySlot()) {
+                if (RV_Kind(cell) == KIND_UNSET)
                     continue;
-                Dbg_S32(buffer, keyBase + entry.key);
+                Dbg_S32(buffer, keyBase + slot);
                 WriteRValueToBuffer(buffer, cell);
                 ++n;
             }

@@ -16,6 +16,7 @@
 #include "js/JavaScript.h"
 #include "vm/VMDebug.h"
 #include "vm/VMHandlers.h"
+#include "vm/VMOps.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -67,10 +68,8 @@ KZObjectBase* KZAllocLocalStackNew(int n)
     return locals;
 }
 
-bool VM_CanPop(VMExec* exec, const uint8_t* sp, size_t bytes)
+bool VM_StackUnderflow(VMExec* exec)
 {
-    if ((size_t)(exec->pStackStart - sp) >= bytes && sp <= exec->pStackStart)
-        return true;
     VMError(exec, "VM stack underflow in %s at byte %d", exec->pName ? exec->pName : "<unknown>", exec->current);
     return false;
 }
@@ -110,15 +109,7 @@ bool VM_EnsureStack(VMExec* exec, uint8_t*& sp, int bytes)
     return true;
 }
 
-namespace {
-
-// Runs of VM::Exec under way, each inside the one before.
-int s_nestedRuns = 0;
-
-// The exception check after each instruction (object mode): the catching run resumes at its
-// handler with the exception value on top; any other run ends every call level inside it and
-// leaves its loop.
-bool ExceptionLeaves(VMExec* exec, uint8_t*& sp)
+bool VM_ExceptionLeaves(VMExec* exec, uint8_t*& sp)
 {
     if (!g_fDoExceptionUnwind)
         return false;
@@ -128,13 +119,73 @@ bool ExceptionLeaves(VMExec* exec, uint8_t*& sp)
         return true;
     }
     sp = JS_EnterHandler(exec);
+    // The with-bodies entered since the try began are left with the stack they lay on.
+    VM_DropWithFrames(exec, exec->callDepth, sp + sizeof(RValue));
     return false;
 }
 
-// Both loops: the release loop runs the pre-decoded handlers, the debug loop the handler of
-// each fetched word's opcode (so words patched at run time are seen).
-template <bool Debug>
-void RunLoop(VMExec* exec, RValue* result)
+// Writes the bottom frame record of a run: its buffer null, no stack start, no arguments.
+static void BottomRecord(SVMFrameRecord* record)
+{
+    // NOTE: field by field, which compiles to plain stores where clearing the record as a block
+    // does not.
+    record->pos = 0;
+    record->callWord = 0;
+    record->argCount = 0;
+    record->stackStart = -1;
+    record->pSelf = nullptr;
+    record->pOther = nullptr;
+    record->pArguments = nullptr;
+    record->pBuffer = nullptr;
+    record->pDebugInfo = nullptr;
+    record->pSource = nullptr;
+    record->pName = nullptr;
+    record->pArgumentOutside = nullptr;
+    record->pTry = nullptr;
+    record->localsHold = 0;
+    record->pLocals = nullptr;
+    record->argShift = 0;
+    record->argument = -1;
+}
+
+namespace {
+
+// Runs of VM::Exec under way, each inside the one before.
+int s_nestedRuns = 0;
+
+// Stack blocks of finished runs, kept for the next ones (runs nest, so they are taken and given
+// back last in, first out); a block that grew past SPARE_STACK_LIMIT is not kept.
+constexpr int SPARE_STACKS = 8;
+constexpr int SPARE_STACK_LIMIT = 4 * VM_STACK_INITIAL;
+struct SSpareStack {
+    uint8_t* block;
+    int32_t size;
+};
+SSpareStack s_spare[SPARE_STACKS];
+int s_spareCount = 0;
+
+uint8_t* TakeStack(int64_t size, int32_t* got)
+{
+    if (s_spareCount > 0 && s_spare[s_spareCount - 1].size >= size) {
+        const SSpareStack& spare = s_spare[--s_spareCount];
+        *got = spare.size;
+        return spare.block;
+    }
+    *got = (int32_t)size;
+    return (uint8_t*)MemoryManager::AllocAligned((size_t)size, 16, __FILE__, __LINE__, false);
+}
+
+void GiveStack(uint8_t* block, int32_t size)
+{
+    if (s_spareCount < SPARE_STACKS && size <= SPARE_STACK_LIMIT)
+        s_spare[s_spareCount++] = {block, size};
+    else
+        MemoryManager::Free(block);
+}
+
+// The debug loop: the handler of each fetched word's opcode (so words patched at run time are
+// seen), with the single-step test before each instruction.
+void DebugLoop(VMExec* exec, RValue* result)
 {
     int savedCount = g_ArgumentCount;
     g_pCurrentExec = exec;
@@ -147,27 +198,24 @@ void RunLoop(VMExec* exec, RValue* result)
             exec->current = exec->pos;
             uint32_t op = VM_Load<uint32_t>(exec->pCode + exec->pos);
             exec->pos += (int32_t)VM_InstructionLength(op);
-            PFN_VMInstruction handler = exec->pHandlers[exec->nextIndex++];
-            if (Debug) {
-                if (g_VMStepBudget != VM_NO_BUDGET && g_VMStepBudget-- == 0) {
-                    g_VMStepBudget = 0;
-                    VMError(exec, "%s ran past its budget of instructions", exec->pName ? exec->pName : "<unknown>");
-                    break;
-                }
-                handler = g_instructions[VM_Opcode(op)];
-                g_pCurrentExec = exec;
-                if (g_pServer && VM_SingleStepStops(exec)) {
-                    // The step word stands in for the instruction, which the break handler
-                    // runs once the debugger lets the game go on.
-                    op = VM_STEP_WORD;
-                    exec->pos = exec->current + 4;
-                    handler = DoBreak;
-                }
+            exec->nextIndex++;
+            if (g_VMStepBudget != VM_NO_BUDGET && g_VMStepBudget-- == 0) {
+                g_VMStepBudget = 0;
+                VMError(exec, "%s ran past its budget of instructions", exec->pName ? exec->pName : "<unknown>");
+                break;
+            }
+            PFN_VMInstruction handler = g_instructions[VM_Opcode(op)];
+            g_pCurrentExec = exec;
+            if (g_pServer && VM_SingleStepStops(exec)) {
+                // The step word stands in for the instruction, which the break handler runs
+                // once the debugger lets the game go on.
+                op = VM_STEP_WORD;
+                exec->pos = exec->current + 4;
+                handler = DoBreak;
             }
             sp = handler(op, sp, exec->pCode + exec->current + 4, exec);
-            if (Debug)
-                g_pCurrentExec = exec;
-            if (ExceptionLeaves(exec, sp))
+            g_pCurrentExec = exec;
+            if (VM_ExceptionLeaves(exec, sp))
                 break;
         }
         if (exec->callDepth <= 0)
@@ -180,18 +228,9 @@ void RunLoop(VMExec* exec, RValue* result)
             break;
         }
         // A called script ran past its end: it returns the number 0.
-        sp = PerformReturn(exec) - sizeof(RValue);
-        RValue zero;
-        RV_SetReal(&zero, 0.0);
-        VM_Store(sp, zero);
+        sp = VM_ReturnZero(exec);
     }
-    g_ArgumentCount = savedCount;
-    if (result && exec->hasResult && exec->pStackStart - sp >= (ptrdiff_t)sizeof(RValue)) {
-        FREE_RValue(result);
-        VM_LoadValue(result, sp);
-        exec->hasResult = false;
-        exec->stopped = true;
-    }
+    VM_EndLoop(exec, result, sp, savedCount);
 }
 
 void FreeOwnedLocals(VMExec* exec)
@@ -206,13 +245,13 @@ void FreeOwnedLocals(VMExec* exec)
 
 void VM::ExecRelease(VMExec* exec, RValue* result)
 {
-    RunLoop<false>(exec, result);
+    VM_RunOps(exec, result);
     FreeOwnedLocals(exec);
 }
 
 void VM::ExecDebug(VMExec* exec, RValue* result, bool releaseLocals)
 {
-    RunLoop<true>(exec, result);
+    DebugLoop(exec, result);
     if (releaseLocals)
         FreeOwnedLocals(exec);
 }
@@ -224,7 +263,7 @@ bool VM::Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* resu
         return false;
     VMBuffer* buffer = code->m_pVM;
     const char* name = code->m_pName ? code->m_pName : "<unknown>";
-    if (!VM_ConvertBuffer(buffer)) {
+    if (!buffer->m_pOps && !VM_ConvertBuffer(buffer)) {
         VMError(nullptr, "bytecode of %s cannot run: %s (byte %u)", name, buffer->m_pCheckError, buffer->m_checkErrorAt);
         return false;
     }
@@ -233,29 +272,45 @@ bool VM::Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* resu
     if (g_fVMTrace)
         dbg_csol->Output("script = %s\n", name);
 
-    VMExec exec{};
-    int64_t needed = (int64_t)sizeof(RValue) * (1 + argc) + (int64_t)sizeof(SVMFrameRecord) + VM_STACK_RESERVE;
+    // NOTE: every field is set below, one by one: clearing the whole frame costs more than the
+    // rest of a short event's run.
+    VMExec exec;
     int64_t size = VM_STACK_INITIAL;
-    while (size < needed)
-        size *= 2;
+    if (argc > 0) {
+        int64_t needed = (int64_t)sizeof(RValue) * (1 + argc) + (int64_t)sizeof(SVMFrameRecord) + VM_STACK_RESERVE;
+        while (size < needed)
+            size *= 2;
+    }
     if (size > VM_STACK_LIMIT || s_nestedRuns >= VM_MAX_NESTED_RUNS) {
         VMError(nullptr, "VM stack overflow");
         return false;
     }
-    exec.pStack = (uint8_t*)MemoryManager::AllocAligned((size_t)size, 16, __FILE__, __LINE__, false);
+    exec.pStack = TakeStack(size, &exec.stackSize);
     if (!exec.pStack)
         return false;
-    exec.stackSize = (int32_t)size;
+    size = exec.stackSize;
     exec.pSelf = self;
     exec.pOther = other;
+    exec.pReserved = nullptr;
     exec.pBuffer = buffer;
     exec.pCode = buffer->m_pBuffer;
     exec.codeSize = buffer->m_size;
+    exec.callWord = 0;
     exec.pDebugInfo = code->m_pVMDebugInfo;
     exec.pSource = code->m_pSource;
     exec.pName = name;
+    exec.nextIndex = 0;
+    exec.current = 0;
     exec.pHandlers = buffer->m_pConvertedBuffer;
     exec.pIndexTable = buffer->m_pJumpBuffer;
+    exec.pOps = buffer->m_pOps;
+    exec.pCallBase = nullptr;
+    exec.pCallArgs = nullptr;
+    exec.hasResult = false;
+    exec.stopped = false;
+    exec.pWith = nullptr;
+    exec.withCount = 0;
+    exec.withCapacity = 0;
 
     // The arguments at the top, under 16 unused bytes; the bottom frame record below them.
     uint8_t* top = exec.pStack + size - sizeof(RValue);
@@ -267,9 +322,7 @@ bool VM::Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* resu
     g_ArgumentCount = argc;
     Argument = argv;
     auto* record = (SVMFrameRecord*)(void*)((uint8_t*)argv - sizeof(SVMFrameRecord));
-    memset(record, 0, sizeof *record);
-    record->stackStart = -1;
-    record->argument = -1;
+    BottomRecord(record);
     exec.pStackStart = (uint8_t*)record;
     exec.pos = 0;
     exec.callDepth = 0;
@@ -285,7 +338,7 @@ bool VM::Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* resu
         exec.localsHold = 1;
     } else {
         int slots = g_nLocalVariables > buffer->m_numLocalVarsUsed ? g_nLocalVariables : buffer->m_numLocalVarsUsed;
-        exec.pLocals = KZAllocLocalStackNew(slots);
+        exec.pLocals = VM_NewLocals(buffer, slots);
         exec.localsHold = 0;
     }
     if (g_fJSGarbageCollection && exec.pLocals && exec.pLocals->m_numSlots > 0) {
@@ -301,7 +354,7 @@ bool VM::Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* resu
     if (g_pServer)
         ExecDebug(&exec, result, false);
     else
-        ExecRelease(&exec, result);
+        VM_RunOps(&exec, result);
     --s_nestedRuns;
 
     if (exec.pPrev)
@@ -311,13 +364,15 @@ bool VM::Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* resu
     // try records (a return from inside a try leaves them).
     argv = (RValue*)(void*)(exec.pStack + exec.stackSize - sizeof(RValue) * (size_t)(1 + argc));
     record = (SVMFrameRecord*)(void*)((uint8_t*)argv - sizeof(SVMFrameRecord));
-    JS_EndTryLevel(&exec, 0, record->pTry);
-    record->pTry = nullptr;
+    if (record->pTry || g_fThrownExceptionUnwinding) {
+        JS_EndTryLevel(&exec, 0, record->pTry);
+        record->pTry = nullptr;
+    }
     for (int i = 0; i < argc; ++i)
         FREE_RValue(&argv[i]);
     g_ArgumentCount = savedCount;
     Argument = savedArgument;
     FreeOwnedLocals(&exec);
-    MemoryManager::Free(exec.pStack);
+    GiveStack(exec.pStack, exec.stackSize);
     return true;
 }

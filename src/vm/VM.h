@@ -11,6 +11,19 @@ class CInstance;
 class KZObjectBase;
 struct RValue;
 
+// A with-environment entered and not yet left. The interpreter keeps these apart from the value
+// stack, where bytecode could forge them; the stack holds one word in its place, so positions
+// below and above it stay ordered as the code sees them.
+struct SVMWithFrame {
+    KZObjectBase* pSelf;  // self and other of the code around the with
+    KZObjectBase* pOther;
+    CInstance** pList;    // three or more instances: the list block (a null entry first), else null
+    CInstance** pCursor;  // just past the list entry to visit next
+    CInstance* pNext;     // two instances: the one still to visit, else null
+    intptr_t stackPos;    // the stack position of its word, as a distance from the block's end
+    int32_t depth;        // the call level that entered it
+};
+
 // One interpreter run. Script calls inside the run change its code, position, locals, self,
 // other and depth in place; the caller's state waits in a frame record on the stack.
 struct VMExec {
@@ -41,6 +54,10 @@ struct VMExec {
     RValue* pCallArgs;    // during a built-in call: the argument array it was handed
     bool hasResult;       // a return of the outermost block left its value on top
     bool stopped;         // an error ended the run
+    SVMWithFrame* pWith;  // the with-environments entered, innermost last
+    int32_t withCount;
+    int32_t withCapacity;
+    const SVMOp* pOps;    // the current buffer's ops (the release loop)
 };
 
 // The caller's state, written below the arguments of a script call (the outermost block has a

@@ -4,7 +4,6 @@
 // Integer arithmetic wraps; the most negative integer divided by -1 gives itself and its
 // remainder is 0 (no trap).
 
-#include "core/MemoryManager.h"
 #include "vm/VMOperands.h"
 
 #include <climits>
@@ -79,9 +78,12 @@ bool Add(VMExec* exec, const SVMOperand& l, const SVMOperand& r, SVMResult& out)
         return true;
     if (l.type != eVMT_String || r.type != eVMT_String)
         return VM_Fail(exec, s_add.execution);
-    RefString* joined = VM_Join(VM_Text(l.s), VM_Text(r.s));
-    if (!joined)
-        return VM_Fail(exec, "DoAdd :: string too long");
+    const char* why = nullptr;
+    RefString* joined = VM_Join(VM_Text(l.s), VM_Text(r.s), &why);
+    if (!joined) {
+        VMError(exec, "DoAdd :: %s", why);
+        return false;
+    }
     out.type = eVMT_String;
     out.s = joined;
     return true;
@@ -99,11 +101,14 @@ bool Repeat(VMExec* exec, const SVMOperand& l, const SVMOperand& r, SVMResult& o
     const char* text = VM_Text(r.s);
     const size_t n = strlen(text);
     const size_t times = count > 0 && n > 0 ? (size_t)count : 0;
-    // NOTE: count x length is bounded before anything is allocated: a string never passes
-    // 2^31 - 1 bytes.
-    if (times > 0 && times > (size_t)INT32_MAX / n)
-        return VM_Fail(exec, "DoMul :: string too long");
-    char* block = (char*)MemoryManager::Alloc(times * n + 1, __FILE__, __LINE__, false);
+    // NOTE: count x length is bounded before it is computed: a string never passes 2^31 - 1
+    // bytes.
+    const char* why = "string too long";
+    char* block = times > 0 && times > (size_t)INT32_MAX / n ? nullptr : VM_StringBlock(times * n, &why);
+    if (!block) {
+        VMError(exec, "DoMul :: %s", why);
+        return false;
+    }
     for (size_t i = 0; i < times; ++i)
         memcpy(block + i * n, text, n);
     block[times * n] = 0;

@@ -7,6 +7,7 @@
 #include "core/Functions.h"
 #include "core/MemoryManager.h"
 #include "vm/VMHandlers.h"
+#include "vm/VMOps.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -92,6 +93,88 @@ int64_t JumpTarget(uint32_t op, uint32_t at)
     return (int64_t)at + 4 * (int64_t)VM_Offset23(op);
 }
 
+bool IsLeaveForm(uint32_t op) { return ((op >> 16) & 0xFF) == 0xF0; }
+
+// Pairs the with-environments as the compiler lays them out: a pushenv jumps to its popenv,
+// which jumps back to the instruction after the pushenv. Jump targets are instruction starts.
+const char* CheckWithPairs(const uint8_t* code, uint32_t size, const uint8_t* starts, uint32_t* at)
+{
+    for (uint32_t pos = 0; pos < size; pos += VM_InstructionLength((uint32_t)ReadWord(code + pos))) {
+        uint32_t op = (uint32_t)ReadWord(code + pos);
+        *at = pos;
+        if (VM_Opcode(op) == eVMO_PushEnv) {
+            uint32_t pop = (uint32_t)JumpTarget(op, pos);
+            uint32_t back = (uint32_t)ReadWord(code + pop);
+            if (VM_Opcode(back) != eVMO_PopEnv || IsLeaveForm(back) || JumpTarget(back, pop) != (int64_t)pos + 4)
+                return "the pushenv does not jump to the popenv that pairs with it";
+        } else if (VM_Opcode(op) == eVMO_PopEnv && !IsLeaveForm(op)) {
+            int64_t body = JumpTarget(op, pos);
+            uint32_t push = body >= 4 && starts[body / 4 - 1] ? (uint32_t)ReadWord(code + body - 4) : 0;
+            if (VM_Opcode(push) != eVMO_PushEnv || JumpTarget(push, (uint32_t)body - 4) != (int64_t)pos)
+                return "the popenv does not pair with a pushenv";
+        }
+    }
+    return nullptr;
+}
+
+// Follows every path from the block's start counting the with-bodies it is inside: a popenv
+// (either form) must be inside one, and paths that meet must be inside the same number.
+// depth: one entry per word; work: room for one entry per word.
+const char* CheckWithNesting(const uint8_t* code, uint32_t size, int32_t* depth, uint32_t* work, uint32_t* at)
+{
+    for (uint32_t i = 0; i < size / 4; ++i)
+        depth[i] = -1;
+    uint32_t pending = 0;
+    auto reach = [&](int64_t pos, int32_t d) {
+        if (pos >= (int64_t)size)
+            return true; // the block's end
+        if (depth[pos / 4] < 0) {
+            depth[pos / 4] = d;
+            work[pending++] = (uint32_t)pos;
+        }
+        *at = (uint32_t)pos;
+        return depth[pos / 4] == d;
+    };
+    if (size > 0)
+        reach(0, 0);
+    while (pending > 0) {
+        uint32_t pos = work[--pending];
+        uint32_t op = (uint32_t)ReadWord(code + pos);
+        int32_t d = depth[pos / 4];
+        int64_t next = (int64_t)pos + VM_InstructionLength(op);
+        int64_t target = JumpTarget(op, pos);
+        bool sound = true;
+        switch (VM_Opcode(op)) {
+        case eVMO_Branch:
+            sound = reach(target, d);
+            break;
+        case eVMO_BranchTrue:
+        case eVMO_BranchFalse:
+            sound = reach(next, d) && reach(target, d);
+            break;
+        case eVMO_PushEnv:
+            sound = reach(next, d + 1) && reach(target, d + 1);
+            break;
+        case eVMO_PopEnv:
+            if (d == 0) {
+                *at = pos;
+                return "the popenv lies outside a with-body";
+            }
+            sound = reach(next, d - 1) && (IsLeaveForm(op) || reach(target, d));
+            break;
+        case eVMO_Ret:
+        case eVMO_Exit:
+            break;
+        default:
+            sound = reach(next, d);
+            break;
+        }
+        if (!sound)
+            return "paths that meet here lie in different with-bodies";
+    }
+    return nullptr;
+}
+
 } // namespace
 
 const char* VMBuffer_Check(const uint8_t* code, uint32_t size, int stringCount, uint32_t* at)
@@ -136,6 +219,18 @@ const char* VMBuffer_Check(const uint8_t* code, uint32_t size, int stringCount, 
         }
         pos += VM_InstructionLength(op);
     }
+    if (!error)
+        error = CheckWithPairs(code, size, starts, at);
+    if (!error && size > 0) {
+        auto* depth = (int32_t*)MemoryManager::Alloc(sizeof(int32_t) * 2 * (size / 4), __FILE__, __LINE__, false);
+        if (!depth) {
+            *at = 0;
+            error = "the bytecode is too large";
+        } else {
+            error = CheckWithNesting(code, size, depth, (uint32_t*)(depth + size / 4), at);
+            MemoryManager::Free(depth);
+        }
+    }
     if (starts != local)
         MemoryManager::Free(starts);
     return error;
@@ -145,6 +240,7 @@ VMBuffer::~VMBuffer()
 {
     MemoryManager::Free(m_pConvertedBuffer);
     MemoryManager::Free(m_pJumpBuffer);
+    MemoryManager::Free(m_pOps);
     if (m_owned)
         MemoryManager::Free(const_cast<uint8_t*>(m_pBuffer));
 }
@@ -164,20 +260,23 @@ bool VMBuffer::convertBuffer()
         ++count;
     m_pConvertedBuffer = (PFN_VMInstruction*)MemoryManager::Alloc(sizeof(PFN_VMInstruction) * (size_t)(count + 1), __FILE__, __LINE__, true);
     m_pJumpBuffer = (int32_t*)MemoryManager::Alloc(sizeof(int32_t) * (size_t)(size / 4 + 1), __FILE__, __LINE__, true);
-    if (!m_pConvertedBuffer || !m_pJumpBuffer) {
+    if (m_pConvertedBuffer && m_pJumpBuffer) {
+        int i = 0;
+        for (uint32_t pos = 0; pos < size; ++i) {
+            uint32_t op = (uint32_t)ReadWord(m_pBuffer + pos);
+            m_pJumpBuffer[pos / 4] = i;
+            m_pConvertedBuffer[i] = Predecode(op, m_pBuffer + pos + 4);
+            pos += VM_InstructionLength(op);
+        }
+        m_pOps = VM_BuildOps(this, count, &m_usesLocals);
+    }
+    if (!m_pOps) {
         MemoryManager::Free(m_pConvertedBuffer);
         MemoryManager::Free(m_pJumpBuffer);
         m_pConvertedBuffer = nullptr;
         m_pJumpBuffer = nullptr;
         m_pCheckError = "no memory for the bytecode's tables";
         return false;
-    }
-    int i = 0;
-    for (uint32_t pos = 0; pos < size; ++i) {
-        uint32_t op = (uint32_t)ReadWord(m_pBuffer + pos);
-        m_pJumpBuffer[pos / 4] = i;
-        m_pConvertedBuffer[i] = Predecode(op, m_pBuffer + pos + 4);
-        pos += VM_InstructionLength(op);
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 struct VMExec;
+struct SVMOp;
 
 // One instruction's handler: (instruction word, stack pointer, pointer to the byte after the
 // word, the running frame) -> the new stack pointer. The stack grows towards lower addresses.
@@ -74,6 +75,15 @@ inline int VM_Imm16(uint32_t op) { return (int)(int16_t)(op & 0xFFFF); }
 // The signed 23-bit word offset of branches and environments.
 inline int VM_Offset23(uint32_t op) { return (int)((int32_t)(op << 9) >> 9); }
 
+// Bits of a variable reference operand: no array index is popped; 100000 is added to the
+// instance; the instance is the word's low 16 bits (else it is popped); a store of the value-
+// on-top form clears the value's "configurable" flag; the variable id.
+constexpr uint32_t VM_REF_NO_INDEX = 0x80000000u;
+constexpr uint32_t VM_REF_ADD_ID = 0x40000000u;
+constexpr uint32_t VM_REF_SCOPE_IN_WORD = 0x20000000u;
+constexpr uint32_t VM_REF_NOT_CONFIGURABLE = 0x10000000u;
+constexpr uint32_t VM_REF_ID_MASK = 0x0FFFFFFFu;
+
 // Operand bytes in the stream per type (16 entries; type 7 takes 4).
 extern const int g_paramSize[16];
 // The byte length of the instruction whose word is op.
@@ -108,6 +118,8 @@ public:
     int32_t* m_pJumpBuffer = nullptr;                // instruction number per 4-byte position
     const char* m_pCheckError = nullptr;             // why the block cannot run, or null
     uint32_t m_checkErrorAt = 0;                     // and the byte it names
+    SVMOp* m_pOps = nullptr;                         // the release loop's ops, one per instruction and one more
+    bool m_usesLocals = true;                        // some instruction may reach the locals object
 
 protected:
     bool m_owned = false; // the destructor frees m_pBuffer
@@ -115,9 +127,10 @@ protected:
 
 // Checks a block of bytecode before it may run: every instruction and operand lies inside it,
 // an instruction that reads an operand has one, every branch and with-environment target is
-// an instruction start inside the block (a branch may also go to its end), and every string
-// push names an entry below stringCount (a negative count skips that test). Null when the block
-// is sound, else the reason, with the offending byte offset in *at.
+// an instruction start inside the block (a branch may also go to its end), every string push
+// names an entry below stringCount (a negative count skips that test), every pushenv and popenv
+// pair up as the compiler lays them out, and no path reaches a popenv outside a with-body. Null
+// when the block is sound, else the reason, with the offending byte offset in *at.
 const char* VMBuffer_Check(const uint8_t* code, uint32_t size, int stringCount, uint32_t* at);
 
 // An emitter that owns its block; m_size is its capacity.

@@ -15,6 +15,7 @@
 #include "js/JavaScript.h"
 #include "services/Extension.h"
 #include "vm/Profiler.h"
+#include "vm/VMCallBuiltin.h"
 #include "vm/VMDebug.h"
 #include "vm/VMHandlers.h"
 
@@ -94,6 +95,8 @@ uint8_t* ReplaceArguments(uint8_t* sp, int argc, RValue* result)
 void RestoreCaller(VMExec* exec, SVMFrameRecord* rec, int* calleeArgc)
 {
     --exec->callDepth;
+    if (exec->withCount)
+        VM_DropWithFrames(exec, exec->callDepth, nullptr);
     if (g_bProfile)
         g_Profiler.Pop();
     *calleeArgc = g_ArgumentCount;
@@ -114,6 +117,7 @@ void RestoreCaller(VMExec* exec, SVMFrameRecord* rec, int* calleeArgc)
     exec->codeSize = exec->pBuffer->m_size;
     exec->pHandlers = exec->pBuffer->m_pConvertedBuffer;
     exec->pIndexTable = exec->pBuffer->m_pJumpBuffer;
+    exec->pOps = exec->pBuffer->m_pOps;
     exec->nextIndex = exec->pos < exec->codeSize ? exec->pIndexTable[exec->pos / 4] : 0;
     // Most levels hold no try record and end no exception: no call for them.
     if (rec->pTry || g_fThrownExceptionUnwinding) [[unlikely]] {
@@ -124,47 +128,6 @@ void RestoreCaller(VMExec* exec, SVMFrameRecord* rec, int* calleeArgc)
         FREE_RValue(&Argument[i]);
     Argument = rec->argument >= 0 ? (RValue*)(void*)AtFromEnd(exec, rec->argument) : rec->pArgumentOutside;
     g_ArgumentCount = (int)rec->argCount;
-}
-
-// The call of a built-in function by index.
-uint8_t* CallBuiltin(int f, int argc, uint8_t* sp, VMExec* exec)
-{
-    if (f < 0 || f >= the_numb) {
-        VMError(exec, "DoCall :: unknown built-in function index %d", f);
-        return sp;
-    }
-    if (!VM_CanPop(exec, sp, sizeof(RValue) * (size_t)argc))
-        return sp;
-    if (g_bProfile)
-        g_Profiler.Push(0, f);
-    RFunction* r = &the_functions[f];
-    CCallArguments args(sp, argc, r->argumentCount);
-    RValue result;
-    RV_SetReal(&result, 0.0);
-    RFunction* outer = g_pFunction;
-    g_pFunction = r;
-    // A try hook records where the statement's stack began: below the call's arguments. The
-    // argument array tells the try helpers that this run called them, not native code.
-    exec->pCallBase = sp + sizeof(RValue) * (size_t)argc;
-    exec->pCallArgs = args.Values();
-    {
-        SKZStackTrace trace(r->name, -1);
-        if (r->function)
-            r->function(result, reinterpret_cast<CInstance*>(exec->pSelf), reinterpret_cast<CInstance*>(exec->pOther), argc,
-                        args.Values());
-    }
-    g_pFunction = outer;
-    g_pCurrentExec = exec;
-    exec->pCallBase = nullptr;
-    exec->pCallArgs = nullptr;
-    if (g_bProfile)
-        g_Profiler.Pop();
-    if (g_fDoExceptionUnwind) {
-        FREE_RValue(&result);
-        return sp;
-    }
-    args.Release();
-    return ReplaceArguments(sp, argc, &result);
 }
 
 uint8_t* CallExtension(int f, int argc, uint8_t* sp, VMExec* exec)
@@ -279,7 +242,31 @@ uint8_t* CallValue(int argc, uint8_t* sp, VMExec* exec)
 
 } // namespace
 
-VM_HANDLER(DoCallLibrary) { return CallBuiltin(VM_Load<int32_t>(operand), ArgCount(op), sp, exec); }
+uint8_t* VM_CallBuiltinSlow(int f, int argc, uint8_t* sp, VMExec* exec)
+{
+    if (f < 0 || f >= the_numb) {
+        VMError(exec, "DoCall :: unknown built-in function index %d", f);
+        return sp;
+    }
+    if (!VM_CanPop(exec, sp, sizeof(RValue) * (size_t)argc))
+        return sp;
+    if (g_bProfile)
+        g_Profiler.Push(0, f);
+    RFunction* r = &the_functions[f];
+    CCallArguments args(sp, argc, r->argumentCount);
+    RValue result;
+    VM_InvokeBuiltin(r, result, argc, args.Values(), sp, exec);
+    if (g_bProfile)
+        g_Profiler.Pop();
+    if (g_fDoExceptionUnwind) {
+        FREE_RValue(&result);
+        return sp;
+    }
+    args.Release();
+    return ReplaceArguments(sp, argc, &result);
+}
+
+VM_HANDLER(DoCallLibrary) { return VM_CallBuiltin(VM_Load<int32_t>(operand), ArgCount(op), sp, exec); }
 
 VM_HANDLER(DoCallQSL) { return CallScriptById(VM_Load<int32_t>(operand), ArgCount(op), sp, exec); }
 
@@ -294,7 +281,7 @@ VM_HANDLER(DoCall)
     }
     int f = VM_Load<int32_t>(operand);
     if (f < CALL_INDEX_SCRIPT)
-        return CallBuiltin(f, argc, sp, exec);
+        return VM_CallBuiltin(f, argc, sp, exec);
     if (f >= CALL_INDEX_EXTENSION)
         return CallExtension(f, argc, sp, exec);
     return CallScriptById(f, argc, sp, exec);
@@ -316,7 +303,7 @@ uint8_t* DoCallScript(CScript* script, int argc, uint8_t* args, VMExec* exec, KZ
             KZObjectBase::Free(locals);
         return ReplaceArguments(args, argc, &zero);
     }
-    if (!VM_ConvertBuffer(code->m_pVM)) {
+    if (!code->m_pVM->m_pOps && !VM_ConvertBuffer(code->m_pVM)) {
         VMError(exec, "bytecode of %s cannot run: %s (byte %u)", script->m_pName ? script->m_pName : "<unknown>",
                 code->m_pVM->m_pCheckError, code->m_pVM->m_checkErrorAt);
         return args;
@@ -365,6 +352,7 @@ uint8_t* DoCallScript(CScript* script, int argc, uint8_t* args, VMExec* exec, KZ
     exec->pStackStart = (uint8_t*)rec;
     exec->pHandlers = buffer->m_pConvertedBuffer;
     exec->pIndexTable = buffer->m_pJumpBuffer;
+    exec->pOps = buffer->m_pOps;
     exec->nextIndex = exec->pIndexTable[0];
     g_ArgumentCount = argc;
     Argument = (RValue*)(void*)args;
@@ -373,7 +361,7 @@ uint8_t* DoCallScript(CScript* script, int argc, uint8_t* args, VMExec* exec, KZ
         exec->localsHold = 1;
     } else {
         int slots = code->m_locals > buffer->m_numLocalVarsUsed ? code->m_locals : buffer->m_numLocalVarsUsed;
-        exec->pLocals = KZAllocLocalStackNew(slots);
+        exec->pLocals = VM_NewLocals(buffer, slots);
         exec->localsHold = 0;
     }
     if (g_fJSGarbageCollection && exec->pLocals && exec->pLocals->m_numSlots > 0) {
@@ -401,6 +389,15 @@ uint8_t* PerformReturn(VMExec* exec)
     int argc;
     RestoreCaller(exec, rec, &argc);
     return (uint8_t*)(rec + 1) + sizeof(RValue) * (size_t)argc + shift;
+}
+
+uint8_t* VM_ReturnZero(VMExec* exec)
+{
+    uint8_t* sp = PerformReturn(exec) - sizeof(RValue);
+    RValue zero;
+    RV_SetReal(&zero, 0.0);
+    VM_Store(sp, zero);
+    return sp;
 }
 
 VM_HANDLER(DoRet)
@@ -464,11 +461,7 @@ VM_HANDLER(DoExit)
         exec->pos = exec->codeSize;
         return sp;
     }
-    sp = PerformReturn(exec) - sizeof(RValue);
-    RValue zero;
-    RV_SetReal(&zero, 0.0);
-    VM_Store(sp, zero);
-    return sp;
+    return VM_ReturnZero(exec);
 }
 
 VM_HANDLER(DoBranch)

@@ -114,42 +114,24 @@ bool Difference(const SSide& a, const SSide& b, double* d)
     return false;
 }
 
-bool Tolerant(int kind, double d, double e)
-{
-    switch (kind) {
-    case 1:
-        return d < -e;
-    case 2:
-        return !(d > e);
-    case 3:
-        return -e <= d && d <= e;
-    case 4:
-        return d < -e || d > e;
-    case 5:
-        return d >= -e;
-    default:
-        return d > e;
-    }
-}
-
 // Kinds 1 to 6.
 bool Compare(int kind, const SSide& l, const SSide& r)
 {
     double d;
     if (Difference(l, r, &d))
-        return Tolerant(kind, d, g_QSLMathEpsilon);
+        return VM_Tolerant(kind, d, g_QSLMathEpsilon);
     if (l.cls == C_String && r.cls == C_String) {
         int c;
         if (l.text && r.text)
             c = strcmp(l.text, r.text);
         else
             c = (l.text ? l.text : r.text) && *(l.text ? l.text : r.text) ? 1 : 0;
-        return Tolerant(kind, c, 0.0);
+        return VM_Tolerant(kind, c, 0.0);
     }
     if ((l.cls == C_String && r.cls == C_Bool) || (l.cls == C_Bool && r.cls == C_String)) {
         const int64_t a = l.cls == C_String ? (l.text != nullptr) : l.l;
         const int64_t b = r.cls == C_String ? (r.text != nullptr) : r.l;
-        return Tolerant(kind, (double)(a - b), g_QSLMathEpsilon);
+        return VM_Tolerant(kind, (double)(a - b), g_QSLMathEpsilon);
     }
     if (l.cls == C_Undefined && r.cls == C_Undefined)
         return kind == 2 || kind == 3 || kind == 5;

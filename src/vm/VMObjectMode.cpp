@@ -25,9 +25,9 @@ bool IsAccessorPair(const RValue* v)
 
 const char* Name(VMExec* exec, int scope, int id) { return Code_Variable_Find_Name(exec->pName, scope, id); }
 
-// Takes the object value at p (moving p up) as an object: unset and undefined throw, other
-// non-objects are converted. Null after a throw.
-KZObjectBase* TakeObject(VMExec* exec, int id, int index, uint8_t*& p)
+// Takes the object value of the slot at p (leaving the slot unset) as an object: unset and
+// undefined throw, other non-objects are converted. Null after a throw.
+KZObjectBase* TakeObject(VMExec* exec, int id, int index, uint8_t* p)
 {
     RValue v;
     VM_LoadValue(&v, p);
@@ -35,7 +35,6 @@ KZObjectBase* TakeObject(VMExec* exec, int id, int index, uint8_t*& p)
     RV_Clear(&unset);
     unset.kind = KIND_UNSET;
     VM_Store(p, unset);
-    p += sizeof(RValue);
     uint32_t kind = v.kind & KIND_MASK;
     if (kind == KIND_UNSET || kind == KIND_UNDEFINED) {
         char text[256];
@@ -116,11 +115,9 @@ RValue* ChainCell(VMExec* exec, int id, bool setOnly)
 
 } // namespace
 
-bool VM_ReadProperty(VMExec* exec, int id, int index, uint8_t*& p, RValue* out)
+bool VM_ReadProperty(VMExec* exec, int id, int index, uint8_t* object, RValue* out)
 {
-    if (!VM_CanPop(exec, p, sizeof(RValue)))
-        return false;
-    KZObjectBase* obj = TakeObject(exec, id, index, p);
+    KZObjectBase* obj = TakeObject(exec, id, index, object);
     if (!obj)
         return true;
     const char* name = Name(exec, VARIABLE_SCOPE_STACKTOP, id);
@@ -147,14 +144,11 @@ bool VM_ReadProperty(VMExec* exec, int id, int index, uint8_t*& p, RValue* out)
     return true;
 }
 
-bool VM_ReadKeyed(VMExec* exec, uint8_t*& p, RValue* out)
+bool VM_ReadKeyed(VMExec* exec, uint8_t* objects, RValue* out)
 {
-    if (!VM_CanPop(exec, p, 2 * sizeof(RValue)))
-        return false;
-    KZObjectBase* obj = TakeObject(exec, -1, ARRAY_INDEX_NONE, p);
+    KZObjectBase* obj = TakeObject(exec, -1, ARRAY_INDEX_NONE, objects);
     RValue key;
-    VM_LoadValue(&key, p);
-    p += sizeof(RValue);
+    VM_LoadValue(&key, objects + sizeof(RValue));
     if (obj) {
         RValue cls;
         RV_Clear(&cls);
@@ -198,13 +192,10 @@ bool VM_ReadOuterArgument(VMExec* exec, int id, int index, RValue* out)
     return cell ? GET_RValue(out, cell, index) : false;
 }
 
-bool VM_WriteProperty(VMExec* exec, int id, uint8_t*& p, RValue* v)
+bool VM_WriteProperty(VMExec* exec, int id, uint8_t* object, RValue* v)
 {
-    if (!VM_CanPop(exec, p, sizeof(RValue)))
-        return true;
     RValue target;
-    VM_LoadValue(&target, p);
-    p += sizeof(RValue);
+    VM_LoadValue(&target, object);
     uint32_t kind = target.kind & KIND_MASK;
     KZObjectBase* obj = (kind == KIND_OBJECT || kind == KIND_PTR) ? target.pObj : nullptr;
     if (obj) {
@@ -232,14 +223,11 @@ bool VM_WriteProperty(VMExec* exec, int id, uint8_t*& p, RValue* v)
     return true;
 }
 
-bool VM_WriteKeyed(VMExec* exec, uint8_t*& p, RValue* v)
+bool VM_WriteKeyed(VMExec*, uint8_t* objects, RValue* v)
 {
-    if (!VM_CanPop(exec, p, 2 * sizeof(RValue)))
-        return true;
     RValue target, key;
-    VM_LoadValue(&target, p);
-    VM_LoadValue(&key, p + sizeof(RValue));
-    p += 2 * sizeof(RValue);
+    VM_LoadValue(&target, objects);
+    VM_LoadValue(&key, objects + sizeof(RValue));
     if ((target.kind & KIND_MASK) == KIND_OBJECT && target.pObj) {
         RValue name;
         RV_Clear(&name);
@@ -274,17 +262,14 @@ bool VM_WriteOuterArgument(VMExec* exec, int id, RValue* v)
     return true;
 }
 
-void VM_DeleteProperty(VMExec* exec, int scope, int id, uint8_t*& p, RValue* result)
+void VM_DeleteProperty(VMExec* exec, int scope, int id, uint8_t* objects, RValue* result)
 {
-    size_t slots = scope == VARIABLE_SCOPE_STACKTOP ? 1 : 2;
-    if (!VM_CanPop(exec, p, slots * sizeof(RValue)))
-        return;
+    const bool keyed = scope != VARIABLE_SCOPE_STACKTOP;
     RValue target, key;
-    VM_LoadValue(&target, p);
+    VM_LoadValue(&target, objects);
     RV_Clear(&key);
-    if (slots == 2)
-        VM_LoadValue(&key, p + sizeof(RValue));
-    p += slots * sizeof(RValue);
+    if (keyed)
+        VM_LoadValue(&key, objects + sizeof(RValue));
     uint32_t kind = target.kind & KIND_MASK;
     if (kind == KIND_UNSET) {
         JSThrowReferenceError("Cannot find variable to delete");
@@ -297,7 +282,7 @@ void VM_DeleteProperty(VMExec* exec, int scope, int id, uint8_t*& p, RValue* res
                 RValue name;
         RV_Clear(&name);
         const char* text = Name(exec, VARIABLE_SCOPE_STACKTOP, id);
-        if (slots == 2 && F_JS_ToString(name, &key) == 0)
+        if (keyed && F_JS_ToString(name, &key) == 0)
             text = RV_Text(&name);
         if ((hook.kind & KIND_MASK) == KIND_PTR && hook.ptr)
             ((TJSDeleteHook)hook.ptr)(target.pObj, result, text, false);

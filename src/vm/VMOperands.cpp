@@ -188,12 +188,26 @@ bool VM_CheckOperandSlow(VMExec* exec, SVMOperand& o, const SVMKindTexts& kinds,
     return true;
 }
 
-RefString* VM_Join(const char* a, const char* b)
+char* VM_StringBlock(size_t n, const char** why)
+{
+    if (n > (size_t)INT32_MAX) {
+        *why = "string too long";
+        return nullptr;
+    }
+    // NOTE: the memory may simply not be there (a repetition or join of large texts); that is
+    // the script's error, not the end of the program.
+    auto* block = (char*)MemoryManager::Alloc(n + 1, __FILE__, __LINE__, false);
+    if (!block)
+        *why = "out of memory";
+    return block;
+}
+
+RefString* VM_Join(const char* a, const char* b, const char** why)
 {
     const size_t na = strlen(a), nb = strlen(b);
-    if (na + nb > (size_t)INT32_MAX)
+    char* block = VM_StringBlock(na + nb, why);
+    if (!block)
         return nullptr;
-    auto* block = (char*)MemoryManager::Alloc(na + nb + 1, __FILE__, __LINE__, false);
     memcpy(block, a, na);
     memcpy(block + na, b, nb);
     block[na + nb] = 0;

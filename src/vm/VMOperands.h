@@ -162,8 +162,31 @@ inline bool VM_Fail(VMExec* exec, const char* text)
 // The text of a string slot's holder ("" for none).
 inline const char* VM_Text(const RefString* s) { return s && s->m_thing ? s->m_thing : ""; }
 
-// A new string holder of a's text followed by b's; null when it would pass 2^31 - 1 bytes.
-RefString* VM_Join(const char* a, const char* b);
+// A block for a string of n bytes and its terminator; null, with the reason in *why, when n
+// passes 2^31 - 1 or the memory is not there.
+char* VM_StringBlock(size_t n, const char** why);
+// A new string holder of a's text followed by b's; null as VM_StringBlock gives it.
+RefString* VM_Join(const char* a, const char* b, const char** why);
+
+// A comparison of kind 1 to 6 (<, <=, ==, !=, >=, >) of a difference d = left - right with the
+// tolerance e.
+inline bool VM_Tolerant(int kind, double d, double e)
+{
+    switch (kind) {
+    case 1:
+        return d < -e;
+    case 2:
+        return !(d > e);
+    case 3:
+        return -e <= d && d <= e;
+    case 4:
+        return d < -e || d > e;
+    case 5:
+        return d >= -e;
+    default:
+        return d > e;
+    }
+}
 
 // Stores a NaN result with the bit pattern the object mode uses.
 double VM_CanonicalNaN(double d);

@@ -8,6 +8,7 @@
 #include "vm/VMOperands.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -176,13 +177,17 @@ uint8_t* VM_JSAdd(uint32_t op, uint8_t* sp, VMExec* exec, int mode)
             if (Converted(F_JS_ToString(ls, &lp), "Could not convert left-hand-side of add operator to a string") &&
                 Converted(F_JS_ToString(rs, &rp), "Could not convert right-hand-side of add operator to a string")) {
                 RValue joined;
-                joined.pRefString = VM_Join(TextOf(ls), TextOf(rs));
+                const char* why = nullptr;
+                joined.pRefString = VM_Join(TextOf(ls), TextOf(rs), &why);
                 joined.flags = 0;
                 joined.kind = KIND_STRING;
-                if (joined.pRefString)
+                if (joined.pRefString) {
                     result = p.Value(joined);
-                else
-                    JSThrowTypeError("DoAdd :: string too long");
+                } else {
+                    char text[64];
+                    snprintf(text, sizeof text, "DoAdd :: %s", why);
+                    JSThrowTypeError(text);
+                }
             }
             FREE_RValue(&ls);
             FREE_RValue(&rs);

@@ -23,50 +23,55 @@
 
 namespace {
 
-constexpr uint32_t REF_NO_INDEX = 0x80000000u;
-constexpr uint32_t REF_ADD_ID = 0x40000000u;
-constexpr uint32_t REF_SCOPE_IN_WORD = 0x20000000u;
-constexpr uint32_t REF_NOT_CONFIGURABLE = 0x10000000u;
-constexpr uint32_t REF_ID_MASK = 0x0FFFFFFFu;
-
-// A decoded variable access.
+// A decoded variable access. objects: the object slot of scope -9, the object and key slots
+// of scope -10 (the key below), else null.
 struct SAccess {
     int scope;
     int id;
     int index;
+    uint8_t* objects;
 };
 
-// Decodes the access of op: pops the array index and the instance from *p (moving it up);
-// false after a stack underflow.
+// Decodes the access of op: pops the array index, the instance and the object slots of the
+// scope from *p (moving it up); false after a stack underflow.
 bool DecodeAccess(uint32_t op, const uint8_t* operand, uint8_t*& p, VMExec* exec, SAccess& a)
 {
     a.scope = VM_Imm16(op);
     a.id = -1;
     a.index = ARRAY_INDEX_NONE;
-    if (!VM_HasOperand(op))
-        return true;
-    uint32_t ref = VM_Load<uint32_t>(operand);
-    a.id = (int)(ref & REF_ID_MASK);
-    if (!(ref & REF_NO_INDEX)) {
-        if (!VM_CanPop(exec, p, 4))
-            return false;
-        a.index = VM_Load<int32_t>(p);
-        p += 4;
+    a.objects = nullptr;
+    if (VM_HasOperand(op)) {
+        uint32_t ref = VM_Load<uint32_t>(operand);
+        a.id = (int)(ref & VM_REF_ID_MASK);
+        if (!(ref & VM_REF_NO_INDEX)) {
+            if (!VM_CanPop(exec, p, 4))
+                return false;
+            a.index = VM_Load<int32_t>(p);
+            p += 4;
+        }
+        if (!(ref & VM_REF_SCOPE_IN_WORD)) {
+            if (!VM_CanPop(exec, p, 4))
+                return false;
+            a.scope = VM_Load<int32_t>(p);
+            p += 4;
+        }
+        if (ref & VM_REF_ADD_ID)
+            a.scope += VARIABLE_ID_USER;
     }
-    if (!(ref & REF_SCOPE_IN_WORD)) {
-        if (!VM_CanPop(exec, p, 4))
+    if (a.scope == VARIABLE_SCOPE_STACKTOP || a.scope == -10) {
+        const size_t bytes = (a.scope == VARIABLE_SCOPE_STACKTOP ? 1 : 2) * sizeof(RValue);
+        if (!VM_CanPop(exec, p, bytes))
             return false;
-        a.scope = VM_Load<int32_t>(p);
-        p += 4;
+        a.objects = p;
+        p += bytes;
     }
-    if (ref & REF_ADD_ID)
-        a.scope += VARIABLE_ID_USER;
     return true;
 }
 
 const char* VarName(VMExec* exec, const SAccess& a) { return Code_Variable_Find_Name(exec->pName, a.scope, a.id); }
 
 bool IsUnset(const RValue* v) { return (v->kind & KIND_MASK) == KIND_UNSET; }
+
 
 // The cell of local id, null without one.
 RValue* LocalCell(KZObjectBase* locals, int id)
@@ -93,7 +98,7 @@ bool ReadLocal(VMExec* exec, const SAccess& a, RValue* out)
     return cell && GET_RValue(out, cell, a.index);
 }
 
-bool ReadByScope(VMExec* exec, const SAccess& a, uint8_t*& p, RValue* out)
+bool ReadByScope(VMExec* exec, const SAccess& a, RValue* out)
 {
     switch (a.scope) {
     case VARIABLE_SCOPE_SELF:
@@ -118,9 +123,9 @@ bool ReadByScope(VMExec* exec, const SAccess& a, uint8_t*& p, RValue* out)
         out->kind = KIND_UNSET;
         return exec->pSelf ? Variable_GetValue_Direct(exec->pSelf, a.id, a.index, out) : false;
     case VARIABLE_SCOPE_STACKTOP:
-        return VM_ReadProperty(exec, a.id, a.index, p, out);
+        return VM_ReadProperty(exec, a.id, a.index, a.objects, out);
     case -10:
-        return VM_ReadKeyed(exec, p, out);
+        return VM_ReadKeyed(exec, a.objects, out);
     case VARIABLE_SCOPE_CHAIN:
         return Variable_Scope_GetVar(a.id, a.index, out);
     case VARIABLE_SCOPE_ENCLOSING_LOCAL:
@@ -137,22 +142,23 @@ bool ReadByScope(VMExec* exec, const SAccess& a, uint8_t*& p, RValue* out)
     return false;
 }
 
-// The push of a variable (first type 5).
-uint8_t* PushVariable(uint32_t op, uint8_t* sp, const uint8_t* operand, VMExec* exec)
+// Pushes v, read through a decoded access whose items lay from p on, at p; or reports why it
+// could not be read (ok false, or unset).
+uint8_t* FinishPush(VMExec* exec, const SAccess& a, bool ok, RValue* v, uint8_t* p);
+
+// Reads the variable of a decoded access, whose items lay from p on, and pushes it there.
+uint8_t* PushAccess(VMExec* exec, const SAccess& a, uint8_t* p)
 {
-    uint8_t* p = sp;
-    SAccess a;
-    if (!DecodeAccess(op, operand, p, exec, a))
-        return sp;
     RValue v;
-    RV_Clear(&v);
-    v.kind = KIND_UNSET;
-    g_fInstanceNotFound = false;
-    g_fIndexOutOfRange = false;
-    bool ok = ReadByScope(exec, a, p, &v);
+    VM_StartRead(&v);
+    return FinishPush(exec, a, ReadByScope(exec, a, &v), &v, p);
+}
+
+uint8_t* FinishPush(VMExec* exec, const SAccess& a, bool ok, RValue* v, uint8_t* p)
+{
     if (exec->stopped || g_fDoExceptionUnwind) {
         // The read raised an error or an exception: the handler stops here.
-        FREE_RValue(&v);
+        FREE_RValue(v);
         return p;
     }
     if (!ok) {
@@ -165,18 +171,28 @@ uint8_t* PushVariable(uint32_t op, uint8_t* sp, const uint8_t* operand, VMExec* 
             VMError(exec, "Unable to find any instance for object index '%d' name '%s'", a.scope, Object_Name(a.scope));
         else
             VMError(exec, "Push :: Execution Error - Variable Get %d.%s(%d, %d)", scope, VarName(exec, a), a.id, a.index);
-        FREE_RValue(&v);
+        FREE_RValue(v);
         return p;
     }
-    if (IsUnset(&v) && !g_fJSGarbageCollection) {
+    if (IsUnset(v) && !g_fJSGarbageCollection) {
         int scope = MessageScope(exec, a.scope);
         VMError(exec, "Variable %s.%s(%d, %d) not set before reading it.", Variable_GetObjectName(scope, 0),
                 VarName(exec, a), a.id, a.index);
         return p;
     }
     p -= sizeof(RValue);
-    VM_StoreValue(p, &v);
+    VM_StoreValue(p, v);
     return p;
+}
+
+// The push of a variable (first type 5).
+uint8_t* PushVariable(uint32_t op, uint8_t* sp, const uint8_t* operand, VMExec* exec)
+{
+    uint8_t* p = sp;
+    SAccess a;
+    if (!DecodeAccess(op, operand, p, exec, a))
+        return sp;
+    return PushAccess(exec, a, p);
 }
 
 // Reads the value of a store by its type t from *p (moving it up); false for a type without one.
@@ -233,7 +249,7 @@ void WriteLocal(VMExec* exec, int id, int index, RValue* v)
 
 // The store by scope; false when it failed (reported by the caller), true when done or
 // already reported.
-bool StoreByScope(VMExec* exec, const SAccess& a, uint8_t*& p, RValue* v)
+bool StoreByScope(VMExec* exec, const SAccess& a, RValue* v)
 {
     switch (a.scope) {
     case VARIABLE_SCOPE_SELF:
@@ -254,9 +270,9 @@ bool StoreByScope(VMExec* exec, const SAccess& a, uint8_t*& p, RValue* v)
         WriteLocal(exec, a.id, a.index, v);
         return true;
     case VARIABLE_SCOPE_STACKTOP:
-        return VM_WriteProperty(exec, a.id, p, v);
+        return VM_WriteProperty(exec, a.id, a.objects, v);
     case -10:
-        return VM_WriteKeyed(exec, p, v);
+        return VM_WriteKeyed(exec, a.objects, v);
     case VARIABLE_SCOPE_CHAIN:
         Variable_Scope_SetVar(a.id, a.index, v);
         return true;
@@ -285,7 +301,7 @@ uint8_t* DeleteVariable(VMExec* exec, const SAccess& a, uint8_t* p)
         break;
     case VARIABLE_SCOPE_STACKTOP:
     case -10:
-        VM_DeleteProperty(exec, a.scope, a.id, p, &result);
+        VM_DeleteProperty(exec, a.scope, a.id, a.objects, &result);
         if (exec->stopped || g_fDoExceptionUnwind)
             return p;
         break;
@@ -300,6 +316,43 @@ uint8_t* DeleteVariable(VMExec* exec, const SAccess& a, uint8_t* p)
     }
     p -= sizeof(RValue);
     VM_StoreValue(p, &result);
+    return p;
+}
+
+// Stores v, read by a store of either form, through a decoded access; releases v and gives the
+// stack pointer p past everything the store popped. undefinedForm: the store of the undefined
+// form (its unset value is no error in object mode).
+// Reports a failed store through a decoded access (ok false, or an index out of range) and
+// releases v.
+uint8_t* FinishStore(VMExec* exec, const SAccess& a, bool ok, RValue* v, uint8_t* p);
+
+uint8_t* StoreAccess(VMExec* exec, const SAccess& a, uint8_t* p, RValue* v, bool undefinedForm)
+{
+    if (g_fJSGarbageCollection && IsUnset(v) && !undefinedForm) {
+        char text[256];
+        snprintf(text, sizeof text, "Attempting to set variable %s to an invalid value", VarName(exec, a));
+        JSThrowReferenceError(text);
+        return p;
+    }
+    g_fIndexOutOfRange = false;
+    return FinishStore(exec, a, StoreByScope(exec, a, v), v, p);
+}
+
+uint8_t* FinishStore(VMExec* exec, const SAccess& a, bool ok, RValue* v, uint8_t* p)
+{
+    if (exec->stopped || g_fDoExceptionUnwind) {
+        FREE_RValue(v);
+        return p;
+    }
+    if (!ok || g_fIndexOutOfRange) {
+        if (g_fIndexOutOfRange)
+            VMError(exec, "Pop :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)",
+                    g_nIndexOutOfRange1, g_nIndexOutOfRange2, g_nMaxIndexRange1, g_nMaxIndexRange2, a.scope,
+                    VarName(exec, a), a.id, a.index);
+        else
+            VMError(exec, "Pop :: Execution Error - Variable set failed %s - read only variable?", VarName(exec, a));
+    }
+    FREE_RValue(v);
     return p;
 }
 
@@ -373,7 +426,7 @@ VM_HANDLER(DoPush)
 
 VM_HANDLER(DoPushLocal)
 {
-    int id = (int)(VM_Load<uint32_t>(operand) & REF_ID_MASK);
+    int id = (int)(VM_Load<uint32_t>(operand) & VM_REF_ID_MASK);
     RValue* cell = LocalCell(exec->pLocals, id);
     if (!cell || IsUnset(cell)) {
         VMError(exec, "local variable %s(%d, %d) not set before reading it.",
@@ -387,7 +440,7 @@ VM_HANDLER(DoPushLocal)
 
 VM_HANDLER(DoPushGlobal)
 {
-    int id = (int)(VM_Load<uint32_t>(operand) & REF_ID_MASK);
+    int id = (int)(VM_Load<uint32_t>(operand) & VM_REF_ID_MASK);
     RValue* cell = g_pGlobal && id >= VARIABLE_ID_USER ? g_pGlobal->GetSlotCell(id - VARIABLE_ID_USER) : nullptr;
     if (!cell || IsUnset(cell)) {
         VMError(exec, "global variable name '%s' index (%d) not set before reading it.",
@@ -401,7 +454,7 @@ VM_HANDLER(DoPushGlobal)
 
 VM_HANDLER(DoPushBuiltin)
 {
-    int index = (int)(VM_Load<uint32_t>(operand) & REF_ID_MASK);
+    int index = (int)(VM_Load<uint32_t>(operand) & VM_REF_ID_MASK);
     RValue v;
     RV_SetReal(&v, 0.0);
     if (index >= builtin_numb) {
@@ -438,7 +491,7 @@ VM_HANDLER(DoPop)
     if (t1 == eVMT_Int) {
         if (!ReadStoreValue(t2, true, p, exec, &v) || !DecodeAccess(op, operand, p, exec, a))
             return sp;
-        if (VM_HasOperand(op) && (VM_Load<uint32_t>(operand) & REF_NOT_CONFIGURABLE))
+        if (VM_HasOperand(op) && (VM_Load<uint32_t>(operand) & VM_REF_NOT_CONFIGURABLE))
             v.flags &= ~ERV_Configurable;
     } else {
         if (!DecodeAccess(op, operand, p, exec, a))
@@ -456,41 +509,20 @@ VM_HANDLER(DoPop)
             return sp;
         }
     }
-    if (g_fJSGarbageCollection && IsUnset(&v) && t2 != eVMT_Undefined) {
-        char text[256];
-        snprintf(text, sizeof text, "Attempting to set variable %s to an invalid value", VarName(exec, a));
-        JSThrowReferenceError(text);
-        return p;
-    }
-    g_fIndexOutOfRange = false;
-    bool ok = StoreByScope(exec, a, p, &v);
-    if (exec->stopped || g_fDoExceptionUnwind) {
-        FREE_RValue(&v);
-        return p;
-    }
-    if (!ok || g_fIndexOutOfRange) {
-        if (g_fIndexOutOfRange)
-            VMError(exec, "Pop :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - %d.%s(%d,%d)",
-                    g_nIndexOutOfRange1, g_nIndexOutOfRange2, g_nMaxIndexRange1, g_nMaxIndexRange2, a.scope,
-                    VarName(exec, a), a.id, a.index);
-        else
-            VMError(exec, "Pop :: Execution Error - Variable set failed %s - read only variable?", VarName(exec, a));
-    }
-    FREE_RValue(&v);
-    return p;
+    return StoreAccess(exec, a, p, &v, t2 == eVMT_Undefined);
 }
 
 VM_HANDLER(DoPopLocalVariable)
 {
     uint32_t ref = VM_Load<uint32_t>(operand);
-    size_t skip = ((ref & REF_NO_INDEX) ? 0 : 4) + ((ref & REF_SCOPE_IN_WORD) ? 0 : 4);
+    size_t skip = ((ref & VM_REF_NO_INDEX) ? 0 : 4) + ((ref & VM_REF_SCOPE_IN_WORD) ? 0 : 4);
     if (!VM_CanPop(exec, sp, skip + sizeof(RValue)))
         return sp;
-    int index = (ref & REF_NO_INDEX) ? ARRAY_INDEX_NONE : VM_Load<int32_t>(sp);
+    int index = (ref & VM_REF_NO_INDEX) ? ARRAY_INDEX_NONE : VM_Load<int32_t>(sp);
     uint8_t* slot = sp + skip;
     RValue v;
     VM_LoadValue(&v, slot);
-    WriteLocal(exec, (int)(ref & REF_ID_MASK), index, &v);
+    WriteLocal(exec, (int)(ref & VM_REF_ID_MASK), index, &v);
     FREE_RValue(&v);
     return slot + sizeof(RValue);
 }
@@ -574,4 +606,28 @@ VM_HANDLER(DoPopNull)
     default:
         return sp;
     }
+}
+
+uint8_t* VM_PushDecoded(VMExec* exec, int scope, int id, uint8_t* sp)
+{
+    return PushAccess(exec, {scope, id, ARRAY_INDEX_NONE, nullptr}, sp);
+}
+
+uint8_t* VM_PopDecoded(VMExec* exec, int scope, int id, uint8_t* sp)
+{
+    if (!VM_CanPop(exec, sp, sizeof(RValue)))
+        return sp;
+    RValue v;
+    VM_LoadValue(&v, sp);
+    return StoreAccess(exec, {scope, id, ARRAY_INDEX_NONE, nullptr}, sp + sizeof(RValue), &v, false);
+}
+
+uint8_t* VM_FinishPush(VMExec* exec, int scope, int id, bool ok, RValue* v, uint8_t* sp)
+{
+    return FinishPush(exec, {scope, id, ARRAY_INDEX_NONE, nullptr}, ok, v, sp);
+}
+
+uint8_t* VM_FinishStore(VMExec* exec, int scope, int id, bool ok, RValue* v, uint8_t* sp)
+{
+    return FinishStore(exec, {scope, id, ARRAY_INDEX_NONE, nullptr}, ok, v, sp);
 }

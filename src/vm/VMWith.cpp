@@ -1,8 +1,9 @@
-// With-environments: DoPushEnv collects the instances a target names and leaves a with-frame
-// on the stack (the saved self and other, and what comes next); DoPopEnv moves the body to the
-// next instance or removes the frame. Frame words are pointer-sized: from the top, the next
-// word (0 none, -1 a list follows, else the next instance), for a list its cursor and block,
-// then the saved other and self.
+// With-environments: DoPushEnv collects the instances a target names and enters a with-frame;
+// DoPopEnv moves the body to the next instance or leaves the frame. The frames live in the
+// run (VMExec::pWith), out of reach of the bytecode; the value stack holds one word per frame
+// where the frame would lie, and a popenv leaves only the innermost frame of its own call level
+// when the stack is back at that word: anything else is an error, so no value on the stack can
+// pose as a frame, an instance or a list to free.
 
 #include "core/MemoryManager.h"
 #include "gameloop/Instance.h"
@@ -11,29 +12,69 @@
 
 namespace {
 
-constexpr intptr_t NEXT_NONE = 0;
-constexpr intptr_t NEXT_LIST = -1;
 constexpr size_t WORD = sizeof(intptr_t);
 
-uint8_t* PushWord(uint8_t* sp, intptr_t w)
+intptr_t FromEnd(const VMExec* exec, const uint8_t* p) { return exec->pStack + exec->stackSize - p; }
+
+// Enters a frame whose word goes below sp; the new stack pointer, or null after an error.
+uint8_t* Enter(VMExec* exec, uint8_t* sp, const SVMWithFrame& frame)
 {
+    if (exec->withCount == exec->withCapacity) {
+        int grown = exec->withCapacity ? 2 * exec->withCapacity : 8;
+        auto* frames = (SVMWithFrame*)MemoryManager::Alloc(sizeof(SVMWithFrame) * (size_t)grown, __FILE__, __LINE__, false);
+        if (!frames) {
+            VMError(exec, "VM stack overflow");
+            return nullptr;
+        }
+        if (exec->withCount)
+            memcpy(frames, exec->pWith, sizeof(SVMWithFrame) * (size_t)exec->withCount);
+        MemoryManager::Free(exec->pWith);
+        exec->pWith = frames;
+        exec->withCapacity = grown;
+    }
     sp -= WORD;
-    VM_Store(sp, w);
+    VM_Store(sp, (intptr_t)exec->withCount);
+    SVMWithFrame& f = exec->pWith[exec->withCount++];
+    f = frame;
+    f.stackPos = FromEnd(exec, sp);
+    f.depth = exec->callDepth;
     return sp;
 }
 
-// Restores other and self from the two words at sp; the address past them.
-uint8_t* RestoreSelfOther(VMExec* exec, uint8_t* sp)
+// Leaves the innermost frame: frees its list, restores self and other, pops its word.
+uint8_t* Leave(VMExec* exec, uint8_t* sp)
 {
-    exec->pOther = VM_Load<KZObjectBase*>(sp);
-    exec->pSelf = VM_Load<KZObjectBase*>(sp + WORD);
-    return sp + 2 * WORD;
+    SVMWithFrame& f = exec->pWith[--exec->withCount];
+    MemoryManager::Free(f.pList);
+    exec->pSelf = f.pSelf;
+    exec->pOther = f.pOther;
+    return sp + WORD;
 }
 
 } // namespace
 
+void VM_DropWithFrames(VMExec* exec, int depth, const uint8_t* below)
+{
+    const intptr_t limit = below ? FromEnd(exec, below) : INTPTR_MAX;
+    while (exec->withCount > 0) {
+        const SVMWithFrame& f = exec->pWith[exec->withCount - 1];
+        if (f.depth < depth || (f.depth == depth && f.stackPos <= limit))
+            break;
+        MemoryManager::Free(f.pList);
+        --exec->withCount;
+    }
+    if (depth < 0) {
+        MemoryManager::Free(exec->pWith);
+        exec->pWith = nullptr;
+        exec->withCapacity = 0;
+    }
+}
+
 VM_HANDLER(DoPushEnv)
 {
+    SVMWithFrame frame{};
+    frame.pSelf = exec->pSelf;
+    frame.pOther = exec->pOther;
     if (op & 0x00800000u) {
         // Object form: the object value on top becomes self.
         if (!VM_CanPop(exec, sp, sizeof(RValue)))
@@ -46,12 +87,12 @@ VM_HANDLER(DoPushEnv)
             VMError(exec, "FOo");
             return sp;
         }
-        sp = PushWord(sp, (intptr_t)exec->pSelf);
-        sp = PushWord(sp, (intptr_t)exec->pOther);
-        sp = PushWord(sp, NEXT_NONE);
+        uint8_t* entered = Enter(exec, sp, frame);
+        if (!entered)
+            return sp;
         exec->pOther = exec->pSelf;
         exec->pSelf = v.pObj;
-        return sp;
+        return entered;
     }
     if (!VM_CanPop(exec, sp, 4))
         return sp;
@@ -65,82 +106,61 @@ VM_HANDLER(DoPushEnv)
         VMError(exec, "Cannot use global in with statement");
         return sp;
     }
-    sp = PushWord(sp, (intptr_t)exec->pSelf);
-    sp = PushWord(sp, (intptr_t)exec->pOther);
     int n = 0;
     SWithIterator it{};
     CInstance* self = reinterpret_cast<CInstance*>(exec->pSelf);
     CInstance* other = reinterpret_cast<CInstance*>(exec->pOther);
     if (target != -4 && target >= -6)
         n = KZQSL_NewWithIterator(&it, &self, &other, target);
-    if (n <= 0) {
+    // The iterator holds the first n - 1 collected after a null entry and makes the last self:
+    // two run in collection order, more from the last collected back to the first.
+    CInstance* first = self;
+    if (n == 2) {
+        first = it.m_pList[1];
+        frame.pNext = self;
+    }
+    if (n >= 3) {
+        frame.pList = it.m_pList;
+        frame.pCursor = it.m_pList + n;
+    } else {
         MemoryManager::Free(it.m_pList);
-        sp = PushWord(sp, NEXT_NONE);
-        VM_Jump(exec, VM_BranchTarget(exec, op));
+    }
+    uint8_t* entered = Enter(exec, sp, frame);
+    if (!entered) {
+        MemoryManager::Free(frame.pList);
         return sp;
     }
-    // The iterator holds the first n - 1 collected after a null entry and makes the last self.
+    if (n <= 0) {
+        // Nothing to visit: on to the popenv, which leaves the frame.
+        VM_Jump(exec, VM_BranchTarget(exec, op));
+        return entered;
+    }
     exec->pOther = reinterpret_cast<KZObjectBase*>(other);
-    if (n == 1) {
-        MemoryManager::Free(it.m_pList);
-        exec->pSelf = reinterpret_cast<KZObjectBase*>(self);
-        return PushWord(sp, NEXT_NONE);
-    }
-    if (n == 2) {
-        exec->pSelf = reinterpret_cast<KZObjectBase*>(it.m_pList[1]);
-        MemoryManager::Free(it.m_pList);
-        sp = PushWord(sp, NEXT_NONE);
-        return PushWord(sp, (intptr_t)self);
-    }
-    exec->pSelf = reinterpret_cast<KZObjectBase*>(self);
-    sp = PushWord(sp, (intptr_t)it.m_pList);
-    sp = PushWord(sp, (intptr_t)(it.m_pList + n));
-    return PushWord(sp, NEXT_LIST);
+    exec->pSelf = reinterpret_cast<KZObjectBase*>(first);
+    return entered;
 }
 
 VM_HANDLER(DoPopEnv)
 {
-    if (!VM_CanPop(exec, sp, WORD))
+    SVMWithFrame* f = exec->withCount > 0 ? &exec->pWith[exec->withCount - 1] : nullptr;
+    if (!f || f->depth != exec->callDepth || f->stackPos != FromEnd(exec, sp)) {
+        VMError(exec, "DoPopEnv :: no with-environment to leave in %s at byte %d", exec->pName ? exec->pName : "<unknown>",
+                exec->current);
         return sp;
-    intptr_t next = VM_Load<intptr_t>(sp);
-    if (((op >> 16) & 0xFF) == 0xF0) {
-        // Leave form: out of the body, whatever is left to visit.
-        if (next == NEXT_LIST) {
-            if (!VM_CanPop(exec, sp, 5 * WORD))
-                return sp;
-            MemoryManager::Free(VM_Load<void*>(sp + 2 * WORD));
-            return RestoreSelfOther(exec, sp + 3 * WORD);
-        }
-        while (VM_Load<intptr_t>(sp) != NEXT_NONE) {
-            sp += WORD;
-            if (!VM_CanPop(exec, sp, WORD))
-                return sp;
-        }
-        if (!VM_CanPop(exec, sp, 3 * WORD))
-            return sp;
-        return RestoreSelfOther(exec, sp + WORD);
     }
-    if (next == NEXT_NONE) {
-        if (!VM_CanPop(exec, sp, 3 * WORD))
-            return sp;
-        return RestoreSelfOther(exec, sp + WORD);
+    if (((op >> 16) & 0xFF) == 0xF0)
+        return Leave(exec, sp); // the leave form: out of the body, whatever is left to visit
+    CInstance* inst = nullptr;
+    if (f->pList) {
+        if (f->pCursor > f->pList)
+            inst = *--f->pCursor;
+    } else {
+        inst = f->pNext;
+        f->pNext = nullptr;
     }
-    if (next == NEXT_LIST) {
-        if (!VM_CanPop(exec, sp, 5 * WORD))
-            return sp;
-        auto** cursor = VM_Load<CInstance**>(sp + WORD);
-        auto** block = VM_Load<CInstance**>(sp + 2 * WORD);
-        CInstance* inst = cursor > block ? *--cursor : nullptr;
-        if (inst) {
-            VM_Store(sp + WORD, cursor);
-            exec->pSelf = reinterpret_cast<KZObjectBase*>(inst);
-            VM_Jump(exec, VM_BranchTarget(exec, op));
-            return sp;
-        }
-        MemoryManager::Free(block);
-        return RestoreSelfOther(exec, sp + 3 * WORD);
-    }
-    exec->pSelf = reinterpret_cast<KZObjectBase*>(next);
+    if (!inst)
+        return Leave(exec, sp);
+    exec->pSelf = reinterpret_cast<KZObjectBase*>(inst);
     VM_Jump(exec, VM_BranchTarget(exec, op));
-    return sp + WORD;
+    return sp;
 }

@@ -109,6 +109,21 @@ TEST_F(Collector, PropertyKeysAndArraysKeepObjectsAlive)
     EXPECT_TRUE(Registered(nested, nested->m_slotIndex));
 }
 
+TEST_F(Collector, ObjectsHeldInPlacedCellsAreKept)
+{
+    auto* layout = new CSlotLayout();
+    g_pGlobal->BindLayout(layout);
+    layout->Release();
+    KZObjectBase* kept = NewObject();
+    KZObjectBase* dropped = NewObject();
+    Refer(g_pGlobal, 2, kept);
+    ASSERT_NE(g_pGlobal->m_pCells, nullptr);
+    int id = dropped->m_slotIndex;
+    MarkAndSweep(nullptr);
+    EXPECT_TRUE(Registered(kept, kept->m_slotIndex));
+    EXPECT_EQ(g_slotObjects.m_pEntries[id], nullptr);
+}
+
 TEST_F(Collector, RunningRoomInstancesAreRootsOthersNeedARegisteredRoot)
 {
     static KZObjectBase* s_carried = nullptr;

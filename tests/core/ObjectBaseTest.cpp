@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,6 +70,73 @@ TEST(ObjectSlots, SlotArrayObjectsBoundTheirSlots)
     EXPECT_EQ(obj->GetSlotCell(3), nullptr);
     EXPECT_EQ(obj->m_slots[0].kind, (uint32_t)KIND_UNSET);
     KZObjectBase::Free(obj);
+}
+
+TEST(SlotLayouts, PlacesSlotsInTheOrderTheyAreFirstStored)
+{
+    auto* layout = new CSlotLayout();
+    EXPECT_EQ(layout->Place(7), 0u);
+    EXPECT_EQ(layout->Place(2), 1u);
+    EXPECT_EQ(layout->Place(7), 0u);
+    EXPECT_EQ(layout->Place(5000), 2u); // far past the table: it grows, the places stay
+    EXPECT_EQ(layout->PlaceOf(2), 1u);
+    EXPECT_EQ(layout->PlaceOf(7), 0u);
+    for (int none : {3, 4999, 1 << 30, -1})
+        EXPECT_EQ(layout->PlaceOf(none), CSlotLayout::NO_PLACE) << none;
+    for (int bad : {-1, VARIABLE_SLOT_LIMIT})
+        EXPECT_EQ(layout->Place(bad), CSlotLayout::NO_PLACE) << bad;
+    EXPECT_EQ(layout->Count(), 3u);
+    EXPECT_EQ(layout->SlotAt(1), 2);
+    EXPECT_EQ(layout->SlotAt(2), 5000);
+    layout->Release();
+}
+
+// Objects sharing a layout, as the instances of one object do.
+TEST(SlotLayouts, LaterSharersFindEveryVariablePlacedAndCellsNeverMove)
+{
+    auto* layout = new CSlotLayout();
+    KZObjectBase* first = MapObject();
+    first->BindLayout(layout);
+    // The first sharer makes cells for the places known at its first store, a line of four: its
+    // fifth variable goes to the map.
+    const std::vector<int> slots = {9, 3, 5, 6, 1};
+    std::vector<RValue*> cells;
+    for (int slot : slots) {
+        cells.push_back(first->InternalGetKZVarRef(slot));
+        RV_SetReal(cells.back(), slot);
+    }
+    EXPECT_EQ(first->m_cellCount, 4u);
+    ASSERT_NE(first->m_pIdMap, nullptr);
+    EXPECT_EQ(first->m_pIdMap->GetCount(), 1);
+
+    KZObjectBase* second = MapObject();
+    second->BindLayout(layout);
+    for (int slot : slots)
+        RV_SetReal(second->InternalGetKZVarRef(slot), -slot);
+    EXPECT_EQ(second->m_pIdMap, nullptr);
+    EXPECT_EQ(second->m_cellCount, 8u);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        EXPECT_EQ(first->InternalGetKZVarRef(slots[i]), cells[i]) << slots[i];
+        EXPECT_EQ(cells[i]->val, slots[i]);
+        EXPECT_EQ(second->PeekSlotCell(slots[i])->val, -slots[i]);
+    }
+    // Each variable once, by slot; a slot never stored has no cell.
+    std::vector<int> order;
+    for (auto [slot, cell] : first->VarCellsBySlot())
+        order.push_back(slot);
+    EXPECT_EQ(order, (std::vector<int>{1, 3, 5, 6, 9}));
+    EXPECT_EQ(first->PeekSlotCell(4), nullptr);
+
+    // A sharer holding variables keeps its layout; the sharers keep the layout alive.
+    auto* other = new CSlotLayout();
+    first->BindLayout(other);
+    EXPECT_EQ(first->m_pLayout, layout);
+    other->Release();
+    layout->Release();
+    EXPECT_EQ(second->InternalGetKZVarRef(1)->val, -1.0);
+    KZObjectBase::Free(first);
+    EXPECT_EQ(first->m_pLayout, nullptr) << "a recycled object starts without a layout";
+    KZObjectBase::Free(second);
 }
 
 TEST(ObjectRecycling, FreedPlainObjectComesBackEmptyAndRetyped)

@@ -159,7 +159,7 @@ TEST_F(InstanceSerialise, RoundTripKeepsEveryField)
     EXPECT_FALSE(back.i_bboxdirty) << "the stored box is the current one";
     EXPECT_EQ(REAL_RValue(back.InternalGetKZVarRef(0)), 2.5);
     EXPECT_STREQ(back.InternalGetKZVarRef(3)->pRefString->get(), "kept");
-    EXPECT_EQ(back.m_pIdMap->Find(1), nullptr) << "unset slots stay unmade";
+    EXPECT_EQ(back.PeekSlotCell(1), nullptr) << "unset slots stay unmade";
     EXPECT_EQ(Object_Data(obj)->m_Instances.m_count, 2);
 }
 
@@ -211,7 +211,8 @@ TEST_F(InstanceSerialise, VariableCountsThatDifferAreWarnedAndCapped)
     testing::internal::CaptureStdout();
     ASSERT_TRUE(small.DeSerialise(&more, false));
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(small.m_pIdMap->Find(3), nullptr);
+    const RValue* dropped = small.PeekSlotCell(3);
+    EXPECT_TRUE(!dropped || RV_Kind(dropped) == KIND_UNSET);
     KZRValue next;
     more.Read(eBuffer_S32, &next);
     EXPECT_EQ(next.val, 99) << "the stream stays in step";

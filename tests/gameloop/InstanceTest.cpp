@@ -225,6 +225,34 @@ TEST_F(Instances, RemovedInstanceLeavesNoPointerBehind)
     EXPECT_EQ(m_room.m_Active.m_Count, 0);
 }
 
+// An instance keeps its variables in cells its object's layout places: the instances after the
+// first find all of them placed, and an instance keeps its cells through an object change while
+// the new object's instances get that object's layout.
+TEST_F(Instances, VariablesStayInTheirCellsThroughAnObjectChange)
+{
+    int a = MakeObject(), b = MakeObject();
+    CInstance* first = m_room.AddInstance(0, 0, a);
+    KZCreateString(first->InternalGetKZVarRef(3), "three");
+    RV_SetReal(first->InternalGetKZVarRef(8), 8);
+    CInstance* second = m_room.AddInstance(0, 0, a);
+    EXPECT_EQ(second->m_pLayout, Object_Data(a)->m_pLayout);
+    RV_SetReal(second->InternalGetKZVarRef(8), 80);
+    RValue* cell = second->InternalGetKZVarRef(8);
+    EXPECT_EQ(second->m_pIdMap, nullptr);
+
+    second->ChangeObjectIndex(b);
+    second->RelinkObjectTypes();
+    KZCreateString(second->InternalGetKZVarRef(3), "thirty");
+    EXPECT_EQ(second->InternalGetKZVarRef(8), cell);
+    EXPECT_EQ(REAL_RValue(cell), 80.0);
+    EXPECT_STREQ(RV_Text(second->GetSlotCell(3)), "thirty");
+    EXPECT_STREQ(RV_Text(first->GetSlotCell(3)), "three");
+    EXPECT_EQ(REAL_RValue(first->GetSlotCell(8)), 8.0);
+    CInstance* third = m_room.AddInstance(0, 0, b);
+    EXPECT_EQ(third->m_pLayout, Object_Data(b)->m_pLayout);
+    EXPECT_EQ(RV_Kind(third->GetSlotCell(8)), (uint32_t)KIND_UNSET);
+}
+
 TEST_F(Instances, AssignCopiesStateAndVariablesButNotThePathOrigin)
 {
     int obj = MakeObject();
@@ -254,7 +282,7 @@ TEST_F(Instances, AssignCopiesStateAndVariablesButNotThePathOrigin)
     EXPECT_EQ(REAL_RValue(carried.InternalGetKZVarRef(4)), 1.5);
     EXPECT_STREQ(carried.InternalGetKZVarRef(9)->pRefString->get(), "kept");
     EXPECT_EQ(carried.InternalGetKZVarRef(9)->pRefString, from->InternalGetKZVarRef(9)->pRefString);
-    EXPECT_EQ(carried.m_pIdMap->Find(2), nullptr);
+    EXPECT_EQ(carried.PeekSlotCell(2), nullptr);
 }
 
 } // namespace

@@ -87,8 +87,8 @@ protected:
         if (!Run_Room)
             return s + " no room";
         for (CInstance* i = Run_Room->m_Active.m_pFirst; i; i = i->i_next) {
-            RValue** cell = i->m_pIdMap ? i->m_pIdMap->Find(1) : nullptr;
-            const char* v = cell ? RV_Text(*cell) : nullptr;
+            const RValue* cell = i->PeekSlotCell(1);
+            const char* v = cell ? RV_Text(cell) : nullptr;
             s += " " + std::to_string(i->i_id) + "@" + std::to_string((int)i->i_x) + (v ? std::string(":") + v : "") +
                  (CInstance::ms_ID2Instance.Find(i->i_id) == i ? "" : "(unmapped)");
         }

@@ -423,7 +423,7 @@ TEST_F(Exceptions, AHandlerOutsideAWithBodyRunsWithTheSelfOfItsTry)
     a.Helper(kRecordsSelf).ThrowNumber(7);
     int pop = a.Here();
     a.PopEnv(body - pop);
-    a.m_words[env + 1] = bc::Jump(26, a.Here() - (env + 1));
+    a.m_words[env + 1] = bc::Jump(26, pop - (env + 1));
     a.Helper(kTryUnhook).Exit();
     int handler = a.Here();
     a.SetGlobal(0).Helper(kRecordsSelf).Helper(kFinishCatch).Helper(kTryUnhook).Exit();

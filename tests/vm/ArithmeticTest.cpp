@@ -2,10 +2,18 @@
 // operand pair, wrapping, string joining and repetition, zero divisors, shifts, the unary
 // instructions, the object mode's operator rules, and operands released exactly once.
 #include "OperatorStack.h"
+#include "support/ChildProcess.h"
 
 #include "core/ValueArray.h"
 
 #include <climits>
+#include <sys/resource.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// An allocation the address space cannot hold comes back as null, as it does without the
+// sanitizer, instead of ending the process with a report.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+#endif
 
 namespace {
 
@@ -127,6 +135,63 @@ TEST(Arithmetic, OperandsAreReleasedOnce)
             VM_FreeSlot(p);
         EXPECT_EQ(text.pRefString->m_refCount, 1) << std::hex << op;
     }
+}
+
+// Leaves the process `bytes` of address space beyond what it has mapped now (the sanitizer's
+// shadow included).
+void LimitAddressSpace(uint64_t bytes)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    uint64_t kb = 0;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            kb = std::stoull(line.substr(7));
+    const rlimit limit = {kb * 1024 + bytes, kb * 1024 + bytes};
+    setrlimit(RLIMIT_AS, &limit);
+}
+
+// Repetition and joining whose text does not fit in the memory left, in a child with 1 GiB of
+// address space to spare: 1,000,000,000 x "ab" (2e9 bytes), and the joins of a 384 MiB text with
+// itself in both modes, are script errors and the child goes on to a normal exit. Each line of
+// its output is one case's error text.
+TEST(Arithmetic, TextsBeyondTheMemoryLeftAreScriptErrors)
+{
+    ChildResult child = RunInChild([] {
+        LimitAddressSpace(1ull << 30);
+        auto report = [](const KZErrorCapture& errors) { printf("%d %s\n", errors.Count(), errors.Text()); };
+        {
+            KZErrorCapture errors;
+            COperatorStack st;
+            st.Push(I(1000000000));
+            st.Push(S("ab"));
+            st.Run(Word(MUL, i, s));
+            report(errors);
+        }
+        KZRValue big;
+        {
+            COperatorStack st;
+            st.Push(I(192 << 20));
+            st.Push(S("ab"));
+            uint8_t* p = st.Run(Word(MUL, i, s));
+            big.pRefString = VM_Load<RefString*>(p);
+            big.kind = KIND_STRING;
+        }
+        for (uint32_t op : {Word(ADD, v, v), Word(ADD, v, v, 1)}) {
+            KZErrorCapture errors;
+            COperatorStack st;
+            st.Push(VA(&big));
+            st.Push(VA(&big));
+            st.Run(op);
+            report(errors);
+        }
+        printf("%d\n", big.pRefString && big.pRefString->m_size == (384 << 20) && big.pRefString->m_refCount == 1);
+    });
+    EXPECT_EQ(child.exitCode, 0) << child.err;
+    EXPECT_THAT(child.out, testing::MatchesRegex("1 DoMul :: out of memory\n"
+                                                 "1 DoAdd :: out of memory\n"
+                                                 "1 [^\n]*DoAdd :: out of memory[^\n]*\n"
+                                                 "1\n"));
 }
 
 } // namespace

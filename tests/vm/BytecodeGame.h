@@ -72,6 +72,12 @@ public:
         m_builtins.push_back({name, Here() * 4});
         return PushV(scope, flags);
     }
+    // pop.v.v scope.name of a built-in variable (patched likewise).
+    CAsm& PopV(int scope, const std::string& name, uint32_t flags = bc::NO_INDEX | bc::SCOPE_IN_WORD)
+    {
+        m_builtins.push_back({name, Here() * 4});
+        return PopV(scope, flags);
+    }
     // popz.v
     CAsm& PopNull() { return W(bc::Word(30, 5, 0, 0, false)); }
     // ret.v and exit

@@ -3,9 +3,39 @@
 // stack or the block).
 #include "BytecodeGame.h"
 
+#include "core/MemoryManager.h"
+
 namespace {
 
-class MalformedBytecode : public BytecodeGame {};
+using bc::Ref;
+using bc::USER;
+
+// The words of push.d with the bit pattern 0x4141414141414141.
+const std::vector<uint32_t> FORGED_DOUBLE = {0x40000000u, 0x41414141u, 0x41414141u};
+// pushi.e 1, conv.i.v, pop.v.v self.100000, exit: a store through whatever self is.
+const std::vector<uint32_t> STORE_THROUGH_SELF = {0x040F0001u, 0x07520000u, 0x4555FFFFu, 0xA00186A0u, 0x1D000000u};
+
+std::vector<uint32_t> Join(std::initializer_list<std::vector<uint32_t>> parts)
+{
+    std::vector<uint32_t> words;
+    for (const auto& p : parts)
+        words.insert(words.end(), p.begin(), p.end());
+    return words;
+}
+
+class MalformedBytecode : public BytecodeGame {
+protected:
+    // A game whose code entry 1 holds words fails to load with message about the CODE chunk.
+    void ExpectBlockRefused(const std::vector<uint32_t>& words, const std::string& message)
+    {
+        std::vector<CAsm> blocks(2);
+        blocks[0].Exit();
+        for (uint32_t w : words)
+            blocks[1].W(w);
+        ExpectRefused(R"({"header": {"projectName": "vm"}, )" + CodeSections(blocks) + "}",
+                      "ERROR: data file chunk CODE: " + message);
+    }
+};
 
 TEST_F(MalformedBytecode, UnsoundBlocksFailTheLoadNamingEntryAndByte)
 {
@@ -21,14 +51,8 @@ TEST_F(MalformedBytecode, UnsoundBlocksFailTheLoadNamingEntryAndByte)
         {{0x1A000009u, 0x1D000000u}, "code entry 1 (c1): byte 0: the jump target is not an instruction start inside the block"},
         {{0x1D000000u, 0x40060000u, 99999}, "code entry 1 (c1): byte 4: the string index lies beyond the string table"},
     };
-    for (const SCase& c : cases) {
-        std::vector<CAsm> blocks(2);
-        blocks[0].Exit();
-        for (uint32_t w : c.words)
-            blocks[1].W(w);
-        ExpectRefused(R"({"header": {"projectName": "vm"}, )" + CodeSections(blocks) + "}",
-                      std::string("ERROR: data file chunk CODE: ") + c.message);
-    }
+    for (const SCase& c : cases)
+        ExpectBlockRefused(c.words, c.message);
 }
 
 TEST_F(MalformedBytecode, RunningBlocksStopWithTheInterpretersError)
@@ -61,6 +85,66 @@ TEST_F(MalformedBytecode, RunningBlocksStopWithTheInterpretersError)
         EXPECT_EQ(errors.Count(), 1) << i;
         EXPECT_STREQ(errors.Text(), expected[i]) << i;
         EXPECT_EQ(RV_Kind(&result), (uint32_t)KIND_UNDEFINED) << i;
+        EXPECT_EQ(g_pCurrentExec, nullptr) << i;
+    }
+}
+
+// With-frames the bytecode could forge: a popenv with no pushenv of its own is refused at load;
+// one that the load cannot rule out finds the stack away from its frame and stops the run. In
+// neither case is a stack value taken as an instance or freed as a list.
+TEST_F(MalformedBytecode, PopenvsWithoutTheirPushenvAreRefusedOrStopped)
+{
+    const struct {
+        const char* what;
+        std::vector<uint32_t> words;
+        const char* message;
+    } refused[] = {
+        {"a double, then popenv +1", Join({FORGED_DOUBLE, {0x1B000001u}, STORE_THROUGH_SELF}),
+         "byte 12: the popenv does not pair with a pushenv"},
+        {"an integer, then popenv +1", Join({{0x40020000u, 0x41414141u, 0x1B000001u}, STORE_THROUGH_SELF}),
+         "byte 8: the popenv does not pair with a pushenv"},
+        {"five doubles, then the leave form",
+         Join({FORGED_DOUBLE, FORGED_DOUBLE, FORGED_DOUBLE, FORGED_DOUBLE, FORGED_DOUBLE, {0x1BF00000u}, STORE_THROUGH_SELF}),
+         "byte 60: the popenv lies outside a with-body"},
+        {"the leave form over an empty stack", Join({{0x1BF00000u}, STORE_THROUGH_SELF}), "byte 0: the popenv lies outside a with-body"},
+        {"a popenv whose pushenv is in another block", {0x1D000000u, 0x1B7FFFFFu}, "byte 4: the popenv does not pair with a pushenv"},
+        {"a pushenv that jumps past its popenv", {0x040F0000u, 0x1A000003u, 0x16000001u, 0x1B7FFFFFu, 0x1D000000u},
+         "byte 4: the pushenv does not jump to the popenv that pairs with it"},
+        {"a leave form that the body's end also reaches", {0x040F0000u, 0x1A000002u, 0x16000002u, 0x1B7FFFFFu, 0x1BF00000u, 0x1D000000u},
+         "byte 16: the popenv lies outside a with-body"},
+    };
+    for (const auto& c : refused)
+        ExpectBlockRefused(c.words, std::string("code entry 1 (c1): ") + c.message);
+
+    // Paired and nested, but the body leaves the stack away from its frame: with all three
+    // instances (a list to free), the frame's word popped, or a double left on top of it.
+    const uint32_t ALL = 0x040FFFFDu, POPZ_DOUBLE = 0x1E000000u, POPENV_LEAVE = 0x1BF00000u;
+    std::vector<CAsm> blocks(4);
+    blocks[0].W(ALL).PushEnv(2).W(POPZ_DOUBLE).PopEnv(-1);
+    blocks[1].W(ALL).PushEnv(4);
+    for (uint32_t w : FORGED_DOUBLE)
+        blocks[1].W(w);
+    blocks[1].PopEnv(-3);
+    blocks[2].W(ALL).PushEnv(6);
+    for (uint32_t w : FORGED_DOUBLE)
+        blocks[2].W(w);
+    blocks[2].W(POPENV_LEAVE).W(bc::Jump(22, 2)).PopEnv(-5);
+    for (int i = 0; i < 3; ++i)
+        for (uint32_t w : STORE_THROUGH_SELF)
+            blocks[i].W(w);
+    blocks[3].Exit();
+    Load(RoomGame(blocks));
+    CInstance* self = Instance_Find(USER + 1);
+    Run(3); // the first run's stack block is kept for the next ones
+    for (int i = 0; i < 3; ++i) {
+        const int64_t inUse = MemoryManager::m_InUse;
+        KZErrorCapture errors;
+        Run(i, self, nullptr);
+        EXPECT_EQ(errors.Count(), 1) << i;
+        const int at[] = {12, 20, 20};
+        EXPECT_EQ(errors.Text(), "DoPopEnv :: no with-environment to leave in c" + std::to_string(i) + " at byte " + std::to_string(at[i]))
+            << i;
+        EXPECT_EQ(MemoryManager::m_InUse, inUse) << i << ": the list is freed, nothing else";
         EXPECT_EQ(g_pCurrentExec, nullptr) << i;
     }
 }

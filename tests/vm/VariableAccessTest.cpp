@@ -1,6 +1,8 @@
 // Variable push, pop and duplicate over a running room: stores and reads of every scope,
-// read back through the variable layer, and the messages of failed accesses.
+// read back through the variable layer, stores to the object values on the stack in both
+// orders of value and access, and the messages of failed accesses.
 #include "BytecodeGame.h"
+#include "js/ObjectModeGame.h"
 
 #include "core/ObjectBase.h"
 #include "core/ValueArray.h"
@@ -111,6 +113,57 @@ TEST_F(VariableAccess, FailedAccessesNameScopeVariableAndIndex)
         Run(i, Inst(1), Inst(3));
         EXPECT_EQ(errors.Count(), 1) << i;
         EXPECT_EQ(errors.Text(), expected[i]) << i;
+    }
+}
+
+// Stores to a property of the object value on the stack (-9) and to a keyed element (-10), in
+// both forms: the value on top (pop.i.v), or the access on top (pop.v.v), where the object (and
+// key) belong to the access and lie above the value. Global 0 holds the object; the game's
+// instance-variable name "iv2" names slot 2.
+class VariableAccessObjects : public ObjectMode {};
+
+TEST_F(VariableAccessObjects, StoresTakeTheObjectsWithTheAccessInBothForms)
+{
+    const uint32_t VALUE_ON_TOP_9 = bc::Word(5, 2, 5, -9, true), ACCESS_ON_TOP_9 = bc::Word(5, 5, 5, -9, true);
+    const uint32_t VALUE_ON_TOP_10 = bc::Word(5, 2, 5, -10, true), ACCESS_ON_TOP_10 = bc::Word(5, 5, 5, -10, true);
+    enum EObject { SLOTS, PLAIN };
+    const struct {
+        const char* what;
+        EObject object;
+        std::function<void(CAsm&)> code;
+        const char* property; // read back by name; null: slot 2
+    } cases[] = {
+        {"-9, value on top, existing slot", SLOTS, [&](CAsm& a) { a.PushGlobal(USER).PushNumber(7).W(VALUE_ON_TOP_9).W(Ref(USER + 2)); }, nullptr},
+        {"-9, access on top, existing slot", SLOTS, [&](CAsm& a) { a.PushNumber(7).PushGlobal(USER).W(ACCESS_ON_TOP_9).W(Ref(USER + 2)); }, nullptr},
+        {"-9, value on top, new name", PLAIN, [&](CAsm& a) { a.PushGlobal(USER).PushNumber(7).W(VALUE_ON_TOP_9).W(Ref(USER + 2)); }, "iv2"},
+        {"-9, access on top, new name", PLAIN, [&](CAsm& a) { a.PushNumber(7).PushGlobal(USER).W(ACCESS_ON_TOP_9).W(Ref(USER + 2)); }, "iv2"},
+        {"-10, value on top", PLAIN, [&](CAsm& a) { a.PushNumber(3).PushGlobal(USER).PushNumber(7).W(VALUE_ON_TOP_10).W(Ref(0)); }, "3"},
+        {"-10, access on top", PLAIN, [&](CAsm& a) { a.PushNumber(7).PushNumber(3).PushGlobal(USER).W(ACCESS_ON_TOP_10).W(Ref(0)); }, "3"},
+    };
+    std::vector<CAsm> blocks(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        cases[i].code(blocks[i]);
+    Load(ObjectModeGame(blocks));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        KZObjectBase* obj = nullptr;
+        if (cases[i].object == SLOTS) {
+            obj = KZObjectBase::Alloc(4, KIND_UNSET, true);
+            RValue* slot = obj->GetSlotCell(2);
+            RV_SetReal(slot, 0.0);
+            slot->flags = ERV_Enumerable | ERV_Configurable | ERV_Writable;
+        } else {
+            RValue v;
+            RV_Clear(&v);
+            obj = KZSetInstance(&v);
+            JS_StandardObjectStart(obj);
+        }
+        KZRValue held = Obj(obj);
+        Variable_Global_SetVar(USER, ARRAY_INDEX_NONE, &held);
+        KZErrorCapture errors;
+        Run((int)i);
+        EXPECT_EQ(errors.Count(), 0) << cases[i].what << ": " << errors.Text();
+        EXPECT_FALSE(g_fDoExceptionUnwind) << cases[i].what;
+        EXPECT_EQ(cases[i].property ? Read(obj, cases[i].property) : Show(*obj->GetSlotCell(2)), "7:7") << cases[i].what;
     }
 }
 
