@@ -17,8 +17,8 @@ PACKAGES=(
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libosmesa6-dev xvfb xauth
   # the X core fonts SDL's message box draws with (Xvfb has none of its own)
   xfonts-base
-  # tests and benchmarks
-  imagemagick libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks (xprop of x11-utils reads a window's title back from the X server)
+  imagemagick libgtest-dev libgmock-dev libbenchmark-dev x11-utils
   # the built-in debug font and the editor's art and font are drawn from this typeface at
   # build time
   fonts-dejavu-core

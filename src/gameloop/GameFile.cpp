@@ -100,6 +100,9 @@ std::string LayerName(const std::string& path)
 
 void ReadOptionsIni(const std::string& path)
 {
+    // Another game's options do not describe this one.
+    delete g_pGameINI;
+    g_pGameINI = nullptr;
     if (path.find('/') == std::string::npos && path.find('\\') == std::string::npos)
         return;
     std::string ini = Beside(path, "options.ini");
@@ -114,7 +117,6 @@ void ReadOptionsIni(const std::string& path)
     // The ini reader takes a terminated text.
     std::string copy(text, (size_t)length);
     MemoryManager::Free(text);
-    delete g_pGameINI;
     g_pGameINI = new IniFile();
     g_pGameINI->SetText(copy.c_str());
     IO_Setup(g_pGameINI);

@@ -112,6 +112,14 @@ void SetGameName(const char* path)
     g_pGameName = KZStrDup(path);
 }
 
+// Keeps text as the requested file; at most what the buffer holds (a named game's path that
+// would not fit was refused before).
+void SetRequestedFile(const char* text)
+{
+    snprintf(g_requestedExecutableFile, sizeof g_requestedExecutableFile, "%.*s",
+             (int)sizeof g_requestedExecutableFile - 1, text);
+}
+
 } // namespace
 
 Mac_RunnerAppDelegate* macRunnerDelegate = &s_delegate;
@@ -172,14 +180,14 @@ void Mac_RunnerAppDelegate::startGame()
     int next;
     if (IsFile(path)) {
         const char* slash = strrchr(path, '/');
-        snprintf(g_requestedExecutableFile, sizeof g_requestedExecutableFile, "%s", slash ? slash + 1 : path);
+        SetRequestedFile(slash ? slash + 1 : path);
         dbg_csol->Output("requested file - %s\n", path);
         SetGameName(path);
         if (strcmp(PathExtension(path), "zip") == 0) {
             // The archive is expanded first; g_pGameName names it until then.
             next = eEngineState_Expand;
         } else {
-            snprintf(g_requestedExecutableFile, sizeof g_requestedExecutableFile, "%s", path);
+            SetRequestedFile(path);
             g_InitFilePathBuffer = false;
             next = eEngineState_Startup;
         }
@@ -208,6 +216,8 @@ void Mac_RunnerAppDelegate::askToTerminate()
 
 void Mac_RunnerAppDelegate::enterState(int state)
 {
+    // With "-debugoutput" every state entered is printed: the course of a run, read from its output.
+    init_csol->Output("Engine state %d\n", state);
     engineState = state;
     dateStateEntered = Platform_GetTime();
 }

@@ -136,6 +136,7 @@ void Mac_RunnerAppDelegate::drawSplash()
         return;
     g_GLViewRender.beginRender(true);
     g_GLViewRender.endRender(false);
+    init_csol->Output("Splash frame drawn\n");
 }
 
 void Mac_RunnerAppDelegate::stateBeginGame()

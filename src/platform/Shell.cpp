@@ -6,9 +6,11 @@
 
 #include "core/Console.h"
 #include "core/Errors.h"
+#include "platform/IniFile.h"
 #include "core/MemoryManager.h"
 #include "gameloop/CommandLine.h"
 #include "gameloop/DataFile.h"
+#include "gameloop/Header.h"
 #include "gameloop/MainLoop.h"
 #include "gameloop/Run.h"
 #include "gameloop/StartUp.h"
@@ -47,7 +49,17 @@ std::string FirstCommandLine()
     return line;
 }
 
-bool FirstPass() { return Init() && BeginToEnd(); }
+// The first start-up pass. The window is titled by options.ini's display name as the file is
+// read; without one it takes the header's display name (a game made without options.ini), and
+// without that it keeps the application's name.
+bool FirstPass()
+{
+    const bool ok = Init() && BeginToEnd();
+    const bool iniNamesGame = g_pGameINI && g_pGameINI->ReadString("Mac", "DisplayName", nullptr);
+    if (!iniNamesGame && g_pGameDisplayName && *g_pGameDisplayName)
+        macRunnerDelegate->propagateGameName(g_pGameDisplayName);
+    return ok;
+}
 
 } // namespace
 

@@ -37,7 +37,7 @@ TEST_F(RomDiskTest, SizesAndLookups)
     EXPECT_TRUE(RomDisk::MemoryInRomDisk(RomDisk::Load(16) + 3017));
     EXPECT_FALSE(RomDisk::MemoryInRomDisk(RomDisk::Load(16) + 3018));
     EXPECT_TRUE(RomDisk::MemoryInRomDisk(g_RomDisk));
-    EXPECT_FALSE(RomDisk::MemoryInRomDisk(g_RomDisk - 1));
+    EXPECT_FALSE(RomDisk::MemoryInRomDisk((const uint8_t*)((uintptr_t)g_RomDisk - 1)));
 }
 
 TEST_F(RomDiskTest, TexturesOverTheFiles)

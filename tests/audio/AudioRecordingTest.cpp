@@ -5,6 +5,7 @@
 
 #include "audio/AudioBuffer.h"
 #include "containers/BufferTable.h"
+#include "support/WaitUntil.h"
 
 #include <chrono>
 #include <filesystem>
@@ -41,11 +42,10 @@ protected:
     // block every 21 ms); the events then queued.
     static std::vector<DSMapEventData> FramesUntilRecorded()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (QueuedMapEvents().empty() && std::chrono::steady_clock::now() < deadline) {
+        WaitUntil([] { return !QueuedMapEvents().empty(); }, [] {
             Frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        });
         return QueuedMapEvents();
     }
 

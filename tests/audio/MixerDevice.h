@@ -5,6 +5,7 @@
 
 #include "audio/mixer/AL.h"
 #include "audio/mixer/ALCdevice.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,10 @@ inline std::vector<uint8_t> WavBytes(const std::vector<uint8_t>& samples, int ch
         for (int i = 0; i < bytes; ++i)
             image.push_back((uint8_t)(value >> (8 * i)));
     };
-    auto tag = [&image](const char* text) { image.insert(image.end(), text, text + 4); };
+    auto tag = [&image](const char* text) {
+        for (int i = 0; i < 4; ++i)
+            image.push_back((uint8_t)text[i]);
+    };
     const uint32_t data = (uint32_t)samples.size();
     const int frameBytes = channels * bits / 8;
     tag("RIFF");
@@ -167,18 +171,16 @@ inline std::vector<float> ReadFloats(const std::string& path)
 }
 
 // The output SDL's disk driver writes to path, from its first sound on, once it holds at least
-// samples floats (or after 20 s). SDL's thread writes a block every 11.6 ms: the file is polled
-// every 20 ms.
+// samples floats. SDL's thread writes a block every 11.6 ms: the file is read every 20 ms.
 inline std::vector<float> DiskSound(const std::string& path, size_t samples)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     std::vector<float> heard;
-    while (heard.size() < samples && std::chrono::steady_clock::now() < deadline) {
+    WaitUntil([&] { return heard.size() >= samples; }, [&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const std::vector<float> out = ReadFloats(path);
         const auto first = std::find_if(out.begin(), out.end(), [](float v) { return v != 0.0f; });
         // The first sound is on the left channel.
         heard.assign(first - (first - out.begin()) % 2, out.end());
-    }
+    });
     return heard;
 }

@@ -45,8 +45,8 @@ enum {
 
 std::string OggGame()
 {
-    std::vector<uint8_t> garbage = {'O', 'g', 'g', 'S'};
-    garbage.resize(200, 7);
+    std::vector<uint8_t> garbage(200, 7);
+    std::memcpy(garbage.data(), "OggS", 4);
     return EngineGame("[{\"name\": \"snd_half\", \"kind\": 102, \"file\": \"half.ogg\", \"audio\": 0},"
                       " {\"name\": \"snd_click\", \"kind\": 102, \"file\": \"click.ogg\", \"audio\": 1},"
                       " {\"name\": \"snd_music\", \"kind\": 100, \"file\": \"music.ogg\"},"

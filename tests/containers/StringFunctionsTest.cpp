@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
 #include "support/ChildProcess.h"
+#include "support/WaitUntil.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -212,7 +213,7 @@ TEST_F(StringFunctions, OldTextCutShortReplacesNothing)
 {
     EXPECT_EQ(TextResult(Call("string_replace", {Str("abc"), Str("\xF0"), Str("x")})), "abc");
     ChildResult child = RunInChild([] {
-        alarm(5);
+        alarm((unsigned)kWaitBound.count());
         std::string out = TextResult(Call("string_replace_all", {Str("abc"), Str("\xE2\x82"), Str("x")}));
         printf("%s", out.c_str());
     });

@@ -1,5 +1,6 @@
 #include "core/Mutex.h"
 #include "core/Timing.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -81,5 +82,6 @@ TEST(CThread, SleepSplitsSecondsAndMilliseconds)
     CThread::Sleep(1500);
     int64_t slept = Timing_Time() - start;
     EXPECT_GE(slept, 1500000);
-    EXPECT_LT(slept, 3000000);
+    // Milliseconds taken for seconds would sleep 1,500 s.
+    EXPECT_LT(slept, (int64_t)std::chrono::microseconds(kWaitBound).count());
 }

@@ -1,8 +1,17 @@
 #include "core/Timing.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/time.h>
+
+namespace {
+
+// Far longer than any step of a passing run takes, however loaded the machine; far shorter than
+// a value in the wrong unit or from the wrong clock.
+const int64_t kBoundUs = std::chrono::microseconds(kWaitBound).count();
+
+} // namespace
 
 TEST(Timing, FixedRateAdvancesAWholeFrameOfMicroseconds)
 {
@@ -48,7 +57,7 @@ TEST(Timing, WaitsAndSleeps)
     int64_t start = Timing_Time();
     Timing_Sleep(-5);
     Timing_Sleep(0);
-    EXPECT_LT(Timing_Time() - start, 10000);
+    EXPECT_LT(Timing_Time() - start, kBoundUs) << "no sleep for a time of 0 or less";
     EXPECT_GE(Timing_Wait(0), start);
 
     start = Timing_Time();
@@ -65,7 +74,7 @@ TEST(Timing, StartKeepsTheWallClock)
     Timing_Init();
     int64_t wall = (int64_t)before.tv_sec * 1000000 + before.tv_usec;
     EXPECT_GE(g_TimingStart, wall);
-    EXPECT_LT(g_TimingStart - wall, 1000000);
+    EXPECT_LT(g_TimingStart - wall, kBoundUs);
     EXPECT_GE(Timing_Time(), 0);
-    EXPECT_LT(Timing_Time(), 1000000);
+    EXPECT_LT(Timing_Time(), kBoundUs);
 }

@@ -13,10 +13,10 @@
 #include "platform/HttpRequest.h"
 #include "rooms/RoomView.h"
 #include "support/Values.h"
+#include "support/WaitUntil.h"
 
 #include <atomic>
 #include <memory>
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,10 +56,7 @@ void qsl_Async(CInstance*, CInstance*)
         DS_AutoMutex lock;
         *taken = true;
     }).detach();
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!*taken && std::chrono::steady_clock::now() < until)
-        std::this_thread::yield();
-    s_lockFree += *taken ? 1 : 0;
+    s_lockFree += WaitUntil([taken] { return taken->load(); }, [] { std::this_thread::yield(); }) ? 1 : 0;
 }
 
 int s_cleanups = 0;

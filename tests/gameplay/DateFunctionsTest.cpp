@@ -206,11 +206,18 @@ TEST_F(DateFunctions, TheTimeZoneSwitch)
     Call("date_set_timezone", {Num(0)});
     EXPECT_TRUE(g_bLocalTime);
     EXPECT_EQ(Number("date_get_timezone", {}), 0);
-    // In local time the current moment is made again from its local fields.
+    // In local time the current moment is made again from its local fields: it lies between the
+    // moments made from the fields read just before and just after it (a quarter of a second
+    // allows for rounding, not for another second).
+    const auto madeNow = [] {
+        const struct tm t = CurrentTimeToTM();
+        return DateTime(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    };
+    const double before = madeNow();
     const double now = Number("date_current_datetime", {});
-    const struct tm t = CurrentTimeToTM();
-    const double made = DateTime(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-    EXPECT_NEAR(made, now, 1.5 * SECOND);
+    const double after = madeNow();
+    EXPECT_GE(now, before - SECOND / 4);
+    EXPECT_LE(now, after + SECOND / 4);
     EXPECT_EQ(Number("date_is_today", {Num(now)}), 1);
     EXPECT_EQ(Number("date_is_today", {Num(now - 1)}), 0);
     Call("date_set_timezone", {Num(7)});

@@ -8,6 +8,7 @@
 #include "gameloop/DataFile.h"
 #include "platform/HttpClient.h"
 #include "support/LocalHttpServer.h"
+#include "support/WaitUntil.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -36,15 +37,14 @@ protected:
                                       << "\"\nhost_port_preference=\"" << port << "\"\n";
     }
     // In the child: ticks on a clock that stands still while the download is in flight (state
-    // 1), for at most 10 s of real time; then one tick more on the moving clock.
+    // 1); then one tick more on the moving clock.
     void TickWhileDownloading()
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (macRunnerDelegate->engineState == eEngineState_Downloading && std::chrono::steady_clock::now() < until) {
+        WaitUntil([] { return macRunnerDelegate->engineState != eEngineState_Downloading; }, [this] {
             Shell_Tick();
             Note();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        });
         Tick();
     }
 

@@ -5,10 +5,10 @@
 
 #include "support/LocalHttpServer.h"
 #include "support/TestSaveArea.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,12 +31,10 @@ void OnDone(void* user, bool finished, int status, const char* error)
     d->error = error ? error : "";
 }
 
-// Polls the client until nothing runs (at most 10 s).
+// Polls the client until nothing runs.
 void Drain()
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (HttpClient_Running() > 0 && std::chrono::steady_clock::now() < until)
-        HttpClient_Wait(10);
+    WaitUntil([] { return HttpClient_Running() == 0; }, [] { HttpClient_Wait(10); });
 }
 
 std::string Read(const std::string& path)

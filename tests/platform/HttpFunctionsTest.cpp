@@ -250,9 +250,7 @@ TEST_F(HttpFunctions, ASlowBodyRaisesProgressEachStep)
     }
     m_server.Release();
     const size_t progress = g_asyncSeen.size();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (g_asyncSeen.back().entries.at("status") == "1" && std::chrono::steady_clock::now() < until)
-        Tick();
+    WaitUntil([] { return g_asyncSeen.back().entries.at("status") != "1"; }, [this] { Tick(); });
     ASSERT_GT(g_asyncSeen.size(), progress);
     EXPECT_EQ(g_asyncSeen.back().entries.at("status"), "0");
     EXPECT_EQ(g_asyncSeen.back().entries.at("result"), Pattern(1000));

@@ -12,8 +12,8 @@
 #include "platform/Dialogs.h"
 #include "platform/HttpRequest.h"
 #include "support/TestSaveArea.h"
+#include "support/WaitUntil.h"
 
-#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -64,9 +64,7 @@ protected:
     void TearDown() override
     {
         // Transfers still running end first, then the records left over.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (HttpClient_Running() > 0 && std::chrono::steady_clock::now() < until)
-            HttpClient_Wait(10);
+        WaitUntil([] { return HttpClient_Running() == 0; }, [] { HttpClient_Wait(10); });
         while (HTTP_REQ_CONTEXT* r = g_pHttpHead) {
             g_pHttpHead = r->m_pNext;
             if (r->m_pCleanupCallback)
@@ -87,15 +85,14 @@ protected:
         g_GLView.updateEvents();
         Frames(1);
     }
-    // Ticks until n async events were seen, for at most 10 s; between ticks it waits for the
-    // transfers (a millisecond at most).
+    // Ticks until n async events were seen; between ticks it waits for the transfers (a
+    // millisecond at most).
     void TickUntilSeen(size_t n)
     {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (g_asyncSeen.size() < n && std::chrono::steady_clock::now() < until) {
+        WaitUntil([&] { return g_asyncSeen.size() >= n; }, [&] {
             Tick();
             HttpClient_Wait(1);
-        }
+        });
         ASSERT_GE(g_asyncSeen.size(), n) << "async events missing";
     }
 

@@ -1,6 +1,6 @@
 // The window: the sizing rules as tables, the window services, the off-screen render target
 // and the splash blit on the offscreen video driver (in child processes: each opens a context),
-// and a real window under xvfb-run.
+// and a real window on a virtual X server.
 #include "ShellRun.h"
 
 #include "core/MemoryManager.h"
@@ -16,11 +16,16 @@
 #include "render/ImageCodec.h"
 #include "render/gl/GLApi.h"
 #include "rooms/GraphicsWindow.h"
+#include "support/Xvfb.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <array>
 #include <cmath>
+#include <dlfcn.h>
+#include <initializer_list>
+#include <sstream>
 
 namespace {
 
@@ -227,12 +232,74 @@ TEST(ShellWindow, TheSplashIsReadAndKeepsItsProportions)
 
 namespace {
 
-// Under a real X server: the window of the room size titled with the game's display name,
-// placed where it was asked. The test starts itself again under xvfb-run (the variable below
-// marks the inner run), whose output the outer run checks.
+// Under a real X server: the window of the room size titled with the game's display name from
+// options.ini, placed where it was asked; and without options.ini, titled with the display name
+// of the game's header, as the X server holds it (read back with xprop). Each test starts itself
+// again on a virtual X server (the variable below marks the inner run), whose output the outer
+// run checks.
 constexpr const char* kInXvfb = "RUNNER_TEST_IN_XVFB";
 
 using ShellXvfb = ShellRun;
+
+// In the outer run: this test's own program on a virtual X server with the X11 video driver;
+// false (with the reason) when a program it needs is not installed.
+bool RunUnderXvfb(const char* test, std::string& out, std::initializer_list<const char*> tools = {})
+{
+    for (const char* tool : tools)
+        if (system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) != 0) {
+            out = std::string(tool) + " is not installed";
+            return false;
+        }
+    const CXvfb server;
+    if (server.Display().empty()) {
+        out = "Xvfb is not installed";
+        return false;
+    }
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    exe[n > 0 ? n : 0] = 0;
+    // NOTE: the X11 video driver's D-Bus library keeps a block it never frees; the leak check
+    // of the inner run would report it.
+    const std::string command = "env DISPLAY=" + server.Display() +
+                                " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 " + kInXvfb + "=1 " + exe +
+                                " --gtest_filter=ShellXvfb." + test + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        out = "the test could not be started again";
+        return false;
+    }
+    char buffer[4096];
+    while (size_t got = fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, got);
+    EXPECT_EQ(pclose(pipe), 0) << out;
+    return true;
+}
+
+// In the inner run: the title properties the X server holds for the runner's window, once every
+// request the runner made has reached it (a round trip on the runner's own connection).
+std::string ServerTitle()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(SDL_GL_GetCurrentWindow(), &info) || info.subsystem != SDL_SYSWM_X11)
+        return "no X11 window";
+    // SDL loaded the X library; its XSync waits until the server has handled every request.
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    auto sync = x11 ? (int (*)(Display*, Bool))dlsym(x11, "XSync") : nullptr;
+    if (!sync)
+        return "no XSync";
+    sync(info.info.x11.display, False);
+    dlclose(x11);
+    const std::string command = "xprop -id " + std::to_string(info.info.x11.window) + " WM_NAME _NET_WM_NAME";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    char line[1024];
+    while (pipe && fgets(line, sizeof line, pipe))
+        out += line;
+    if (pipe)
+        pclose(pipe);
+    return out;
+}
 
 TEST_F(ShellXvfb, InAWindow)
 {
@@ -249,23 +316,33 @@ TEST_F(ShellXvfb, InAWindow)
                GetWindowY());
         return;
     }
-    if (system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed";
-    char exe[4096];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    exe[n > 0 ? n : 0] = 0;
-    // NOTE: the X11 video driver's D-Bus library keeps a block it never frees; the leak check
-    // of the inner run would report it.
-    const std::string command = std::string("xvfb-run -a env SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 ") +
-                                kInXvfb + "=1 " + exe + " --gtest_filter=ShellXvfb.InAWindow 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
     std::string out;
-    char buffer[4096];
-    while (size_t got = fread(buffer, 1, sizeof buffer, pipe))
-        out.append(buffer, got);
-    EXPECT_EQ(pclose(pipe), 0) << out;
+    if (!RunUnderXvfb("InAWindow", out))
+        GTEST_SKIP() << out;
     EXPECT_NE(out.find("window 320x200 \"Shape Editor\" at 100,50\n"), std::string::npos) << out;
+}
+
+TEST_F(ShellXvfb, WithoutOptionsIniTheHeaderNamesTheWindow)
+{
+    if (getenv(kInXvfb)) {
+        const std::string game = WriteGame("game.ios", R"({"header": {"projectName": "PhysicsPop",
+            "displayName": "Physics Pop"}, "rooms": [{"name": "room0"}]})");
+        ASSERT_FALSE(std::filesystem::exists(m_games + "options.ini"));
+        Launch({"-game", game});
+        ASSERT_TRUE(TickUntil(eEngineState_Splash));
+        printf("%s", ServerTitle().c_str());
+        return;
+    }
+    std::string out;
+    if (!RunUnderXvfb("WithoutOptionsIniTheHeaderNamesTheWindow", out, {"xprop"}))
+        GTEST_SKIP() << out;
+    // The window manager's title and the older one (which a plain text may keep in either encoding).
+    std::string titles;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("WM_NAME(") != std::string::npos)
+            titles += line.substr(0, line.find('(')) + " " + line.substr(line.find(" = ") + 3) + "\n";
+    EXPECT_EQ(titles, "WM_NAME \"Physics Pop\"\n_NET_WM_NAME \"Physics Pop\"\n") << out;
 }
 
 } // namespace

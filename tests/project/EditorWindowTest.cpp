@@ -1,9 +1,16 @@
-// The runner with the editor in a real window: started under xvfb-run, whose X server keeps its
-// screen in a file, the runner first shows the bundle's splash image, is still running after 2
-// seconds and then shows the editor's canvas; the test then blanks the screen, sees the runner
-// draw the canvas again (it goes on drawing frames) and ends it.
+// The runner with the editor in a real window on a virtual X server that keeps its screen in a
+// file. The runner's own account of its course ("-debugoutput": every state it
+// enters, every splash frame it shows) says that it showed the splash and went on into the game;
+// the screen then shows the editor's canvas; the test blanks the screen, sees the runner draw the
+// canvas again (it goes on drawing frames) and ends it. Every wait is for something the runner
+// did, never for a time: the splash's few seconds can pass unseen on a loaded machine.
+#include "support/ChildProcess.h"
+#include "support/WaitUntil.h"
+#include "support/Xvfb.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -11,7 +18,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -26,34 +33,27 @@ class CScreenFile {
 public:
     explicit CScreenFile(std::string path) : m_path(std::move(path)) {}
 
-    // Pixels of the screen equal to each colour (0xRRGGBB), read at once; -1 each when the file
-    // is not (yet) readable. With a step above 1 only every step-th pixel of every step-th row
-    // is looked at and the counts are scaled up: a quicker estimate.
-    std::vector<long> Count(std::initializer_list<uint32_t> colours, int step = 1)
+    // Pixels of the screen equal to the colour (0xRRGGBB); -1 when the file is not (yet) readable.
+    long Count(uint32_t colour)
     {
         std::vector<uint8_t> pixels;
         if (!Read(pixels))
-            return std::vector<long>(colours.size(), -1);
-        // Each colour as the screen stores it, so that a pixel is one comparison.
+            return -1;
+        // The colour as the screen stores it, so that a pixel is one comparison.
         const uint32_t rgb = m_red | m_green | m_blue;
-        std::vector<uint32_t> stored;
-        for (uint32_t c : colours)
-            stored.push_back(Place(c >> 16 & 0xFF, m_red) | Place(c >> 8 & 0xFF, m_green) | Place(c & 0xFF, m_blue));
-        std::vector<long> n(colours.size(), 0);
-        for (size_t y = 0; y < m_height; y += (size_t)step)
-            for (size_t x = 0; x < m_width; x += (size_t)step) {
+        const uint32_t stored =
+            Place(colour >> 16 & 0xFF, m_red) | Place(colour >> 8 & 0xFF, m_green) | Place(colour & 0xFF, m_blue);
+        long n = 0;
+        for (size_t y = 0; y < m_height; ++y)
+            for (size_t x = 0; x < m_width; ++x) {
                 const uint8_t* p = &pixels[y * m_bytesPerLine + x * 4];
                 const uint32_t v = (m_lsbFirst ? p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24
                                                : (uint32_t)p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3]) &
                                    rgb;
-                for (size_t k = 0; k < stored.size(); ++k)
-                    n[k] += v == stored[k];
+                n += v == stored;
             }
-        for (long& count : n)
-            count *= (long)step * step;
         return n;
     }
-    long Count(uint32_t colour) { return Count(std::initializer_list<uint32_t>{colour})[0]; }
     // Overwrites every pixel with black.
     bool Blank()
     {
@@ -115,85 +115,87 @@ private:
     size_t m_width = 0, m_height = 0, m_bytesPerLine = 0;
 };
 
-// Polls until the canvas colour covers most of the canvas (640 x 640 less its grid) or the
-// time is up; the last count.
-long WaitForCanvas(CScreenFile& screen, std::chrono::seconds limit)
+// The runner's course in its log, up to the game's state: the states it entered ("6", "7", ...)
+// and "splash" for each run of splash frames shown between them.
+std::vector<std::string> Course(const std::string& log)
 {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    long n = -1;
-    while (std::chrono::steady_clock::now() < end) {
-        n = screen.Count(0x2B2F38);
-        if (n > 300000)
+    std::vector<std::string> course;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "Splash frame drawn" && (course.empty() || course.back() != "splash"))
+            course.push_back("splash");
+        else if (line.rfind("Engine state ", 0) == 0)
+            course.push_back(line.substr(13));
+        if (!course.empty() && course.back() == "11")
             break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return n;
+    return course;
 }
 
-// Polls until the splash shows (the room colour over most of the window, the orange outline of
-// its body, no canvas) or the time is up; false when it never showed, or the canvas showed
-// first. The splash shows for about 3 s: a poll is a quick estimate, so that some fall in it.
-bool WaitForSplash(CScreenFile& screen, std::chrono::seconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        const std::vector<long> n = screen.Count({0x1F2229, 0xFF6517, 0x2B2F38}, 4);
-        if (n[0] > 500000 && n[1] > 1500 && n[2] == 0)
-            return true;
-        if (n[2] > 300000)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
+// Pauses between two looks at the screen, which the runner changes by itself.
+void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
 
 TEST(EditorWindow, TheRunnerShowsTheSplashThenKeepsDrawingUnderXvfb)
 {
-    if (system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed";
     char dirName[] = "/tmp/editor_window_XXXXXX";
     ASSERT_NE(mkdtemp(dirName), nullptr);
     const std::string dir = dirName;
-    const std::string serverArgs = "-screen 0 1280x1024x24 -fbdir " + dir;
-    const std::string dataHome = "XDG_DATA_HOME=" + dir + "/data", configHome = "XDG_CONFIG_HOME=" + dir + "/config";
+    const CXvfb server({"-screen", "0", "1280x1024x24", "-fbdir", dir});
+    if (server.Display().empty()) {
+        std::filesystem::remove(dir);
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    const std::string log = dir + "/runner.log";
 
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // A process group of its own, so that the server and the runner end together.
-        setpgid(0, 0);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
+        dup2(open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+        dup2(open("/dev/null", O_WRONLY), 2);
+        setenv("DISPLAY", server.Display().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         // NOTE: the X11 video driver's D-Bus library keeps a block it never frees; the leak
         // check of the runner would report it.
-        execlp("xvfb-run", "xvfb-run", "-a", "-s", serverArgs.c_str(), "env", "SDL_VIDEODRIVER=x11",
-               "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0", dataHome.c_str(), configHome.c_str(),
-               RUNNER_EXE, (char*)nullptr);
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+        execl(RUNNER_EXE, RUNNER_EXE, "-debugoutput", log.c_str(), (char*)nullptr);
         _exit(127);
     }
-    setpgid(child, child);
     auto running = [&] {
         int status = 0;
         return waitpid(child, &status, WNOHANG) == 0;
     };
 
+    // Into the game: the splash states in order, splash frames shown in them, then the game.
+    std::vector<std::string> course;
+    WaitUntil([&] {
+        course = Course(ReadWholeFile(log));
+        return (!course.empty() && course.back() == "11") || !running();
+    }, Pause);
+    std::vector<std::string> states;
+    for (const std::string& step : course)
+        if (step != "splash")
+            states.push_back(step);
+    EXPECT_EQ(states, (std::vector<std::string>{"5", "6", "7", "8", "9", "11"})) << ReadWholeFile(log);
+    // The first splash frame is shown as the splash begins; more may follow on an expose.
+    const auto splash = std::find(course.begin(), course.end(), "6");
+    EXPECT_TRUE(splash != course.end() && splash + 1 != course.end() && splash[1] == "splash")
+        << "no splash frame shown";
+
     CScreenFile screen(dir + "/Xvfb_screen0");
-    EXPECT_TRUE(WaitForSplash(screen, std::chrono::seconds(120))) << "no splash before the canvas";
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    EXPECT_TRUE(running()) << "the runner ended within 2 s";
-    EXPECT_GT(WaitForCanvas(screen, std::chrono::seconds(60)), 300000) << "no canvas on the screen";
+    auto canvasShows = [&] { return screen.Count(0x2B2F38) > 300000 || !running(); };
+    WaitUntil(canvasShows, Pause);
+    EXPECT_GT(screen.Count(0x2B2F38), 300000) << "no canvas on the screen";
     // Blanked, the screen shows the canvas again only if frames are still being drawn.
     ASSERT_TRUE(screen.Blank());
-    EXPECT_GT(WaitForCanvas(screen, std::chrono::seconds(30)), 300000) << "no frame drawn after the screen was blanked";
-    EXPECT_TRUE(running());
+    WaitUntil(canvasShows, Pause);
+    EXPECT_GT(screen.Count(0x2B2F38), 300000) << "no frame drawn after the screen was blanked";
+    EXPECT_TRUE(running()) << "the runner ended";
 
-    kill(-child, SIGTERM);
+    kill(child, SIGKILL);
     int status = 0;
-    for (int i = 0; i < 50 && waitpid(child, &status, WNOHANG) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    // Whatever of the group is left after 5 s.
-    kill(-child, SIGKILL);
     waitpid(child, &status, 0);
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);

@@ -65,8 +65,10 @@ std::vector<int> AllBuiltinPrograms()
 {
     std::vector<int> ids;
     for (const int* set : {SV_Shader, SVN_Shader, SVS_Shader})
-        ids.insert(ids.end(), set, set + 4);
-    ids.insert(ids.end(), SVN_Lit_Shader, SVN_Lit_Shader + 16);
+        for (int k = 0; k < 4; ++k)
+            ids.push_back(set[k]);
+    for (int k = 0; k < 16; ++k)
+        ids.push_back(SVN_Lit_Shader[k]);
     return ids;
 }
 

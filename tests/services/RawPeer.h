@@ -3,6 +3,8 @@
 // Every wait is for readiness with a bound, never a sleep.
 #pragma once
 
+#include "support/WaitUntil.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -12,8 +14,9 @@
 #include <cstdint>
 #include <string>
 
-// True when the descriptor becomes readable within ms milliseconds.
-inline bool WaitReadable(int fd, int ms = 2000)
+// True when the descriptor becomes readable within ms milliseconds (by default the safety bound:
+// for what must arrive; a short time only to see that nothing came).
+inline bool WaitReadable(int fd, int ms = kWaitBoundMs)
 {
     pollfd p = {fd, POLLIN, 0};
     return poll(&p, 1, ms) > 0;
@@ -69,7 +72,7 @@ public:
         listen(m_listen, 4);
         return LocalPort(m_listen);
     }
-    // Accepts the pending connection of the listener (waiting up to 2 s).
+    // Accepts the pending connection of the listener (waiting for it).
     bool Accept()
     {
         if (!WaitReadable(m_listen))
@@ -95,7 +98,7 @@ public:
         return sendto(m_fd, bytes.data(), bytes.size(), 0, (sockaddr*)&a, sizeof a) == (ssize_t)bytes.size();
     }
     // What is waiting after up to ms milliseconds ("" when nothing came).
-    std::string Receive(int ms = 2000)
+    std::string Receive(int ms = kWaitBoundMs)
     {
         std::string out;
         char buffer[65536];
@@ -107,7 +110,7 @@ public:
         return out;
     }
     // True when the other side closed the connection (end of stream after what it sent).
-    bool SeesClose(int ms = 2000)
+    bool SeesClose(int ms = kWaitBoundMs)
     {
         char buffer[256];
         while (WaitReadable(m_fd, ms)) {

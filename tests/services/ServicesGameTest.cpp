@@ -16,8 +16,8 @@
 #include "services/QSLCallbacks.h"
 #include "services/ZumoFunctions.h"
 #include "support/Values.h"
+#include "support/WaitUntil.h"
 
-#include <chrono>
 #include <future>
 #include <thread>
 
@@ -182,8 +182,7 @@ TEST_F(ServicesGame, APostDuringTheDrainRunsInTheSameDrainAndNeverWaits)
             QSLCallback(SCR_LOG, 1, &text);
             done.set_value();
         });
-        g_ServicesLog.push_back(posted.wait_for(std::chrono::seconds(5)) == std::future_status::ready ? "posted"
-                                                                                                        : "blocked");
+        g_ServicesLog.push_back(posted.wait_for(kWaitBound) == std::future_status::ready ? "posted" : "blocked");
         KZRValue text = Str("from script");
         QSLCallback(SCR_LOG, 1, &text);
         // Joined after the drain when the poster was blocked, so a failure cannot hang the test.

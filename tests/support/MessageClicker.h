@@ -4,20 +4,12 @@
 // message by a quit, so that a test fails instead of waiting for ever.
 #pragma once
 
+#include "support/WaitUntil.h"
+
 #include <SDL.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
-
-// Polls every millisecond until done answers true, for at most 20 s; its last answer.
-template <typename F> bool WaitUntil(F done)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return done();
-}
 
 // Pushes a left-button event at (x, y) (no test assertion: it runs on the clicking thread).
 inline void PushLeftButton(Uint32 type, int x, int y)

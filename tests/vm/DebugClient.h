@@ -197,7 +197,7 @@ protected:
         std::string got;
         uint32_t size = 8;
         while (got.size() < size) {
-            std::string more = m_peer.Receive(5000);
+            std::string more = m_peer.Receive();
             if (more.empty())
                 break;
             got += more;

@@ -11,12 +11,14 @@
 #include "containers/DsTables.h"
 #include "core/Console.h"
 #include "core/Functions.h"
+#include "core/Timing.h"
 #include "core/ValueArray.h"
 #include "core/Variables.h"
 #include "gameloop/CommandLine.h"
 #include "rooms/Room.h"
 #include "services/sockets/Server.h"
 #include "support/ErrorLines.h"
+#include "support/WaitUntil.h"
 #include "vm/Profiler.h"
 
 #include <chrono>
@@ -327,17 +329,30 @@ TEST_F(DebugLink, TheAnnouncementGoesOutAtMostTwiceASecond)
     char address[] = "127.0.0.1";
     g_pszDebuggerIP = address;
     g_DebuggerIPPort = listener.BindUdp();
+    // On a clock of the test's own: a ping at the same moment as the first and one exactly half a
+    // second after it stay home; the next one goes out. (A datagram on the loopback has arrived
+    // when its send returns.)
+    static int64_t s_now;
+    s_now = 5000000;
+    Timing_SetClock([] { return s_now; });
     testing::internal::CaptureStdout();
     DebuggerCreateIPSocket();
     DebuggerPingIP();
     DebuggerPingIP();
-    std::string first = listener.Receive(2000);
-    std::string second = listener.Receive(50);
+    s_now += 500000;
+    DebuggerPingIP();
+    std::string first = listener.Receive();
+    std::string early = listener.Receive(10);
+    s_now += 1;
+    DebuggerPingIP();
+    std::string later = listener.Receive();
     DebuggerDestroyIPSocket();
     std::string out = testing::internal::GetCapturedStdout();
+    Timing_SetClock(nullptr);
     g_pszDebuggerIP = nullptr;
     EXPECT_EQ(first, Framed("WZV:Ping"));
-    EXPECT_EQ(second, "") << "the second ping came within half a second";
+    EXPECT_EQ(early, "") << "a ping went out within half a second of the last";
+    EXPECT_EQ(later, Framed("WZV:Ping"));
     EXPECT_NE(out.find("PingIP 127.0.0.1 Port:"), std::string::npos) << out;
 }
 
@@ -556,8 +571,8 @@ TEST_F(DebugLink, TheBackgroundLoopLeavesNoBreakWordBehind)
         DebuggerRunBackgroundMessageLoop();
         if (disconnect) {
             m_peer.Close();
-            for (int wait = 0; wait < 2000 && DebuggerIsConnected(); ++wait)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            WaitUntil([] { return !DebuggerIsConnected(); },
+                      [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
             EXPECT_FALSE(DebuggerIsConnected());
         } else {
             m_peer.Send(DebugPacket(9, Words({1}) + U64s(address) + Words({0})));

@@ -21,6 +21,11 @@ bool CBuildContext::Fail(const std::string& field, const std::string& message)
     return false;
 }
 
+void CBuildContext::Warn(const std::string& field, const std::string& message)
+{
+    m_warnings.push_back(field + ": " + message);
+}
+
 bool CBuildContext::ReadFormat()
 {
     json_object* header = Section("header");
@@ -29,6 +34,9 @@ bool CBuildContext::ReadFormat()
     CJsonObject h(*this, header, "header");
     m_version = h.Int("formatVersion", 15, kOldestFormatVersion, 15);
     m_newFormat = h.Bool("newFormat", true);
+    json_object* options = Section("options");
+    if (options != nullptr && json_object_is_type(options, json_type_object))
+        m_newAudio = CJsonObject(*this, options, "options").Bool("newAudio", false);
     return !Failed();
 }
 

@@ -1,5 +1,5 @@
 // State shared by the chunk writers of one build: the description, the format
-// version, labels and the text pool, the first error, and the few facts one writer
+// version, labels and the text pool, the first error, the warnings, and the few facts one writer
 // leaves for another (placed instance ids, state shared by a group of writers,
 // patches into bytecode).
 #pragma once
@@ -47,6 +47,10 @@ public:
     bool Failed() const { return !m_error.empty(); }
     // The first error.
     const std::string& Error() const { return m_error; }
+    // Records a warning "field: message"; the build goes on.
+    void Warn(const std::string& field, const std::string& message);
+    // The warnings in the order they were given.
+    const std::vector<std::string>& Warnings() const { return m_warnings; }
 
     // Reads the format settings from the header section; false on a bad value.
     bool ReadFormat();
@@ -54,6 +58,8 @@ public:
     int FormatVersion() const { return m_version; }
     // True when the file is written in the new format (header word 11 = 2).
     bool NewFormat() const { return m_newFormat; }
+    // True when the options turn the newer audio engine on (options.newAudio).
+    bool NewAudio() const { return m_newAudio; }
 
     // A top-level section of the description, or null when absent.
     json_object* Section(const char* key) const;
@@ -96,8 +102,10 @@ private:
     json_object* m_root;
     std::string m_baseDir;
     std::string m_error;
+    std::vector<std::string> m_warnings;
     int m_version = 15;
     bool m_newFormat = true;
+    bool m_newAudio = false;
     CLabelTable m_labels;
     CStringPool m_strings;
     std::map<std::type_index, std::shared_ptr<void>> m_shared;

@@ -123,10 +123,13 @@ bool Build(CBuildContext& ctx, json_object* root, std::vector<uint8_t>& out, SDa
 }
 
 // Parses the description and runs build(ctx, root) on it; on failure out is emptied and error
-// holds the first error.
+// holds the first error. warnings (optional) receives the build's warnings.
 template <class F>
-bool BuildFromText(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out, std::string& error, F build)
+bool BuildFromText(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out, std::string& error, F build,
+                   std::vector<std::string>* warnings = nullptr)
 {
+    if (warnings != nullptr)
+        warnings->clear();
     out.clear();
     error.clear();
     if (jsonText == nullptr)
@@ -140,6 +143,8 @@ bool BuildFromText(const char* jsonText, const char* baseDir, std::vector<uint8_
     CBuildContext ctx(root, baseDir != nullptr ? baseDir : ".");
     const bool ok = build(ctx, root) && !ctx.Failed();
     json_object_put(root);
+    if (warnings != nullptr)
+        *warnings = ctx.Warnings();
     if (!ok)
     {
         out.clear();
@@ -150,12 +155,13 @@ bool BuildFromText(const char* jsonText, const char* baseDir, std::vector<uint8_
 } // namespace
 
 bool DataBuilder_Build(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out, std::string& error,
-                       SDataBuilderLayout* layout)
+                       SDataBuilderLayout* layout, std::vector<std::string>* warnings)
 {
     if (layout != nullptr)
         *layout = SDataBuilderLayout();
-    const bool ok = BuildFromText(jsonText, baseDir, out, error,
-                                  [&](CBuildContext& ctx, json_object* root) { return Build(ctx, root, out, layout); });
+    const bool ok = BuildFromText(
+        jsonText, baseDir, out, error,
+        [&](CBuildContext& ctx, json_object* root) { return Build(ctx, root, out, layout); }, warnings);
     if (!ok && layout != nullptr)
         *layout = SDataBuilderLayout();
     return ok;
@@ -163,10 +169,6 @@ bool DataBuilder_Build(const char* jsonText, const char* baseDir, std::vector<ui
 
 namespace
 {
-// A builder of bytes from a description text and its folder.
-typedef bool (*FBuildText)(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out,
-                           std::string& error);
-
 // Reads the description text at jsonPath; false with error set when it cannot.
 bool ReadDescription(const char* jsonPath, std::string& text, std::string& error)
 {
@@ -195,8 +197,10 @@ bool ReadDescription(const char* jsonPath, std::string& text, std::string& error
     return true;
 }
 
-// Reads the description at jsonPath, builds it with build and writes outPath.
-bool BuildFile(FBuildText build, const char* jsonPath, const char* outPath, std::string& error)
+// Reads the description at jsonPath, builds it with build (a builder of bytes from a description
+// text and its folder, as DataBuilder_Build) and writes outPath.
+template <class F>
+bool BuildFile(F build, const char* jsonPath, const char* outPath, std::string& error)
 {
     std::string text;
     if (!ReadDescription(jsonPath, text, error))
@@ -229,11 +233,6 @@ bool BuildFile(FBuildText build, const char* jsonPath, const char* outPath, std:
         return false;
     }
     return true;
-}
-
-bool BuildGame(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out, std::string& error)
-{
-    return DataBuilder_Build(jsonText, baseDir, out, error);
 }
 
 // The folder of a path, with its trailing slash ("" for a bare name).
@@ -274,9 +273,13 @@ bool DataBuilder_BuildAudioGroups(const char* jsonText, const char* baseDir, std
     });
 }
 
-bool DataBuilder_BuildFile(const char* jsonPath, const char* outPath, std::string& error)
+bool DataBuilder_BuildFile(const char* jsonPath, const char* outPath, std::string& error,
+                           std::vector<std::string>* warnings)
 {
-    if (!BuildFile(BuildGame, jsonPath, outPath, error))
+    auto buildGame = [warnings](const char* text, const char* dir, std::vector<uint8_t>& out, std::string& e) {
+        return DataBuilder_Build(text, dir, out, e, nullptr, warnings);
+    };
+    if (!BuildFile(buildGame, jsonPath, outPath, error))
         return false;
     std::string text;
     if (!ReadDescription(jsonPath, text, error))

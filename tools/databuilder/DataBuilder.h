@@ -44,14 +44,18 @@ struct SDataBuilderLayout
 
 // Builds a data file from a JSON description; files named in it are looked up in
 // baseDir. On failure returns false, leaves out empty and sets error to one line
-// naming the field at fault. layout (optional) receives the chunk and field map.
+// naming the field at fault. layout (optional) receives the chunk and field map;
+// warnings (optional) one line per field given that the runner will not use
+// ("rooms[0].speed: not used by the runner; ...").
 bool DataBuilder_Build(const char* jsonText, const char* baseDir, std::vector<uint8_t>& out,
-                       std::string& error, SDataBuilderLayout* layout = nullptr);
+                       std::string& error, SDataBuilderLayout* layout = nullptr,
+                       std::vector<std::string>* warnings = nullptr);
 
 // Builds from the JSON file at jsonPath (files resolved beside it) and writes outPath, and the
 // audio group files beside it; an existing outPath is replaced only when the whole build
-// succeeded.
-bool DataBuilder_BuildFile(const char* jsonPath, const char* outPath, std::string& error);
+// succeeded. Warnings as for DataBuilder_Build.
+bool DataBuilder_BuildFile(const char* jsonPath, const char* outPath, std::string& error,
+                           std::vector<std::string>* warnings = nullptr);
 
 // Builds the bytes of a ".kzs" vector sprite file from a JSON vector description (the format
 // of a sprite's "vector" field, chunks/VectorSprite.cpp); errors as for DataBuilder_Build.

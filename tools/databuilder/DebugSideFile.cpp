@@ -37,15 +37,13 @@ struct SRecords
     std::vector<std::vector<uint8_t>> records; // empty: none
 };
 
+// {u32 length, text, NUL}, padded with zeros to a multiple of 4 bytes.
 std::vector<uint8_t> TextRecord(const char* text)
 {
-    std::vector<uint8_t> r;
     const size_t n = std::strlen(text);
-    Put32(r, static_cast<uint32_t>(n));
-    r.insert(r.end(), text, text + n);
-    r.push_back(0);
-    while (r.size() % 4 != 0)
-        r.push_back(0);
+    std::vector<uint8_t> r((4 + n + 1 + 3) / 4 * 4, 0);
+    Set32(r, 0, static_cast<uint32_t>(n));
+    std::memcpy(r.data() + 4, text, n);
     return r;
 }
 

@@ -306,6 +306,12 @@ void CJsonObject::Forbid(const char* key, const std::string& reason)
         m_ctx.Fail(Field(key), reason);
 }
 
+void CJsonObject::Unused(const char* key, const std::string& instead)
+{
+    if (Has(key))
+        m_ctx.Warn(Field(key), "not used by the runner; " + instead);
+}
+
 bool CJsonObject::Finish()
 {
     if (m_obj == nullptr || m_ctx.Failed())

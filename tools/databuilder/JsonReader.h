@@ -46,6 +46,9 @@ public:
     CJsonObject Object(const char* key, bool required);
     // Reports a present key that the current settings do not allow.
     void Forbid(const char* key, const std::string& reason);
+    // Warns of a present key whose value the runner does not use; instead says what sets that
+    // value in its place, or that nothing does. The key may still be read.
+    void Unused(const char* key, const std::string& instead);
 
     // Reports the first field that no read asked for.
     bool Finish();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -36,7 +37,12 @@ int main(int argc, char** argv)
     if (input == nullptr || output == nullptr)
         return Usage();
     std::string error;
-    if (!(vector ? DataBuilder_BuildVectorFile(input, output, error) : DataBuilder_BuildFile(input, output, error)))
+    std::vector<std::string> warnings;
+    const bool built =
+        vector ? DataBuilder_BuildVectorFile(input, output, error) : DataBuilder_BuildFile(input, output, error, &warnings);
+    for (const std::string& warning : warnings)
+        std::fprintf(stderr, "databuilder: %s: warning: %s\n", input, warning.c_str());
+    if (!built)
     {
         std::fprintf(stderr, "databuilder: %s\n", error.c_str());
         return 1;

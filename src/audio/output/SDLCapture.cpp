@@ -21,6 +21,7 @@ public:
 protected:
     int OpenInput(int) override
     {
+        SDLAudio_SilenceAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             dbg_csol->Output("Error : openRecording : no audio subsystem err=%s\n", SDL_GetError());
             return 0;

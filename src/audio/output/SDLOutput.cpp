@@ -4,6 +4,9 @@
 // has routines for 1, 2 and 8 channels only: any other count is reopened as stereo and SDL
 // converts. SDL's thread calls the render pass and the advance for every block; SDL holds its
 // own lock around that call, and the mixer's operations need only the context's.
+//
+// A machine without an audio device (a server, a container) is normal: the game runs silent and
+// one line says why. The audio libraries under SDL say nothing of their own.
 #include "audio/mixer/ALu.h"
 #include "audio/output/SDLAudioEnv.h"
 
@@ -13,6 +16,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 
 namespace {
 
@@ -33,8 +37,9 @@ public:
 
     void openPlayback(const char*) override
     {
+        SDLAudio_SilenceAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            dbg_csol->Output("Error: FindNextComponent unable to find a default audio output device: %s\n", SDL_GetError());
+            dbg_csol->Output("Sound is off: no audio driver could start (%s)\n", SDL_GetError());
             return;
         }
         m_subsystem = true;
@@ -48,7 +53,7 @@ public:
         channels = channels > 0 ? channels : SDLAudio_EnvNumber("SDL_AUDIO_CHANNELS");
         if (!Open(frequency > 0 ? frequency : 48000, channels > 0 ? channels : 2,
                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE))
-            dbg_csol->Output("Error: OpenAComponent failed with error=%s\n", SDL_GetError());
+            dbg_csol->Output("Sound is off: no audio output device could be opened (%s)\n", SDL_GetError());
     }
 
     void resetPlayback() override
@@ -127,7 +132,24 @@ private:
     bool m_subsystem = false;
 };
 
+using FAlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
 } // namespace
+
+// SDL opens the same shared library when it tries its ALSA driver, so a handler set here covers
+// SDL's calls too. NOTE: the library stays open: closing it could unload it under SDL's driver.
+void SDLAudio_SilenceAlsa()
+{
+    static const bool s_silenced = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        using FSetHandler = int (*)(FAlsaErrorHandler);
+        auto set = alsa ? (FSetHandler)dlsym(alsa, "snd_lib_error_set_handler") : nullptr;
+        return set && set(IgnoreAlsaError) == 0;
+    }();
+    (void)s_silenced;
+}
 
 ALCdevice_struct* ALC_CreateOutputDevice()
 {

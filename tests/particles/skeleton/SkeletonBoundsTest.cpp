@@ -59,7 +59,8 @@ TEST_F(SkeletonBounds, ASquareHoldsPointsInsideAndMeetsSegmentsAcrossItsEdges)
 }
 
 // Everything made for one skeleton: an atlas, its data, a posed and animated skeleton, bounds.
-void OneSkeletonLife()
+// Only the sanitizer build counts what it leaves allocated.
+[[maybe_unused]] void OneSkeletonLife()
 {
     spAtlas* atlas = spAtlas_create(kSkeletonAtlas, (int)strlen(kSkeletonAtlas), "", nullptr);
     spSkeletonJson* json = spSkeletonJson_create(atlas);

@@ -11,6 +11,9 @@
 
 bool DataBuilder_WriteAGRP(CBuildContext& ctx, CChunkBuffer& out)
 {
+    if (!ctx.NewAudio())
+        ctx.Warn("audioGroups", "not used by the runner; only the newer audio engine (options.newAudio) reads "
+                                "audio groups");
     CJsonArray list(ctx, ctx.Section("audioGroups"), "audioGroups");
     std::vector<std::string> groupNames;
     for (int i = 0; i < list.Size() && !ctx.Failed(); ++i)

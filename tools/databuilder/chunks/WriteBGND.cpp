@@ -52,6 +52,10 @@ bool ReadBackground(CBuildContext& ctx, CJsonObject& o, SBackground& b)
     b.tiled = true;
     CJsonObject t = o.Object("tileSet", true);
     b.version = t.Word("version", 2);
+    if (!ctx.NewFormat())
+        o.Unused("tileSet", "tile sets are read in the new format only");
+    else if (b.version < 2)
+        o.Unused("tileSet", "tile sets are read from version 2 on");
     b.geometry[0] = t.RequireInt("tileWidth", 0);
     b.geometry[1] = t.RequireInt("tileHeight", 0);
     b.geometry[2] = t.Int("borderX", 0, 0);

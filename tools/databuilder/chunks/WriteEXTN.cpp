@@ -103,6 +103,8 @@ bool DataBuilder_WriteEXTN(CBuildContext& ctx, CChunkBuffer& out)
         }
         CJsonObject p = list.ObjectAt(i);
         SPackage package;
+        for (const char* key : {"name", "className"})
+            p.Unused(key, "nothing sets it in its place");
         package.folder = Text(p, "folder");
         package.name = Text(p, "name");
         package.className = Text(p, "className");

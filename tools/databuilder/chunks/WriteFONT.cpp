@@ -92,8 +92,12 @@ void ReadFont(CBuildContext& ctx, CJsonObject& o, SFont& font)
     font.size = o.Int("size", font.size, 1, 4096);
     font.bold = o.Bool("bold", false);
     font.italic = o.Bool("italic", false);
+    o.Unused("charset", "nothing sets it in its place");
     font.charset = o.Int("charset", 0, 0, 255);
     font.antialias = o.Int("antialias", 1, -1, 254);
+    // -1 asks for no antialias byte at all: nothing the runner could fail to do.
+    if (font.antialias != -1)
+        o.Unused("antialias", "nothing sets it in its place");
     font.scaleX = o.Float("scaleX", 1.0f);
     font.scaleY = o.Float("scaleY", 1.0f);
     font.first = o.Int("first", -1, 0, 0xFFFF);

@@ -50,6 +50,7 @@ bool DataBuilder_WriteGEN8(CBuildContext& ctx, CChunkBuffer& out)
     }
     std::string display = header.String("displayName", project);
     uint32_t gameId = header.Word("gameId", 0);
+    header.Unused("guid", "nothing sets it in its place (game_guid is an empty text)");
     uint8_t guid[16] = {};
     ReadGuid(ctx, header, guid);
     int32_t width = header.Int("windowWidth", 640, 1);
@@ -89,6 +90,8 @@ bool DataBuilder_WriteGEN8(CBuildContext& ctx, CChunkBuffer& out)
             if (ctx.SectionSlotUsed("rooms", i))
                 order.push_back(i);
     }
+    if (!ctx.NewFormat())
+        header.Unused("gameSpeed", "in the old format each room's speed sets the game's speed");
     float gameSpeed = header.Float("gameSpeed", 60.0f);
     if (!ctx.Failed() && gameSpeed < 0.0f)
         return ctx.Fail(header.Field("gameSpeed"), "must not be negative");

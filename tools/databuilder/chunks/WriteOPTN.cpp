@@ -8,6 +8,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -38,6 +39,26 @@ const SOptionBit kBits[] = {
     {"creationEventOrder", 23, false}, {"frontTouch", 24, false},
     {"rearTouch", 25, false},         {"fastCollision", 26, false},
     {"fastCollisionCompatibility", 27, false},
+};
+
+// Options the runner reads but never acts on, with what sets the value in their place.
+constexpr const char* kNothingInstead = "nothing sets it in its place";
+const std::pair<const char*, const char*> kUnusedOptions[] = {
+    {"fullScreen", "header.flags 0x1 starts the game in full screen"},
+    {"sizeable", "header.flags 0x40 makes the window resizable"},
+    {"vertexSync", "header.flags 0x2 turns vertical sync on"},
+    {"scale", "header.flags 0x10 keeps the aspect ratio when the window is resized"},
+    {"noBorder", kNothingInstead},        {"stayOnTop", kNothingInstead},
+    {"colourDepth", kNothingInstead},     {"resolution", kNothingInstead},
+    {"frequency", kNothingInstead},       {"noButtons", kNothingInstead},
+    {"screenKey", kNothingInstead},       {"helpKey", kNothingInstead},
+    {"quitKey", kNothingInstead},         {"saveKey", kNothingInstead},
+    {"screenshotKey", kNothingInstead},   {"closeOnEscape", kNothingInstead},
+    {"priority", kNothingInstead},        {"freeze", kNothingInstead},
+    {"showProgress", kNothingInstead},    {"loadTransparent", kNothingInstead},
+    {"loadImageAlpha", kNothingInstead},  {"scaleProgress", kNothingInstead},
+    {"writeErrors", kNothingInstead},     {"creationEventOrder", kNothingInstead},
+    {"frontTouch", kNothingInstead},      {"rearTouch", kNothingInstead},
 };
 
 // Byte offset of each flag in the older layout; -1 where the older layout has none.
@@ -112,6 +133,8 @@ bool DataBuilder_WriteOPTN(CBuildContext& ctx, CChunkBuffer& out)
 {
     CJsonObject options = ctx.Section("options") != nullptr ? CJsonObject(ctx, ctx.Section("options"), "options")
                                                             : CJsonObject::Absent(ctx, "options");
+    for (const auto& [key, instead] : kUnusedOptions)
+        options.Unused(key, instead);
     std::string layout = options.String("layout", "newer");
     bool older = layout == "older";
     if (!ctx.Failed() && !older && layout != "newer")

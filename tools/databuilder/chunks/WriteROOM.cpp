@@ -183,6 +183,8 @@ void ReadRoom(CBuildContext& ctx, CJsonObject& r, SRoom& room)
     room.caption = r.String("caption", "");
     room.width = r.Int("width", 640, 1);
     room.height = r.Int("height", 480, 1);
+    if (ctx.NewFormat())
+        r.Unused("speed", "in the new format header.gameSpeed sets the game's speed");
     room.speed = r.Int("speed", 30, 0);
     room.persistent = r.Bool("persistent", false);
     room.colour = r.Word("colour", 0xC0C0C0);

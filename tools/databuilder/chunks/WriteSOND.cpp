@@ -37,6 +37,9 @@ bool DataBuilder_WriteSOND(CBuildContext& ctx, CChunkBuffer& out)
         SSound& sound = sounds[i];
         sound.present = true;
         sound.name = o.RequireString("name");
+        if (ctx.NewAudio())
+            for (const char* key : {"extension", "effects", "pan"})
+                o.Unused(key, "the newer audio engine (options.newAudio) does not read it");
         sound.kind = o.Int("kind", 101);
         sound.extension = o.String("extension", ".wav");
         sound.file = o.String("file", "");
