@@ -183,7 +183,7 @@ bool Mod(VMExec* exec, const SVMOperand& l, const SVMOperand& r, SVMResult& out)
         const double b = VM_AsDouble(r);
         if (r.type == eVMT_Double ? !(std::fabs(b) >= 1e-10) : b == 0.0)
             return VM_Fail(exec, s_mod.divideByZero);
-        VM_SetDouble(out, std::fmod(VM_AsDouble(l), b));
+        VM_SetDouble(out, VM_Mod(VM_AsDouble(l), b));
         return true;
     }
     case EVMNumeric::Int:

@@ -6,6 +6,7 @@
 
 #include "vm/VMHandlers.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -167,6 +168,19 @@ inline const char* VM_Text(const RefString* s) { return s && s->m_thing ? s->m_t
 char* VM_StringBlock(size_t n, const char** why);
 // A new string holder of a's text followed by b's; null as VM_StringBlock gives it.
 RefString* VM_Join(const char* a, const char* b, const char** why);
+
+// The remainder of l / r with l's sign, as std::fmod. A left operand under twice the divisor (a
+// value wrapped into a range, the usual case) is answered without the call: below the divisor
+// it is the remainder, and the difference of two magnitudes within a factor of two is exact.
+inline double VM_Mod(double l, double r)
+{
+    const double a = std::fabs(l), b = std::fabs(r);
+    if (a < b)
+        return l;
+    if (a < 2 * b)
+        return std::copysign(a - b, l);
+    return std::fmod(l, r);
+}
 
 // A comparison of kind 1 to 6 (<, <=, ==, !=, >=, >) of a difference d = left - right with the
 // tolerance e.

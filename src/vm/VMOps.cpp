@@ -34,6 +34,16 @@ SStatic StaticAccess(uint32_t op, const uint8_t* operand)
 // Whether a static access names a registered built-in variable of self.
 bool SelfBuiltin(const SStatic& s) { return s.scope == VARIABLE_SCOPE_SELF && s.id >= 0 && s.id < builtin_numb; }
 
+// The axis of self's built-in variable x (0) or y (1) that a static access names; -1 for any
+// other access.
+int PositionAxis(const SStatic& s)
+{
+    if (!SelfBuiltin(s) || !builtin_variables[s.id].name)
+        return -1;
+    const char* name = builtin_variables[s.id].name;
+    return strcmp(name, "x") == 0 ? 0 : strcmp(name, "y") == 0 ? 1 : -1;
+}
+
 // Whether the variable access of op may reach the locals object: a local scope, or a scope
 // that comes from the stack.
 bool AccessReachesLocals(uint32_t op, const uint8_t* operand)
@@ -116,6 +126,10 @@ void Choose(SVMOp& o, const VMBuffer* b, int count, PFN_VMInstruction handler, c
             const bool slot = o.op == VMOP_PUSH_SELF || o.op == VMOP_PUSH_LOCAL || o.op == VMOP_PUSH_GLOBAL;
             o.a = slot ? s.id - VARIABLE_ID_USER : s.id;
             o.b = s.scope;
+            if (PositionAxis(s) >= 0) {
+                o.op = VMOP_PUSH_POSITION;
+                o.a = PositionAxis(s);
+            }
         }
         break;
     case eVMO_PushLocal:
@@ -143,6 +157,9 @@ void Choose(SVMOp& o, const VMBuffer* b, int count, PFN_VMInstruction handler, c
         } else if (user && s.scope == VARIABLE_SCOPE_SELF) {
             o.op = VMOP_POP_SELF;
             o.a = s.id - VARIABLE_ID_USER;
+        } else if (PositionAxis(s) >= 0) {
+            o.op = VMOP_POP_POSITION;
+            o.a = PositionAxis(s);
         } else if (SelfBuiltin(s)) {
             o.op = VMOP_POP_BUILTIN;
             o.a = s.id;

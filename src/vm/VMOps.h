@@ -23,6 +23,8 @@ enum EVMOp : uint8_t {
     VMOP_PUSH_GLOBAL,   // push global slot a
     VMOP_PUSH_BUILTIN,  // push self's built-in variable a through its getter
     VMOP_POP_BUILTIN,   // store the value on top in self's built-in variable a through its setter
+    VMOP_PUSH_POSITION, // push self's x (a = 0) or y (a = 1), read as their getters read them
+    VMOP_POP_POSITION,  // store the value on top in self's x (a = 0) or y (a = 1), as their setters do
     VMOP_PUSH_ACCESS,   // push the variable of the decoded access (scope b, id a)
     VMOP_POP_ACCESS,    // store the value on top through the decoded access (scope b, id a)
     VMOP_INT_TO_VALUE,  // the 32-bit integer on top becomes a number value

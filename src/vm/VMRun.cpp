@@ -33,6 +33,16 @@ CInstance* AsInstance(KZObjectBase* obj)
 {
     return obj->m_objectKind == OBJECT_KIND_INSTANCE ? static_cast<CInstance*>(obj) : nullptr;
 }
+// The instance self is, if it is one.
+inline CInstance* SelfInstance(KZObjectBase* self) { return self ? AsInstance(self) : nullptr; }
+// What the setter of x (axis 0) or y (axis 1) does with the number d: the instance moves there.
+inline void MoveAxis(CInstance* inst, int axis, double d)
+{
+    if (axis == 0)
+        inst->SetPosition((float)d, inst->i_y);
+    else
+        inst->SetPosition(inst->i_x, (float)d);
+}
 bool IsNumber(const RValue* v) { return (v->kind & KIND_MASK) == KIND_NUMBER || (v->kind & KIND_MASK) == KIND_BOOL; }
 
 // The slot bytes of an operand class.
@@ -85,7 +95,7 @@ void VM_RunOps(VMExec* exec, RValue* result)
     &&name##_DD, &&name##_DI, &&name##_DV, &&name##_ID, &&name##_II, &&name##_IV, &&name##_VD, &&name##_VI, &&name##_VV
     static void* const s_labels[VMOP_COUNT] = {
         &&op_handler, &&op_end, &&op_push8, &&op_push4, &&op_push_self, &&op_pop_self, &&op_push_local,
-        &&op_pop_local, &&op_push_global, &&op_push_builtin, &&op_pop_builtin, &&op_push_access, &&op_pop_access,
+        &&op_pop_local, &&op_push_global, &&op_push_builtin, &&op_pop_builtin, &&op_push_position, &&op_pop_position, &&op_push_access, &&op_pop_access,
         &&op_int_to_value, &&op_pop_raw, &&op_pop_value, &&op_branch, &&op_branch_true, &&op_branch_false,
         &&op_call_builtin, VM_CLASS_LABELS(op_add), VM_CLASS_LABELS(op_sub), VM_CLASS_LABELS(op_mul),
         VM_CLASS_LABELS(op_div), VM_CLASS_LABELS(op_mod), VM_CLASS_LABELS(op_compare), VM_LEFT_LABELS(op_add),
@@ -281,6 +291,28 @@ op_pop_builtin: {
     VM_NEXT();
 }
 
+op_push_position: {
+    CInstance* inst = SelfInstance(exec->pSelf);
+    if (!inst || !Room(sp, limit, sizeof(RValue)))
+        goto op_handler;
+    RValue v;
+    RV_SetReal(&v, ip->a ? inst->i_y : inst->i_x);
+    sp -= sizeof(RValue);
+    VM_Store(sp, v);
+    VM_NEXT();
+}
+
+op_pop_position: {
+    // A number; anything else is converted or refused by the setter, in the handler.
+    CInstance* inst = SelfInstance(exec->pSelf);
+    if (!inst || stackStart - sp < (ptrdiff_t)sizeof(RValue) || SlotKind(sp) != KIND_NUMBER)
+        goto op_handler;
+    const double d = VM_Load<double>(sp);
+    sp += sizeof(RValue);
+    MoveAxis(inst, ip->a, d);
+    VM_NEXT();
+}
+
 op_push_access:
     if (!Room(sp, limit, sizeof(RValue)))
         goto op_handler;
@@ -341,7 +373,8 @@ op_int_to_value: {
         VM_NEXT();                                                                                                     \
     }
 // A value result that the next instruction stores in a variable of self goes straight there
-// when that store's own form would take it (the cell holds nothing counted).
+// when that store's own form would take it (the cell holds nothing counted; self is an
+// instance for its position).
 #define VM_ARITHMETIC_RESULT(EXPR)                                                                                     \
     if constexpr (lc == VMC_VALUE || rc == VMC_VALUE) {                                                                \
         const double x = EXPR;                                                                                         \
@@ -349,6 +382,13 @@ op_int_to_value: {
             RValue* cell = SlotCell(exec->pSelf, ip[1].a);                                                             \
             if (cell && !RV_HoldsRef(cell)) {                                                                          \
                 RV_SetReal(cell, x);                                                                                   \
+                sp = out;                                                                                              \
+                ++ip;                                                                                                  \
+                VM_NEXT();                                                                                             \
+            }                                                                                                          \
+        } else if (ip[1].op == VMOP_POP_POSITION) {                                                                    \
+            if (CInstance* inst = SelfInstance(exec->pSelf)) {                                                         \
+                MoveAxis(inst, ip[1].a, x);                                                                            \
                 sp = out;                                                                                              \
                 ++ip;                                                                                                  \
                 VM_NEXT();                                                                                             \
@@ -389,7 +429,10 @@ op_int_to_value: {
         [[maybe_unused]] constexpr int lc = VM_CLASS_##L, rc = VMC_DOUBLE;                                             \
         constexpr ptrdiff_t sizeL = SIZE_OF[lc];                                                                       \
         r = ip->k.d;                                                                                                   \
-        if (stackStart - sp < sizeL || !LoadNumber<lc>(sp, &l) || !Room(sp, limit, 8))                                \
+        if (stackStart - sp < sizeL || !LoadNumber<lc>(sp, &l))                                                        \
+            goto op_handler;                                                                                           \
+        /* Only a raw integer's result takes more room than the integer did. */                                        \
+        if (lc == VMC_INT && !Room(sp, limit, 4))                                                                      \
             goto op_handler;                                                                                           \
         CHECK;                                                                                                         \
         uint8_t* out = sp + sizeL;                                                                                     \
@@ -407,7 +450,7 @@ op_int_to_value: {
     VM_OPERATION(op_sub, VM_INTEGERS_TO_HANDLER, VM_ARITHMETIC_RESULT(l - r))
     VM_OPERATION(op_mul, VM_INTEGERS_TO_HANDLER, VM_ARITHMETIC_RESULT(l * r))
     VM_OPERATION(op_div, VM_INTEGERS_TO_HANDLER, VM_ARITHMETIC_RESULT(l / r))
-    VM_OPERATION(op_mod, VM_MOD_CHECK, VM_ARITHMETIC_RESULT(std::fmod(l, r)))
+    VM_OPERATION(op_mod, VM_MOD_CHECK, VM_ARITHMETIC_RESULT(VM_Mod(l, r)))
     VM_OPERATION(op_compare, (void)0, sp = out - 4; VM_Store(sp, (int32_t)VM_Tolerant(ip->b, l - r, g_QSLMathEpsilon)))
 
 #undef VM_CLASS_D

@@ -6,7 +6,9 @@
 
 #include "core/ValueArray.h"
 
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <sys/resource.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -68,6 +70,14 @@ TEST(Arithmetic, PlainModeFollowsTheTypedRules)
         {"INT_MIN quotient by -1", Word(REM, i, i), {I(INT_MIN), I(-1)}, WI(INT_MIN)},
         {"remainder keeps the left sign", Word(MOD, i, i), {I(-7), I(3)}, WI(-1)},
         {"double remainder", Word(MOD, d, i), {D(7.5), I(2)}, WD(1.5)},
+        {"remainder of a value below the divisor", Word(MOD, d, d), {D(-3.5), D(4)}, WD(-3.5)},
+        {"remainder of a wrap", Word(MOD, v, d), {VD(1030.25), D(1024)}, WV(KIND_NUMBER, 6.25)},
+        {"remainder of a wrap to zero keeps the sign", Word(MOD, v, d), {VD(-1024), D(1024)}, WVBits(0x8000000000000000u)},
+        {"remainder of a negative wrap", Word(MOD, d, d), {D(-1500), D(-1024)}, WD(-476)},
+        {"remainder past twice the divisor", Word(MOD, d, d), {D(7.5), D(2)}, WD(1.5)},
+        {"remainder of the largest double", Word(MOD, d, d), {D(DBL_MAX), D(DBL_MAX * 0.75)},
+         WD(std::fmod(DBL_MAX, DBL_MAX * 0.75))},
+        {"remainder by infinity", Word(MOD, d, d), {D(5), D(INFINITY)}, WD(5)},
         {"remainder by 1e-11", Word(MOD, d, d), {D(1), D(1e-11)}, Err("DoMod :: Divide by zero")},
         {"remainder by int32 0", Word(MOD, i, i), {I(5), I(0)}, Err("DoMod :: Divide by zero")},
         {"INT_MIN modulo -1", Word(MOD, i, i), {I(INT_MIN), I(-1)}, WI(0)},

@@ -87,7 +87,7 @@ TEST_F(ReleaseLoop, ComputationsGiveWhatTheirHandlersGive)
     RV_SetInt32(&int32, 5);
     RV_SetBool(&truth, true);
     const SOperand operands[] = {
-        Raw("2.5", 2.5),       Raw("0.0", 0.0),      Raw("1e-11", 1e-11),        RawInt("-3", -3), RawInt("0", 0),
+        Raw("2.5", 2.5),       Raw("-2.5", -2.5),    Raw("0.0", 0.0),      Raw("1e-11", 1e-11),        RawInt("-3", -3), RawInt("0", 0),
         Value("7", KZRValue(7.0)), Value("true", truth), Value("int32 5", int32), Value("'ab'", text),
         Value("undefined", KZRValue()),
     };
@@ -169,7 +169,7 @@ TEST_F(ReleaseLoop, ComputationsGiveWhatTheirHandlersGive)
 // stores that work, and the ones that fail with the handlers' reports.
 TEST_F(ReleaseLoop, VariableAccessesGiveWhatTheirHandlersGive)
 {
-    std::vector<CAsm> blocks(6);
+    std::vector<CAsm> blocks(8);
     // x = 5; global 0 = x; y = x + 0.5 (a built-in read and written by the loop).
     blocks[0].PushNumber(5).PopV(-1, "x").PushV(-1, "x").PopV(-5, Ref(USER));
     blocks[0].PushV(-1, "x").W(0x40000000u).W(0).W(0x3FE00000u).W(ops::Word(12, eVMT_Variable, eVMT_Double)).PopV(-1, "y");
@@ -182,6 +182,10 @@ TEST_F(ReleaseLoop, VariableAccessesGiveWhatTheirHandlersGive)
     blocks[3].PushLocal(USER + 3).PopNull();
     blocks[4].PushGlobal(USER + 3).PopNull();
     blocks[5].PushV(-1, Ref(USER + 3)).PopNull();
+    // x = global 3 (a text the setter converts); global 4 = x.
+    blocks[6].PushGlobal(USER + 3).PopV(-1, "x").PushV(-1, "x").PopV(-5, Ref(USER + 4));
+    // x of a run without an instance.
+    blocks[7].PushV(-1, "x").PopNull();
     Load(RoomGame(blocks));
     CInstance* self = Instance_Find(USER + 1);
     ASSERT_NE(self, nullptr);
@@ -194,20 +198,29 @@ TEST_F(ReleaseLoop, VariableAccessesGiveWhatTheirHandlersGive)
         "local variable ",
         "global variable name '",
         "Variable ",
+        "",
+        "Push :: Execution Error - Variable Get -1.x",
     };
     for (int i = 0; i < (int)std::size(expected); ++i) {
+        if (i == 6) {
+            KZRValue text;
+            text = "7.25";
+            Variable_Global_SetVar(USER + 3, ARRAY_INDEX_NONE, &text);
+        }
         KZErrorCapture errors;
-        Run(i, self, nullptr);
+        Run(i, i == 7 ? nullptr : self, nullptr);
         EXPECT_EQ(std::string(errors.Text()).rfind(expected[i], 0), 0u) << i << ": " << errors.Text();
         EXPECT_EQ(errors.Count(), expected[i][0] ? 1 : 0) << i;
     }
     KZRValue v;
     ASSERT_TRUE(Variable_Global_GetVar(USER, ARRAY_INDEX_NONE, &v));
     EXPECT_EQ(v.val, 5.0);
-    EXPECT_EQ(self->i_x, 5.0f);
+    EXPECT_EQ(self->i_x, 7.25f);
     EXPECT_EQ(self->i_y, 5.5f);
     ASSERT_TRUE(Variable_Global_GetVar(USER + 2, ARRAY_INDEX_NONE, &v));
     EXPECT_EQ(v.val, 5.0);
+    ASSERT_TRUE(Variable_Global_GetVar(USER + 4, ARRAY_INDEX_NONE, &v));
+    EXPECT_EQ(v.val, 7.25);
 }
 
 // Results of built-in calls without arguments pile up past the stack's first block and its
