@@ -96,7 +96,8 @@ bool ExecuteIt(CInstance* self, CInstance* other, CCode* code, RValue* result, i
         if (code->m_pBinding) {
             if (code->m_pBinding->function)
                 code->m_pBinding->function(self, other);
-        } else if (Code_HasBytecode(code) && s_hooks.run) {
+        } else if (code->m_pVM && s_hooks.run) {
+            // The run hook itself passes over empty bytecode: one call instead of two per run.
             s_hooks.run(code, self, other, result, arg, argc, args);
         }
         break;

@@ -84,13 +84,20 @@ struct SCodeHooks {
     void (*release)(CCode* code) = nullptr;
     // True when the block's bytecode is not empty.
     bool (*hasBytecode)(const CCode* code) = nullptr;
-    // Runs the block's bytecode (argc arguments in args).
+    // Runs the block's bytecode (argc arguments in args); nothing when it is empty.
     void (*run)(CCode* code, CInstance* self, CInstance* other, RValue* result, int arg, int argc, RValue* args) = nullptr;
 };
 // Installs the hooks (a copy is kept).
 void Code_SetHooks(const SCodeHooks& hooks);
 // True when the block has bytecode to run.
 bool Code_HasBytecode(const CCode* code);
+// True when Code_Execute runs the block through the run hook (the bytecode may be empty): code
+// with bytecode and no compiled binding. Only the load hook gives a block bytecode, and it is
+// installed with the run hook.
+inline bool Code_RunsBytecode(const CCode* code)
+{
+    return code && code->m_pVM && !code->m_pBinding && (code->m_kind == 1 || code->m_kind == 2);
+}
 
 // Records a code or compile error at a byte position of a block's text in Code_Error_String
 // (only the first error until Code_Error_Occured is cleared).

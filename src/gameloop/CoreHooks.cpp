@@ -115,10 +115,17 @@ bool HasBytecode(const CCode* code) { return code->m_pVM->m_size > 0; }
 
 void RunBytecode(CCode* code, CInstance* self, CInstance* other, RValue* result, int arg, int argc, RValue* args)
 {
+    auto* selfBase = reinterpret_cast<KZObjectBase*>(self);
+    auto* otherBase = reinterpret_cast<KZObjectBase*>(other);
+    if (argc <= 0) {
+        VM::ExecBlock(code, selfBase, otherBase, result);
+        return;
+    }
+    if (!HasBytecode(code))
+        return;
     if (g_bProfile)
         g_Profiler.Push(1, code->m_CodeIndex);
-    VM::Exec(code, reinterpret_cast<KZObjectBase*>(self), reinterpret_cast<KZObjectBase*>(other), result, nullptr, argc,
-             args, arg, nullptr);
+    VM::Exec(code, selfBase, otherBase, result, nullptr, argc, args, arg, nullptr);
     if (g_bProfile)
         g_Profiler.Pop();
 }

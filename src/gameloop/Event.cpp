@@ -16,6 +16,7 @@
 #include "gameloop/Run.h"
 #include "gameloop/TimeLine.h"
 #include "rooms/Room.h"
+#include "vm/VM.h"
 
 int Current_Object = 0;
 int Current_Event_Type = 0;
@@ -129,7 +130,15 @@ bool CEvent::Execute(CInstance* self, CInstance* other)
     Argument_Relative = false;
     RValue scratch;
     RV_Clear(&scratch);
-    bool result = Code_Execute(self, other, m_pCode, &scratch, 1);
+    bool result = true;
+    if (Code_RunsBytecode(m_pCode)) {
+        // Straight into the interpreter, as Code_Execute's run hook would: one call per run.
+        Code_Error_Occured = false;
+        VM::ExecBlock(m_pCode, reinterpret_cast<KZObjectBase*>(self), reinterpret_cast<KZObjectBase*>(other),
+                      &scratch);
+    } else {
+        result = Code_Execute(self, other, m_pCode, &scratch, 1);
+    }
     FREE_RValue(&scratch);
     Argument_Relative = relative;
     return result;

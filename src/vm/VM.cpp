@@ -14,6 +14,7 @@
 #include "core/VariableNames.h"
 #include "gameplay/GameFunctions.h"
 #include "js/JavaScript.h"
+#include "vm/Profiler.h"
 #include "vm/VMDebug.h"
 #include "vm/VMHandlers.h"
 #include "vm/VMOps.h"
@@ -256,8 +257,12 @@ void VM::ExecDebug(VMExec* exec, RValue* result, bool releaseLocals)
         FreeOwnedLocals(exec);
 }
 
-bool VM::Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* result, KZObjectBase* locals, int argc,
-              RValue* args, int, KZObjectBase* argumentsObject)
+namespace {
+
+// One run of code's bytecode; inlined into each entry so that a run without arguments drops the
+// argument handling at compile time.
+[[gnu::always_inline]] inline bool Run(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* result,
+                                       KZObjectBase* locals, int argc, RValue* args, KZObjectBase* argumentsObject)
 {
     if (!code || !code->m_pVM)
         return false;
@@ -352,7 +357,7 @@ bool VM::Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* resu
 
     ++s_nestedRuns;
     if (g_pServer)
-        ExecDebug(&exec, result, false);
+        VM::ExecDebug(&exec, result, false);
     else
         VM_RunOps(&exec, result);
     --s_nestedRuns;
@@ -375,4 +380,24 @@ bool VM::Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* resu
     FreeOwnedLocals(&exec);
     GiveStack(exec.pStack, exec.stackSize);
     return true;
+}
+
+} // namespace
+
+bool VM::Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* result, KZObjectBase* locals, int argc,
+              RValue* args, int, KZObjectBase* argumentsObject)
+{
+    return Run(code, self, other, result, locals, argc, args, argumentsObject);
+}
+
+bool VM::ExecBlock(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* result)
+{
+    if (code->m_pVM->m_size <= 0)
+        return false;
+    if (g_bProfile)
+        g_Profiler.Push(1, code->m_CodeIndex);
+    bool ran = Run(code, self, other, result, nullptr, 0, nullptr, nullptr);
+    if (g_bProfile)
+        g_Profiler.Pop();
+    return ran;
 }

@@ -131,6 +131,9 @@ void Quit();
 // object are for object mode. False when the block has no bytecode or cannot run.
 bool Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* result, KZObjectBase* locals, int argc,
           RValue* args, int unused, KZObjectBase* argumentsObject);
+// Runs code's bytecode (code->m_pVM set) without arguments, as an event's or a room's code:
+// nothing when it is empty, under a profiler node while profiling. Exec's result.
+bool ExecBlock(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* result);
 // The fast loop over pre-decoded handlers.
 void ExecRelease(VMExec* exec, RValue* result);
 // The loop that dispatches from each fetched word (used while a debugger server exists).
