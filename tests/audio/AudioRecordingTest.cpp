@@ -7,11 +7,9 @@
 #include "containers/BufferTable.h"
 #include "support/WaitUntil.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <list>
-#include <thread>
 
 namespace {
 
@@ -42,10 +40,7 @@ protected:
     // block every 21 ms); the events then queued.
     static std::vector<DSMapEventData> FramesUntilRecorded()
     {
-        WaitUntil([] { return !QueuedMapEvents().empty(); }, [] {
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        });
+        WaitUntil([] { return !QueuedMapEvents().empty(); }, [] { Frames(1); });
         return QueuedMapEvents();
     }
 

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -171,12 +170,12 @@ inline std::vector<float> ReadFloats(const std::string& path)
 }
 
 // The output SDL's disk driver writes to path, from its first sound on, once it holds at least
-// samples floats. SDL's thread writes a block every 11.6 ms: the file is read every 20 ms.
+// samples floats, read again until SDL's thread has written that much.
 inline std::vector<float> DiskSound(const std::string& path, size_t samples)
 {
     std::vector<float> heard;
     WaitUntil([&] { return heard.size() >= samples; }, [&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::yield();
         const std::vector<float> out = ReadFloats(path);
         const auto first = std::find_if(out.begin(), out.end(), [](float v) { return v != 0.0f; });
         // The first sound is on the left channel.

@@ -10,9 +10,7 @@
 #include "support/LocalHttpServer.h"
 #include "support/WaitUntil.h"
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -43,7 +41,6 @@ protected:
         WaitUntil([] { return macRunnerDelegate->engineState != eEngineState_Downloading; }, [this] {
             Shell_Tick();
             Note();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         });
         Tick();
     }

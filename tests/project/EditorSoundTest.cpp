@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -16,7 +15,6 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -54,7 +52,7 @@ TEST(EditorSound, WithoutAnAudioDeviceOneLineSaysSoundIsOff)
     WaitUntil([&] {
         ended = waitpid(child, &status, WNOHANG) == child;
         return ended || ReadWholeFile(out).find("Sound is off") != std::string::npos;
-    }, [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+    });
     if (!ended) {
         kill(child, SIGTERM);
         ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -21,7 +20,6 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -132,9 +130,6 @@ std::vector<std::string> Course(const std::string& log)
     return course;
 }
 
-// Pauses between two looks at the screen, which the runner changes by itself.
-void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
-
 TEST(EditorWindow, TheRunnerShowsTheSplashThenKeepsDrawingUnderXvfb)
 {
     char dirName[] = "/tmp/editor_window_XXXXXX";
@@ -173,7 +168,7 @@ TEST(EditorWindow, TheRunnerShowsTheSplashThenKeepsDrawingUnderXvfb)
     WaitUntil([&] {
         course = Course(ReadWholeFile(log));
         return (!course.empty() && course.back() == "11") || !running();
-    }, Pause);
+    });
     std::vector<std::string> states;
     for (const std::string& step : course)
         if (step != "splash")
@@ -186,11 +181,11 @@ TEST(EditorWindow, TheRunnerShowsTheSplashThenKeepsDrawingUnderXvfb)
 
     CScreenFile screen(dir + "/Xvfb_screen0");
     auto canvasShows = [&] { return screen.Count(0x2B2F38) > 300000 || !running(); };
-    WaitUntil(canvasShows, Pause);
+    WaitUntil(canvasShows);
     EXPECT_GT(screen.Count(0x2B2F38), 300000) << "no canvas on the screen";
     // Blanked, the screen shows the canvas again only if frames are still being drawn.
     ASSERT_TRUE(screen.Blank());
-    WaitUntil(canvasShows, Pause);
+    WaitUntil(canvasShows);
     EXPECT_GT(screen.Count(0x2B2F38), 300000) << "no frame drawn after the screen was blanked";
     EXPECT_TRUE(running()) << "the runner ended";
 

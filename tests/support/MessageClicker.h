@@ -8,7 +8,8 @@
 
 #include <SDL.h>
 
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 // Pushes a left-button event at (x, y) (no test assertion: it runs on the clicking thread).
@@ -31,7 +32,8 @@ public:
               PushLeftButton(SDL_MOUSEBUTTONDOWN, x, y);
               WaitUntil([] { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONDOWN) == 0; });
               PushLeftButton(SDL_MOUSEBUTTONUP, x, y);
-              if (!WaitUntil([this] { return !m_shown; })) {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_closed.wait_for(lock, kWaitBound, [this] { return !m_shown; })) {
                   SDL_Event quit{};
                   quit.type = SDL_QUIT;
                   SDL_PushEvent(&quit);
@@ -44,12 +46,18 @@ public:
     CMessageClicker& operator=(const CMessageClicker&) = delete;
     void Done()
     {
-        m_shown = false;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_shown = false;
+        }
+        m_closed.notify_all();
         if (m_thread.joinable())
             m_thread.join();
     }
 
 private:
-    std::atomic<bool> m_shown{true};
+    std::mutex m_mutex;
+    std::condition_variable m_closed;
+    bool m_shown = true;
     std::thread m_thread;
 };

@@ -25,8 +25,9 @@ template <typename Done, typename Step> bool WaitUntil(Done done, Step step)
     return true;
 }
 
-// Checks done every millisecond until it answers true; false when the bound passed first.
+// For a state another thread or process changes: checks done again each time this thread is
+// scheduled (no pause of any length); false when the bound passed first.
 template <typename Done> bool WaitUntil(Done done)
 {
-    return WaitUntil(done, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    return WaitUntil(done, [] { std::this_thread::yield(); });
 }

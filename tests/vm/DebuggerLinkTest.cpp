@@ -21,7 +21,6 @@
 #include "support/WaitUntil.h"
 #include "vm/Profiler.h"
 
-#include <chrono>
 #include <thread>
 
 namespace {
@@ -571,8 +570,7 @@ TEST_F(DebugLink, TheBackgroundLoopLeavesNoBreakWordBehind)
         DebuggerRunBackgroundMessageLoop();
         if (disconnect) {
             m_peer.Close();
-            WaitUntil([] { return !DebuggerIsConnected(); },
-                      [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
+            WaitUntil([] { return !DebuggerIsConnected(); });
             EXPECT_FALSE(DebuggerIsConnected());
         } else {
             m_peer.Send(DebugPacket(9, Words({1}) + U64s(address) + Words({0})));
