@@ -279,21 +279,19 @@ bool ParticleSystem_Reserve(RParticleSystem* s, int64_t n)
         return false;
     // Doubling keeps the copies of a growing array linear in all it ever held; whole cache
     // lines of every array keep each array's start on a line.
-    int64_t capacity = std::min<int64_t>(std::max<int64_t>({needed, 2 * (int64_t)s->particlesCapacity, 100}),
-                                         kParticleSystemMaxParticles);
-    capacity = std::min<int64_t>((capacity + 15) & ~15, kParticleSystemMaxParticles);
+    const int64_t wanted = std::max<int64_t>({needed, 2 * (int64_t)s->particlesCapacity, 100});
+    const int64_t capacity = std::min<int64_t>((wanted + 15) & ~15, kParticleSystemMaxParticles);
     void* block = MemoryManager::AllocAligned(sizeof(uint32_t) * kParticleArrayCount * (size_t)capacity, 64, __FILE__,
                                               __LINE__, false);
     if (!block)
         return false;
-    RParticleSystem grown = *s;
-    grown.particlesCapacity = (int32_t)capacity;
-    LayOut(grown.particles, block, capacity);
+    SParticleArrays grown;
+    LayOut(grown, block, capacity);
     for (int k = 0; k < kParticleArrayCount && s->particlesCount > 0; ++k)
-        memcpy(Array(&grown, k), Array(s, k), sizeof(uint32_t) * (size_t)s->particlesCount);
+        memcpy((uint32_t*)block + (size_t)k * capacity, Array(s, k), sizeof(uint32_t) * (size_t)s->particlesCount);
     MemoryManager::Free(s->particles.type);
-    s->particles = grown.particles;
-    s->particlesCapacity = grown.particlesCapacity;
+    s->particles = grown;
+    s->particlesCapacity = (int32_t)capacity;
     return true;
 }
 

@@ -39,7 +39,7 @@ struct SParticleArrays {
     int32_t* ran = nullptr;
 };
 // The arrays of SParticleArrays, all of 4-byte elements, in its order.
-constexpr int kParticleArrayCount = 15;
+constexpr int kParticleArrayCount = sizeof(SParticleArrays) / sizeof(int32_t*);
 
 // Particle i of the arrays as one record.
 inline RParticle ParticleArrays_Get(const SParticleArrays& a, int i)
