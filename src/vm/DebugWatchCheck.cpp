@@ -28,11 +28,6 @@ struct SSlot {
 
 using Stack = std::vector<SSlot>;
 
-// The variable reference's bits (see VMBuffer.h).
-constexpr uint32_t REF_NO_INDEX = 0x80000000u;
-constexpr uint32_t REF_ADD_ID = 0x40000000u;
-constexpr uint32_t REF_SCOPE_IN_WORD = 0x20000000u;
-constexpr uint32_t REF_ID_MASK = 0x0FFFFFFFu;
 // Scopes whose accesses read the object (and the key) from the stack.
 constexpr int SCOPE_PROPERTY = VARIABLE_SCOPE_STACKTOP;
 constexpr int SCOPE_KEYED = -10;
@@ -203,10 +198,10 @@ private:
         if (!VM_HasOperand(op) || length < 8)
             return nullptr;
         const uint32_t ref = Word(operand);
-        *id = (int)(ref & REF_ID_MASK);
-        if (!(ref & REF_NO_INDEX) && !Pop(s, SLOT_N4))
+        *id = (int)(ref & VM_REF_ID_MASK);
+        if (!(ref & VM_REF_NO_INDEX) && !Pop(s, SLOT_N4))
             return "an array index is not a 32-bit number";
-        if (!(ref & REF_SCOPE_IN_WORD)) {
+        if (!(ref & VM_REF_SCOPE_IN_WORD)) {
             SSlot instance;
             if (!Pop(s, SLOT_N4, &instance))
                 return "an instance is not a 32-bit number";
@@ -214,7 +209,7 @@ private:
                 return "an instance computed at run time";
             *scope = instance.value;
         }
-        if (ref & REF_ADD_ID)
+        if (ref & VM_REF_ADD_ID)
             *scope += VARIABLE_ID_USER;
         return nullptr;
     }

@@ -28,6 +28,9 @@ SStatic StaticAccess(uint32_t op, const uint8_t* operand)
     if ((ref & (VM_REF_NO_INDEX | VM_REF_SCOPE_IN_WORD)) != (VM_REF_NO_INDEX | VM_REF_SCOPE_IN_WORD))
         return {false, 0, 0};
     int scope = VM_Imm16(op) + ((ref & VM_REF_ADD_ID) ? VARIABLE_ID_USER : 0);
+    // These scopes take their instances from the stack.
+    if (scope == VARIABLE_SCOPE_STACKTOP || scope == -10)
+        return {false, 0, 0};
     return {true, scope, (int)(ref & VM_REF_ID_MASK)};
 }
 
@@ -115,7 +118,7 @@ void Choose(SVMOp& o, const VMBuffer* b, int count, PFN_VMInstruction handler, c
             o.a = VM_Imm16(op);
         } else if (t1 == eVMT_Variable) {
             SStatic s = StaticAccess(op, operand);
-            if (!s.known || s.scope == VARIABLE_SCOPE_STACKTOP || s.scope == -10)
+            if (!s.known)
                 break;
             const bool user = s.id >= VARIABLE_ID_USER;
             o.op = user && s.scope == VARIABLE_SCOPE_SELF     ? VMOP_PUSH_SELF
@@ -126,9 +129,9 @@ void Choose(SVMOp& o, const VMBuffer* b, int count, PFN_VMInstruction handler, c
             const bool slot = o.op == VMOP_PUSH_SELF || o.op == VMOP_PUSH_LOCAL || o.op == VMOP_PUSH_GLOBAL;
             o.a = slot ? s.id - VARIABLE_ID_USER : s.id;
             o.b = s.scope;
-            if (PositionAxis(s) >= 0) {
+            if (const int axis = PositionAxis(s); axis >= 0) {
                 o.op = VMOP_PUSH_POSITION;
-                o.a = PositionAxis(s);
+                o.a = axis;
             }
         }
         break;
@@ -148,7 +151,7 @@ void Choose(SVMOp& o, const VMBuffer* b, int count, PFN_VMInstruction handler, c
     case eVMO_Pop: {
         // The address-on-top store of a value slot.
         SStatic s = StaticAccess(op, operand);
-        if (t1 != eVMT_Variable || t2 != eVMT_Variable || !s.known || s.scope == VARIABLE_SCOPE_STACKTOP || s.scope == -10)
+        if (t1 != eVMT_Variable || t2 != eVMT_Variable || !s.known)
             break;
         const bool user = s.id >= VARIABLE_ID_USER;
         if (handler == DoPopLocalVariable) {
@@ -157,9 +160,9 @@ void Choose(SVMOp& o, const VMBuffer* b, int count, PFN_VMInstruction handler, c
         } else if (user && s.scope == VARIABLE_SCOPE_SELF) {
             o.op = VMOP_POP_SELF;
             o.a = s.id - VARIABLE_ID_USER;
-        } else if (PositionAxis(s) >= 0) {
+        } else if (const int axis = PositionAxis(s); axis >= 0) {
             o.op = VMOP_POP_POSITION;
-            o.a = PositionAxis(s);
+            o.a = axis;
         } else if (SelfBuiltin(s)) {
             o.op = VMOP_POP_BUILTIN;
             o.a = s.id;

@@ -72,7 +72,6 @@ const char* VarName(VMExec* exec, const SAccess& a) { return Code_Variable_Find_
 
 bool IsUnset(const RValue* v) { return (v->kind & KIND_MASK) == KIND_UNSET; }
 
-
 // The cell of local id, null without one.
 RValue* LocalCell(KZObjectBase* locals, int id)
 {
@@ -144,16 +143,6 @@ bool ReadByScope(VMExec* exec, const SAccess& a, RValue* out)
 
 // Pushes v, read through a decoded access whose items lay from p on, at p; or reports why it
 // could not be read (ok false, or unset).
-uint8_t* FinishPush(VMExec* exec, const SAccess& a, bool ok, RValue* v, uint8_t* p);
-
-// Reads the variable of a decoded access, whose items lay from p on, and pushes it there.
-uint8_t* PushAccess(VMExec* exec, const SAccess& a, uint8_t* p)
-{
-    RValue v;
-    VM_StartRead(&v);
-    return FinishPush(exec, a, ReadByScope(exec, a, &v), &v, p);
-}
-
 uint8_t* FinishPush(VMExec* exec, const SAccess& a, bool ok, RValue* v, uint8_t* p)
 {
     if (exec->stopped || g_fDoExceptionUnwind) {
@@ -183,6 +172,14 @@ uint8_t* FinishPush(VMExec* exec, const SAccess& a, bool ok, RValue* v, uint8_t*
     p -= sizeof(RValue);
     VM_StoreValue(p, v);
     return p;
+}
+
+// Reads the variable of a decoded access, whose items lay from p on, and pushes it there.
+uint8_t* PushAccess(VMExec* exec, const SAccess& a, uint8_t* p)
+{
+    RValue v;
+    VM_StartRead(&v);
+    return FinishPush(exec, a, ReadByScope(exec, a, &v), &v, p);
 }
 
 // The push of a variable (first type 5).
@@ -319,25 +316,8 @@ uint8_t* DeleteVariable(VMExec* exec, const SAccess& a, uint8_t* p)
     return p;
 }
 
-// Stores v, read by a store of either form, through a decoded access; releases v and gives the
-// stack pointer p past everything the store popped. undefinedForm: the store of the undefined
-// form (its unset value is no error in object mode).
 // Reports a failed store through a decoded access (ok false, or an index out of range) and
 // releases v.
-uint8_t* FinishStore(VMExec* exec, const SAccess& a, bool ok, RValue* v, uint8_t* p);
-
-uint8_t* StoreAccess(VMExec* exec, const SAccess& a, uint8_t* p, RValue* v, bool undefinedForm)
-{
-    if (g_fJSGarbageCollection && IsUnset(v) && !undefinedForm) {
-        char text[256];
-        snprintf(text, sizeof text, "Attempting to set variable %s to an invalid value", VarName(exec, a));
-        JSThrowReferenceError(text);
-        return p;
-    }
-    g_fIndexOutOfRange = false;
-    return FinishStore(exec, a, StoreByScope(exec, a, v), v, p);
-}
-
 uint8_t* FinishStore(VMExec* exec, const SAccess& a, bool ok, RValue* v, uint8_t* p)
 {
     if (exec->stopped || g_fDoExceptionUnwind) {
@@ -354,6 +334,21 @@ uint8_t* FinishStore(VMExec* exec, const SAccess& a, bool ok, RValue* v, uint8_t
     }
     FREE_RValue(v);
     return p;
+}
+
+// Stores v, read by a store of either form, through a decoded access; releases v and gives the
+// stack pointer p past everything the store popped. undefinedForm: the store of the undefined
+// form (its unset value is no error in object mode).
+uint8_t* StoreAccess(VMExec* exec, const SAccess& a, uint8_t* p, RValue* v, bool undefinedForm)
+{
+    if (g_fJSGarbageCollection && IsUnset(v) && !undefinedForm) {
+        char text[256];
+        snprintf(text, sizeof text, "Attempting to set variable %s to an invalid value", VarName(exec, a));
+        JSThrowReferenceError(text);
+        return p;
+    }
+    g_fIndexOutOfRange = false;
+    return FinishStore(exec, a, StoreByScope(exec, a, v), v, p);
 }
 
 uint8_t* Rotate(uint32_t op, uint8_t* sp, VMExec* exec)

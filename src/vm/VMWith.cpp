@@ -21,15 +21,10 @@ uint8_t* Enter(VMExec* exec, uint8_t* sp, const SVMWithFrame& frame)
 {
     if (exec->withCount == exec->withCapacity) {
         int grown = exec->withCapacity ? 2 * exec->withCapacity : 8;
-        auto* frames = (SVMWithFrame*)MemoryManager::Alloc(sizeof(SVMWithFrame) * (size_t)grown, __FILE__, __LINE__, false);
-        if (!frames) {
+        if (!MemoryManager::SetLength((void**)&exec->pWith, sizeof(SVMWithFrame) * (size_t)grown, __FILE__, __LINE__)) {
             VMError(exec, "VM stack overflow");
             return nullptr;
         }
-        if (exec->withCount)
-            memcpy(frames, exec->pWith, sizeof(SVMWithFrame) * (size_t)exec->withCount);
-        MemoryManager::Free(exec->pWith);
-        exec->pWith = frames;
         exec->withCapacity = grown;
     }
     sp -= WORD;
