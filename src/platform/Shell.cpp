@@ -6,7 +6,6 @@
 
 #include "core/Console.h"
 #include "core/Errors.h"
-#include "platform/IniFile.h"
 #include "core/MemoryManager.h"
 #include "gameloop/CommandLine.h"
 #include "gameloop/DataFile.h"
@@ -15,6 +14,7 @@
 #include "gameloop/Run.h"
 #include "gameloop/StartUp.h"
 #include "platform/AppDelegate.h"
+#include "platform/IniFile.h"
 #include "platform/LoadSave.h"
 #include "platform/SupportFile.h"
 

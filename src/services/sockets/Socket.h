@@ -77,6 +77,9 @@ void Socket_HandshakeMessage(uint8_t* out, int size);
 bool Socket_IsHandshakeMessage(const uint8_t* data, int available, int size);
 // Waits up to milliseconds for the descriptor to become readable (at once for -1).
 void Socket_WaitReadable(int descriptor, int milliseconds);
+// True for the system's answer "no room or nothing now" to a non-blocking send or read (the
+// call is tried again later), as against a failed connection.
+bool Socket_WouldBlock(int error);
 // True for a port the system can address (0 to 65535); any other is refused, never wrapped.
 inline bool Socket_ValidPort(int port) { return port >= 0 && port <= 65535; }
 

@@ -13,10 +13,9 @@ namespace {
 // The capacity an empty queue may keep for the next slow moment.
 constexpr size_t QUEUE_KEEP = 65536;
 
-// The system's answer "no room now" (the queue waits), as against a failed connection.
-bool WouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINTR; }
-
 } // namespace
+
+bool Socket_WouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINTR; }
 
 int kzSocket::Write(const void* data, int size)
 {
@@ -29,7 +28,7 @@ int kzSocket::Write(const void* data, int size)
     if (queued == 0) {
         // MSG_NOSIGNAL: a peer that went away must not end the program with SIGPIPE.
         const ssize_t n = send(m_Descriptor, data, (size_t)size, m_TransferFlags | MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && !WouldBlock(errno))
+        if (n < 0 && !Socket_WouldBlock(errno))
             return -1;
         sent = n > 0 ? (size_t)n : 0;
     }
@@ -49,7 +48,7 @@ void kzSocket::FlushSendQueue()
             m_SendQueueHead += (size_t)n;
             continue;
         }
-        if (n < 0 && WouldBlock(errno))
+        if (n < 0 && Socket_WouldBlock(errno))
             break;
         // The connection failed: nobody will read the rest (the reads see the close).
         m_SendQueueHead = m_SendQueue.size();

@@ -62,7 +62,7 @@ int kzSocket::ReadSome(int max)
         m_BytesHeld += n;
         return n;
     }
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+    if (n < 0 && Socket_WouldBlock(errno))
         return 0;
     m_PeerClosed = true;
     return -1;
