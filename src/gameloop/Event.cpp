@@ -124,22 +124,40 @@ bool CEvent::LoadFromChunk(const uint8_t* list, const char** field)
     return true;
 }
 
-bool CEvent::Execute(CInstance* self, CInstance* other)
+namespace {
+
+// A block that is not compiled code, with a result it may set and drop: bytecode straight into
+// the interpreter, as Code_Execute's run hook would (one call per run), else Code_Execute.
+[[gnu::noinline]] bool RunCode(CCode* code, CInstance* self, CInstance* other)
 {
-    bool relative = Argument_Relative;
-    Argument_Relative = false;
     RValue scratch;
     RV_Clear(&scratch);
     bool result = true;
-    if (Code_RunsBytecode(m_pCode)) {
-        // Straight into the interpreter, as Code_Execute's run hook would: one call per run.
+    if (Code_RunsBytecode(code)) {
         Code_Error_Occured = false;
-        VM::ExecBlock(m_pCode, reinterpret_cast<KZObjectBase*>(self), reinterpret_cast<KZObjectBase*>(other),
-                      &scratch);
+        VM::ExecBlock(code, reinterpret_cast<KZObjectBase*>(self), reinterpret_cast<KZObjectBase*>(other), &scratch);
     } else {
-        result = Code_Execute(self, other, m_pCode, &scratch, 1);
+        result = Code_Execute(self, other, code, &scratch, 1);
     }
     FREE_RValue(&scratch);
+    return result;
+}
+
+} // namespace
+
+bool CEvent::Execute(CInstance* self, CInstance* other)
+{
+    const bool relative = Argument_Relative;
+    Argument_Relative = false;
+    bool result = true;
+    // Compiled code holds no result: the call Code_Execute would make, without its frame. Kept
+    // small, so that the dispatch of the frame's passes takes it in.
+    if (PFUNC_KZCEvent function = Code_CompiledFunction(m_pCode)) {
+        Code_Error_Occured = false;
+        function(self, other);
+    } else {
+        result = RunCode(m_pCode, self, other);
+    }
     Argument_Relative = relative;
     return result;
 }
