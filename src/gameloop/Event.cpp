@@ -55,20 +55,38 @@ struct SEventScope {
     }
 };
 
-// Runs a found handler under the nesting bound.
-void RunHandler(CEvent* ev, CInstance* self, CInstance* other, int foundOn, int type, int sub)
+// Runs a handler (run()) for foundOn's (type, sub) under the nesting bound, the current-event
+// globals set around it.
+template <class Run>
+void RunNested(int foundOn, int type, int sub, Run run)
 {
     if (g_EventNesting++ < EVENT_MAX_NESTING) {
         SEventScope scope;
         Current_Object = foundOn;
         Current_Event_Type = type;
         Current_Event_Number = sub;
-        ev->Execute(self, other);
+        run();
     } else {
         Error_Show_Action("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting",
                           true);
     }
     --g_EventNesting;
+}
+
+// Runs a found handler under the nesting bound.
+void RunHandler(CEvent* ev, CInstance* self, CInstance* other, int foundOn, int type, int sub)
+{
+    RunNested(foundOn, type, sub, [&] { ev->Execute(self, other); });
+}
+
+// Calls a compiled handler as CEvent::Execute does: the relative flag cleared around it.
+inline void RunCompiled(PFUNC_KZCEvent function, CInstance* self, CInstance* other)
+{
+    const bool relative = Argument_Relative;
+    Argument_Relative = false;
+    Code_Error_Occured = false;
+    function(self, other);
+    Argument_Relative = relative;
 }
 
 // The gates of Perform_Event_Object. While a room change is pending only the events that
@@ -147,17 +165,14 @@ namespace {
 
 bool CEvent::Execute(CInstance* self, CInstance* other)
 {
+    // Compiled code holds no result: the call Code_Execute would make, without its frame.
+    if (PFUNC_KZCEvent function = Code_CompiledFunction(m_pCode)) {
+        RunCompiled(function, self, other);
+        return true;
+    }
     const bool relative = Argument_Relative;
     Argument_Relative = false;
-    bool result = true;
-    // Compiled code holds no result: the call Code_Execute would make, without its frame. Kept
-    // small, so that the dispatch of the frame's passes takes it in.
-    if (PFUNC_KZCEvent function = Code_CompiledFunction(m_pCode)) {
-        Code_Error_Occured = false;
-        function(self, other);
-    } else {
-        result = RunCode(m_pCode, self, other);
-    }
+    const bool result = RunCode(m_pCode, self, other);
     Argument_Relative = relative;
     return result;
 }
@@ -205,6 +220,7 @@ SFoundEvent Find_Event_Once(int objIndex, int type, int sub)
 {
     SFoundEvent found{nullptr, objIndex, objIndex, type, sub, g_ObjectEventsVersion};
     found.ev = Find_Event(objIndex, type, sub, &found.foundOn);
+    found.function = found.ev ? Code_CompiledFunction(found.ev->m_pCode) : nullptr;
     return found;
 }
 
@@ -212,7 +228,11 @@ void Perform_Event_Found(const SFoundEvent& found, CInstance* self) { Event_Perf
 
 void Perform_Event_FoundHandler(const SFoundEvent& found, CInstance* self)
 {
-    if (MayRun(self, found.type))
+    if (!MayRun(self, found.type))
+        return;
+    if (found.function)
+        RunNested(found.foundOn, found.type, found.sub, [&] { RunCompiled(found.function, self, self); });
+    else
         RunHandler(found.ev, self, self, found.foundOn, found.type, found.sub);
 }
 
