@@ -144,20 +144,27 @@ bool CEvent::LoadFromChunk(const uint8_t* list, const char** field)
 
 namespace {
 
-// A block that is not compiled code, with a result it may set and drop: bytecode straight into
-// the interpreter, as Code_Execute's run hook would (one call per run), else Code_Execute.
+// Runs bytecode as a handler: straight into the interpreter, as Code_Execute's run hook would
+// (one call per run), with no result and the relative flag cleared around it.
+void RunBytecode(CCode* code, CInstance* self, CInstance* other)
+{
+    const bool relative = Argument_Relative;
+    Argument_Relative = false;
+    Code_Error_Occured = false;
+    VM::ExecBlock(code, reinterpret_cast<KZObjectBase*>(self), reinterpret_cast<KZObjectBase*>(other), nullptr);
+    Argument_Relative = relative;
+}
+
+// Any other block, through Code_Execute with a result it may set and drop.
 [[gnu::noinline]] bool RunCode(CCode* code, CInstance* self, CInstance* other)
 {
+    const bool relative = Argument_Relative;
+    Argument_Relative = false;
     RValue scratch;
     RV_Clear(&scratch);
-    bool result = true;
-    if (Code_RunsBytecode(code)) {
-        Code_Error_Occured = false;
-        VM::ExecBlock(code, reinterpret_cast<KZObjectBase*>(self), reinterpret_cast<KZObjectBase*>(other), &scratch);
-    } else {
-        result = Code_Execute(self, other, code, &scratch, 1);
-    }
+    const bool result = Code_Execute(self, other, code, &scratch, 1);
     FREE_RValue(&scratch);
+    Argument_Relative = relative;
     return result;
 }
 
@@ -165,16 +172,17 @@ namespace {
 
 bool CEvent::Execute(CInstance* self, CInstance* other)
 {
-    // Compiled code holds no result: the call Code_Execute would make, without its frame.
+    // Compiled code and bytecode hold no result: the call Code_Execute would make, without its
+    // frame. Kept small, so that the dispatch of the frame's passes takes it in.
     if (PFUNC_KZCEvent function = Code_CompiledFunction(m_pCode)) {
         RunCompiled(function, self, other);
         return true;
     }
-    const bool relative = Argument_Relative;
-    Argument_Relative = false;
-    const bool result = RunCode(m_pCode, self, other);
-    Argument_Relative = relative;
-    return result;
+    if (Code_RunsBytecode(m_pCode)) {
+        RunBytecode(m_pCode, self, other);
+        return true;
+    }
+    return RunCode(m_pCode, self, other);
 }
 
 // ---- Lookup and dispatch ----
@@ -220,7 +228,10 @@ SFoundEvent Find_Event_Once(int objIndex, int type, int sub)
 {
     SFoundEvent found{nullptr, objIndex, objIndex, type, sub, g_ObjectEventsVersion};
     found.ev = Find_Event(objIndex, type, sub, &found.foundOn);
-    found.function = found.ev ? Code_CompiledFunction(found.ev->m_pCode) : nullptr;
+    if (found.ev) {
+        found.function = Code_CompiledFunction(found.ev->m_pCode);
+        found.bytecode = Code_RunsBytecode(found.ev->m_pCode) ? found.ev->m_pCode : nullptr;
+    }
     return found;
 }
 
@@ -232,6 +243,8 @@ void Perform_Event_FoundHandler(const SFoundEvent& found, CInstance* self)
         return;
     if (found.function)
         RunNested(found.foundOn, found.type, found.sub, [&] { RunCompiled(found.function, self, self); });
+    else if (found.bytecode)
+        RunNested(found.foundOn, found.type, found.sub, [&] { RunBytecode(found.bytecode, self, self); });
     else
         RunHandler(found.ev, self, self, found.foundOn, found.type, found.sub);
 }
