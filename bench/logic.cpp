@@ -1,7 +1,8 @@
 // The logic scene of the engines' usual comparison, run the way a game runs: 10,000 instances of
 // an object whose compiled step event turns and moves them,
 //   dir += turn * dt; x = (x + cos(dir) * 2 + 1024) mod 1024; y = (y + sin(dir) * 2 + 768) mod 768
-// (dt fixed at 0.016; dir and turn are instance variables its create event sets to 0 and 1),
+// (dt fixed at 0.016; dir and turn are instance variables its create event sets to 0 and 1; mod
+// is the engine's operator, as compiled and bytecode code share it),
 // nothing drawn, in a 1024 x 768 room. The game starts through the shell's state machine (on
 // the fixed clock, so the splash takes no time). BM_LogicUpdate is one game step without the draw
 // pass (the update); BM_LogicFrame is one shell tick (events, the whole frame and its present),
@@ -15,6 +16,7 @@
 #include "gameloop/MainLoop.h"
 #include "gameloop/Run.h"
 #include "rooms/Room.h"
+#include "vm/VMOperands.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,8 +42,8 @@ void qsl_Object_logic_Step_0(CInstance* self, CInstance*)
     RValue* dir = self->GetSlotCell(SLOT_DIR);
     const double d = REAL_RValue(dir) + REAL_RValue(self->GetSlotCell(SLOT_TURN)) * DT;
     RV_SetReal(dir, d);
-    self->SetPosition((float)std::fmod(self->i_x + std::cos(d) * SPEED + 1024.0, 1024.0),
-                      (float)std::fmod(self->i_y + std::sin(d) * SPEED + 768.0, 768.0));
+    self->SetPosition((float)VM_Mod(self->i_x + std::cos(d) * SPEED + 1024.0, 1024.0),
+                      (float)VM_Mod(self->i_y + std::sin(d) * SPEED + 768.0, 768.0));
 }
 
 void LogicProject(SLLVMVars* vars)

@@ -23,6 +23,7 @@
 #include "rooms/Room.h"
 #include "vm/Profiler.h"
 #include "vm/VM.h"
+#include "vm/VMOperands.h"
 
 #include <benchmark/benchmark.h>
 
@@ -164,15 +165,16 @@ void qsl_Object_obj_native_Step_0(CInstance* self, CInstance*)
 }
 SCodeBinding s_native = {"qsl_Object_obj_native_Step_0", qsl_Object_obj_native_Step_0};
 
-// The logic step as compiled code: the same variables through the instance's cells.
+// The logic step as compiled code: the same variables through the instance's cells, and the
+// engine's mod operator as the bytecode's op_mod uses it.
 void qsl_Object_obj_logic_native_Step_0(CInstance* self, CInstance*)
 {
     RValue* dir = self->GetSlotCell(0);
     RValue* turn = self->GetSlotCell(1);
     const double d = REAL_RValue(dir) + REAL_RValue(turn) * DT;
     dir->val = d;
-    self->SetPosition((float)std::fmod(self->i_x + std::cos(d) * SPEED + 1024.0, 1024.0),
-                      (float)std::fmod(self->i_y + std::sin(d) * SPEED + 768.0, 768.0));
+    self->SetPosition((float)VM_Mod(self->i_x + std::cos(d) * SPEED + 1024.0, 1024.0),
+                      (float)VM_Mod(self->i_y + std::sin(d) * SPEED + 768.0, 768.0));
 }
 SCodeBinding s_logicNative = {"qsl_Object_obj_logic_native_Step_0", qsl_Object_obj_logic_native_Step_0};
 

@@ -99,6 +99,14 @@ inline bool Code_RunsBytecode(const CCode* code)
     return code && code->m_pVM && !code->m_pBinding && (code->m_kind == 1 || code->m_kind == 2);
 }
 
+// The compiled function a block runs (code of kind 1 or 2 with a binding to a function), null
+// for any other block: the caller may call it directly, as Code_Execute would.
+inline PFUNC_KZCEvent Code_CompiledFunction(const CCode* code)
+{
+    return code && code->m_pBinding && (code->m_kind == 1 || code->m_kind == 2) ? code->m_pBinding->function
+                                                                                 : nullptr;
+}
+
 // Records a code or compile error at a byte position of a block's text in Code_Error_String
 // (only the first error until Code_Error_Occured is cleared).
 void Code_Report_Error(CCode* code, int position, const char* message);

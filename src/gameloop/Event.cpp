@@ -55,20 +55,38 @@ struct SEventScope {
     }
 };
 
-// Runs a found handler under the nesting bound.
-void RunHandler(CEvent* ev, CInstance* self, CInstance* other, int foundOn, int type, int sub)
+// Runs a handler (run()) for foundOn's (type, sub) under the nesting bound, the current-event
+// globals set around it.
+template <class Run>
+void RunNested(int foundOn, int type, int sub, Run run)
 {
     if (g_EventNesting++ < EVENT_MAX_NESTING) {
         SEventScope scope;
         Current_Object = foundOn;
         Current_Event_Type = type;
         Current_Event_Number = sub;
-        ev->Execute(self, other);
+        run();
     } else {
         Error_Show_Action("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting",
                           true);
     }
     --g_EventNesting;
+}
+
+// Runs a found handler under the nesting bound.
+void RunHandler(CEvent* ev, CInstance* self, CInstance* other, int foundOn, int type, int sub)
+{
+    RunNested(foundOn, type, sub, [&] { ev->Execute(self, other); });
+}
+
+// Calls a compiled handler as CEvent::Execute does: the relative flag cleared around it.
+inline void RunCompiled(PFUNC_KZCEvent function, CInstance* self, CInstance* other)
+{
+    const bool relative = Argument_Relative;
+    Argument_Relative = false;
+    Code_Error_Occured = false;
+    function(self, other);
+    Argument_Relative = relative;
 }
 
 // The gates of Perform_Event_Object. While a room change is pending only the events that
@@ -124,24 +142,47 @@ bool CEvent::LoadFromChunk(const uint8_t* list, const char** field)
     return true;
 }
 
-bool CEvent::Execute(CInstance* self, CInstance* other)
+namespace {
+
+// Runs bytecode as a handler: straight into the interpreter, as Code_Execute's run hook would
+// (one call per run), with no result and the relative flag cleared around it.
+void RunBytecode(CCode* code, CInstance* self, CInstance* other)
 {
-    bool relative = Argument_Relative;
+    const bool relative = Argument_Relative;
+    Argument_Relative = false;
+    Code_Error_Occured = false;
+    VM::ExecBlock(code, reinterpret_cast<KZObjectBase*>(self), reinterpret_cast<KZObjectBase*>(other), nullptr);
+    Argument_Relative = relative;
+}
+
+// Any other block, through Code_Execute with a result it may set and drop.
+[[gnu::noinline]] bool RunCode(CCode* code, CInstance* self, CInstance* other)
+{
+    const bool relative = Argument_Relative;
     Argument_Relative = false;
     RValue scratch;
     RV_Clear(&scratch);
-    bool result = true;
-    if (Code_RunsBytecode(m_pCode)) {
-        // Straight into the interpreter, as Code_Execute's run hook would: one call per run.
-        Code_Error_Occured = false;
-        VM::ExecBlock(m_pCode, reinterpret_cast<KZObjectBase*>(self), reinterpret_cast<KZObjectBase*>(other),
-                      &scratch);
-    } else {
-        result = Code_Execute(self, other, m_pCode, &scratch, 1);
-    }
+    const bool result = Code_Execute(self, other, code, &scratch, 1);
     FREE_RValue(&scratch);
     Argument_Relative = relative;
     return result;
+}
+
+} // namespace
+
+bool CEvent::Execute(CInstance* self, CInstance* other)
+{
+    // Compiled code and bytecode hold no result: the call Code_Execute would make, without its
+    // frame. Kept small, so that the dispatch of the frame's passes takes it in.
+    if (PFUNC_KZCEvent function = Code_CompiledFunction(m_pCode)) {
+        RunCompiled(function, self, other);
+        return true;
+    }
+    if (Code_RunsBytecode(m_pCode)) {
+        RunBytecode(m_pCode, self, other);
+        return true;
+    }
+    return RunCode(m_pCode, self, other);
 }
 
 // ---- Lookup and dispatch ----
@@ -187,6 +228,10 @@ SFoundEvent Find_Event_Once(int objIndex, int type, int sub)
 {
     SFoundEvent found{nullptr, objIndex, objIndex, type, sub, g_ObjectEventsVersion};
     found.ev = Find_Event(objIndex, type, sub, &found.foundOn);
+    if (found.ev) {
+        found.function = Code_CompiledFunction(found.ev->m_pCode);
+        found.bytecode = Code_RunsBytecode(found.ev->m_pCode) ? found.ev->m_pCode : nullptr;
+    }
     return found;
 }
 
@@ -194,7 +239,13 @@ void Perform_Event_Found(const SFoundEvent& found, CInstance* self) { Event_Perf
 
 void Perform_Event_FoundHandler(const SFoundEvent& found, CInstance* self)
 {
-    if (MayRun(self, found.type))
+    if (!MayRun(self, found.type))
+        return;
+    if (found.function)
+        RunNested(found.foundOn, found.type, found.sub, [&] { RunCompiled(found.function, self, self); });
+    else if (found.bytecode)
+        RunNested(found.foundOn, found.type, found.sub, [&] { RunBytecode(found.bytecode, self, self); });
+    else
         RunHandler(found.ev, self, self, found.foundOn, found.type, found.sub);
 }
 

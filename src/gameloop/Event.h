@@ -93,6 +93,11 @@ struct SFoundEvent {
     int type = 0;
     int sub = 0;
     int version = -1;     // g_ObjectEventsVersion when it was found
+    // What ev's code runs: the compiled function it calls, or the code itself when it runs
+    // bytecode; both null for anything else (a block is bound and given its bytecode when made,
+    // so they hold while ev does).
+    void (*function)(CInstance* self, CInstance* other) = nullptr;
+    CCode* bytecode = nullptr;
 };
 // Finds the handler of (type, sub) for instances of objIndex (Find_Event).
 SFoundEvent Find_Event_Once(int objIndex, int type, int sub);

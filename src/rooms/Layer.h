@@ -42,6 +42,39 @@ protected:
     explicit CLayerElementBase(eLayerElementType type) : m_type(type) {}
 };
 
+// A layer's elements, with the count of those of a kind the step animates (all but instances),
+// so that the step passes a layer of instances alone without walking it. The list is changed
+// only through these members; an element keeps its kind while it is linked.
+class CLayerElementList : public LinkedList<CLayerElementBase> {
+public:
+    int m_animatedCount = 0;
+
+    void AddHead(CLayerElementBase* node) { InsertBefore(node, m_pFirst); }
+    void AddTail(CLayerElementBase* node) { InsertAfter(node, m_pLast); }
+    void InsertBefore(CLayerElementBase* node, CLayerElementBase* before)
+    {
+        InsertAfter(node, before ? Prev(before) : m_pLast);
+    }
+    void InsertAfter(CLayerElementBase* node, CLayerElementBase* after)
+    {
+        LinkedList::InsertAfter(node, after);
+        m_animatedCount += Animated(node);
+    }
+    void Remove(CLayerElementBase* node)
+    {
+        LinkedList::Remove(node);
+        m_animatedCount -= Animated(node);
+    }
+    void Clear()
+    {
+        LinkedList::Clear();
+        m_animatedCount = 0;
+    }
+
+private:
+    static int Animated(const CLayerElementBase* node) { return node->m_type != eLayerElementType_Instance; }
+};
+
 // The data of a background element (a memory-manager block owned by its element; made
 // zero-filled).
 struct CBackWZ2 {
@@ -187,7 +220,7 @@ public:
     int32_t m_endScript = -1;
     int32_t m_shader = -1;
     CTimingSource m_timer;    // the layer's clock (real clock)
-    LinkedList<CLayerElementBase> m_elements;
+    CLayerElementList m_elements;
     CLayer* m_pNext = nullptr;
     CLayer* m_pPrev = nullptr;
 };

@@ -167,7 +167,7 @@ void CLayerManager::UpdateInstanceActivation(CRoom* room, CInstance* inst)
     CLayerInstanceElement* element = ElementOf(room, inst->i_id);
     if (!GetLayerFromID(room, inst->i_layerid) || !element || !element->m_pLayer)
         return;
-    LinkedList<CLayerElementBase>& list = element->m_pLayer->m_elements;
+    CLayerElementList& list = element->m_pLayer->m_elements;
     list.Remove(element);
     if (inst->i_deactivated)
         list.AddTail(element);

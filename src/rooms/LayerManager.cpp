@@ -118,7 +118,7 @@ void CLayer::Reset()
     m_dynamic = false;
     m_beginScript = m_endScript = m_shader = -1;
     m_timer = CTimingSource();
-    m_elements = LinkedList<CLayerElementBase>();
+    m_elements = CLayerElementList();
     m_pNext = m_pPrev = nullptr;
 }
 

@@ -63,6 +63,8 @@ void CRoom::UpdateLayers()
         const double fps = g_GameTimer.GetFPS();
         layer->m_xoffset += layer->m_hspeed;
         layer->m_yoffset += layer->m_vspeed;
+        if (layer->m_elements.m_animatedCount == 0)
+            continue;
         for (CLayerElementBase* e = layer->m_elements.m_pFirst; e; e = e->m_pNext) {
             if (e->m_type == eLayerElementType_Background) {
                 if (CBackWZ2* b = static_cast<CLayerBackgroundElement*>(e)->m_pBackground)

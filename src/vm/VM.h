@@ -132,7 +132,8 @@ void Quit();
 bool Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* result, KZObjectBase* locals, int argc,
           RValue* args, int unused, KZObjectBase* argumentsObject);
 // Runs code's bytecode (code->m_pVM set) without arguments, as an event's or a room's code:
-// nothing when it is empty, under a profiler node while profiling. Exec's result.
+// nothing when it is empty, under a profiler node while profiling; result may be null (the
+// block's value is dropped). Exec's result.
 bool ExecBlock(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* result);
 // The fast loop over pre-decoded handlers.
 void ExecRelease(VMExec* exec, RValue* result);

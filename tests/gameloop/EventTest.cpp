@@ -1,3 +1,4 @@
+#include "core/Code.h"
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
 #include "core/Script.h"
@@ -27,6 +28,8 @@ void Note(const char* name, CInstance* self, CInstance* other)
 void qsl_A(CInstance* self, CInstance* other) { Note("A", self, other); }
 void qsl_B(CInstance* self, CInstance* other) { Note("B", self, other); }
 void qsl_C(CInstance* self, CInstance* other) { Note("C", self, other); }
+// Notes the relative flag the handler runs with.
+void qsl_Relative(CInstance* self, CInstance* other) { Note(Argument_Relative ? "relative" : "R", self, other); }
 
 int s_depth = 0;
 int s_deepest = 0;
@@ -75,6 +78,36 @@ TEST_F(Events, ParentHandlerRunsWithTheParentAsCurrentObject)
     s_log.clear();
     Perform_Event(inst, inst, EVENT_STEP, EVENT_STEP_END);
     Perform_Event(nullptr, inst, EVENT_STEP, EVENT_STEP_NORMAL);
+    EXPECT_EQ(s_log, "");
+}
+
+TEST_F(Events, AHandlerFoundOnceRunsAsPerformEventRunsIt)
+{
+    int parent = MakeObject();
+    int child = MakeObject(parent);
+    AddHandler(parent, EVENT_STEP, EVENT_STEP_NORMAL, 0, qsl_Relative);
+    CInstance* inst = m_room.AddInstance(0, 0, child);
+    const SFoundEvent found = Find_Event_Once(child, EVENT_STEP, EVENT_STEP_NORMAL);
+
+    // The parent's object as the current one, the relative flag cleared, both restored after.
+    Current_Object = 7;
+    Argument_Relative = true;
+    Perform_Event_Found(found, inst);
+    EXPECT_EQ(s_log, "R:100001/100001@0,3,0 ");
+    EXPECT_EQ(Current_Object, 7);
+    EXPECT_TRUE(Argument_Relative);
+    Argument_Relative = false;
+
+    // Under the same nesting bound.
+    s_log.clear();
+    g_EventNesting = EVENT_MAX_NESTING;
+    {
+        KZErrorCapture errors;
+        Perform_Event_Found(found, inst);
+        EXPECT_EQ(errors.Count(), 1);
+    }
+    EXPECT_EQ(g_EventNesting, EVENT_MAX_NESTING);
+    g_EventNesting = 0;
     EXPECT_EQ(s_log, "");
 }
 

@@ -117,4 +117,31 @@ TEST_F(RoomLayers, NothingBehindADeactivatedInstanceAnimates)
     EXPECT_FLOAT_EQ(front->m_imageIndex, 3.0f);
 }
 
+TEST_F(RoomLayers, ElementsJoiningOrLeavingALayerOfInstancesAreCounted)
+{
+    const int ten = TestSprite_Box(16, 16, 0, 0, 10);
+    for (int i = 0; i < 3; ++i)
+        m_room.AddInstance(0, 0, m_layer, MakeObject());
+    CLayer* other = CLayerManager::AddLayer(&m_room, 10, "other");
+    CLayerElementBase* sprite = CLayerManager::GetNewSpriteElement();
+    CLayerManager::AddNewElement(&m_room, other, sprite, true);
+    auto* s = static_cast<CLayerSpriteElement*>(sprite);
+    s->m_spriteIndex = ten;
+    s->m_imageSpeed = 1.0f;
+    s->m_speedType = 1;
+    EXPECT_EQ(m_layer->m_elements.m_animatedCount, 0);
+    EXPECT_EQ(other->m_elements.m_animatedCount, 1);
+
+    // Moved onto the instances' layer, the sprite still animates there.
+    CLayerManager::MoveElement(&m_room, sprite, m_layer);
+    EXPECT_EQ(other->m_elements.m_animatedCount, 0);
+    EXPECT_EQ(m_layer->m_elements.m_animatedCount, 1);
+    m_room.UpdateLayers();
+    EXPECT_FLOAT_EQ(s->m_imageIndex, 1.0f);
+
+    CLayerManager::RemoveElement(&m_room, sprite->m_id, false, false);
+    EXPECT_EQ(m_layer->m_elements.m_animatedCount, 0);
+    EXPECT_EQ(m_layer->m_elements.m_Count, 3);
+}
+
 } // namespace

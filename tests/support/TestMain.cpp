@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 int main(int argc, char** argv)
 {
@@ -17,7 +18,11 @@ int main(int argc, char** argv)
     setenv("MESA_GL_VERSION_OVERRIDE", "2.1", 0);
     setenv("MESA_GLSL_VERSION_OVERRIDE", "120", 0);
     // The save area of tests lives in the build tree, never in the user's home.
+    // It exists from the start: tests that write files there (a disk sound card's output)
+    // must not depend on another test having made it first.
     setenv("XDG_DATA_HOME", RUNNER_TEST_DATA_HOME, 1);
+    std::error_code ignored;
+    std::filesystem::create_directories(RUNNER_TEST_DATA_HOME, ignored);
 #ifdef RUNNER_TEST_ENGINE
     CoreHooks_Install();
 #endif
