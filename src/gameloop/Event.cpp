@@ -145,13 +145,19 @@ bool CEvent::LoadFromChunk(const uint8_t* list, const char** field)
 namespace {
 
 // Runs bytecode as a handler: straight into the interpreter, as Code_Execute's run hook would
-// (one call per run), with no result and the relative flag cleared around it.
-void RunBytecode(CCode* code, CInstance* self, CInstance* other)
+// (one call per run), on the pass's prepared runs when given, with no result and the relative
+// flag cleared around it.
+void RunBytecode(CCode* code, VM::CEventRuns* runs, CInstance* self, CInstance* other)
 {
     const bool relative = Argument_Relative;
     Argument_Relative = false;
     Code_Error_Occured = false;
-    VM::ExecBlock(code, reinterpret_cast<KZObjectBase*>(self), reinterpret_cast<KZObjectBase*>(other), nullptr);
+    auto* selfBase = reinterpret_cast<KZObjectBase*>(self);
+    auto* otherBase = reinterpret_cast<KZObjectBase*>(other);
+    if (runs)
+        runs->Run(selfBase, otherBase);
+    else
+        VM::ExecBlock(code, selfBase, otherBase, nullptr);
     Argument_Relative = relative;
 }
 
@@ -179,7 +185,7 @@ bool CEvent::Execute(CInstance* self, CInstance* other)
         return true;
     }
     if (Code_RunsBytecode(m_pCode)) {
-        RunBytecode(m_pCode, self, other);
+        RunBytecode(m_pCode, nullptr, self, other);
         return true;
     }
     return RunCode(m_pCode, self, other);
@@ -244,7 +250,7 @@ void Perform_Event_FoundHandler(const SFoundEvent& found, CInstance* self)
     if (found.function)
         RunNested(found.foundOn, found.type, found.sub, [&] { RunCompiled(found.function, self, self); });
     else if (found.bytecode)
-        RunNested(found.foundOn, found.type, found.sub, [&] { RunBytecode(found.bytecode, self, self); });
+        RunNested(found.foundOn, found.type, found.sub, [&] { RunBytecode(found.bytecode, found.runs, self, self); });
     else
         RunHandler(found.ev, self, self, found.foundOn, found.type, found.sub);
 }

@@ -7,6 +7,9 @@
 
 class CCode;
 class CInstance;
+namespace VM {
+class CEventRuns;
+}
 
 // Event types (the index into an object's event table).
 enum eEventType : int {
@@ -98,6 +101,9 @@ struct SFoundEvent {
     // so they hold while ev does).
     void (*function)(CInstance* self, CInstance* other) = nullptr;
     CCode* bytecode = nullptr;
+    // The runs of bytecode prepared for a pass over the object's instances (set by the walk,
+    // for the walk only); null: each run is made alone.
+    VM::CEventRuns* runs = nullptr;
 };
 // Finds the handler of (type, sub) for instances of objIndex (Find_Event).
 SFoundEvent Find_Event_Once(int objIndex, int type, int sub);

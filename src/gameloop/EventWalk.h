@@ -6,7 +6,9 @@
 #include "gameloop/Instance.h"
 #include "gameloop/Object.h"
 #include "gameloop/OrderedWalk.h"
+#include "vm/VM.h"
 
+#include <optional>
 #include <type_traits>
 
 // Perform_Event_Found, inlined into the walks over thousands of instances.
@@ -31,8 +33,15 @@ void Event_WalkPass(int type, int sub, int64_t pass, F&& fn)
         if (!obj)
             continue;
         SFoundEvent found;
-        if constexpr (std::is_invocable_v<F, CInstance*, const SFoundEvent&>)
+        // Bytecode runs for the object's instances share one prepared run.
+        std::optional<VM::CEventRuns> runs;
+        if constexpr (std::is_invocable_v<F, CInstance*, const SFoundEvent&>) {
             found = Find_Event_Once(index, type, sub);
+            if (found.bytecode) {
+                runs.emplace(found.bytecode);
+                found.runs = &*runs;
+            }
+        }
         auto visit = [&](CInstance* inst) {
             if (Instance_IsLive(inst) && inst->i_createcounter <= pass) {
                 if constexpr (std::is_invocable_v<F, CInstance*, const SFoundEvent&>)

@@ -126,6 +126,13 @@ bool VM_ExceptionLeaves(VMExec* exec, uint8_t*& sp)
 }
 
 // Writes the bottom frame record of a run: its buffer null, no stack start, no arguments.
+// The bottom record of a run without arguments in a block of size bytes: under the 16 unused
+// bytes at its end.
+static SVMFrameRecord* BottomOf(uint8_t* block, int32_t size)
+{
+    return (SVMFrameRecord*)(void*)(block + size - sizeof(RValue) - sizeof(SVMFrameRecord));
+}
+
 static void BottomRecord(SVMFrameRecord* record)
 {
     // NOTE: field by field, which compiles to plain stores where clearing the record as a block
@@ -259,41 +266,12 @@ void VM::ExecDebug(VMExec* exec, RValue* result, bool releaseLocals)
 
 namespace {
 
-// One run of code's bytecode; inlined into each entry so that a run without arguments drops the
-// argument handling at compile time.
-[[gnu::always_inline]] inline bool Run(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* result,
-                                       KZObjectBase* locals, int argc, RValue* args, KZObjectBase* argumentsObject)
+// The state of a fresh run of code's buffer on self and other, but for its stack, frame record,
+// locals and links. NOTE: every field is set, one by one: clearing the whole record costs more
+// than the rest of a short event's run.
+[[gnu::always_inline]] inline void StartState(VMExec& exec, const CCode* code, VMBuffer* buffer, const char* name,
+                                              KZObjectBase* self, KZObjectBase* other)
 {
-    if (!code || !code->m_pVM)
-        return false;
-    VMBuffer* buffer = code->m_pVM;
-    const char* name = code->m_pName ? code->m_pName : "<unknown>";
-    if (!buffer->m_pOps && !VM_ConvertBuffer(buffer)) {
-        VMError(nullptr, "bytecode of %s cannot run: %s (byte %u)", name, buffer->m_pCheckError, buffer->m_checkErrorAt);
-        return false;
-    }
-    if (argc < 0 || (argc > 0 && !args))
-        argc = 0;
-    if (g_fVMTrace)
-        dbg_csol->Output("script = %s\n", name);
-
-    // NOTE: every field is set below, one by one: clearing the whole frame costs more than the
-    // rest of a short event's run.
-    VMExec exec;
-    int64_t size = VM_STACK_INITIAL;
-    if (argc > 0) {
-        int64_t needed = (int64_t)sizeof(RValue) * (1 + argc) + (int64_t)sizeof(SVMFrameRecord) + VM_STACK_RESERVE;
-        while (size < needed)
-            size *= 2;
-    }
-    if (size > VM_STACK_LIMIT || s_nestedRuns >= VM_MAX_NESTED_RUNS) {
-        VMError(nullptr, "VM stack overflow");
-        return false;
-    }
-    exec.pStack = TakeStack(size, &exec.stackSize);
-    if (!exec.pStack)
-        return false;
-    size = exec.stackSize;
     exec.pSelf = self;
     exec.pOther = other;
     exec.pReserved = nullptr;
@@ -316,6 +294,92 @@ namespace {
     exec.pWith = nullptr;
     exec.withCount = 0;
     exec.withCapacity = 0;
+    exec.pos = 0;
+    exec.callDepth = 0;
+}
+
+// Makes exec the current run, inside the one that was.
+[[gnu::always_inline]] inline void EnterRun(VMExec& exec)
+{
+    if (g_pCurrentExec)
+        g_pCurrentExec->pNext = &exec;
+    exec.pPrev = g_pCurrentExec;
+    exec.pNext = nullptr;
+    g_pCurrentExec = &exec;
+}
+
+// The run that was current before exec becomes current again.
+[[gnu::always_inline]] inline void LeaveRun(VMExec& exec)
+{
+    if (exec.pPrev)
+        exec.pPrev->pNext = nullptr;
+    g_pCurrentExec = exec.pPrev;
+}
+
+// The locals object a run makes for itself; null when nothing can reach one.
+[[gnu::always_inline]] inline KZObjectBase* OwnLocals(const VMBuffer* buffer)
+{
+    int slots = g_nLocalVariables > buffer->m_numLocalVarsUsed ? g_nLocalVariables : buffer->m_numLocalVarsUsed;
+    return VM_NewLocals(buffer, slots);
+}
+
+// In object mode a run's locals hold the arguments object in their first slot.
+[[gnu::always_inline]] inline void SetArgumentsSlot(KZObjectBase* locals, KZObjectBase* argumentsObject)
+{
+    if (g_fJSGarbageCollection && locals && locals->m_numSlots > 0) {
+        if (RValue* slot0 = locals->GetSlotCell(0)) {
+            FREE_RValue(slot0);
+            slot0->pObj = argumentsObject;
+            slot0->flags = ERV_Enumerable | ERV_Writable;
+            slot0->kind = KIND_OBJECT;
+        }
+    }
+}
+
+// Ends the try records the outermost level of a run left (a return from inside a try leaves
+// them).
+[[gnu::always_inline]] inline void EndBottomTry(VMExec& exec, SVMFrameRecord* record)
+{
+    if (record->pTry || g_fThrownExceptionUnwinding) {
+        JS_EndTryLevel(&exec, 0, record->pTry);
+        record->pTry = nullptr;
+    }
+}
+
+// One run of code's bytecode; inlined into each entry so that a run without arguments drops the
+// argument handling at compile time.
+[[gnu::always_inline]] inline bool Run(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* result,
+                                       KZObjectBase* locals, int argc, RValue* args, KZObjectBase* argumentsObject)
+{
+    if (!code || !code->m_pVM)
+        return false;
+    VMBuffer* buffer = code->m_pVM;
+    const char* name = code->m_pName ? code->m_pName : "<unknown>";
+    if (!buffer->m_pOps && !VM_ConvertBuffer(buffer)) {
+        VMError(nullptr, "bytecode of %s cannot run: %s (byte %u)", name, buffer->m_pCheckError, buffer->m_checkErrorAt);
+        return false;
+    }
+    if (argc < 0 || (argc > 0 && !args))
+        argc = 0;
+    if (g_fVMTrace)
+        dbg_csol->Output("script = %s\n", name);
+
+    VMExec exec;
+    int64_t size = VM_STACK_INITIAL;
+    if (argc > 0) {
+        int64_t needed = (int64_t)sizeof(RValue) * (1 + argc) + (int64_t)sizeof(SVMFrameRecord) + VM_STACK_RESERVE;
+        while (size < needed)
+            size *= 2;
+    }
+    if (size > VM_STACK_LIMIT || s_nestedRuns >= VM_MAX_NESTED_RUNS) {
+        VMError(nullptr, "VM stack overflow");
+        return false;
+    }
+    exec.pStack = TakeStack(size, &exec.stackSize);
+    if (!exec.pStack)
+        return false;
+    size = exec.stackSize;
+    StartState(exec, code, buffer, name, self, other);
 
     // The arguments at the top, under 16 unused bytes; the bottom frame record below them.
     uint8_t* top = exec.pStack + size - sizeof(RValue);
@@ -329,31 +393,10 @@ namespace {
     auto* record = (SVMFrameRecord*)(void*)((uint8_t*)argv - sizeof(SVMFrameRecord));
     BottomRecord(record);
     exec.pStackStart = (uint8_t*)record;
-    exec.pos = 0;
-    exec.callDepth = 0;
-
-    if (g_pCurrentExec)
-        g_pCurrentExec->pNext = &exec;
-    exec.pPrev = g_pCurrentExec;
-    exec.pNext = nullptr;
-    g_pCurrentExec = &exec;
-
-    if (locals) {
-        exec.pLocals = locals;
-        exec.localsHold = 1;
-    } else {
-        int slots = g_nLocalVariables > buffer->m_numLocalVarsUsed ? g_nLocalVariables : buffer->m_numLocalVarsUsed;
-        exec.pLocals = VM_NewLocals(buffer, slots);
-        exec.localsHold = 0;
-    }
-    if (g_fJSGarbageCollection && exec.pLocals && exec.pLocals->m_numSlots > 0) {
-        if (RValue* slot0 = exec.pLocals->GetSlotCell(0)) {
-            FREE_RValue(slot0);
-            slot0->pObj = argumentsObject;
-            slot0->flags = ERV_Enumerable | ERV_Writable;
-            slot0->kind = KIND_OBJECT;
-        }
-    }
+    EnterRun(exec);
+    exec.pLocals = locals ? locals : OwnLocals(buffer);
+    exec.localsHold = locals ? 1 : 0;
+    SetArgumentsSlot(exec.pLocals, argumentsObject);
 
     ++s_nestedRuns;
     if (g_pServer)
@@ -362,17 +405,12 @@ namespace {
         VM_RunOps(&exec, result);
     --s_nestedRuns;
 
-    if (exec.pPrev)
-        exec.pPrev->pNext = nullptr;
-    g_pCurrentExec = exec.pPrev;
+    LeaveRun(exec);
     // The run's copies of the arguments (the block may have moved) and the outermost level's
-    // try records (a return from inside a try leaves them).
+    // try records.
     argv = (RValue*)(void*)(exec.pStack + exec.stackSize - sizeof(RValue) * (size_t)(1 + argc));
     record = (SVMFrameRecord*)(void*)((uint8_t*)argv - sizeof(SVMFrameRecord));
-    if (record->pTry || g_fThrownExceptionUnwinding) {
-        JS_EndTryLevel(&exec, 0, record->pTry);
-        record->pTry = nullptr;
-    }
+    EndBottomTry(exec, record);
     for (int i = 0; i < argc; ++i)
         FREE_RValue(&argv[i]);
     g_ArgumentCount = savedCount;
@@ -400,4 +438,70 @@ bool VM::ExecBlock(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue*
     if (g_bProfile)
         g_Profiler.Pop();
     return ran;
+}
+
+VM::CEventRuns::CEventRuns(CCode* code) : m_pCode(code)
+{
+    VMBuffer* buffer = code->m_pVM;
+    // A block that is empty or does not convert runs through ExecBlock, which says why.
+    if (buffer->m_size <= 0 || (!buffer->m_pOps && !VM_ConvertBuffer(buffer)))
+        return;
+    m_pStack = TakeStack(VM_STACK_INITIAL, &m_stackSize);
+    if (!m_pStack)
+        return;
+    m_pBuffer = buffer;
+    m_pName = code->m_pName ? code->m_pName : "<unknown>";
+    // The bottom record, written once: a run changes none of it but its try records, which it
+    // leaves cleared, and a block that grows takes it along.
+    BottomRecord(BottomOf(m_pStack, m_stackSize));
+}
+
+VM::CEventRuns::~CEventRuns()
+{
+    if (m_pStack)
+        GiveStack(m_pStack, m_stackSize);
+}
+
+void VM::CEventRuns::Run(KZObjectBase* self, KZObjectBase* other)
+{
+    VMBuffer* buffer = m_pBuffer;
+    if (!buffer || g_pServer || g_bProfile || g_fVMTrace || s_nestedRuns >= VM_MAX_NESTED_RUNS) {
+        ExecBlock(m_pCode, self, other, nullptr);
+        return;
+    }
+    VMExec exec;
+    exec.pStack = m_pStack;
+    exec.stackSize = m_stackSize;
+    StartState(exec, m_pCode, buffer, m_pName, self, other);
+    SVMFrameRecord* record = BottomOf(m_pStack, m_stackSize);
+    const int savedCount = g_ArgumentCount;
+    RValue* savedArgument = Argument;
+    g_ArgumentCount = 0;
+    Argument = (RValue*)(void*)(record + 1);
+    exec.pStackStart = (uint8_t*)record;
+    EnterRun(exec);
+    // NOTE: VM_NewLocals's test made first, without counting the slots (no debugger here).
+    exec.pLocals = nullptr;
+    exec.localsHold = 0;
+    if (buffer->m_usesLocals || g_fJSGarbageCollection) {
+        exec.pLocals = OwnLocals(buffer);
+        SetArgumentsSlot(exec.pLocals, nullptr);
+    }
+
+    ++s_nestedRuns;
+    VM_RunOps(&exec, nullptr);
+    --s_nestedRuns;
+
+    LeaveRun(exec);
+    // A run that grew the stack left its new block (the old one is gone).
+    if (exec.pStack != m_pStack) {
+        m_pStack = exec.pStack;
+        m_stackSize = exec.stackSize;
+        record = BottomOf(m_pStack, m_stackSize);
+    }
+    EndBottomTry(exec, record);
+    g_ArgumentCount = savedCount;
+    Argument = savedArgument;
+    if (exec.pLocals)
+        FreeOwnedLocals(&exec);
 }

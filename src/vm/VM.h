@@ -135,6 +135,28 @@ bool Exec(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* result, 
 // nothing when it is empty, under a profiler node while profiling; result may be null (the
 // block's value is dropped). Exec's result.
 bool ExecBlock(CCode* code, KZObjectBase* self, KZObjectBase* other, RValue* result);
+// Runs of one block's bytecode for instance after instance, without arguments or a result, as
+// an event pass runs an object's handler. The block's checks and its stack block are made once;
+// each run then sets up only what a run changes, and runs exactly as ExecBlock would. While a
+// debugger is attached, the profiler or the trace runs, each run goes through ExecBlock.
+class CEventRuns {
+public:
+    // code: a block with bytecode (code->m_pVM set).
+    explicit CEventRuns(CCode* code);
+    // Gives the stack block back.
+    ~CEventRuns();
+    CEventRuns(const CEventRuns&) = delete;
+    CEventRuns& operator=(const CEventRuns&) = delete;
+    // One run on self and other.
+    void Run(KZObjectBase* self, KZObjectBase* other);
+
+private:
+    CCode* m_pCode;
+    VMBuffer* m_pBuffer = nullptr; // null: every run goes through ExecBlock (empty, or unconverted)
+    const char* m_pName = nullptr;
+    uint8_t* m_pStack = nullptr;
+    int32_t m_stackSize = 0;
+};
 // The fast loop over pre-decoded handlers.
 void ExecRelease(VMExec* exec, RValue* result);
 // The loop that dispatches from each fetched word (used while a debugger server exists).
