@@ -79,14 +79,19 @@ void RunHandler(CEvent* ev, CInstance* self, CInstance* other, int foundOn, int 
     RunNested(foundOn, type, sub, [&] { ev->Execute(self, other); });
 }
 
-// Calls a compiled handler as CEvent::Execute does: the relative flag cleared around it.
+// A handler's run: the relative flag cleared for it and restored after.
+struct SRelativeCleared {
+    bool saved = Argument_Relative;
+    SRelativeCleared() { Argument_Relative = false; }
+    ~SRelativeCleared() { Argument_Relative = saved; }
+};
+
+// Calls a compiled handler as CEvent::Execute does.
 inline void RunCompiled(PFUNC_KZCEvent function, CInstance* self, CInstance* other)
 {
-    const bool relative = Argument_Relative;
-    Argument_Relative = false;
+    SRelativeCleared relative;
     Code_Error_Occured = false;
     function(self, other);
-    Argument_Relative = relative;
 }
 
 // The gates of Perform_Event_Object. While a room change is pending only the events that
@@ -149,8 +154,7 @@ namespace {
 // flag cleared around it.
 void RunBytecode(CCode* code, VM::CEventRuns* runs, CInstance* self, CInstance* other)
 {
-    const bool relative = Argument_Relative;
-    Argument_Relative = false;
+    SRelativeCleared relative;
     Code_Error_Occured = false;
     auto* selfBase = reinterpret_cast<KZObjectBase*>(self);
     auto* otherBase = reinterpret_cast<KZObjectBase*>(other);
@@ -158,19 +162,16 @@ void RunBytecode(CCode* code, VM::CEventRuns* runs, CInstance* self, CInstance* 
         runs->Run(selfBase, otherBase);
     else
         VM::ExecBlock(code, selfBase, otherBase, nullptr);
-    Argument_Relative = relative;
 }
 
 // Any other block, through Code_Execute with a result it may set and drop.
 [[gnu::noinline]] bool RunCode(CCode* code, CInstance* self, CInstance* other)
 {
-    const bool relative = Argument_Relative;
-    Argument_Relative = false;
+    SRelativeCleared relative;
     RValue scratch;
     RV_Clear(&scratch);
     const bool result = Code_Execute(self, other, code, &scratch, 1);
     FREE_RValue(&scratch);
-    Argument_Relative = relative;
     return result;
 }
 

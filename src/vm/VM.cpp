@@ -125,14 +125,14 @@ bool VM_ExceptionLeaves(VMExec* exec, uint8_t*& sp)
     return false;
 }
 
-// Writes the bottom frame record of a run: its buffer null, no stack start, no arguments.
-// The bottom record of a run without arguments in a block of size bytes: under the 16 unused
-// bytes at its end.
-static SVMFrameRecord* BottomOf(uint8_t* block, int32_t size)
+// The bottom frame record of a run of argc arguments in a block of size bytes: under the
+// arguments, which lie under the 16 unused bytes at its end.
+static SVMFrameRecord* BottomOf(uint8_t* block, int64_t size, int argc = 0)
 {
-    return (SVMFrameRecord*)(void*)(block + size - sizeof(RValue) - sizeof(SVMFrameRecord));
+    return (SVMFrameRecord*)(void*)(block + size - sizeof(RValue) * (size_t)(1 + argc) - sizeof(SVMFrameRecord));
 }
 
+// Writes the bottom frame record of a run: its buffer null, no stack start, no arguments.
 static void BottomRecord(SVMFrameRecord* record)
 {
     // NOTE: field by field, which compiles to plain stores where clearing the record as a block
@@ -382,15 +382,14 @@ namespace {
     StartState(exec, code, buffer, name, self, other);
 
     // The arguments at the top, under 16 unused bytes; the bottom frame record below them.
-    uint8_t* top = exec.pStack + size - sizeof(RValue);
-    auto* argv = (RValue*)(void*)(top - sizeof(RValue) * (size_t)argc);
+    SVMFrameRecord* record = BottomOf(exec.pStack, size, argc);
+    auto* argv = (RValue*)(void*)(record + 1);
     for (int i = 0; i < argc; ++i)
         COPY_RValue(&argv[i], &args[i]);
     int savedCount = g_ArgumentCount;
     RValue* savedArgument = Argument;
     g_ArgumentCount = argc;
     Argument = argv;
-    auto* record = (SVMFrameRecord*)(void*)((uint8_t*)argv - sizeof(SVMFrameRecord));
     BottomRecord(record);
     exec.pStackStart = (uint8_t*)record;
     EnterRun(exec);
@@ -408,8 +407,8 @@ namespace {
     LeaveRun(exec);
     // The run's copies of the arguments (the block may have moved) and the outermost level's
     // try records.
-    argv = (RValue*)(void*)(exec.pStack + exec.stackSize - sizeof(RValue) * (size_t)(1 + argc));
-    record = (SVMFrameRecord*)(void*)((uint8_t*)argv - sizeof(SVMFrameRecord));
+    record = BottomOf(exec.pStack, exec.stackSize, argc);
+    argv = (RValue*)(void*)(record + 1);
     EndBottomTry(exec, record);
     for (int i = 0; i < argc; ++i)
         FREE_RValue(&argv[i]);
