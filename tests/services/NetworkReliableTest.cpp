@@ -1,6 +1,6 @@
 // Reliable UDP between a script socket and a raw peer that builds and reads the packets byte
 // for byte: the empty send, duplicates, the full acknowledgement ring, resending once per
-// interval and one packet per step, damaged or short datagrams, acknowledgements from a third
+// interval within a step's bound, damaged or short datagrams, acknowledgements from a third
 // host, and many peers against the bounds. Time moves only when the test moves the engine
 // clock.
 #include "NetworkGame.h"
@@ -91,7 +91,7 @@ TEST_F(NetworkReliable, FullRingIsAcknowledgedAtOnce)
     EXPECT_EQ(m_peer.Receive(20), "");
 }
 
-TEST_F(NetworkReliable, UnacknowledgedPacketsAreResentOnePerStep)
+TEST_F(NetworkReliable, UnacknowledgedPacketsAreResentOncePerIntervalWithinAStepsBound)
 {
     EXPECT_EQ(SendReliable("first"), 5);
     EXPECT_EQ(SendReliable("second"), 6);
@@ -103,11 +103,10 @@ TEST_F(NetworkReliable, UnacknowledgedPacketsAreResentOnePerStep)
     Advance(3100000);
     Frames(1);
     EXPECT_EQ(m_peer.Receive(), first);
-    EXPECT_EQ(m_peer.Receive(20), "");
-    Frames(1);
     EXPECT_EQ(m_peer.Receive(), second);
-    Frames(1);
     EXPECT_EQ(m_peer.Receive(20), "");
+    Frames(1);
+    EXPECT_EQ(m_peer.Receive(20), "") << "not again before the interval passed";
     // The peer acknowledges the first (in its packet 1): from then on only the second comes
     // again, after the acknowledgement of that acknowledgement (packet 3).
     ASSERT_TRUE(m_peer.SendTo(m_port, Rely(2, 1, Words({1}))));
@@ -118,6 +117,21 @@ TEST_F(NetworkReliable, UnacknowledgedPacketsAreResentOnePerStep)
     EXPECT_EQ(m_peer.Receive(), Rely(2, 3, Words({1})));
     EXPECT_EQ(m_peer.Receive(), second);
     EXPECT_EQ(m_peer.Receive(20), "");
+    // A burst of due packets is spread over steps, oldest first: the second, the
+    // acknowledgement and the new packets.
+    const int more = RELY_RESENDS_PER_STEP + 10;
+    for (int i = 0; i < more; ++i) {
+        EXPECT_EQ(SendReliable("n"), 1);
+        EXPECT_NE(m_peer.Receive(), "");
+    }
+    Advance(3100000);
+    for (int expected : {RELY_RESENDS_PER_STEP, more + 2 - RELY_RESENDS_PER_STEP, 0}) {
+        Frames(1);
+        int got = 0;
+        while (m_peer.Receive(20) != "")
+            ++got;
+        EXPECT_EQ(got, expected);
+    }
     // Freeing the socket drops its resend entries and peer records: nothing is sent again.
     Net("network_destroy", {Num(m_socket)});
     EXPECT_EQ(g_reliableHead, nullptr);
