@@ -193,6 +193,22 @@ TEST_F(NetworkReliable, OnlyThePeerAPacketWentToAcknowledgesIt)
     EXPECT_EQ(RelyFindPacket(id), nullptr);
 }
 
+TEST_F(NetworkReliable, ASendPastThePeersBoundIsRefusedAndNothingIsDropped)
+{
+    // The peer reads nothing and acknowledges nothing: every packet stays until the bound.
+    const uint32_t first = g_nextPacketId;
+    for (int i = 0; i < RELY_MAX_ENTRIES; ++i)
+        ASSERT_EQ(SendReliable("p"), 1) << i;
+    EXPECT_EQ(SendReliable("p"), -1);
+    EXPECT_EQ(RelyEntryCount(m_socket), RELY_MAX_ENTRIES);
+    // Its acknowledgement of the first makes room for one more.
+    ASSERT_TRUE(m_peer.SendTo(m_port, Rely(2, 1, Words({first}))));
+    FrameWhenReadable(m_socket);
+    EXPECT_EQ(RelyFindPacket(first), nullptr);
+    EXPECT_EQ(SendReliable("p"), 1);
+    EXPECT_EQ(SendReliable("p"), -1);
+}
+
 TEST_F(NetworkReliable, TenThousandOnePacketPeersStayWithinTheBounds)
 {
     constexpr int PEERS = 10000;
