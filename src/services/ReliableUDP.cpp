@@ -171,9 +171,8 @@ SRelyAck* FindOrMakePeer(int socketId, const char* ip, int port)
     peer->m_pDelivered = new SRelyDelivered;
     Append<SRelyAck, &SRelyAck::m_pNext, &SRelyAck::m_pPrev>(g_ack_head, g_ack_tail, peer);
     s_peersByKey[PeerKey(ip, port, socketId)] = peer;
-    SRelySocket& room = s_sockets[socketId];
-    Append<SRelyAck, &SRelyAck::m_pSocketNext, &SRelyAck::m_pSocketPrev>(room.m_pPeers, room.m_pLastPeer, peer);
-    ++room.m_peers;
+    Append<SRelyAck, &SRelyAck::m_pSocketNext, &SRelyAck::m_pSocketPrev>(socket.m_pPeers, socket.m_pLastPeer, peer);
+    ++socket.m_peers;
     return peer;
 }
 

@@ -561,10 +561,14 @@ TEST_F(DebugLink, PipelinedRequestsToASlowReaderAreEachAnsweredInOrder)
     for (int round = 0; round < 100000 && commands.size() < REQUESTS + 1; ++round) {
         TickDebugger();
         got += m_peer.Receive(1);
-        uint32_t size = 0;
-        while (got.size() - at >= 12 && (memcpy(&size, got.data() + at + 4, 4), got.size() - at >= size)) {
-            uint32_t command;
+        // Every whole reply received so far, by its size word.
+        while (got.size() - at >= 12) {
+            uint32_t size, command;
+            memcpy(&size, got.data() + at + 4, 4);
             memcpy(&command, got.data() + at + 8, 4);
+            ASSERT_GE(size, 12u);
+            if (got.size() - at < size)
+                break;
             commands.push_back(command);
             starts.push_back(at);
             at += size;
