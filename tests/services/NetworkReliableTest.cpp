@@ -209,6 +209,35 @@ TEST_F(NetworkReliable, ASendPastThePeersBoundIsRefusedAndNothingIsDropped)
     EXPECT_EQ(SendReliable("p"), -1);
 }
 
+TEST_F(NetworkReliable, LivePeersKeepTheirPlacesAndSilentOnesGiveWayAfterTheIdleTime)
+{
+    // Sending makes a peer live: a full socket takes no new peer.
+    const int id = CreateBuffer(1, 0, 1);
+    auto sendTo = [&](int port) {
+        return Net("network_send_udp", {Num(m_socket), Str("127.0.0.1"), Num(port), Num(id), Num(1)});
+    };
+    constexpr int FIRST_PORT = 40000;
+    for (int i = 0; i < RELY_MAX_PEERS; ++i)
+        ASSERT_EQ(sendTo(FIRST_PORT + i), 1) << i;
+    EXPECT_EQ(sendTo(m_peerPort), -1) << "no place for a new peer";
+    ErrorLines debug(dbg_csol);
+    ASSERT_TRUE(m_peer.SendTo(m_port, Rely(1, 1, "new")));
+    FrameWhenReadable(m_socket);
+    EXPECT_TRUE(TakeEvents().empty()) << "its packet waits to be resent";
+    EXPECT_THAT(debug.Text(), HasSubstr("RELY: no room for a new peer 127.0.0.1:" + std::to_string(m_peerPort)));
+    // Silent for the idle time, the least recently heard gives way, with its packets.
+    Advance((int64_t)RELY_IDLE_SECONDS * 1000000 + 1);
+    ASSERT_TRUE(m_peer.SendTo(m_port, Rely(1, 1, "new")));
+    FrameWhenReadable(m_socket);
+    std::vector<SNetEvent> events = TakeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].data, "new");
+    EXPECT_EQ(RelyAckFindClient("127.0.0.1", FIRST_PORT, m_socket), nullptr);
+    EXPECT_NE(RelyAckFindClient("127.0.0.1", FIRST_PORT + 1, m_socket), nullptr);
+    EXPECT_EQ(RelyPeerCount(m_socket), RELY_MAX_PEERS);
+    EXPECT_EQ(RelyEntryCount(m_socket), RELY_MAX_PEERS - 1) << "the packets of the peer that gave way went with it";
+}
+
 TEST_F(NetworkReliable, TenThousandOnePacketPeersStayWithinTheBounds)
 {
     constexpr int PEERS = 10000;
