@@ -498,13 +498,13 @@ const uint8_t* RelyFilterIncomingPacket(int socketId, const uint8_t* data, int s
 
 void RelyTick()
 {
-    const int64_t now = Timing_Time();
     for (SRelyAck* peer = g_ack_head; peer;) {
         SRelyAck* next = peer->m_pNext;
-        // The pending count first: an idle peer costs no clock reading.
+        // The pending count and released ids first: an idle peer costs no clock reading.
         if (RelyAckNumPackets(peer) > 0 && SecondsSince(peer->m_lastAck) > g_ack_send_time)
             RelyAckSendToClient(peer);
-        Forget(peer, now);
+        if (!peer->m_pDelivered->m_released.empty())
+            Forget(peer, Timing_Time());
         peer = next;
     }
     // Oldest first; a bound a step spreads a burst of due packets over frames. A resent entry
