@@ -293,7 +293,8 @@ void ProcessNetworking()
         }
         kzSocket* s = e.m_pSocket;
         // A socket that became readable for the step since the query is read next frame.
-        if (!ReadByStep(e) || s->m_Descriptor != ready[i].fd || !(ready[i].revents & (POLLIN | POLLHUP | POLLERR)))
+        if (!ReadByStep(e) || s->m_Descriptor != ready[i].fd ||
+            (!(ready[i].revents & (POLLIN | POLLHUP | POLLERR)) && !s->HoldsHeaderStart()))
             continue;
         if (s->m_Type == eSocketType_UDP)
             s->ProcessUDP();

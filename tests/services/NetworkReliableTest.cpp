@@ -1,6 +1,6 @@
 // Reliable UDP between a script socket and a raw peer that builds and reads the packets byte
 // for byte: the empty send, duplicates, the full acknowledgement ring, resending once per
-// interval and one packet per step, damaged or short datagrams, acknowledgements from a third
+// interval within a step's bound, damaged or short datagrams, acknowledgements from a third
 // host, and many peers against the bounds. Time moves only when the test moves the engine
 // clock.
 #include "NetworkGame.h"
@@ -91,7 +91,7 @@ TEST_F(NetworkReliable, FullRingIsAcknowledgedAtOnce)
     EXPECT_EQ(m_peer.Receive(20), "");
 }
 
-TEST_F(NetworkReliable, UnacknowledgedPacketsAreResentOnePerStep)
+TEST_F(NetworkReliable, UnacknowledgedPacketsAreResentOncePerIntervalWithinAStepsBound)
 {
     EXPECT_EQ(SendReliable("first"), 5);
     EXPECT_EQ(SendReliable("second"), 6);
@@ -103,11 +103,10 @@ TEST_F(NetworkReliable, UnacknowledgedPacketsAreResentOnePerStep)
     Advance(3100000);
     Frames(1);
     EXPECT_EQ(m_peer.Receive(), first);
-    EXPECT_EQ(m_peer.Receive(20), "");
-    Frames(1);
     EXPECT_EQ(m_peer.Receive(), second);
-    Frames(1);
     EXPECT_EQ(m_peer.Receive(20), "");
+    Frames(1);
+    EXPECT_EQ(m_peer.Receive(20), "") << "not again before the interval passed";
     // The peer acknowledges the first (in its packet 1): from then on only the second comes
     // again, after the acknowledgement of that acknowledgement (packet 3).
     ASSERT_TRUE(m_peer.SendTo(m_port, Rely(2, 1, Words({1}))));
@@ -118,6 +117,21 @@ TEST_F(NetworkReliable, UnacknowledgedPacketsAreResentOnePerStep)
     EXPECT_EQ(m_peer.Receive(), Rely(2, 3, Words({1})));
     EXPECT_EQ(m_peer.Receive(), second);
     EXPECT_EQ(m_peer.Receive(20), "");
+    // A burst of due packets is spread over steps, oldest first: the second, the
+    // acknowledgement and the new packets.
+    const int more = RELY_RESENDS_PER_STEP + 10;
+    for (int i = 0; i < more; ++i) {
+        EXPECT_EQ(SendReliable("n"), 1);
+        EXPECT_NE(m_peer.Receive(), "");
+    }
+    Advance(3100000);
+    for (int expected : {RELY_RESENDS_PER_STEP, more + 2 - RELY_RESENDS_PER_STEP, 0}) {
+        Frames(1);
+        int got = 0;
+        while (m_peer.Receive(20) != "")
+            ++got;
+        EXPECT_EQ(got, expected);
+    }
     // Freeing the socket drops its resend entries and peer records: nothing is sent again.
     Net("network_destroy", {Num(m_socket)});
     EXPECT_EQ(g_reliableHead, nullptr);
@@ -177,6 +191,51 @@ TEST_F(NetworkReliable, OnlyThePeerAPacketWentToAcknowledgesIt)
     ASSERT_TRUE(m_peer.SendTo(m_port, Rely(2, 1, Words({id}))));
     FrameWhenReadable(m_socket);
     EXPECT_EQ(RelyFindPacket(id), nullptr);
+}
+
+TEST_F(NetworkReliable, ASendPastThePeersBoundIsRefusedAndNothingIsDropped)
+{
+    // The peer reads nothing and acknowledges nothing: every packet stays until the bound.
+    const uint32_t first = g_nextPacketId;
+    for (int i = 0; i < RELY_MAX_ENTRIES; ++i)
+        ASSERT_EQ(SendReliable("p"), 1) << i;
+    EXPECT_EQ(SendReliable("p"), -1);
+    EXPECT_EQ(RelyEntryCount(m_socket), RELY_MAX_ENTRIES);
+    // Its acknowledgement of the first makes room for one more.
+    ASSERT_TRUE(m_peer.SendTo(m_port, Rely(2, 1, Words({first}))));
+    FrameWhenReadable(m_socket);
+    EXPECT_EQ(RelyFindPacket(first), nullptr);
+    EXPECT_EQ(SendReliable("p"), 1);
+    EXPECT_EQ(SendReliable("p"), -1);
+}
+
+TEST_F(NetworkReliable, LivePeersKeepTheirPlacesAndSilentOnesGiveWayAfterTheIdleTime)
+{
+    // Sending makes a peer live: a full socket takes no new peer.
+    const int id = CreateBuffer(1, 0, 1);
+    auto sendTo = [&](int port) {
+        return Net("network_send_udp", {Num(m_socket), Str("127.0.0.1"), Num(port), Num(id), Num(1)});
+    };
+    constexpr int FIRST_PORT = 40000;
+    for (int i = 0; i < RELY_MAX_PEERS; ++i)
+        ASSERT_EQ(sendTo(FIRST_PORT + i), 1) << i;
+    EXPECT_EQ(sendTo(m_peerPort), -1) << "no place for a new peer";
+    ErrorLines debug(dbg_csol);
+    ASSERT_TRUE(m_peer.SendTo(m_port, Rely(1, 1, "new")));
+    FrameWhenReadable(m_socket);
+    EXPECT_TRUE(TakeEvents().empty()) << "its packet waits to be resent";
+    EXPECT_THAT(debug.Text(), HasSubstr("RELY: no room for a new peer 127.0.0.1:" + std::to_string(m_peerPort)));
+    // Silent for the idle time, the least recently heard gives way, with its packets.
+    Advance((int64_t)RELY_IDLE_SECONDS * 1000000 + 1);
+    ASSERT_TRUE(m_peer.SendTo(m_port, Rely(1, 1, "new")));
+    FrameWhenReadable(m_socket);
+    std::vector<SNetEvent> events = TakeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].data, "new");
+    EXPECT_EQ(RelyAckFindClient("127.0.0.1", FIRST_PORT, m_socket), nullptr);
+    EXPECT_NE(RelyAckFindClient("127.0.0.1", FIRST_PORT + 1, m_socket), nullptr);
+    EXPECT_EQ(RelyPeerCount(m_socket), RELY_MAX_PEERS);
+    EXPECT_EQ(RelyEntryCount(m_socket), RELY_MAX_PEERS - 1) << "the packets of the peer that gave way went with it";
 }
 
 TEST_F(NetworkReliable, TenThousandOnePacketPeersStayWithinTheBounds)

@@ -535,6 +535,55 @@ TEST_F(DebugLink, RepliesPastTheLimitAreAnsweredWithTheMarker)
     }
 }
 
+TEST_F(DebugLink, PipelinedRequestsToASlowReaderAreEachAnsweredInOrder)
+{
+    // A block of 6,000 instructions makes every game-structure reply over 24 KB, so that one
+    // pass's requests would answer more than a queue holds.
+    std::vector<CAsm> blocks(1);
+    for (int i = 0; i < 6000; ++i)
+        blocks[0].Exit();
+    Load(RoomGame(blocks));
+    Connect(16384);
+    constexpr int REQUESTS = 300;
+    std::string requests;
+    for (int i = 0; i < REQUESTS; ++i)
+        requests += DebugPacket(2);
+    requests += DebugPacket(1, Words({0xE0D, 2}));
+    ASSERT_TRUE(m_peer.Send(requests));
+    // The debugger reads nothing for a while of frames.
+    for (int i = 0; i < 200; ++i)
+        TickDebugger();
+    // Then it reads everything: each request's reply, whole and in order, the ping last.
+    std::string got;
+    std::vector<uint32_t> commands;
+    std::vector<size_t> starts;
+    size_t at = 0;
+    for (int round = 0; round < 100000 && commands.size() < REQUESTS + 1; ++round) {
+        TickDebugger();
+        got += m_peer.Receive(1);
+        // Every whole reply received so far, by its size word.
+        while (got.size() - at >= 12) {
+            uint32_t size, command;
+            memcpy(&size, got.data() + at + 4, 4);
+            memcpy(&command, got.data() + at + 8, 4);
+            ASSERT_GE(size, 12u);
+            if (got.size() - at < size)
+                break;
+            commands.push_back(command);
+            starts.push_back(at);
+            at += size;
+        }
+    }
+    ASSERT_EQ(commands.size(), (size_t)REQUESTS + 1);
+    for (int i = 0; i < REQUESTS; ++i)
+        ASSERT_EQ(commands[i], 2u) << "reply " << i;
+    EXPECT_EQ(commands[REQUESTS], 1u);
+    EXPECT_EQ(at, got.size()) << "nothing but the replies";
+    ReplyReader p(got.substr(starts.back()), 16);
+    EXPECT_EQ(p.U32(), 0xE0Du);
+    EXPECT_GT(starts[1] - starts[0], 24000u) << "each reply larger than a pass's share of the queue";
+}
+
 TEST_F(DebugLink, DataThatIsNoRequestStaysOnTheLink)
 {
     Load(RoomGame(CallerAndScript(), kScript));

@@ -175,7 +175,7 @@ bool kzServer::AcceptClient()
         return false;
     auto* client = new kzSocket(fd, m_Type, true);
     const uint8_t* address = m_pListenSocket->m_PeerAddress;
-    if (m_ClientCount >= m_ClientLimit) {
+    if (m_ClientCount >= m_ClientLimit && !DropOldestHalfOpen()) {
         Refuse(client, address);
         return true;
     }
@@ -184,6 +184,8 @@ bool kzServer::AcceptClient()
         client->m_DebuggerLink = true;
     } else {
         poolId = AllocSocket();
+        if (poolId < 0 && DropOldestHalfOpen())
+            poolId = AllocSocket();
         if (poolId < 0) {
             Refuse(client, address);
             return true;
@@ -192,6 +194,9 @@ bool kzServer::AcceptClient()
         g_SocketPool[poolId].m_pSocket = client;
     }
     client->m_PoolId = poolId;
+    client->m_RawStream = m_Raw;
+    client->m_AcceptPass = m_Pass;
+    client->m_AcceptSerial = ++m_Accepts;
     ++m_ClientCount;
     m_pClients->Add(client);
     FormatPeer(address, client->m_PeerIP);
@@ -213,6 +218,21 @@ bool kzServer::AcceptClient()
         client->m_LinkState = LINK_CONNECTED;
         ThrowConnectingSocketNetworkEvent(m_ServerId, poolId, client->m_PeerPort, client->m_PeerIP, true);
     }
+    return true;
+}
+
+bool kzServer::DropOldestHalfOpen()
+{
+    kzSocket* oldest = nullptr;
+    for (kzSocket* s : m_pClients->m_pSockets)
+        if (s && s != m_pListenSocket && s->m_LinkState == LINK_WAIT_REPLY && s->m_AcceptPass != m_Pass &&
+            (!oldest || s->m_AcceptSerial < oldest->m_AcceptSerial))
+            oldest = s;
+    if (!oldest)
+        return false;
+    dbg_csol->Output("Client(%d) dropped for a new connection, no handshake reply: %s\n", oldest->m_PoolId,
+                     oldest->m_PeerIP);
+    DropClient(oldest);
     return true;
 }
 
@@ -259,6 +279,7 @@ void kzServer::Disconnect(kzSocket* client)
 
 void kzServer::ProcessTCP()
 {
+    ++m_Pass;
     // The sockets asked about, by slot: events raised below may change the table, and a
     // blocking connect inside one of them polls this server again.
     std::vector<pollfd> fds;
@@ -280,13 +301,13 @@ void kzServer::ProcessTCP()
     const int ready = fds.empty() ? 0 : poll(fds.data(), fds.size(), 0);
     if (ready < 0)
         kzSocket::DumpError();
-    for (size_t k = 0; ready > 0 && k < fds.size() && !m_Freed; ++k) {
-        if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR)))
-            continue;
+    for (size_t k = 0; ready >= 0 && k < fds.size() && !m_Freed; ++k) {
         kzSocket* s = sockets[k];
         const int slot = slots[k];
         // Left the table (destroyed or dropped) since the query.
         if (m_pClients->m_pSockets[slot] != s || s->m_Descriptor < 0)
+            continue;
+        if (!(fds[k].revents & (POLLIN | POLLHUP | POLLERR)) && !s->HoldsHeaderStart())
             continue;
         if (s == m_pListenSocket) {
             for (int n = 0; n < SERVER_ACCEPT_BUDGET && !m_Freed && m_pListenSocket && AcceptClient(); ++n) {

@@ -71,10 +71,18 @@ public:
     bool m_Freed = false;
     // A UDP poll is reading: a poll inside one of its events leaves the datagrams to it.
     bool m_Polling = false;
+    // TCP polls run and connections accepted so far (the order of the half-open clients).
+    uint64_t m_Pass = 0;
+    uint64_t m_Accepts = 0;
 
 private:
     // Accepts one connection on the listening socket; false when none was waiting.
     bool AcceptClient();
+    // When the clients or the pool are full: drops the client waiting longest for its handshake
+    // reply, of those greeted before this poll (a connection accepted in the same poll had no
+    // time to answer), so that half-open connections cannot keep out the clients that answer.
+    // False when there is none.
+    bool DropOldestHalfOpen();
     // Drops the clients whose handshake did not finish within the connect time-out.
     void ExpireHandshakes();
     // Writes the refusal to a client and deletes it.

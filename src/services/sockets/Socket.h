@@ -160,7 +160,10 @@ public:
     // One step of the non-blocking handshake: 1 going on, 2 connected, 0 failed.
     int ProcessWZVHandshake();
     // Reads what is waiting on a stream, up to one pass's budget, and delivers every complete
-    // packet or chunk (to the server when given, else to the data event). False once the peer
+    // packet or chunk (to the server when given, else to the data event). A server's client
+    // waiting for its handshake reply reads exactly the reply. On a raw stream, bytes that could
+    // begin a header and are still held at the end of a second pass are delivered as data.
+    // False once the peer
     // closed the connection, or announced an oversized packet (refused: the socket is closed);
     // nothing waiting is not a close. Re-entered from an event of its own delivery it reads
     // nothing (true).
@@ -172,6 +175,9 @@ public:
     // it is whole, or once the bytes held can no longer start one. The count read (0: nothing
     // waiting), or -1 when the peer closed or the header was refused (the socket is closed).
     int ReadMessageHeader();
+    // A raw stream holding the first bytes of what could be a header: the pass reads it even
+    // when nothing new is waiting.
+    bool HoldsHeaderStart() const { return m_RawStream && m_ExpectedSize == 0 && m_BytesHeld > 0; }
     // Reads up to max waiting bytes into the start of the receive buffer; the count read.
     int ReadDataStream(int max);
     // Hands one chunk to the data event (null data: the receive buffer).
@@ -230,6 +236,10 @@ public:
     int m_PreviousFlags = -1; // the descriptor's mode before Connect made it non-blocking
     bool m_PeerClosed = false; // a read saw the end of the stream or a failed connection
     bool m_Reading = false;    // ReadAndProcessDataStream is delivering
+    bool m_RawStream = false;  // connected without the handshake (a raw connect or raw server)
+    bool m_HeldOverPass = false; // a raw stream's header start was held at the end of a pass
+    uint64_t m_AcceptPass = 0;   // on a server's client: the server's pass that accepted it
+    uint64_t m_AcceptSerial = 0; // and its place in the order of accepts
 
     // The last result of Connect and of the address lookup, shared by all sockets.
     static int m_LastError;

@@ -49,6 +49,8 @@ void kzSocket::RestoreMode()
 int kzSocket::Connect(const char* host, int port)
 {
     m_HandshakeWanted = false;
+    // A stream without the handshake is raw; ConnectWZV makes it framed.
+    m_RawStream = true;
     if (!Socket_ValidPort(port))
         return m_LastError = -1;
     sockaddr_in* address = Resolve(host);
@@ -119,6 +121,7 @@ int kzSocket::WaitHandshake(int max)
 int kzSocket::ConnectWZV(const char* host, int port)
 {
     const int r = Connect(host, port);
+    m_RawStream = false;
     if (r != 0)
         return r;
     if (g_network_async_connect) {

@@ -42,6 +42,17 @@ bool CouldStartHeader(const uint8_t* bytes, int n)
     return memcmp(bytes, packet, k) == 0 || memcmp(bytes, debug, k) == 0;
 }
 
+// True when the n bytes held could still begin a client's handshake reply: its first 12 bytes
+// are the two identifying words and the reply's size.
+bool CouldStartReply(const uint8_t* bytes, int n)
+{
+    uint8_t reply[12];
+    Socket_WriteWord(reply, HANDSHAKE_WORD1);
+    Socket_WriteWord(reply + 4, HANDSHAKE_WORD2);
+    Socket_WriteWord(reply + 8, HANDSHAKE_REPLY_SIZE);
+    return memcmp(bytes, reply, (size_t)(n < 12 ? n : 12)) == 0;
+}
+
 } // namespace
 
 int kzSocket::Refuse(uint32_t size)
@@ -83,6 +94,7 @@ int kzSocket::ReadMessageHeader()
         return n;
     }
     m_ExpectedSize = -1;
+    m_HeldOverPass = false;
     const uint32_t magic = Socket_ReadWord(m_pReceiveBuffer);
     const uint32_t word = Socket_ReadWord(m_pReceiveBuffer + 4);
     const uint32_t size = Socket_ReadWord(m_pReceiveBuffer + 8);
@@ -118,6 +130,7 @@ void kzSocket::Deliver(kzServer* server)
     const int held = m_BytesHeld;
     m_ExpectedSize = 0;
     m_BytesHeld = 0;
+    m_HeldOverPass = false;
     if (server)
         server->ProcessDataPacket(this, m_pReceiveBuffer, held);
     else
@@ -135,14 +148,27 @@ bool kzSocket::ReadAndProcessDataStream(kzServer* server)
     // NOTE: an event run by a delivery may close this socket (the object stays until the
     // network step ends): every turn checks the descriptor first.
     while (m_Descriptor >= 0 && bytes < SOCKET_READ_BUDGET && deliveries < SOCKET_PACKET_BUDGET) {
+        // NOTE: a client's handshake reply is read alone: a packet it wrote in the same write
+        // belongs to the stream behind it.
+        const bool reply = server && m_Type == eSocketType_TCP && m_LinkState == LINK_WAIT_REPLY;
+        if (reply && m_ExpectedSize == 0)
+            m_ExpectedSize = HANDSHAKE_REPLY_SIZE;
         const int n = m_ExpectedSize == 0 ? ReadMessageHeader() : ReadBody(SOCKET_READ_BUDGET - bytes);
         if (n <= 0)
             break;
         bytes += n;
-        if (m_ExpectedSize > 0 && m_BytesHeld >= m_ExpectedSize) {
+        if (reply && m_BytesHeld < m_ExpectedSize && !CouldStartReply(m_pReceiveBuffer, m_BytesHeld)) {
+            // Bytes that are no reply fail the handshake at once.
+            Deliver(server);
+            ++deliveries;
+        } else if (m_ExpectedSize > 0 && m_BytesHeld >= m_ExpectedSize) {
             // An empty framed packet is complete with its header.
             Deliver(server);
             ++deliveries;
+            // A debugger's replies wait whole in the queue: once one waits there, its next
+            // requests stay in the system until the queue is written out, so none is dropped.
+            if (m_DebuggerLink && QueuedBytes() > 0)
+                break;
         } else if (m_ExpectedSize < 0 && m_BytesHeld >= m_ReceiveBufferSize &&
                    (m_ReceiveBufferSize >= UNFRAMED_CHUNK_LIMIT || !GrowReceiveBuffer(2 * m_ReceiveBufferSize))) {
             Deliver(server);
@@ -152,6 +178,14 @@ bool kzSocket::ReadAndProcessDataStream(kzServer* server)
     // Unframed data goes out as one chunk per burst of waiting bytes.
     if (m_Descriptor >= 0 && m_ExpectedSize < 0 && m_BytesHeld > 0)
         Deliver(server);
+    // A raw peer may send a few bytes that look like a header's start and wait for an answer:
+    // what is still held after a whole pass more is its data.
+    if (m_Descriptor >= 0 && HoldsHeaderStart()) {
+        if (m_HeldOverPass)
+            Deliver(server);
+        else
+            m_HeldOverPass = true;
+    }
     m_Reading = false;
     return m_Descriptor >= 0 && !m_PeerClosed;
 }
@@ -302,6 +336,7 @@ void kzSocket::InitSocket(eSocketType type)
     m_LastError = 0;
     m_ReadTimeout = m_WriteTimeout = 120;
     m_ExpectedSize = m_BytesHeld = 0;
+    m_RawStream = m_HeldOverPass = false;
     m_PeerIP[0] = 0;
     m_PeerClosed = false;
 }
