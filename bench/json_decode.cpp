@@ -1,0 +1,62 @@
+// json_decode of large texts: a map of N members, each holding an object and an array (three
+// containers a member), decoded into new containers; and the text json_encode prints for such
+// a map decoded while the map it came from is alive, so every new id lies above the live ones.
+// The time per member should not grow with N.
+#include "containers/DsTables.h"
+#include "containers/Json.h"
+#include "core/MemoryManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+std::string MembersText(int members)
+{
+    std::string text = "{";
+    for (int i = 0; i < members; ++i) {
+        if (i > 0)
+            text += ",";
+        const std::string n = std::to_string(i);
+        text += "\"m" + n + "\": {\"o\": {\"v\": " + n + "}, \"a\": [" + n + ", \"s\"]}";
+    }
+    return text + "}";
+}
+
+void BM_JsonDecode(benchmark::State& st)
+{
+    const int members = (int)st.range(0);
+    const std::string text = MembersText(members);
+    for (auto _ : st) {
+        const int32_t map = JSON_Decode(text.c_str());
+        benchmark::DoNotOptimize(map);
+        st.PauseTiming();
+        DS_DestroyMap(map);
+        st.ResumeTiming();
+    }
+    st.SetItemsProcessed(st.iterations() * (int64_t)members);
+}
+
+void BM_JsonDecodeOwnTextWhileAlive(benchmark::State& st)
+{
+    const int members = (int)st.range(0);
+    const int32_t alive = JSON_Decode(MembersText(members).c_str());
+    char* encoded = nullptr;
+    DSMapToJSON(alive, &encoded);
+    for (auto _ : st) {
+        const int32_t map = JSON_Decode(encoded);
+        benchmark::DoNotOptimize(map);
+        st.PauseTiming();
+        DS_DestroyMap(map);
+        st.ResumeTiming();
+    }
+    st.SetItemsProcessed(st.iterations() * (int64_t)members);
+    KZ_FREE(encoded);
+    DS_DestroyMap(alive);
+}
+
+} // namespace
+
+BENCHMARK(BM_JsonDecode)->Arg(1000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonDecodeOwnTextWhileAlive)->Arg(1000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
