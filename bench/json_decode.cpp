@@ -8,9 +8,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <string>
 
 namespace {
+
+// NOTE: the C library hands the memory of a large decode back to the system when it is freed,
+// so every run of a large size would pay for fresh pages that a small size reuses; keeping
+// freed memory (and one untimed decode first) measures each size on memory already in use.
+void KeepFreedMemory()
+{
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+}
 
 std::string MembersText(int members)
 {
@@ -26,8 +37,10 @@ std::string MembersText(int members)
 
 void BM_JsonDecode(benchmark::State& st)
 {
+    KeepFreedMemory();
     const int members = (int)st.range(0);
     const std::string text = MembersText(members);
+    DS_DestroyMap(JSON_Decode(text.c_str()));
     for (auto _ : st) {
         const int32_t map = JSON_Decode(text.c_str());
         benchmark::DoNotOptimize(map);
@@ -40,10 +53,12 @@ void BM_JsonDecode(benchmark::State& st)
 
 void BM_JsonDecodeOwnTextWhileAlive(benchmark::State& st)
 {
+    KeepFreedMemory();
     const int members = (int)st.range(0);
     const int32_t alive = JSON_Decode(MembersText(members).c_str());
     char* encoded = nullptr;
     DSMapToJSON(alive, &encoded);
+    DS_DestroyMap(JSON_Decode(encoded));
     for (auto _ : st) {
         const int32_t map = JSON_Decode(encoded);
         benchmark::DoNotOptimize(map);
