@@ -65,7 +65,9 @@ CFontWZ::CFontWZ(int sprite, const std::vector<uint16_t>& codes, bool proportion
         int left = 0, right = s->m_width;
         if (proportional && i < frames)
             FrameExtent(s, i, left, right);
-        const int shift = proportional ? separation + right - left : separation + s->m_width;
+        // In 64 bits (the separation is any int), then held to the glyph's 16-bit advance.
+        const int64_t wide = proportional ? (int64_t)separation + right - left : (int64_t)separation + s->m_width;
+        const int shift = (int)std::clamp<int64_t>(wide, INT16_MIN, INT16_MAX);
         const int offset = proportional ? -left : 0;
         glyphs.push_back({i < count ? codes[(size_t)i] : (uint16_t)32, 0, 0, (int16_t)i, (int16_t)s->m_height,
                           (int16_t)shift, (int16_t)offset, 0});

@@ -69,7 +69,7 @@ void cAudio_Sound::LoadFromChunk(int32_t kind, const char* file, float volume, i
     m_bDestroyed = false;
 }
 
-void cAudio_Sound::Prepare(int group)
+void cAudio_Sound::Prepare(int group, const char* name)
 {
     if (g_fNoAudio || !m_pData)
         return;
@@ -85,7 +85,7 @@ void cAudio_Sound::Prepare(int group)
         m_compressedLength = m_dataLength;
         if (m_bDecompressAtLoad)
             m_alBuffer = g_OggAudio.DecompressOgg(this);
-    } else if (WAV_ImageFits(m_pData, m_dataLength, m_pFileName)) {
+    } else if (WAV_ImageFits(m_pData, m_dataLength, m_pFileName && *m_pFileName ? m_pFileName : name)) {
         const ALuint buffer = alutCreateBufferFromFileImage(m_pData, m_dataLength);
         const ALenum alutError = alutGetError();
         const ALenum alError = alGetError();
@@ -203,17 +203,18 @@ void Audio_Prepare()
     if (g_fNoAudio || !g_UseNewAudio)
         return;
     g_AudioGroups.InitSoundLists(items);
-    for (cAudio_Sound* sound : items)
-        if (sound)
-            sound->Prepare(0);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i])
+            items[i]->Prepare(0, names[i]);
 }
 
 void Audio_PrepareGroup(int group)
 {
-    for (cAudio_Sound* sound : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        cAudio_Sound* sound = items[i];
         if (!sound || sound->m_group != group)
             continue;
-        sound->Prepare(group);
+        sound->Prepare(group, names[i]);
         if (CAudioGroup* audioGroup = g_AudioGroups.GetGroup(group))
             audioGroup->IncLoadCount();
     }

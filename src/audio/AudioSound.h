@@ -28,8 +28,9 @@ public:
     // audio group and "AUDO" index.
     void LoadFromChunk(int32_t kind, const char* file, float volume, int32_t group, int32_t audioIndex);
     // Makes the sound playable when it belongs to group: a WAV image becomes a mixer buffer, an
-    // Ogg sound keeps its bytes (or is decoded now when so marked). Nothing without data.
-    void Prepare(int group);
+    // Ogg sound keeps its bytes (or is decoded now when so marked). Nothing without data. A
+    // refused image is reported under the sound's file name, or name (may be null) without one.
+    void Prepare(int group, const char* name);
     // Deletes the sound's mixer buffer when it names one (-1 after).
     void FreeALBuffer();
     // A streamed sound without a path gets its bundle file's when the bundle holds it (the path

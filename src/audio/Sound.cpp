@@ -45,7 +45,8 @@ void CSound::Clear()
     m_kind = -1;
     MemoryManager::Free(m_pExtension);
     MemoryManager::Free(m_pFileName);
-    m_pExtension = m_pFileName = nullptr;
+    MemoryManager::Free(m_pName);
+    m_pExtension = m_pFileName = m_pName = nullptr;
     delete m_pStream;
     m_pStream = nullptr;
     m_effects = 0;
@@ -57,10 +58,11 @@ void CSound::Clear()
     m_soundId = -1;
 }
 
-void CSound::LoadFromChunk(int32_t kind, const char* extension, const char* file, int32_t effects, double volume,
-                           double pan, bool preload, int32_t audioIndex)
+void CSound::LoadFromChunk(const char* name, int32_t kind, const char* extension, const char* file, int32_t effects,
+                           double volume, double pan, bool preload, int32_t audioIndex)
 {
     Clear();
+    m_pName = CopyOrNull(name);
     m_kind = kind;
     m_pExtension = CopyOrNull(extension);
     m_pFileName = CopyOrNull(file);
@@ -105,7 +107,7 @@ void CSound::Restore()
         m_soundId = SND_AddFromMemory(nullptr, 0, m_kind);
         return;
     }
-    g_pSoundLoadName = m_pFileName;
+    g_pSoundLoadName = m_pFileName && *m_pFileName ? m_pFileName : m_pName;
     if (m_kind == 3)
         m_soundId = SND_AddFromMemory(nullptr, 0, 3);
     else if (m_kind >= 0 && m_pData)
@@ -151,8 +153,8 @@ bool Sound_Load(const uint8_t* body, int size, const uint8_t* base)
             continue;
         const SSoundRecord& r = *records[i];
         CSound* sound = new CSound;
-        sound->LoadFromChunk(r.m_kind, r.m_pExtension, r.m_pFile, r.m_effects, r.m_volume, r.m_pan, r.m_group != 0,
-                             r.m_audioIndex);
+        sound->LoadFromChunk(r.m_pName, r.m_kind, r.m_pExtension, r.m_pFile, r.m_effects, r.m_volume, r.m_pan,
+                             r.m_group != 0, r.m_audioIndex);
         s_sounds[i] = sound;
         s_names[i] = KZStrDup(r.m_pName ? r.m_pName : "");
     }

@@ -22,8 +22,8 @@ public:
     // Back to an empty record (kind -1); unregisters the sound.
     void Clear();
     // Fills the sound from its checked "SOND" record (texts may be null).
-    void LoadFromChunk(int32_t kind, const char* extension, const char* file, int32_t effects, double volume,
-                       double pan, bool preload, int32_t audioIndex);
+    void LoadFromChunk(const char* name, int32_t kind, const char* extension, const char* file, int32_t effects,
+                       double volume, double pan, bool preload, int32_t audioIndex);
     // Fills the sound from a file of the save area or the bundle; false when it cannot be read.
     bool LoadFromFile(const char* file, int kind, bool preload);
     // Registers the sound when it is preloaded.
@@ -38,6 +38,9 @@ public:
     int32_t m_kind = -1;
     char* m_pExtension = nullptr;
     char* m_pFileName = nullptr;
+    // The record's resource name, which a refused image is reported under when there is no file
+    // name (may be null).
+    char* m_pName = nullptr;
     CStream* m_pStream = nullptr;
     bool m_preload = true;
     int32_t m_effects = 0;

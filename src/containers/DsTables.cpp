@@ -1,6 +1,7 @@
 // The container id tables and the data-structure lock. Scripts hold small integer ids; each of
-// the six kinds has its own table, ids are handed out lowest-free first and a table grows by 16
-// slots and never shrinks. Every table operation here runs under the recursive data-structure
+// the six kinds has its own table, ids are handed out lowest-free first (freed ids wait in a
+// min-heap, so building many containers never scans the table) and a table doubles (from 16
+// slots) and never shrinks. Every table operation here runs under the recursive data-structure
 // lock, because maps (and the lists nested in them) are built and filled from other threads.
 #include "containers/DsTables.h"
 
@@ -16,6 +17,7 @@
 #include "core/GarbageCollect.h"
 #include "core/MemoryManager.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -43,20 +45,65 @@ namespace {
 
 std::once_flag s_mutexOnce;
 
-// The lowest null slot below count, else count (the table grown by 16 slots when full, count
-// raised); -1 when the table cannot grow. Call under the lock.
+// Largest id count a table reaches.
+constexpr int32_t kMaxIds = 0x7FFFFFFF - 16;
+
+template <class T>
+void PushFree(CDS_Table<T>& table, int32_t id)
+{
+    int32_t* heap = table.m_pFree;
+    int32_t at = table.m_freeCount++;
+    while (at > 0) {
+        const int32_t parent = (at - 1) / 2;
+        if (heap[parent] <= id)
+            break;
+        heap[at] = heap[parent];
+        at = parent;
+    }
+    heap[at] = id;
+}
+
+template <class T>
+int32_t PopFree(CDS_Table<T>& table)
+{
+    int32_t* heap = table.m_pFree;
+    const int32_t lowest = heap[0];
+    const int32_t last = heap[--table.m_freeCount];
+    const int32_t count = table.m_freeCount;
+    int32_t at = 0;
+    for (;;) {
+        int32_t child = 2 * at + 1;
+        if (child >= count)
+            break;
+        if (child + 1 < count && heap[child + 1] < heap[child])
+            ++child;
+        if (last <= heap[child])
+            break;
+        heap[at] = heap[child];
+        at = child;
+    }
+    if (count > 0)
+        heap[at] = last;
+    return lowest;
+}
+
+// The lowest freed id below count, else count (the table doubled when full, count
+// raised); -1 when the table cannot grow. The id is taken from the free heap: the caller stores
+// a container there. Call under the lock.
 template <class T>
 int32_t FindFree(CDS_Table<T>& table, int32_t& count)
 {
-    for (int32_t i = 0; i < count; ++i) {
-        if (!table.m_pSlots[i])
-            return i;
-    }
-    if (count >= 0x7FFFFFFF - 16)
+    if (table.m_freeCount > 0)
+        return PopFree(table);
+    if (count >= kMaxIds)
         return -1;
     if (count >= table.m_capacity) {
-        const int32_t capacity = count + 16;
+        const int64_t grown = (int64_t)table.m_capacity * 2;
+        const int32_t capacity = (int32_t)std::min<int64_t>(std::max<int64_t>(grown, 16), kMaxIds);
         if (!MemoryManager::SetLength((void**)&table.m_pSlots, (size_t)capacity * sizeof(T*), __FILE__, __LINE__))
+            return -1;
+        // Every free id is a distinct slot, so the heap never holds more than the slots.
+        if (!MemoryManager::SetLength((void**)&table.m_pFree, (size_t)capacity * sizeof(int32_t), __FILE__, __LINE__))
             return -1;
         // NOTE: a reused block may hold old bytes past what was asked of it; new ids must be free.
         memset(table.m_pSlots + table.m_capacity, 0, (size_t)(capacity - table.m_capacity) * sizeof(T*));
@@ -93,6 +140,7 @@ bool Destroy(CDS_Table<T>& table, int32_t count, int32_t id)
         return false;
     // The slot is freed first, so nothing the destruction reaches can find this container again.
     table.m_pSlots[id] = nullptr;
+    PushFree(table, id);
     delete container;
     return true;
 }

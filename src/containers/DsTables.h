@@ -1,6 +1,6 @@
-// The id tables of the six container kinds, the id rule (lowest freed id first, tables grow by
-// 16 slots and never shrink), the shared id check and its message, ds_exists, and the one lock
-// of the data structures.
+// The id tables of the six container kinds, the id rule (lowest freed id first, tables double
+// from 16 slots and never shrink), the shared id check and its message, ds_exists, and the one
+// lock of the data structures.
 //
 // Locking: every access to the map table or to a map's entries runs under DS_AutoMutex (maps
 // are filled from other threads); the table functions below take the lock themselves, and code
@@ -20,12 +20,16 @@ class CDS_Priority;
 class CDS_Grid;
 class CInstance;
 
-// One id table: the slots allocated and the slot array (a null slot is a free id). Beside each
-// table lies the count of ids handed out so far; slots at or above it are never read.
+// One id table: the slots allocated and the slot array (a null slot is a free id), and the
+// freed ids below the count as a min-heap of m_capacity entries, so the lowest free id is found
+// without a scan. Beside each table lies the count of ids handed out so far; slots at or above
+// it are never read.
 template <class T>
 struct CDS_Table {
     int32_t m_capacity = 0;
     T** m_pSlots = nullptr;
+    int32_t m_freeCount = 0;
+    int32_t* m_pFree = nullptr;
 };
 
 extern CDS_Table<CDS_List> thelists;
@@ -51,7 +55,8 @@ CDS_Priority** GetThePriorityQueues(int32_t& count);
 CDS_Grid** GetTheGrids(int32_t& count);
 
 // The lowest free list or map id, the table grown as needed; the slot is left for the caller,
-// who must hold a DS_AutoMutex until it has stored the container. -1 when the table cannot grow.
+// who must hold a DS_AutoMutex until it has stored the container (the id is taken from the free
+// ids: one left empty is not handed out again). -1 when the table cannot grow.
 int32_t FindFreeDsListIndex();
 int32_t FindFreeDsMapIndex();
 

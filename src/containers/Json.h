@@ -3,6 +3,8 @@
 // arrays are new marked maps and lists. Parsing and the JSON tree come from json-c; the text is
 // printed by our own printer in the runner's fixed form (reals as "%lf", "{ \"k\": v }",
 // "{ }", "[ ]"), which saved files depend on and which json-c's own printer does not keep.
+// That form writes infinities and NaN as inf, -inf and nan (-nan); the decoder reads those
+// tokens back as the numbers (a NaN without its sign).
 //
 // Everything here that reads or builds containers runs under the data-structure lock.
 #pragma once

@@ -67,13 +67,65 @@ void AddMember(CDS_Map* map, const char* key, RValue* value)
     FREE_RValue(value);
 }
 
+// The encoder prints infinities and NaN with "%lf" as inf, -inf, nan and -nan; the library reads
+// Infinity, -Infinity and nan. Returns the text with those bare tokens (outside strings, not part
+// of a longer word) spelled the library's way, or an empty string when there are none. NOTE: the
+// sign of a NaN is not kept; -nan reads as NaN.
+std::string SpellNonFinite(const char* text, size_t length)
+{
+    static const struct {
+        const char* token;
+        size_t length;
+        const char* spelling;
+    } kTokens[] = {{"-inf", 4, "-Infinity"}, {"inf", 3, "Infinity"}, {"-nan", 4, "NaN"}};
+    auto isWord = [](char c) { return isalnum((unsigned char)c) || c == '_' || c == '.'; };
+    std::string out;
+    size_t copied = 0;
+    bool inString = false;
+    for (size_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+            continue;
+        }
+        if ((c != '-' && c != 'i') || (i > 0 && isWord(text[i - 1])))
+            continue;
+        for (const auto& t : kTokens) {
+            const size_t end = i + t.length;
+            if (end <= length && memcmp(text + i, t.token, t.length) == 0 && (end == length || !isWord(text[end]))) {
+                out.append(text + copied, i - copied).append(t.spelling);
+                copied = end;
+                i = end - 1;
+                break;
+            }
+        }
+    }
+    if (copied > 0)
+        out.append(text + copied, length - copied);
+    return out;
+}
+
 // Parses a whole text: null when it is not one JSON value, alone but for white space (so
 // nothing a text holds is silently dropped).
 json_object* Parse(const char* text)
 {
-    const size_t length = text ? strlen(text) : 0;
+    size_t length = text ? strlen(text) : 0;
     if (!text || length >= INT32_MAX)
         return nullptr;
+    const std::string spelled = SpellNonFinite(text, length);
+    if (!spelled.empty()) {
+        if (spelled.size() >= INT32_MAX)
+            return nullptr;
+        text = spelled.c_str();
+        length = spelled.size();
+    }
     // As deep as the encoder writes (the library's default of 32 would refuse saved maps).
     json_tokener* tokener = json_tokener_new_ex(JSON_MAX_DEPTH + 1);
     if (!tokener)

@@ -11,11 +11,13 @@
 #include "gameloop/Run.h"
 #include "render/Display.h"
 #include "render/RenderTarget.h"
+#include "render/Texture.h"
 #include "render/TexturePageDraw.h"
 #include "render/TextureTable.h"
 #include "render/VertexBatcher.h"
 #include "rooms/RoomDraw.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -176,6 +178,19 @@ int GR_Surface_Create(int width, int height, int id)
 int GR_Surface_Create_Special(int width, int height, int id, int formatType)
 {
     return CreateSurface(width, height, id, true, formatType);
+}
+
+bool GR_Target_Size_Check(const char* function, int64_t width, int64_t height)
+{
+    // NOTE: a driver asked for a side past its largest may abort the process rather than fail.
+    const int64_t largest = Graphics::GetMaxTargetSize();
+    if (width >= 1 && width <= largest && height >= 1 && height <= largest)
+        return true;
+    char message[160];
+    snprintf(message, sizeof message, "%s: a size of %lld x %lld cannot be drawn into (each side from 1 to %lld)",
+             function, (long long)width, (long long)height, (long long)largest);
+    Error_Show_Action(message, false);
+    return false;
 }
 
 RSurface* _FreeSurfaceData(int id)

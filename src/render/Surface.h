@@ -46,6 +46,10 @@ int GR_Surface_Create(int width, int height, int id);
 // The same with the special render-target flag and a format type (1 and 2: the back end's two
 // extra formats, else 8-bit RGBA).
 int GR_Surface_Create_Special(int width, int height, int id, int formatType);
+// True when the graphics can draw into a target of width x height (a surface, or the window the
+// application surface follows): each side from 1 to Graphics::GetMaxTargetSize(). Otherwise
+// reports a script error naming function and the size, and false.
+bool GR_Target_Size_Check(const char* function, int64_t width, int64_t height);
 // Frees the surface's texture and keeps its record (size 0 x 0); false without a record.
 bool GR_Texture_Free_Only(int id);
 // Frees texture and record; the application surface only with force.

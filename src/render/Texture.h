@@ -82,6 +82,8 @@ extern bool g_ForceTextureSet;
 extern int g_numTextureSwaps;
 // The largest texture side the device takes (2048 until probed).
 extern int MAX_TEXTURE_SIZE;
+// The largest viewport side the device takes (the smaller of its two; 16384 until probed).
+extern int MAX_VIEWPORT_SIZE;
 
 namespace Graphics {
 // A texture of at least w x h (each side rounded up to a power of two, at most the maximum;
@@ -113,6 +115,9 @@ void PreLoadTexture(Texture* t);
 void SetTexturePriority(Texture* t, int priority);
 // The largest texture side.
 int GetMaxTextureSize();
+// The largest side of something drawn into (a surface, or the window the application surface
+// follows): the smaller of the largest texture and the largest viewport.
+int GetMaxTargetSize();
 // Releases the OpenGL objects of every texture.
 void TextureFlush();
 } // namespace Graphics

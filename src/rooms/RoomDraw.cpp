@@ -614,10 +614,12 @@ void Calc_GUI_Scale()
     CalcGUITransformMat(guiToView, g_ScreenToGUITransform, sx, sy, ox, oy);
     Graphics::SetMatrix(eMatrix_View, guiToView.m);
     const float hw = (float)g_DeviceWidth * 0.5f, hh = (float)g_DeviceHeight * 0.5f;
-    g_roomExtents.left = (int)std::floor((-ox - hw) / sx);
-    g_roomExtents.right = (int)std::ceil((hw - ox) / sx);
-    g_roomExtents.top = (int)std::floor((-hh - oy) / sy);
-    g_roomExtents.bottom = (int)std::ceil((hh - oy) / sy);
+    // NOTE: a tiny scale or a far offset puts an edge past the int range (NaN for a scale of 0):
+    // the edges saturate (NaN reads as 0) rather than convert out of range.
+    g_roomExtents.left = KZDoubleToInt32Saturated(std::floor((-ox - hw) / sx));
+    g_roomExtents.right = KZDoubleToInt32Saturated(std::ceil((hw - ox) / sx));
+    g_roomExtents.top = KZDoubleToInt32Saturated(std::floor((-hh - oy) / sy));
+    g_roomExtents.bottom = KZDoubleToInt32Saturated(std::ceil((hh - oy) / sy));
     DirtyRoomExtents();
 }
 

@@ -5,11 +5,14 @@
 
 #include "containers/functions/FunctionFamily.h"
 #include "core/ArgReaders.h"
+#include "core/Errors.h"
 #include "drawing/functions/ArrayResult.h"
 #include "gameloop/Run.h"
 #include "gameloop/StartUp.h"
 #include "rooms/GraphicsWindow.h"
 #include "rooms/RoomDraw.h"
+
+#include <cmath>
 
 namespace {
 
@@ -44,15 +47,25 @@ void F_Zumo_SetGUISize(RValue& result, CInstance*, CInstance*, int, RValue* args
 }
 
 // Registered with two arguments; reads up to four (x scale, y scale, x offset, y offset) when
-// the call passes them.
+// the call passes them. A scale of 0 or one that is not finite, or an offset that is not, is
+// refused (the GUI transform divides by the scales) with a script error, changing nothing.
 void F_Zumo_SetGUIMaximise(RValue&, CInstance*, CInstance*, int argc, RValue* args)
 {
+    float values[4] = {};
+    for (int i = 0; i < 4 && i < argc; ++i) {
+        values[i] = KZGetFloat(args, i);
+        if (!std::isfinite(values[i]) || (i < 2 && values[i] == 0.0f)) {
+            Error_Show_Action("display_set_gui_maximise: the scales must be finite and not 0, the offsets finite",
+                              false);
+            return;
+        }
+    }
     g_GUI_Maximise = true;
     g_GUI_Width = g_GUI_Height = -1;
     ResetGuiPlacement();
     float* fields[] = {&g_GUI_X_Scale, &g_GUI_Y_Scale, &g_GUI_Xoffset, &g_GUI_Yoffset};
     for (int i = 0; i < 4 && i < argc; ++i)
-        *fields[i] = KZGetFloat(args, i);
+        *fields[i] = values[i];
     ApplyGuiChange();
 }
 

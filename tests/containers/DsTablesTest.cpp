@@ -58,6 +58,27 @@ TEST_F(DsTables, TablesGrowBy16AndIdsStayStable)
         EXPECT_EQ(slots[i], stacks[i]);
 }
 
+TEST_F(DsTables, FreedIdsComeBackLowestFirstWhateverTheOrderTheyWereFreed)
+{
+    for (int i = 0; i < 40; ++i)
+        ASSERT_EQ(DS_AddQueue(new CDS_Queue()), i);
+    for (int id : {31, 5, 17, 0, 39, 6, 22, 5})
+        DS_DestroyQueue(id);
+    // Freed and taken again in between: a freed id is handed out once.
+    EXPECT_EQ(DS_AddQueue(new CDS_Queue()), 0);
+    DS_DestroyQueue(3);
+    for (int expected : {3, 5, 6, 17, 22, 31, 39, 40, 41})
+        EXPECT_EQ(DS_AddQueue(new CDS_Queue()), expected);
+    EXPECT_EQ(Function_Data_Structures::queuenumb, 42);
+
+    // Every id of a large table freed: they are reused from 0 up, the table not grown.
+    const int32_t capacity = Function_Data_Structures::thequeues.m_capacity;
+    DestroyAllContainers();
+    for (int i = 0; i < 42; ++i)
+        ASSERT_EQ(DS_AddQueue(new CDS_Queue()), i);
+    EXPECT_EQ(Function_Data_Structures::thequeues.m_capacity, capacity);
+}
+
 TEST_F(DsTables, ExistsAndTheScriptFunctions)
 {
     const int list = DS_AddList(new CDS_List());

@@ -7,6 +7,8 @@
 
 #include <json-c/json.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -240,4 +242,44 @@ TEST_F(Json, EngineConversions)
     EXPECT_GE(fresh, 0);
     EXPECT_EQ(At(fresh, Str("k")), "v:string");
     KZ_FREE(text);
+}
+
+TEST_F(Json, InfinitiesAndNaNComeBackFromTheirOwnText)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double map = NewMap();
+    Call("ds_map_add", {Num(map), Str("p"), Num(inf)});
+    Call("ds_map_add", {Num(map), Str("m"), Num(-inf)});
+    Call("ds_map_add", {Num(map), Str("n"), Num(nan)});
+    Call("ds_map_add", {Num(map), Str("s"), Num(-nan)});
+    // Text that only looks like the tokens stays text.
+    Call("ds_map_add", {Num(map), Str("inf"), Str("-inf nan")});
+    const double list = NumberOf(Call("ds_list_create", {}));
+    Call("ds_list_add", {Num(list), Num(-inf), Num(nan), Num(inf)});
+    Call("ds_map_add_list", {Num(map), Str("l"), Num(list)});
+    const std::string text = Encode(map);
+    EXPECT_EQ(text, "{ \"p\": inf, \"m\": -inf, \"n\": nan, \"s\": -nan, \"inf\": \"-inf nan\", \"l\": [ -inf, nan, inf ] }")
+        << "the encoder keeps its form";
+
+    const double back = NumberOf(Call("json_decode", {Str(text.c_str())}));
+    ASSERT_GE(back, 0.0);
+    EXPECT_EQ(NumberOf(Call("ds_map_find_value", {Num(back), Str("p")})), inf);
+    EXPECT_EQ(NumberOf(Call("ds_map_find_value", {Num(back), Str("m")})), -inf);
+    EXPECT_TRUE(std::isnan(NumberOf(Call("ds_map_find_value", {Num(back), Str("n")}))));
+    EXPECT_TRUE(std::isnan(NumberOf(Call("ds_map_find_value", {Num(back), Str("s")}))));
+    EXPECT_EQ(At(back, Str("inf")), "-inf nan:string");
+    const double backList = NumberOf(Call("ds_map_find_value", {Num(back), Str("l")}));
+    EXPECT_EQ(NumberOf(Call("ds_list_find_value", {Num(backList), Num(0)})), -inf);
+    EXPECT_TRUE(std::isnan(NumberOf(Call("ds_list_find_value", {Num(backList), Num(1)}))));
+    EXPECT_EQ(NumberOf(Call("ds_list_find_value", {Num(backList), Num(2)})), inf);
+
+    // Read into a map that keeps the member order: all but the sign of a NaN comes back.
+    const double again = NewMap();
+    EXPECT_EQ(JSONToDSMap(text.c_str(), (int)again), -1);
+    EXPECT_EQ(Encode(again), text.substr(0, text.find(", \"s\"")) + ", \"s\": nan" + text.substr(text.find(", \"inf\"")));
+
+    // The tokens are read only as whole words.
+    for (const char* bad : {"{\"a\": infx}", "{\"a\": -infinite}", "{\"a\": xinf}", "{\"a\": 1inf}"})
+        EXPECT_EQ(JSONToDSMap(bad, -1), -1) << bad;
 }

@@ -102,6 +102,19 @@ TEST_F(FontResource, ReplacingFromAMissingSpriteReportsOnlyTheSprite)
     EXPECT_EQ(Text("font_get_name", {Num(made)}), "__newfont1") << "the name stays";
 }
 
+TEST_F(FontResource, SeparationsAtTheEndsOfTheIntRangeHoldTheAdvanceTo16Bits)
+{
+    // Proportional and not; a separation near -2^31 or 2^31 adds the glyph's width in 64 bits.
+    for (double proportional : {1.0, 0.0}) {
+        for (double separation : {-2147483648.0, 2147483647.0}) {
+            const double made = Number("font_add_sprite_ext", {Num(0), Str("AB"), Num(proportional), Num(separation)});
+            ASSERT_GE(made, 0.0);
+            const int16_t shift = Font_Data((int)made)->GetGlyph('A')->shift;
+            EXPECT_EQ(shift, separation < 0 ? INT16_MIN : INT16_MAX) << proportional << " " << separation;
+        }
+    }
+}
+
 TEST_F(FontResource, TheDynamicTextureSizeIsStoredAsGivenAndClampedWhenUsed)
 {
     for (double size : {2048.0, 0.0, -7.0, 1e9}) {

@@ -11,6 +11,7 @@
 #include "platform/LoadSave.h"
 #include "render/ImageCodec.h"
 #include "render/Primitives.h"
+#include "render/Texture.h"
 #include "render/TexturePageDraw.h"
 #include "support/TestSaveArea.h"
 
@@ -127,6 +128,77 @@ TEST_F(SurfaceFunctions, ResizeRefusesBadSizesAndMissingSurfaces)
     EXPECT_EQ(Number("surface_get_width", {id}), 16);
     EXPECT_EQ(Number("surface_get_height", {id}), 4);
     EXPECT_EQ(Number("surface_exists", {id}), 1) << "the same id";
+}
+
+TEST_F(SurfaceFunctions, SizesTheGraphicsCannotDrawIntoAreRefused)
+{
+    const int largest = Graphics::GetMaxTargetSize();
+    ASSERT_GT(largest, 0);
+    DrawFrames(1);
+    const double windowX = Number("window_get_x"), windowWidth = Number("window_get_width");
+    const double windowHeight = Number("window_get_height");
+    const double bad[] = {0.0, -1.0, largest + 1.0, 1e9, NAN};
+    struct SCall {
+        const char* name;
+        std::function<SArgs(double, double)> args;
+        bool returnsId;
+    } calls[] = {
+        {"surface_create", [](double w, double h) { return SArgs{w, h}; }, true},
+        {"surface_create_special", [](double w, double h) { return SArgs{w, h, 0}; }, true},
+        {"window_set_size", [](double w, double h) { return SArgs{w, h}; }, false},
+        {"window_set_rectangle", [](double w, double h) { return SArgs{3, 4, w, h}; }, false},
+    };
+    KZErrorCapture errors;
+    for (const SCall& call : calls) {
+        for (double size : bad) {
+            for (const SArgs& args : {call.args(size, 8), call.args(8, size)}) {
+                SCOPED_TRACE(std::string(call.name) + " " + TextOf(args[0]) + " " + TextOf(args[1]));
+                errors.Clear();
+                KZRValue result = Invoke(call.name, args);
+                if (call.returnsId) {
+                    EXPECT_EQ(Real(result), -1.0);
+                }
+                EXPECT_EQ(errors.Count(), 1);
+                EXPECT_THAT(errors.Text(), HasSubstr(std::string(call.name) + ": a size of "));
+            }
+        }
+    }
+    // Nothing reached the graphics: the next frame runs with the window as it was.
+    DrawFrames(1);
+    EXPECT_EQ(Number("window_get_x"), windowX);
+    EXPECT_EQ(Number("window_get_width"), windowWidth);
+    EXPECT_EQ(Number("window_get_height"), windowHeight);
+
+    // The largest side itself is taken.
+    errors.Clear();
+    const double id = Number("surface_create", {largest, 1});
+    EXPECT_GE(id, 0.0);
+    EXPECT_EQ(Number("surface_get_width", {id}), largest);
+    EXPECT_EQ(errors.Count(), 0);
+    Invoke("surface_free", {id});
+}
+
+TEST_F(SurfaceFunctions, ACopyFromTheEndsOfTheIntRangeLandsOutsideAndDrawsNothing)
+{
+    InDrawEvent([&] {
+        const int source = Cleared(8, 8, 0x00FF00, 1.0);
+        const int target = Cleared(16, 16, 0x0000FF, 1.0);
+        // Destination corners at the ends of the int range, and a source rectangle starting
+        // before the source (x + (r.x - sx) and x + width are computed in 64 bits).
+        const int least = -2147483647 - 1, most = 2147483647;
+        Invoke("surface_copy_part", {target, least, 0, source, 0, 0, 8, 8});
+        Invoke("surface_copy_part", {target, least, least, source, -4, -4, most, most});
+        Invoke("surface_copy_part", {target, most, 0, source, 0, 0, 8, 8});
+        Invoke("surface_copy_part", {target, most - 2, most - 2, source, -4, -4, 12, 12});
+        Invoke("surface_copy_part", {target, 0, least + 2, source, 0, -6, 8, 8});
+        for (int x : {0, 7, 15})
+            EXPECT_EQ(PixelWord(target, x, x), kRedWord) << x;
+        // The same sums that stay inside the range still land where they belong.
+        Invoke("surface_copy_part", {target, -4, -4, source, -4, -4, 12, 12});
+        EXPECT_EQ(PixelWord(target, 0, 0), kGreenWord);
+        EXPECT_EQ(PixelWord(target, 7, 7), kGreenWord);
+        EXPECT_EQ(PixelWord(target, 8, 8), kRedWord);
+    });
 }
 
 TEST_F(SurfaceFunctions, ResizingTheApplicationSurfaceWaitsForTheNextFrame)

@@ -90,6 +90,19 @@ uint32_t Bits(float f)
     return u;
 }
 
+TEST_F(VertexBuffers, NegativeAndOver32BitSizesAreRefused)
+{
+    const int before = g_VertexBufferCount;
+    for (double size : {-1.0, -4294967296.0, 4294967296.0}) {
+        KZErrorCapture errors;
+        EXPECT_EQ(Call("vertex_create_buffer_ext", {Num(size)}).val, -1.0) << size;
+        EXPECT_TRUE(Says(errors.Text(), "vertex_create_buffer_ext: Illegal size")) << size;
+    }
+    EXPECT_EQ(g_VertexBufferCount, before) << "no buffer made";
+    const int vb = (int)Call("vertex_create_buffer_ext", {Num(0)}).val;
+    EXPECT_EQ(Call("vertex_get_buffer_size", {Num(vb)}).val, 256) << "0 still gives the smallest buffer";
+}
+
 TEST_F(VertexBuffers, DebugWritersFillElementsInAnyOrder)
 {
     const int format = Format({"vertex_format_add_position", "vertex_format_add_colour", "vertex_format_add_texcoord"});

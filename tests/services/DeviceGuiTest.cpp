@@ -9,6 +9,7 @@
 #include "platform/GLHost.h"
 #include "platform/IO.h"
 #include "platform/Shell.h"
+#include "render/Display.h"
 #include "rooms/GraphicsWindow.h"
 #include "rooms/RoomDraw.h"
 #include "support/Values.h"
@@ -112,6 +113,40 @@ TEST_F(DeviceGui, GuiSizeIsSetOrFollowsTheWindow)
     CallBuiltin("display_set_gui_size", {Num(10), Num(20)});
     EXPECT_EQ(g_GUI_X_Scale, 1.0f);
     EXPECT_EQ(g_GUI_Xoffset, 2147483648.0f);
+}
+
+TEST_F(DeviceGui, GuiMaximiseRefusesScalesTheTransformCannotDivideBy)
+{
+    g_DeviceWidth = 800;
+    g_DeviceHeight = 600;
+    CallBuiltin("display_set_gui_maximise", {Num(2), Num(3), Num(4), Num(5)});
+    const double nan = NAN, inf = INFINITY;
+    const std::vector<std::vector<KZRValue>> refused = {
+        {Num(0), Num(0), Num(0), Num(0)}, {Num(nan), Num(1)}, {Num(1), Num(nan)}, {Num(inf), Num(1)},
+        {Num(1), Num(-0.0)},              {Num(1), Num(1), Num(nan), Num(0)},     {Num(1), Num(1), Num(0), Num(-inf)},
+    };
+    KZErrorCapture errors;
+    for (const auto& args : refused) {
+        errors.Clear();
+        CallBuiltin("display_set_gui_maximise", args);
+        EXPECT_EQ(errors.Count(), 1);
+        EXPECT_NE(std::string(errors.Text()).find("display_set_gui_maximise: the scales"), std::string::npos);
+        EXPECT_EQ(g_GUI_X_Scale, 2.0f);
+        EXPECT_EQ(g_GUI_Y_Scale, 3.0f);
+        EXPECT_EQ(g_GUI_Xoffset, 4.0f);
+    }
+
+    // Finite scales as small as a float holds, and far offsets: the visible edges saturate.
+    errors.Clear();
+    CallBuiltin("display_set_gui_maximise", {Num(1e-30), Num(1e-30), Num(3e38), Num(0)});
+    EXPECT_EQ(errors.Count(), 0);
+    const tagKZRECT saved = g_roomExtents;
+    Calc_GUI_Scale();
+    EXPECT_EQ(g_roomExtents.left, INT32_MIN);
+    EXPECT_EQ(g_roomExtents.right, INT32_MIN);
+    EXPECT_EQ(g_roomExtents.top, 0) << "an offset of 0 puts the top at the middle of the window";
+    EXPECT_EQ(g_roomExtents.bottom, INT32_MAX);
+    g_roomExtents = saved;
 }
 
 TEST_F(DeviceGui, SurfaceAndReleaseSwitchesTestAboveOneHalf)

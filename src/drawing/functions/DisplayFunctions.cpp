@@ -17,6 +17,7 @@
 #include "platform/GLHost.h"
 #include "platform/WindowServices.h"
 #include "render/Display.h"
+#include "render/Surface.h"
 #include "rooms/GraphicsWindow.h"
 #include "services/PlatformHooks.h"
 
@@ -238,15 +239,17 @@ void F_WindowSetPosition(RValue&, CInstance*, CInstance*, int, RValue* args)
 
 void F_WindowSetSize(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
-    const int width = KZGetInt32(args, 0), height = KZGetInt32(args, 1);
-    GR_Window_Set_Size(width, height);
+    const int64_t width = KZGetInt64(args, 0), height = KZGetInt64(args, 1);
+    if (GR_Target_Size_Check("window_set_size", width, height))
+        GR_Window_Set_Size((int)width, (int)height);
 }
 
 void F_WindowSetRectangle(RValue&, CInstance*, CInstance*, int, RValue* args)
 {
     const int x = KZGetInt32(args, 0), y = KZGetInt32(args, 1);
-    const int width = KZGetInt32(args, 2), height = KZGetInt32(args, 3);
-    GR_Window_Set_Rectangle(x, y, width, height);
+    const int64_t width = KZGetInt64(args, 2), height = KZGetInt64(args, 3);
+    if (GR_Target_Size_Check("window_set_rectangle", width, height))
+        GR_Window_Set_Rectangle(x, y, (int)width, (int)height);
 }
 
 void F_WindowCenter(RValue&, CInstance*, CInstance*, int, RValue*) { GR_Window_Center(); }

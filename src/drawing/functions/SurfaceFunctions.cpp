@@ -68,14 +68,23 @@ uint8_t* GrabRect(int id, const SClipRect& r)
 
 void F_SurfaceCreate(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
-    const int width = KZGetInt32(args, 0), height = KZGetInt32(args, 1);
-    Result_SetReal(result, GR_Surface_Create(width, height, -1));
+    const int64_t width = KZGetInt64(args, 0), height = KZGetInt64(args, 1);
+    if (!GR_Target_Size_Check("surface_create", width, height)) {
+        Result_SetReal(result, -1.0);
+        return;
+    }
+    Result_SetReal(result, GR_Surface_Create((int)width, (int)height, -1));
 }
 
 void F_SurfaceCreateSpecial(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
-    const int width = KZGetInt32(args, 0), height = KZGetInt32(args, 1), format = KZGetInt32(args, 2);
-    Result_SetReal(result, GR_Surface_Create_Special(width, height, -1, format));
+    const int64_t width = KZGetInt64(args, 0), height = KZGetInt64(args, 1);
+    const int format = KZGetInt32(args, 2);
+    if (!GR_Target_Size_Check("surface_create_special", width, height)) {
+        Result_SetReal(result, -1.0);
+        return;
+    }
+    Result_SetReal(result, GR_Surface_Create_Special((int)width, (int)height, -1, format));
 }
 
 void F_SurfaceCreateEmpty(RValue& result, CInstance*, CInstance*, int, RValue*)
@@ -309,7 +318,13 @@ void CopyRect(int destination, int x, int y, int source, int sx, int sy, int wid
     const SClipRect r = ClipToSurface(source, sx, sy, width, height);
     if (r.Empty())
         return;
-    Graphics::SurfaceCopy(GR_Texture_Get_Surface(GR_Surface_Get_Texture(destination)), x + (r.x - sx), y + (r.y - sy),
+    // In 64 bits: x and sx may lie anywhere in the int range. A rectangle landing wholly outside
+    // the destination draws nothing; one that reaches it lies within a surface's size of it.
+    const int64_t dx = (int64_t)x + (r.x - (int64_t)sx), dy = (int64_t)y + (r.y - (int64_t)sy);
+    if (dx + r.width <= 0 || dy + r.height <= 0 || dx >= GR_Surface_Get_Width(destination) ||
+        dy >= GR_Surface_Get_Height(destination))
+        return;
+    Graphics::SurfaceCopy(GR_Texture_Get_Surface(GR_Surface_Get_Texture(destination)), (int)dx, (int)dy,
                           GR_Texture_Get_Surface(GR_Surface_Get_Texture(source)), r.x, r.y, r.width, r.height);
 }
 

@@ -101,7 +101,14 @@ void F_VertexCreateBuffer(RValue& result, CInstance*, CInstance*, int argc, RVal
 
 void F_VertexCreateBufferExt(RValue& result, CInstance*, CInstance*, int, RValue* args)
 {
-    Result_SetReal(result, AllocBufferVertex(std::max(kSmallestSize, KZGetUint32(args, 0))));
+    // NOTE: read through 32 bits, -1 would ask for 4 GiB; a size must be a byte count.
+    const int64_t size = KZGetInt64(args, 0);
+    if (size < 0 || size > (int64_t)UINT32_MAX) {
+        Result_SetReal(result, -1.0);
+        VertexBuffer_Fail("vertex_create_buffer_ext: Illegal size");
+        return;
+    }
+    Result_SetReal(result, AllocBufferVertex(std::max(kSmallestSize, (uint32_t)size)));
 }
 
 void F_VertexDeleteBuffer(RValue& result, CInstance*, CInstance*, int argc, RValue* args)

@@ -66,6 +66,10 @@ void GetOpenGLInfo()
     g_GL.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (maxSize > 0)
         MAX_TEXTURE_SIZE = maxSize;
+    GLint viewport[2] = {};
+    g_GL.GetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    if (viewport[0] > 0 && viewport[1] > 0)
+        MAX_VIEWPORT_SIZE = viewport[0] < viewport[1] ? viewport[0] : viewport[1];
 
     if (g_UsingGL2 == 1) {
         const char* glsl = GLText(GL_SHADING_LANGUAGE_VERSION);

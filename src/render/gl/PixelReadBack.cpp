@@ -192,8 +192,9 @@ void Graphics::SurfaceCopy(Texture* dst, int x, int y, Texture* src, int sx, int
     g_RenderTargetActive = sign;
 
     const float ul = (float)sx / src->m_Width, vt = (float)sy / src->m_Height;
-    const float ur = (float)(sx + width) / src->m_Width, vb = (float)(sy + height) / src->m_Height;
-    const float x1 = (float)x, y1 = (float)y, x2 = (float)(x + width), y2 = (float)(y + height);
+    // In 64 bits: a corner may lie past the int range.
+    const float ur = (float)((int64_t)sx + width) / src->m_Width, vb = (float)((int64_t)sy + height) / src->m_Height;
+    const float x1 = (float)x, y1 = (float)y, x2 = (float)((int64_t)x + width), y2 = (float)((int64_t)y + height);
     DrawIt_Color(src, x1, y1, x2, y1, x2, y2, x1, y2, ul, vt, ur, vb, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF);
     Flush();
 

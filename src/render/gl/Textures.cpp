@@ -20,6 +20,7 @@
 Texture* Texture::ms_pFirst = nullptr;
 Texture* g_pBlankTexture = nullptr;
 int MAX_TEXTURE_SIZE = 2048;
+int MAX_VIEWPORT_SIZE = 16384;
 
 namespace {
 
@@ -51,6 +52,8 @@ void RefuseSource(Texture* t, const char* kind, uint64_t needed)
 } // namespace
 
 int Graphics::GetMaxTextureSize() { return MAX_TEXTURE_SIZE; }
+
+int Graphics::GetMaxTargetSize() { return MAX_TEXTURE_SIZE < MAX_VIEWPORT_SIZE ? MAX_TEXTURE_SIZE : MAX_VIEWPORT_SIZE; }
 
 int GetPOW2Size(int n) { return RoundUp(n); }
 
