@@ -93,9 +93,15 @@ void EndBoxProcesses(pid_t thread)
 }
 
 // Shows the box and waits for its answer: SDL_ShowMessageBox's result, with the button pressed in
-// *pressed; where a request to end the game closed the box, 0 with -1 in *pressed (no button).
+// *pressed; where a request to end the game closed the box or came before it, 0 with -1 in
+// *pressed (no button).
 int ShowUntilAnsweredOrEnded(const std::shared_ptr<SBoxRun>& run, int* pressed)
 {
+    // A request that came before the box (or closed an earlier one in the same step) shows none.
+    if (EndRequested()) {
+        *pressed = -1;
+        return 0;
+    }
     std::thread shower;
     try {
         shower = std::thread(Show, run);
@@ -117,7 +123,8 @@ int ShowUntilAnsweredOrEnded(const std::shared_ptr<SBoxRun>& run, int* pressed)
     }
     lock.unlock();
     shower.join();
-    if (ending) {
+    // An answer given before the box could be ended stands.
+    if (ending && run->result != 0) {
         *pressed = -1;
         return 0;
     }
