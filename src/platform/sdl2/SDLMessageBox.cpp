@@ -15,8 +15,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -73,23 +74,39 @@ bool EndRequested()
     SDL_PumpEvents();
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0)
         return true;
-    SDL_Event events[64];
-    const int n = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    SDL_Event events[256];
+    const int n = SDL_PeepEvents(events, 256, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
     for (int i = 0; i < n; ++i)
         if (events[i].window.event == SDL_WINDOWEVENT_CLOSE)
             return true;
     return false;
 }
 
-// Ends the processes the showing thread has started: the one SDL shows the box in. SDL waits for
-// it and returns when it ends. NOTE: where SDL shows the box in the process itself (it could not
-// start one), nothing can close it and the wait goes on until it is answered.
-void EndBoxProcesses(pid_t thread)
+// The processes the showing thread has started (SDL shows the box in one), at most max of them:
+// how many. Read without allocating: see ShowUntilAnsweredOrEnded.
+int BoxProcesses(pid_t thread, pid_t* pids, int max)
 {
-    std::ifstream children("/proc/self/task/" + std::to_string(thread) + "/children");
-    for (long pid = 0; children >> pid;)
-        if (pid > 0)
-            kill((pid_t)pid, SIGKILL);
+    char path[64];
+    snprintf(path, sizeof path, "/proc/self/task/%d/children", (int)thread);
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[256];
+    const ssize_t got = read(fd, text, sizeof text - 1);
+    close(fd);
+    int n = 0;
+    long pid = 0;
+    for (ssize_t i = 0; i < got && n < max; ++i) {
+        if (text[i] >= '0' && text[i] <= '9') {
+            pid = pid * 10 + (text[i] - '0');
+        } else if (pid > 0) {
+            pids[n++] = (pid_t)pid;
+            pid = 0;
+        }
+    }
+    if (pid > 0 && n < max)
+        pids[n++] = (pid_t)pid;
+    return n;
 }
 
 // Shows the box and waits for its answer: SDL_ShowMessageBox's result, with the button pressed in
@@ -115,10 +132,16 @@ int ShowUntilAnsweredOrEnded(const std::shared_ptr<SBoxRun>& run, int* pressed)
             break;
         const pid_t thread = run->thread;
         lock.unlock();
-        ending = ending || EndRequested();
-        // Repeated until the box has ended: the request may come before SDL starts its process.
-        if (ending && thread > 0)
-            EndBoxProcesses(thread);
+        // NOTE: SDL starts the box's process with fork from the showing thread. Until it has, this
+        // thread keeps out of SDL and the allocator: the new process would copy their locks held.
+        pid_t pids[4];
+        const int n = thread > 0 ? BoxProcesses(thread, pids, 4) : 0;
+        if (n > 0) {
+            ending = ending || EndRequested();
+            // SDL waits for the box's process and returns when it ends.
+            for (int i = 0; ending && i < n; ++i)
+                kill(pids[i], SIGKILL);
+        }
         lock.lock();
     }
     lock.unlock();
