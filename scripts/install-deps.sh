@@ -15,6 +15,8 @@ PACKAGES=(
   libssl-dev
   # window, input, audio device and OpenGL
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libosmesa6-dev xvfb xauth
+  # input through the virtual X server's test extension, for the tests that click a real window
+  libxtst-dev
   # the X core fonts SDL's message box draws with (Xvfb has none of its own)
   xfonts-base
   # tests and benchmarks (xprop of x11-utils reads a window's title back from the X server)

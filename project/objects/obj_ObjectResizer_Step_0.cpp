@@ -3,7 +3,8 @@
 // point of the press (kept in xStart and yStart), in room axes, 0.01 per pixel from the scales
 // the drag began with, kept within -1 and 1, while the pointer is on the canvas; a release
 // anywhere ends the drag. Measured from the press, a press without a move changes no scale,
-// wherever on the knob it lands and however the shape is turned.
+// wherever on the knob it lands and however the shape is turned; the limit applies only once
+// the pointer has left the point of the press, so that a scale typed beyond it stays.
 #include "CanvasArea.h"
 #include "Handles.h"
 #include "QSLCode.h"
@@ -63,14 +64,18 @@ void qsl_Object_obj_ObjectResizer_Step_0(CInstance* self, CInstance* other)
             QSL_Set(shape, slot_xScale, KZRValue(QSL_Real(QSL_Self(self, slot_initXScale)) + dx * kScalePerPixel));
             trace.line = 25;
             QSL_Set(shape, slot_yScale, KZRValue(QSL_Real(QSL_Self(self, slot_initYScale)) + dy * kScalePerPixel));
-            trace.line = 26;
-            ClampAbove(shape, slot_xScale, 1);
-            trace.line = 27;
-            ClampAbove(shape, slot_yScale, 1);
-            trace.line = 28;
-            ClampBelow(shape, slot_xScale, -1);
-            trace.line = 29;
-            ClampBelow(shape, slot_yScale, -1);
+            // NOTE: the press step runs this with no offset; limiting then would rescale a
+            // scale typed beyond -1..1 by the press alone.
+            if (dx != 0 || dy != 0) {
+                trace.line = 26;
+                ClampAbove(shape, slot_xScale, 1);
+                trace.line = 27;
+                ClampAbove(shape, slot_yScale, 1);
+                trace.line = 28;
+                ClampBelow(shape, slot_xScale, -1);
+                trace.line = 29;
+                ClampBelow(shape, slot_yScale, -1);
+            }
         }
     }
     trace.line = 32;

@@ -161,8 +161,9 @@ int64_t Platform_GetTime();
 // Message box
 // ---------------------------------------------------------------------------------------------
 
-// Shows a modal message box with one "OK" button and waits until it is closed; false when the
-// window system can show none (the caller logs the text instead).
+// Shows a modal message box with one "OK" button and waits until it is closed, by the user or by
+// a request to end the game (as Platform_ShowButtonBox); false when the window system can show
+// none (the caller logs the text instead).
 bool Platform_ShowMessageBox(const char* title, const char* text);
 
 // ---------------------------------------------------------------------------------------------

@@ -10,22 +10,26 @@
 #include "platform/GLRenderTarget.h"
 #include "platform/IO.h"
 #include "platform/LoadSave.h"
+#include "platform/MessageBox.h"
 #include "platform/OpenGLViewRender.h"
 #include "platform/SplashImage.h"
 #include "platform/WindowServices.h"
 #include "render/ImageCodec.h"
 #include "render/gl/GLApi.h"
 #include "rooms/GraphicsWindow.h"
+#include "support/WaitUntil.h"
 #include "support/Xvfb.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <dlfcn.h>
 #include <initializer_list>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -343,6 +347,60 @@ TEST_F(ShellXvfb, WithoutOptionsIniTheHeaderNamesTheWindow)
         if (line.find("WM_NAME(") != std::string::npos)
             titles += line.substr(0, line.find('(')) + " " + line.substr(line.find(" = ") + 3) + "\n";
     EXPECT_EQ(titles, "WM_NAME \"Physics Pop\"\n_NET_WM_NAME \"Physics Pop\"\n") << out;
+}
+
+// A question box of the window system, open over the window, when the window is closed: the box
+// closes, answered with its last button (as a box the user closed), and the close stays queued
+// for the shell, which ends the game.
+TEST_F(ShellXvfb, ClosingTheWindowClosesAnOpenBox)
+{
+    if (getenv(kInXvfb)) {
+        const std::string game = WriteGame("game.ios", R"({"header": {"projectName": "Boxed"},
+            "rooms": [{"name": "room0"}]})");
+        Launch({"-game", game});
+        ASSERT_TRUE(TickUntil(eEngineState_Splash));
+        const Uint32 window = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        std::atomic<bool> answered{false};
+        std::thread closer([window, &answered] {
+            // The box's window, once the X server holds it; then the window's close.
+            WaitUntil([] {
+                std::string out;
+                FILE* pipe = popen("xwininfo -root -children 2>/dev/null", "r");
+                char line[1024];
+                while (pipe && fgets(line, sizeof line, pipe))
+                    out += line;
+                if (pipe)
+                    pclose(pipe);
+                return out.find("\"Close me\"") != std::string::npos;
+            });
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_CLOSE;
+            e.window.windowID = window;
+            SDL_PushEvent(&e);
+            // A box that stays open would hold the run for ever.
+            if (!WaitUntil([&answered] { return answered.load(); })) {
+                printf("the box stayed open\n");
+                fflush(stdout);
+                _exit(1);
+            }
+        });
+        const char* const buttons[] = {"Yes", "No"};
+        const int answer = Platform_ShowButtonBox("Close me", "The window closes.", buttons, 2);
+        answered = true;
+        closer.join();
+        SDL_Event queued[8];
+        const int n = SDL_PeepEvents(queued, 8, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+        bool closeQueued = false;
+        for (int i = 0; i < n; ++i)
+            closeQueued = closeQueued || queued[i].window.event == SDL_WINDOWEVENT_CLOSE;
+        printf("answer %d close queued %d\n", answer, closeQueued);
+        return;
+    }
+    std::string out;
+    if (!RunUnderXvfb("ClosingTheWindowClosesAnOpenBox", out, {"xwininfo"}))
+        GTEST_SKIP() << out;
+    EXPECT_NE(out.find("answer 1 close queued 1\n"), std::string::npos) << out;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/WindowServices.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -204,11 +205,69 @@ TEST_F(EditorHandles, ADragBringsAScaleSetAboveOneBackAndMeasuresFromTheScalesIt
     PressAt(kX + 52, kY - 52);
     EXPECT_EQ(Num(m_resizer, slot_initXScale), 5);
     EXPECT_EQ(Num(m_resizer, slot_initYScale), -0.25);
-    EXPECT_EQ(XScale(), 1);
+    EXPECT_EQ(XScale(), 5) << "the press alone changes nothing";
     EXPECT_EQ(YScale(), -0.25);
     DragTo(kX + 52, kY - 52 + 50);
     EXPECT_EQ(XScale(), 1);
     EXPECT_NEAR(YScale(), -0.75, 1e-12);
+}
+
+// Scales typed into the fields beyond -1..1 (the fields take any number) and a rotation typed
+// too: a press on the knob without a move keeps every scale, and the drag measures from them.
+TEST_F(EditorHandles, APressWithoutAMoveKeepsEveryTypedScale)
+{
+    // The fields of the scales and the rotation, as the user clicks them.
+    auto type = [this](int fieldX, int fieldY, const std::string& text) {
+        Click(fieldX, fieldY);
+        for (char c : text) {
+            TypeText(std::string(1, c));
+            Step();
+        }
+        KeyPress(SDL_SCANCODE_RETURN);
+        Step();
+        Click(fieldX, fieldY); // ends the edit
+    };
+    const struct {
+        const char* rot;
+        int knobX, knobY; // the knob's centre from the shape, turned counter-clockwise
+    } turns[] = {{"0", 52, -52}, {"90", -52, -52}};
+    const struct {
+        const char* text;
+        double scale;
+    } scales[] = {{"2", 2}, {"1.5", 1.5}, {"-2", -2}, {"0.5", 0.5}};
+    for (const auto& t : turns)
+        for (const auto& x : scales)
+            for (const auto& y : scales) {
+                SCOPED_TRACE(std::string("rotation ") + t.rot + ", scales " + x.text + " " + y.text);
+                type(884, 704, t.rot);
+                type(884, 670, x.text);
+                type(972, 670, y.text);
+                ASSERT_EQ(Rot(), std::stod(t.rot));
+                ASSERT_EQ(XScale(), x.scale);
+                ASSERT_EQ(YScale(), y.scale);
+                PressAt(kX + t.knobX, kY + t.knobY);
+                ASSERT_EQ(Num(m_resizer, slot_resizeObject), 1);
+                EXPECT_EQ(XScale(), x.scale);
+                EXPECT_EQ(YScale(), y.scale);
+                Step(2); // held still
+                EXPECT_EQ(XScale(), x.scale);
+                EXPECT_EQ(YScale(), y.scale);
+                ReleaseAt(kX + t.knobX, kY + t.knobY);
+                EXPECT_EQ(Num(m_resizer, slot_resizeObject), 0);
+                EXPECT_EQ(XScale(), x.scale);
+                EXPECT_EQ(YScale(), y.scale);
+            }
+    // A move then brings each scale into -1..1 from the scales the drag began with.
+    PressAt(kX - 52, kY - 52);
+    DragTo(kX - 52 - 20, kY - 52 - 10); // 20 px left, 10 px up
+    EXPECT_NEAR(XScale(), 0.3, 1e-12);
+    EXPECT_NEAR(YScale(), 0.6, 1e-12);
+    ReleaseAt(100, 700);
+    type(884, 670, "2");
+    PressAt(kX - 52, kY - 52);
+    DragTo(kX - 52 - 20, kY - 52);
+    EXPECT_EQ(XScale(), 1);
+    EXPECT_NEAR(YScale(), 0.6, 1e-12);
 }
 
 // The knob turns with the shape; wherever it is pressed, the press alone changes no scale, and

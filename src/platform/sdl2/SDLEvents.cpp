@@ -1,5 +1,6 @@
-// The SDL2 backend of the contract's event pump, clock and message box. Every event goes to the
-// input layer; quitting and the window's events also become the shell's answers.
+// The SDL2 backend of the contract's event pump and clock (the message boxes are in
+// SDLMessageBox.cpp). Every event goes to the input layer; quitting and the window's events also
+// become the shell's answers.
 #include "platform/Platform.h"
 #include "platform/headless/FixedClock.h"
 #include "platform/sdl2/SDLInput.h"
@@ -73,10 +74,4 @@ int64_t Platform_GetTime()
     const Uint64 ticks = SDL_GetPerformanceCounter();
     // Whole seconds and the remainder apart, so that the product cannot overflow.
     return (int64_t)(ticks / frequency) * 1000000 + (int64_t)(ticks % frequency * 1000000 / frequency);
-}
-
-bool Platform_ShowMessageBox(const char* title, const char* text)
-{
-    SDL_Window* parent = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GL_GetCurrentWindow() : nullptr;
-    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title ? title : "", text ? text : "", parent) == 0;
 }
