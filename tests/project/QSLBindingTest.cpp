@@ -10,9 +10,9 @@
 
 namespace {
 
-// Instances of obj_Honey: the gallery's own (cells by its object's layout) and one with a slot
-// array; and the slots read: placed by the layout, and one obj_Honey never stores (kept by id,
-// made by the first lookup).
+// Instances of obj_Honey: the gallery's own (cells by its object's layout, or kept by id for the
+// slots placed after its cells were made) and one with a slot array; the slots read include one
+// obj_Honey never stores (made by the first lookup).
 TEST_F(EnemyGallery, SelfGivesTheCellTheInstanceLooksUp)
 {
     CInstance* placed = Enemy("obj_Honey");
@@ -20,17 +20,25 @@ TEST_F(EnemyGallery, SelfGivesTheCellTheInstanceLooksUp)
     ASSERT_EQ(placed->m_slots, nullptr);
     ASSERT_NE(placed->m_pCells, nullptr);
     CInstance* slotted = NewSlotInstance(Asset::obj_Honey);
+    const int slots[] = {slot_xSpeed, slot_ySpeed, slot_frame, slot_subImage, slot_frameSpeed,
+                         slot_animationSpeed, slot_frame_number, slot_txt};
     for (CInstance* inst : {placed, slotted}) {
-        for (int slot : {(int)slot_xSpeed, (int)slot_ySpeed, (int)slot_frame, (int)slot_txt}) {
+        for (int slot : slots) {
             KZRValue& cell = QSL_Self(inst, slot);
-            EXPECT_EQ(&cell, inst->InternalGetKZVarRef(slot)) << slot;
+            EXPECT_EQ(&cell, inst->GetSlotCell(slot)) << slot;
             EXPECT_EQ(&cell, &QSL_SelfAsked(inst, slot)) << slot;
         }
     }
     // A placed cell is read where the layout put it.
-    const uint32_t place = placed->m_pLayout->PlaceOf(slot_xSpeed);
-    ASSERT_LT(place, placed->m_cellCount);
-    EXPECT_EQ(&QSL_Self(placed, slot_xSpeed), &placed->m_pCells[place]);
+    int placedSlots = 0;
+    for (int slot : slots) {
+        const uint32_t place = placed->m_pLayout->PlaceOf(slot);
+        if (place < placed->m_cellCount) {
+            EXPECT_EQ(&QSL_Self(placed, slot), &placed->m_pCells[place]) << slot;
+            ++placedSlots;
+        }
+    }
+    EXPECT_GT(placedSlots, 0);
     delete slotted;
 }
 
