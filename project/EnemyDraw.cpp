@@ -25,10 +25,13 @@ KZRValue Scaled(const KZRValue& scale, const SEnemyFactor& f)
     return f.whole ? scale * (int)f.value : scale * f.value;
 }
 
+// Self's x and y into the holders; without an instance to read they stay as they are.
 void ReadPosition(CInstance* self, KZRValue& x, KZRValue& y)
 {
-    Variable_GetValue_Direct(self, g_VAR_x.id, ARRAY_INDEX_NONE, &x);
-    Variable_GetValue_Direct(self, g_VAR_y.id, ARRAY_INDEX_NONE, &y);
+    if (QSL_SelfInstance(self)) {
+        x = QSL_GetBuiltIn(self, g_VAR_x);
+        y = QSL_GetBuiltIn(self, g_VAR_y);
+    }
 }
 
 // One draw statement of a shape: sprite and colour are the fill's or the outline's.
@@ -37,12 +40,12 @@ void Statement(const SEnemyDrawEvent& ev, const SEnemyShape& s, int sprite, int 
 {
     if (ev.positionFirst)
         ReadPosition(self, xHolder, yHolder);
-    // Each reference looks at the slot array again: the lookup of one cell may be what makes it.
-    KZRValue* subImage = s.animating ? &QSL_Self(self, slot_subImage) : nullptr;
-    KZRValue& xScale = QSL_Self(self, slot_xScale);
-    KZRValue& yScale = QSL_Self(self, slot_yScale);
-    KZRValue& rot = QSL_Self(self, slot_rot);
-    KZRValue& alpha = QSL_Self(self, slot_alpha);
+    // Each reference asks the instance again: the lookup of one cell may be what makes it.
+    KZRValue* subImage = s.animating ? &QSL_SelfAsked(self, slot_subImage) : nullptr;
+    KZRValue& xScale = QSL_SelfAsked(self, slot_xScale);
+    KZRValue& yScale = QSL_SelfAsked(self, slot_yScale);
+    KZRValue& rot = QSL_SelfAsked(self, slot_rot);
+    KZRValue& alpha = QSL_SelfAsked(self, slot_alpha);
     if (!ev.positionFirst)
         ReadPosition(self, xHolder, yHolder);
     const double sub = subImage ? REAL_RValue(subImage) : 0.0;
@@ -80,7 +83,7 @@ int EnemyDraw_Run(const SEnemyDrawEvent& ev, KZRValue& holder, CInstance* self, 
     SKZStackTrace trace(ev.name, 0);
     KZRValue xHolder;
     KZRValue yHolder;
-    KZRValue* args[] = {&QSL_Self(self, slot_frame)};
+    KZRValue* args[] = {&QSL_SelfAsked(self, slot_frame)};
     const KZRValue& floor = KZQSL_CallLegacyFunction(self, other, holder, 1, g_FUNC_floor.index, args);
     const int k = EnemyDraw_Int32(REAL_RValue(&floor));
     if ((uint32_t)k >= (uint32_t)ev.cases)

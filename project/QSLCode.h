@@ -69,9 +69,24 @@ inline double QSL_Real(const RValue& v) { return REAL_RValue(&v); }
 
 // ---- Variables ----
 
-// Project variable slot of self: its cell in self's slot array, or the cell the object keeps
-// by id when it has no slot array. Assigning to it releases the old content first.
+// Project variable slot of self: its cell in self's slot array, else the cell its slot layout
+// placed (read inline, as the interpreter's direct ops do), else the cell the object keeps by id
+// (made the first time). Assigning to it releases the old content first.
 inline KZRValue& QSL_Self(KZObjectBase* self, int slot)
+{
+    RValue* cell;
+    if (self->m_slots) {
+        cell = &self->m_slots[slot];
+    } else {
+        const CSlotLayout* layout = self->m_pLayout;
+        const uint32_t place = layout ? layout->PlaceOf(slot) : CSlotLayout::NO_PLACE;
+        cell = place < self->m_cellCount ? &self->m_pCells[place] : self->InternalGetKZVarRef(slot);
+    }
+    return *static_cast<KZRValue*>(cell);
+}
+// QSL_Self always through the object's own lookup (InternalGetKZVarRef) when it has no slot
+// array: every cell is asked of the object, placed or not.
+inline KZRValue& QSL_SelfAsked(KZObjectBase* self, int slot)
 {
     RValue* cell = self->m_slots ? &self->m_slots[slot] : self->InternalGetKZVarRef(slot);
     return *static_cast<KZRValue*>(cell);
@@ -92,15 +107,36 @@ inline void QSL_Set(int target, int slot, const KZRValue& value)
     KZQSL_Variable_SetValue(target, slot, ARRAY_INDEX_NONE, &v);
 }
 inline void QSL_Set(const RValue& target, int slot, const KZRValue& value) { QSL_Set((int)QSL_Real(target), slot, value); }
-// A built-in variable of self, by the id its record holds.
+// The instance self is, if it is one (the built-in variables of instances need one).
+inline CInstance* QSL_SelfInstance(CInstance* self)
+{
+    return self && self->m_objectKind == OBJECT_KIND_INSTANCE ? self : nullptr;
+}
+// A built-in variable of self, by the id its record holds. Self's x and y are read directly
+// (what their getters give) and written through SetPosition with the value as a number, as their
+// setters do; the records are known where the call is compiled, so the test folds away.
 inline KZRValue QSL_GetBuiltIn(CInstance* self, const SKZVar& var)
 {
+    if (&var == &g_VAR_x || &var == &g_VAR_y) {
+        if (CInstance* inst = QSL_SelfInstance(self))
+            return KZRValue((double)(&var == &g_VAR_x ? inst->i_x : inst->i_y));
+    }
     KZRValue v;
     Variable_GetValue_Direct(self, var.id, ARRAY_INDEX_NONE, &v);
     return v;
 }
 inline void QSL_SetBuiltIn(CInstance* self, const SKZVar& var, const KZRValue& value)
 {
+    if (&var == &g_VAR_x || &var == &g_VAR_y) {
+        if (CInstance* inst = QSL_SelfInstance(self)) {
+            const float d = (float)REAL_RValue(&value);
+            if (&var == &g_VAR_x)
+                inst->SetPosition(d, inst->i_y);
+            else
+                inst->SetPosition(inst->i_x, d);
+            return;
+        }
+    }
     KZRValue v(value);
     Variable_SetValue_Direct(self, var.id, ARRAY_INDEX_NONE, &v);
 }

@@ -38,13 +38,11 @@ void qsl_Object_obj_Honey_Step_0(CInstance* self, CInstance* other)
     }
     // x and y are written back every step, moved or not.
     trace.line = 24;
-    KZRValue x;
-    Variable_GetValue_Direct(self, g_VAR_x.id, ARRAY_INDEX_NONE, &x);
+    KZRValue x = QSL_GetBuiltIn(self, g_VAR_x);
     x += QSL_Self(self, slot_xSpeed);
-    Variable_SetValue_Direct(self, g_VAR_x.id, ARRAY_INDEX_NONE, &x);
+    QSL_SetBuiltIn(self, g_VAR_x, x);
     trace.line = 25;
-    KZRValue y;
-    Variable_GetValue_Direct(self, g_VAR_y.id, ARRAY_INDEX_NONE, &y);
+    KZRValue y = QSL_GetBuiltIn(self, g_VAR_y);
     y += QSL_Self(self, slot_ySpeed);
-    Variable_SetValue_Direct(self, g_VAR_y.id, ARRAY_INDEX_NONE, &y);
+    QSL_SetBuiltIn(self, g_VAR_y, y);
 }

@@ -4,9 +4,8 @@
 void qsl_Object_object_30_Step_0(CInstance* self, CInstance* other)
 {
     SKZStackTrace trace("qsl_Object_object_30_Step_0", 1);
-    KZRValue x;
-    Variable_GetValue_Direct(self, g_VAR_x.id, ARRAY_INDEX_NONE, &x);
+    KZRValue x = QSL_GetBuiltIn(self, g_VAR_x);
     const KZRValue step(2.0);
     x -= step;
-    Variable_SetValue_Direct(self, g_VAR_x.id, ARRAY_INDEX_NONE, &x);
+    QSL_SetBuiltIn(self, g_VAR_x, x);
 }

@@ -193,49 +193,49 @@ KZRValue& KZRValue::operator*=(const KZRValue& r)
 
 // ---- Two-operand operators ----
 
-KZRValue operator+(const KZRValue& a, int i)
+KZRValue KZRValue_Plus(const KZRValue& a, int i)
 {
     KZRValue r(a);
     r += i;
     return r;
 }
 
-KZRValue operator+(const KZRValue& a, const KZRValue& b)
+KZRValue KZRValue_Plus(const KZRValue& a, const KZRValue& b)
 {
     KZRValue r(a);
     r += b;
     return r;
 }
 
-KZRValue operator-(const KZRValue& a, int i)
+KZRValue KZRValue_Minus(const KZRValue& a, int i)
 {
     KZRValue r(a);
     r -= KZRValue((double)i);
     return r;
 }
 
-KZRValue operator-(const KZRValue& a, const KZRValue& b)
+KZRValue KZRValue_Minus(const KZRValue& a, const KZRValue& b)
 {
     KZRValue r(a);
     r -= b;
     return r;
 }
 
-KZRValue operator*(const KZRValue& a, int i)
+KZRValue KZRValue_Times(const KZRValue& a, int i)
 {
     KZRValue r(a);
     r *= KZRValue((double)i);
     return r;
 }
 
-KZRValue operator*(const KZRValue& a, double d)
+KZRValue KZRValue_Times(const KZRValue& a, double d)
 {
     KZRValue r(a);
     r *= KZRValue(d);
     return r;
 }
 
-KZRValue operator*(const KZRValue& a, const KZRValue& b)
+KZRValue KZRValue_Times(const KZRValue& a, const KZRValue& b)
 {
     KZRValue r(a);
     r *= b;

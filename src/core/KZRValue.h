@@ -83,14 +83,56 @@ private:
 };
 static_assert(sizeof(KZRValue) == sizeof(RValue), "KZRValue is an RValue");
 
-// New values: a copy of the left operand to which the compound operator is applied.
-KZRValue operator+(const KZRValue& a, int i);
-KZRValue operator+(const KZRValue& a, const KZRValue& b);
-KZRValue operator-(const KZRValue& a, int i);
-KZRValue operator-(const KZRValue& a, const KZRValue& b);
-KZRValue operator*(const KZRValue& a, int i);
-KZRValue operator*(const KZRValue& a, double d);
-KZRValue operator*(const KZRValue& a, const KZRValue& b);
+// New values: a copy of the left operand to which the compound operator is applied. The number
+// cases are worked here (a's flags and kind word kept, as in the copy); the rest out of line.
+KZRValue KZRValue_Plus(const KZRValue& a, int i);
+KZRValue KZRValue_Plus(const KZRValue& a, const KZRValue& b);
+KZRValue KZRValue_Minus(const KZRValue& a, int i);
+KZRValue KZRValue_Minus(const KZRValue& a, const KZRValue& b);
+KZRValue KZRValue_Times(const KZRValue& a, int i);
+KZRValue KZRValue_Times(const KZRValue& a, double d);
+KZRValue KZRValue_Times(const KZRValue& a, const KZRValue& b);
+
+// A copy of a holding the number d.
+inline KZRValue KZRValue_WithNumber(const KZRValue& a, double d)
+{
+    KZRValue r(d);
+    r.flags = a.flags;
+    r.kind = a.kind;
+    return r;
+}
+inline bool KZRValue_IsNumber(const KZRValue& v) { return (v.kind & KIND_MASK) == KIND_NUMBER; }
+
+// NOTE: a += int takes the number path only for the exact kind word KIND_NUMBER (as += double
+// does); the others test the kind's low 24 bits.
+inline KZRValue operator+(const KZRValue& a, int i)
+{
+    return a.kind == KIND_NUMBER ? KZRValue_WithNumber(a, a.val + (double)i) : KZRValue_Plus(a, i);
+}
+inline KZRValue operator+(const KZRValue& a, const KZRValue& b)
+{
+    return KZRValue_IsNumber(a) && KZRValue_IsNumber(b) ? KZRValue_WithNumber(a, a.val + b.val) : KZRValue_Plus(a, b);
+}
+inline KZRValue operator-(const KZRValue& a, int i)
+{
+    return KZRValue_IsNumber(a) ? KZRValue_WithNumber(a, a.val - (double)i) : KZRValue_Minus(a, i);
+}
+inline KZRValue operator-(const KZRValue& a, const KZRValue& b)
+{
+    return KZRValue_IsNumber(a) && KZRValue_IsNumber(b) ? KZRValue_WithNumber(a, a.val - b.val) : KZRValue_Minus(a, b);
+}
+inline KZRValue operator*(const KZRValue& a, int i)
+{
+    return KZRValue_IsNumber(a) ? KZRValue_WithNumber(a, a.val * (double)i) : KZRValue_Times(a, i);
+}
+inline KZRValue operator*(const KZRValue& a, double d)
+{
+    return KZRValue_IsNumber(a) ? KZRValue_WithNumber(a, a.val * d) : KZRValue_Times(a, d);
+}
+inline KZRValue operator*(const KZRValue& a, const KZRValue& b)
+{
+    return KZRValue_IsNumber(a) && KZRValue_IsNumber(b) ? KZRValue_WithNumber(a, a.val * b.val) : KZRValue_Times(a, b);
+}
 // True for a number, int32, int64 or bool within g_QSLMathEpsilon of i; false for other kinds.
 bool operator==(const KZRValue& a, int i);
 

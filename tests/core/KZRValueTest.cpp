@@ -206,3 +206,54 @@ TEST(KZStrBuilder, AppendsTextsIntegersAndValues)
 }
 
 } // namespace
+
+namespace {
+
+// Bits of a value: payload, flags and the whole kind word.
+void ExpectSameBits(const KZRValue& got, const KZRValue& want, const std::string& what)
+{
+    EXPECT_EQ(got.v64, want.v64) << what;
+    EXPECT_EQ(got.flags, want.flags) << what;
+    EXPECT_EQ(got.kind, want.kind) << what;
+}
+
+} // namespace
+
+// a + b, a - b and a * b are a copy of a with the compound operator applied, for numbers (their
+// flags and high kind bits kept, NaN and infinities included) and for the other number kinds.
+TEST(KZRValueOps, TwoOperandOperatorsAreTheCompoundOnACopy)
+{
+    auto flagged = [](KZRValue v, int32_t flags, uint32_t highKind = 0) {
+        v.flags = flags;
+        v.kind |= highKind;
+        return v;
+    };
+    const KZRValue lefts[] = {Num(2.5),      flagged(Num(-7.25), 7), flagged(Num(3), 0, 0x1000000u), Num(NAN),
+                              Num(INFINITY), Int32(9),               Int64(-5),                      Bool(1)};
+    const KZRValue rights[] = {Num(4), Num(-0.5), flagged(Num(1.5), 3), Num(NAN), Int32(2), Bool(1)};
+    for (const KZRValue& a : lefts) {
+        const std::string left = std::to_string(a.val) + " kind " + std::to_string(a.kind);
+        for (const KZRValue& b : rights) {
+            const std::string what = left + " with " + std::to_string(b.val) + " kind " + std::to_string(b.kind);
+            KZRValue sum(a), difference(a), product(a);
+            sum += b;
+            difference -= b;
+            product *= b;
+            ExpectSameBits(a + b, sum, "+ " + what);
+            ExpectSameBits(a - b, difference, "- " + what);
+            ExpectSameBits(a * b, product, "* " + what);
+        }
+        for (int i : {0, 3, -2}) {
+            KZRValue sum(a), difference(a), product(a);
+            sum += i;
+            difference -= KZRValue((double)i);
+            product *= KZRValue((double)i);
+            ExpectSameBits(a + i, sum, "+ int " + left);
+            ExpectSameBits(a - i, difference, "- int " + left);
+            ExpectSameBits(a * i, product, "* int " + left);
+        }
+        KZRValue scaled(a);
+        scaled *= KZRValue(0.75);
+        ExpectSameBits(a * 0.75, scaled, "* double " + left);
+    }
+}
