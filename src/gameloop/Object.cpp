@@ -395,12 +395,16 @@ bool Object_Delete(int index)
     for (CObjectWZ* deleted : s_deleted)
         if (deleted->m_pParent == obj)
             deleted->m_pParent = nullptr;
-    for (SInstanceList::Node* n = obj->m_InstancesRecursive.m_pFirst; n; n = n->m_pNext) {
-        if (n->m_pInstance->i_object == obj)
-            n->m_pInstance->i_object = nullptr;
-        if (n->m_pInstance->i_oldobject == obj)
-            n->m_pInstance->i_oldobject = nullptr;
-    }
+    auto forget = [obj](CInstance* inst) {
+        if (inst->i_object == obj)
+            inst->i_object = nullptr;
+        if (inst->i_oldobject == obj)
+            inst->i_oldobject = nullptr;
+    };
+    for (SInstanceList::Node* n = obj->m_InstancesRecursive.m_pFirst; n; n = n->m_pNext)
+        forget(n->m_pInstance);
+    // NOTE: deactivated instances are in no list of the object, but in the id map.
+    CInstance::ms_ID2Instance.ForEach(forget);
     s_objects[index] = nullptr;
     s_nameIndex.Set(index, nullptr);
     // NOTE: the object may be the one whose instances a pass is walking, and its handler the

@@ -191,4 +191,38 @@ TEST_F(ObjectDeleteInPass, FromBytecode)
     }
 }
 
+// An instance deactivated while its object is deleted keeps no pointer to it: activated after
+// the object is freed, it joins no list of it and its events run nowhere.
+TEST_F(ObjectDeleteInPass, AnInstanceDeactivatedMeanwhileForgetsTheObject)
+{
+    Load(Description(kStep, 0, ""));
+    Begin();
+    auto call = [](const char* name, std::vector<KZRValue> args) {
+        int index = -1;
+        ASSERT_TRUE(Code_Function_Find(name, &index)) << name;
+        std::vector<KZRValue*> list;
+        for (KZRValue& v : args)
+            list.push_back(&v);
+        KZRValue result;
+        CInstance* self = Instance_Find(100003); // an instance of obj_b
+        KZQSL_CallLegacyFunction(self, self, result, (int)list.size(), index, list.data());
+    };
+    KZErrorCapture errors;
+    call("instance_deactivate_object", {KZRValue(0.0)});
+    EXPECT_EQ(Frames(1), 1);
+    ASSERT_TRUE(Object_Delete(0));
+    EXPECT_EQ(Frames(1), 1); // the object is freed at the end of this step
+    call("instance_activate_all", {});
+    RoomsLog_Take();
+    EXPECT_EQ(Frames(2), 2);
+    EXPECT_EQ(RoomsLog_Take(), "obj_b step 100003; obj_b step 100004; obj_b step 100003; obj_b step 100004");
+    for (int id : {100001, 100002}) {
+        CInstance* inst = Instance_Find(id);
+        ASSERT_NE(inst, nullptr) << id;
+        EXPECT_EQ(inst->i_object, nullptr) << id;
+        EXPECT_FALSE(inst->i_deactivated) << id;
+    }
+    EXPECT_STREQ(errors.Text(), "");
+}
+
 } // namespace
