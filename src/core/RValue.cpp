@@ -169,14 +169,17 @@ int32_t StrToLong32(const char* s, int base)
     return (int32_t)r;
 }
 
-// The cell [0][0] of an array value, created as the number 0 when missing (an undefined value
-// when memory runs out).
-// NOTE: converting an array may unshare it or add that cell, so the value is written through.
+// The cell [0][0] of an array value, read where it lies; the number 0 when the array has no
+// such cell.
+// NOTE: a conversion only reads: compiled code hands built-ins uncounted copies of its values,
+// so copying a shared array for the argument would take a count the copy never had.
 const RValue* FirstCell(const RValue* v)
 {
-    static const RValue s_undefined = {{0}, 0, KIND_UNDEFINED};
-    const RValue* cell = ARRAY_LVAL_RValue(const_cast<RValue*>(v), 0);
-    return cell ? cell : &s_undefined;
+    static const RValue s_zero = {{0}, 0, KIND_NUMBER};
+    const RefDynamicArrayOfRValue* a = v->pRefArray;
+    if (!a || a->m_rowCount <= 0 || a->m_pRows[0].length <= 0)
+        return &s_zero;
+    return &a->m_pRows[0].items[0];
 }
 
 // Reports a value a conversion cannot take (unset, or a kind it does not know); what names the

@@ -41,7 +41,7 @@ extern int64_t g_ProfileCodeTime;
 void MainLoop_Init();
 // One frame; the pacing speed for the caller (60 when the run ended in this frame).
 int MainLoop_Process();
-// One game step: the passes in their fixed order.
+// One game step: the passes in their fixed order; then the objects deleted in it are freed.
 void DoAStep();
 // One step outside the paced loop (debugger stepping), then the pending room code.
 void SingleStep();

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 int g_ObjectNumber = 0;
 int g_ObjectEventsVersion = 0;
@@ -26,6 +27,8 @@ namespace {
 CObjectWZ** s_objects = nullptr;
 int s_capacity = 0;
 CNameIndex s_nameIndex; // the names of the objects in the table
+// Objects deleted but not yet freed (Object_FreeDeleted frees them).
+std::vector<CObjectWZ*> s_deleted;
 
 // Files the object's slot under its name, when the object is the one the table holds there.
 void IndexName(const CObjectWZ* obj)
@@ -385,20 +388,38 @@ bool Object_Delete(int index)
     if (!obj)
         return false;
     // Children keep their parent index (now naming no object) and instances their object
-    // index, but nothing keeps a pointer to freed memory.
+    // index, but nothing keeps a pointer to the object once it is freed.
     for (int i = 0; i < g_ObjectNumber; ++i)
         if (s_objects[i] && s_objects[i]->m_pParent == obj)
             s_objects[i]->m_pParent = nullptr;
-    for (SInstanceList::Node* n = obj->m_InstancesRecursive.m_pFirst; n; n = n->m_pNext) {
-        if (n->m_pInstance->i_object == obj)
-            n->m_pInstance->i_object = nullptr;
-        if (n->m_pInstance->i_oldobject == obj)
-            n->m_pInstance->i_oldobject = nullptr;
-    }
+    for (CObjectWZ* deleted : s_deleted)
+        if (deleted->m_pParent == obj)
+            deleted->m_pParent = nullptr;
+    auto forget = [obj](CInstance* inst) {
+        if (inst->i_object == obj)
+            inst->i_object = nullptr;
+        if (inst->i_oldobject == obj)
+            inst->i_oldobject = nullptr;
+    };
+    for (SInstanceList::Node* n = obj->m_InstancesRecursive.m_pFirst; n; n = n->m_pNext)
+        forget(n->m_pInstance);
+    // NOTE: deactivated instances are in no list of the object, but in the id map.
+    CInstance::ms_ID2Instance.ForEach(forget);
     s_objects[index] = nullptr;
     s_nameIndex.Set(index, nullptr);
-    delete obj;
+    // NOTE: the object may be the one whose instances a pass is walking, and its handler the
+    // code running now (the walk reads the list after the handler, the run its next
+    // instruction): it is freed at the end of the step, when neither can reach it.
+    s_deleted.push_back(obj);
     return true;
+}
+
+void Object_FreeDeleted()
+{
+    // A destructor runs no game code, so nothing is deleted meanwhile.
+    for (CObjectWZ* obj : s_deleted)
+        delete obj;
+    s_deleted.clear();
 }
 
 void Object_ClearAllInstanceInfo()
@@ -411,6 +432,7 @@ void Object_ClearAllInstanceInfo()
 void FINALIZE_Object_Main()
 {
     ++g_ObjectEventsVersion;
+    Object_FreeDeleted();
     for (int i = 0; i < g_ObjectNumber; ++i)
         delete s_objects[i];
     MemoryManager::Free(s_objects);

@@ -235,7 +235,13 @@ int Object_Find(const char* name);
 // A new empty object at index g_ObjectNumber, named "__newobject<index>"; its index.
 int Object_Add();
 // Deletes the object of that index (the index stays free); children lose their parent pointer.
+// It leaves the table and every lookup at once; its memory (instance lists, handlers and their
+// code) is freed by Object_FreeDeleted, so that a walk of its instances or a run of its handler
+// in progress can go on. False when no object has that index.
 bool Object_Delete(int index);
+// Frees the objects deleted so far; called where no walk or handler runs (the end of the step,
+// the table's end).
+void Object_FreeDeleted();
 // Empties the instance lists of every object.
 void Object_ClearAllInstanceInfo();
 // Builds the per-event object lists and the collision pairs.

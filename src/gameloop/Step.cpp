@@ -12,6 +12,7 @@
 #include "gameloop/Event.h"
 #include "gameloop/InputEvents.h"
 #include "gameloop/Instance.h"
+#include "gameloop/Object.h"
 #include "gameloop/Run.h"
 #include "gameloop/SaveGame.h"
 #include "gameloop/StepEvents.h"
@@ -134,7 +135,10 @@ void INITIALIZE_Main()
     g_InstanceActivateDeactive.Clear();
 }
 
-void DoAStep()
+namespace {
+
+// The passes of the step, up to the first pending room change.
+void RunPasses()
 {
     int64_t now = Timing_Time();
     g_QSL_DeltaTime = now - g_QSL_LastTime;
@@ -220,4 +224,13 @@ void DoAStep()
         Run_Room->ScrollBackground();
     UpdateActiveLists();
     ++Cursor_Subimage;
+}
+
+} // namespace
+
+void DoAStep()
+{
+    RunPasses();
+    // Objects deleted in the step: no walk or handler of it runs any more.
+    Object_FreeDeleted();
 }

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -144,22 +145,26 @@ void Bind(SStepType& bound, int index, const SLaneFunctions& lanes)
 }
 
 // Ages particles [i, end), all of the bound type, packing the survivors from kept on; returns
-// the new kept. Death and step spawns come in the particles' order.
-int AgeRun(RParticleSystem* s, const SStepType& bound, int i, int end, int kept, const SLaneFunctions& lanes)
+// the new kept. Death and step spawns come in the particles' order. A type whose step would
+// spawn its own type spawns nothing; that is reported once per type and step, the types
+// reported so far in this step listed in reported.
+int AgeRun(RParticleSystem* s, const SStepType& bound, int i, int end, int kept, const SLaneFunctions& lanes,
+           std::vector<int>& reported)
 {
     const RParticleType* t = bound.type;
+    const bool spawnsItself = t && t->stepnumber != 0 && t->steptype == bound.index;
     while (i < end) {
         // The survivors from i up to the first that dies, aged where they lie.
         int j = i;
-        if (!t || t->stepnumber == 0) {
+        if (!t || t->stepnumber == 0 || spawnsItself) {
             j = lanes.ageWhileLiving(s->particles.age, s->particles.lifetime, i, end);
-        } else {
-            for (; j < end && ++s->particles.age[j] < s->particles.lifetime[j]; ++j) {
-                if (t->steptype == bound.index)
-                    Error_Show_Action("Error: a particle cannot spawn another of the same type", false);
-                else
-                    Spawn(s, s->particles.x[j], s->particles.y[j], t->steptype, t->stepnumber);
+            if (spawnsItself && j > i && std::find(reported.begin(), reported.end(), bound.index) == reported.end()) {
+                reported.push_back(bound.index);
+                Error_Show_Action("Error: a particle cannot spawn another of the same type", false);
             }
+        } else {
+            for (; j < end && ++s->particles.age[j] < s->particles.lifetime[j]; ++j)
+                Spawn(s, s->particles.x[j], s->particles.y[j], t->steptype, t->stepnumber);
         }
         ParticleSystem_MoveParticles(s, kept, i, j - i);
         kept += j - i;
@@ -181,6 +186,7 @@ void StepParticles(RParticleSystem* s)
 {
     const SLaneFunctions& lanes = ProcessorLanes();
     SStepType bound;
+    std::vector<int> reported; // the types that would spawn themselves, reported in this step
     int generation = 0, generationEnd = s->particlesCount;
     int kept = 0, i = 0;
     while (i < s->particlesCount) {
@@ -192,7 +198,7 @@ void StepParticles(RParticleSystem* s)
         const int end = lanes.runEnd(s->particles.type, i, std::min(generationEnd, i + kRunLength));
         Bind(bound, s->particles.type[i], lanes);
         const int first = kept;
-        kept = AgeRun(s, bound, i, end, kept, lanes);
+        kept = AgeRun(s, bound, i, end, kept, lanes, reported);
         i = end;
         if (bound.type)
             bound.aged(s->particles, first, kept, bound);

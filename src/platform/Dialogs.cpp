@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 
 #include "core/Console.h"
+#include "core/Errors.h"
 #include "core/MemoryManager.h"
 #include "gameloop/CommandLine.h"
 #include "gameloop/Run.h"
@@ -211,10 +212,16 @@ int Message_ShowMessage(const char* message, const char* button1, const char* bu
         return 0;
     }
     Shown(nullptr, message);
-    // A scripted answer closes it at once; without a window there is no message to show.
+    // A scripted answer closes it at once.
     std::optional<std::string> answer;
-    if (NextAnswer(&answer) || !Platform_HasContext())
+    if (NextAnswer(&answer))
         return 0;
+    // NOTE: without a shown window nobody can click a button: the message goes where
+    // show_message puts it (a box of the window system, else the log) and the call returns.
+    if (!MessageInWindow()) {
+        ShowMessage(message);
+        return 0;
+    }
     RunModal([&] {
         g_windowMessage.message = message ? message : "";
         const char* texts[3] = {button1, button2, button3};

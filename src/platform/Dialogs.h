@@ -88,7 +88,8 @@ int LoginDialogASync(HTTP_REQ_CONTEXT* ctx, void* userData, int* mapId);
 bool Dialog_ShowMessage(const char* caption, const char* text);
 
 // The in-window message with up to three buttons (empty texts: no button); returns once a
-// button closed it, with 0.
+// button closed it, with 0. Without a shown window it is shown as show_message shows it and
+// returns at once, with 0.
 int Message_ShowMessage(const char* message, const char* button1, const char* button2, const char* button3);
 // The background drawn behind the in-window message, and the sprite its buttons are drawn
 // with (null: plain rectangles).

@@ -2,6 +2,7 @@
 #include "containers/functions/StringFunctions.h"
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
+#include "core/ValueArray.h"
 #include "support/ChildProcess.h"
 #include "support/WaitUntil.h"
 
@@ -147,6 +148,70 @@ TEST_F(StringFunctions, ConversionsKeepTheirKinds)
     EXPECT_EQ((intptr_t)p.ptr, 0x1F);
     KZRValue s = Call("string", {Int64(10000000000LL)});
     EXPECT_EQ(TextResult(s), "10000000000");
+}
+
+// An array converts as its first cell, read where it lies: the argument compiled code passes is
+// an uncounted copy, so a conversion that copied the shared array for it would take away a
+// count of the holders' (and the array would later be freed twice). string_format's number
+// arguments take no array at all.
+TEST_F(StringFunctions, ConvertingASharedArrayChangesNeitherItsCountNorItsCells)
+{
+    const char* const REFUSED = "incorrect type (array) expecting a Number";
+    const struct {
+        const char* function;
+        int argument; // which argument is the array
+        bool empty;   // the array has no cells
+        const char* expected;
+        const char* error; // in the script error ("" none)
+    } cases[] = {
+        {"real", 0, false, "7.50", ""},
+        {"int64", 0, false, "7", ""},
+        {"real", 0, true, "0", ""},
+        {"int64", 0, true, "0", ""},
+        {"string_format", 0, false, "", REFUSED},
+        {"string_format", 1, false, "", REFUSED},
+        {"string_format", 2, true, "", REFUSED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.function) + " argument " + std::to_string(c.argument) + (c.empty ? " empty" : ""));
+        KZRValue held, first = Num(7.5), second = Num(3);
+        if (c.empty) {
+            RV_Clear(&held);
+            held.kind = KIND_ARRAY;
+            held.pRefArray = ARRAY_RefAlloc(&held);
+        } else {
+            SET_RValue(&held, &first, 0);
+            SET_RValue(&held, &second, 1);
+        }
+        KZRValue other = held; // the second holder
+        RefDynamicArrayOfRValue* array = held.pRefArray;
+        ASSERT_EQ(array->m_refCount, 2);
+        KZRValue args[3] = {Num(2), Num(4), Num(1)};
+        args[c.argument] = held;
+        KZRValue* list[3] = {&args[0], &args[1], &args[2]};
+        const int argc = std::string(c.function) == "string_format" ? 3 : 1;
+        KZRValue result;
+        {
+            KZErrorCapture errors;
+            KZQSL_CallLegacyFunction(nullptr, nullptr, result, argc, IndexOf(c.function), list);
+            if (*c.error) {
+                EXPECT_NE(std::string(errors.Text()).find(c.error), std::string::npos) << errors.Text();
+            } else {
+                EXPECT_STREQ(errors.Text(), "");
+                EXPECT_EQ(TextOf(result), c.expected);
+            }
+        }
+        EXPECT_EQ(held.pRefArray, array);
+        EXPECT_EQ(other.pRefArray, array);
+        EXPECT_EQ(args[c.argument].pRefArray, array);
+        EXPECT_EQ(array->m_refCount, 3) << "the two holders and the argument";
+        EXPECT_EQ(array->m_rowCount, c.empty ? 0 : 1) << "no cell was made";
+        if (!c.empty) {
+            ASSERT_EQ(array->m_pRows[0].length, 2);
+            EXPECT_EQ(Real(array->m_pRows[0].items[0]), 7.5);
+            EXPECT_EQ(Real(array->m_pRows[0].items[1]), 3.0);
+        }
+    }
 }
 
 // Widths and counts far beyond a fixed buffer are held whole; those beyond what a string can

@@ -165,15 +165,17 @@ TEST(RValueConvert, TruthTruncatesFirst)
     EXPECT_TRUE(Truth(p));
 }
 
-TEST(RValueConvert, EmptyArrayCreatesFirstCell)
+// A conversion only reads: an empty array converts as 0 and stays empty.
+TEST(RValueConvert, EmptyArrayConvertsAsZeroAndStaysEmpty)
 {
     KZRValue a;
     a.kind = KIND_ARRAY;
     a.pRefArray = ARRAY_RefAlloc(&a);
     EXPECT_EQ(Real(a), 0.0);
-    ASSERT_EQ(a.pRefArray->m_rowCount, 1);
-    ASSERT_EQ(a.pRefArray->m_pRows[0].length, 1);
-    EXPECT_EQ(a.pRefArray->m_pRows[0].items[0].kind, (uint32_t)KIND_NUMBER);
+    EXPECT_EQ(I32(a), 0);
+    EXPECT_EQ(I64(a), 0);
+    EXPECT_FALSE(Truth(a));
+    EXPECT_EQ(a.pRefArray->m_rowCount, 0);
 }
 
 TEST(RValueConvert, BadKindsAreErrors)

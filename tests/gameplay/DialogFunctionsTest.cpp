@@ -9,9 +9,12 @@
 #include "core/Errors.h"
 #include "gameloop/Event.h"
 #include "gameloop/HighScore.h"
+#include "gameloop/CommandLine.h"
 #include "gameloop/Run.h"
 #include "gameplay/SplashFunctions.h"
 #include "platform/Dialogs.h"
+#include "platform/GLHost.h"
+#include "platform/Platform.h"
 #include "platform/Whitelist.h"
 #include "render/GraphicsText.h"
 #include "support/ErrorLines.h"
@@ -88,6 +91,26 @@ TEST_F(DialogFunctions, ActionMessageWithoutAWindowReturnsAndWritesTheTextToStan
                  {Num(7), "Craftloom: 7\n"}};
     for (const auto& c : cases)
         EXPECT_EQ(Shown(c.value, "action_message"), c.written);
+}
+
+// A headless run has a context but shows no window: no button of the message can be clicked.
+TEST_F(DialogFunctions, ShowMessageExtWithoutAWindowReturnsAndWritesTheTextToStandardError)
+{
+    const bool opened = !Platform_HasContext();
+    if (opened) {
+        ASSERT_TRUE(GLHost_Open("test", kHeadlessWidth, kHeadlessHeight, ePlatformSurface_Headless));
+    }
+    const bool headless = g_fHeadless;
+    g_fHeadless = true;
+    testing::internal::CaptureStderr();
+    const double answer = GameNumber(nullptr, "show_message_ext", {Str("Go on?"), Str("Yes"), Str(""), Str("No")});
+    const std::string written = testing::internal::GetCapturedStderr();
+    g_fHeadless = headless;
+    if (opened)
+        GLHost_Close();
+    EXPECT_EQ(written, "Craftloom: Go on?\n");
+    EXPECT_EQ(answer, 0);
+    EXPECT_TRUE(Run_Running);
 }
 
 TEST_F(DialogFunctions, ModalInputAnswersAndCancellations)

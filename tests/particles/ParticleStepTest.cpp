@@ -156,20 +156,32 @@ TEST_F(ParticleStep, LivesAtTheTopOfTheIntRangeSaturate)
     }
 }
 
+// A type whose step would spawn its own type spawns nothing, reported once per type and step
+// however many of its particles live.
 TEST_F(ParticleStep, AParticleCannotSpawnItsOwnType)
 {
-    const int t = ParticleType_Create();
-    ParticleType_Step(t, 3, t);
-    const int s = ParticleSystem_Create(-1, true);
-    ParticleSystem_Particles_Create(s, 0, 0, t, 2);
-    KZErrorCapture errors;
-    ParticleSystem_Update(s);
-    EXPECT_EQ(ParticleSystem_Particles_Count(s), 2);
-    EXPECT_EQ(errors.Count(), 2);
-    EXPECT_NE(std::string(errors.Text()).find("Error: a particle cannot spawn another of the same type"),
-              std::string::npos);
-    ParticleSystem_Update(s);
-    EXPECT_EQ(errors.Count(), 4);
+    const struct {
+        int types;     // self-spawning types, each with count particles
+        int count;
+    } cases[] = {{1, 2}, {1, 100000}, {2, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.types) + " x " + std::to_string(c.count));
+        INITIALIZE_Particle_Main();
+        const int s = ParticleSystem_Create(-1, true);
+        for (int k = 0; k < c.types; ++k) {
+            const int t = ParticleType_Create();
+            ParticleType_Step(t, 3, t);
+            ParticleSystem_Particles_Create(s, 0, 0, t, c.count);
+        }
+        for (int step = 1; step <= 2; ++step) {
+            KZErrorCapture errors;
+            ParticleSystem_Update(s);
+            EXPECT_EQ(ParticleSystem_Particles_Count(s), c.types * c.count);
+            EXPECT_EQ(errors.Count(), c.types) << "step " << step;
+            EXPECT_NE(std::string(errors.Text()).find("Error: a particle cannot spawn another of the same type"),
+                      std::string::npos);
+        }
+    }
 }
 
 struct SColourCase {
