@@ -8,6 +8,7 @@
 #include "core/MemoryManager.h"
 #include "vm/VMHandlers.h"
 #include "vm/VMOps.h"
+#include "vm/VMStackTypes.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -231,6 +232,8 @@ const char* VMBuffer_Check(const uint8_t* code, uint32_t size, int stringCount, 
             MemoryManager::Free(depth);
         }
     }
+    if (!error)
+        error = VM_CheckStackTypes(code, size, at);
     if (starts != local)
         MemoryManager::Free(starts);
     return error;

@@ -129,7 +129,8 @@ protected:
 // an instruction that reads an operand has one, every branch and with-environment target is
 // an instruction start inside the block (a branch may also go to its end), every string push
 // names an entry below stringCount (a negative count skips that test), every pushenv and popenv
-// pair up as the compiler lays them out, and no path reaches a popenv outside a with-body. Null
+// pair up as the compiler lays them out, no path reaches a popenv outside a with-body, and every
+// instruction reads stack slots of the types it names on every path (VMStackTypes.h). Null
 // when the block is sound, else the reason, with the offending byte offset in *at.
 const char* VMBuffer_Check(const uint8_t* code, uint32_t size, int stringCount, uint32_t* at);
 
