@@ -43,7 +43,9 @@ constexpr size_t STORED_LIMIT = (size_t)1 << 23;
 constexpr int SCOPE_KEYED = -10;
 
 const char* const READS_OTHER = "the instruction reads a stack slot of another type than the paths leave there";
-const char* const READS_MISSING = "the instruction reads more stack slots than the paths leave there";
+// Not an error: a read past the bottom of a complete stack stops the run with the handler's
+// "VM stack underflow", so the path ends there.
+const char* const UNDERFLOW = "the stack underflows";
 const char* const BAD_TYPE = "the instruction's type is not one it takes";
 
 // The kind a slot of type t has; false for a type that takes no slot on the stack.
@@ -170,7 +172,9 @@ public:
             return why;
         if (const char* why = Drain(at))
             return why;
-        // What no path from the start reaches can run only as an exception handler.
+        // What no path from the start reaches can run only as an exception handler. NOTE: dead
+        // code that runs into code the start reaches (a skipped push) is no handler: such a path
+        // ends where it meets the live code.
         for (uint32_t pos = 0; pos < m_size; pos += VM_InstructionLength(Word(m_code + pos))) {
             if (m_reached[pos / 4])
                 continue;
@@ -212,6 +216,8 @@ private:
             changed = true;
         } else {
             if (e.open != open || e.stack.size() != stack.size()) {
+                if (open && !e.open)
+                    return nullptr; // dead code running into live code: see Run
                 *at = pos;
                 return "paths that meet here leave stacks of different depths";
             }
@@ -274,7 +280,7 @@ private:
             const uint32_t length = VM_InstructionLength(op);
             bool goesOn = true;
             if (const char* why = Step(pos, op, &goesOn, at))
-                return why;
+                return why == UNDERFLOW ? nullptr : why;
             if (m_stack.size() > DEPTH_LIMIT) {
                 *at = pos;
                 return "the bytecode's stack grows too deep";
@@ -291,7 +297,7 @@ private:
     {
         if (m_stack.empty()) {
             if (!m_open || kind != K_VALUE)
-                return m_open ? READS_OTHER : READS_MISSING;
+                return m_open ? READS_OTHER : UNDERFLOW;
             if (taken)
                 *taken = SSlot{K_VALUE, 16, false, 0};
             return nullptr;
@@ -318,7 +324,7 @@ private:
         size_t i = m_stack.size();
         while (got < bytes) {
             if (i == 0)
-                return READS_MISSING;
+                return m_open ? READS_OTHER : UNDERFLOW;
             got += m_stack[--i].size;
         }
         if (got != bytes)
@@ -419,7 +425,7 @@ private:
             const size_t n = ((op >> 4) & 0xF) + (op & 0xF);
             for (size_t i = 0; i < n; ++i)
                 if (i >= m_stack.size() || m_stack[m_stack.size() - 1 - i].kind != K_VALUE)
-                    return i >= m_stack.size() && !m_open ? READS_MISSING : READS_OTHER;
+                    return i >= m_stack.size() && !m_open ? UNDERFLOW : READS_OTHER;
             // Values trade places: the kinds stay.
             return nullptr;
         }
@@ -428,7 +434,7 @@ private:
             return BAD_TYPE;
         const size_t n = (op & 0xFF) + 1;
         if (m_stack.size() < n)
-            return m_open ? READS_OTHER : READS_MISSING;
+            return m_open ? READS_OTHER : UNDERFLOW;
         const size_t from = m_stack.size() - n;
         for (size_t i = from; i < from + n; ++i)
             if (m_stack[i].kind != kind)
@@ -523,7 +529,7 @@ private:
             if (VM_Imm16(op) != -1)
                 return nullptr;
             if (m_stack.empty())
-                return m_open ? READS_OTHER : READS_MISSING;
+                return m_open ? READS_OTHER : UNDERFLOW;
             return m_stack.back().kind == K_N4 ? nullptr : READS_OTHER;
         }
         switch (VM_Opcode(op)) {

@@ -3,7 +3,6 @@
 // stack or the block).
 #include "BytecodeGame.h"
 
-#include "core/MemoryManager.h"
 
 namespace {
 
@@ -50,6 +49,10 @@ TEST_F(MalformedBytecode, UnsoundBlocksFailTheLoadNamingEntryAndByte)
         {{0x16000005u}, "code entry 1 (c1): byte 0: the jump target is not an instruction start inside the block"},
         {{0x1A000009u, 0x1D000000u}, "code entry 1 (c1): byte 0: the jump target is not an instruction start inside the block"},
         {{0x1D000000u, 0x40060000u, 99999}, "code entry 1 (c1): byte 4: the string index lies beyond the string table"},
+        // Types an instruction does not take: a store of a float, a call through an int64.
+        {{0x040F0001u, 0x07520000u, bc::Word(5, 1, 5, -1, true), bc::Ref(bc::USER), 0x1D000000u},
+         "code entry 1 (c1): byte 8: the instruction's type is not one it takes"},
+        {{bc::Word(25, 3, 0, 0, true), 0, 0x1D000000u}, "code entry 1 (c1): byte 0: the instruction's type is not one it takes"},
     };
     for (const SCase& c : cases)
         ExpectBlockRefused(c.words, c.message);
@@ -57,27 +60,25 @@ TEST_F(MalformedBytecode, UnsoundBlocksFailTheLoadNamingEntryAndByte)
 
 TEST_F(MalformedBytecode, RunningBlocksStopWithTheInterpretersError)
 {
-    std::vector<CAsm> blocks(9);
+    // Reads past the bottom of the stack pass the load (the stack there is known to end) and
+    // stop the run.
+    std::vector<CAsm> blocks(7);
     blocks[0].PopNull();
     blocks[1].PushI(1).W(0x18000002u).W(0x17000001u); // the second branch finds nothing to pop
     blocks[2].Call("ds_list_add", 5);
     blocks[3].PushNumber(1).W(0x060500FFu); // duplicates 256 values of one
-    blocks[4].PushNumber(1).W(bc::Word(5, 1, 5, -1, true)).W(bc::Ref(bc::USER));
-    blocks[5].W(bc::Word(25, 3, 0, 0, true)).W(0).W(0);
-    blocks[6].Call(-3, 0);
-    blocks[7].Call(bc::USER + 0, 0); // script 0 calls itself without end
-    blocks[8].W(0x07520000u);        // converts a value that is not there
-    Load(RoomGame(blocks, R"(, "scripts": [{"name": "s0", "code": 7}])"));
+    blocks[4].Call(-3, 0);
+    blocks[5].Call(bc::USER + 0, 0); // script 0 calls itself without end
+    blocks[6].W(0x07520000u);        // converts a value that is not there
+    Load(RoomGame(blocks, R"(, "scripts": [{"name": "s0", "code": 5}])"));
     const char* expected[] = {
         "VM stack underflow in c0 at byte 0",
         "VM stack underflow in c1 at byte 8",
         "VM stack underflow in c2 at byte 0",
         "VM stack underflow in c3 at byte 8",
-        "Pop :: Execution Error - Instruction malformed",
-        "DoCall :: Execution Engine type error",
         "DoCall :: unknown built-in function index -3",
         "VM stack overflow",
-        "VM stack underflow in c8 at byte 0",
+        "VM stack underflow in c6 at byte 0",
     };
     for (int i = 0; i < (int)std::size(expected); ++i) {
         KZErrorCapture errors;
@@ -89,11 +90,12 @@ TEST_F(MalformedBytecode, RunningBlocksStopWithTheInterpretersError)
     }
 }
 
-// With-frames the bytecode could forge: a popenv with no pushenv of its own is refused at load;
-// one that the load cannot rule out finds the stack away from its frame and stops the run. In
-// neither case is a stack value taken as an instance or freed as a list.
+// With-frames the bytecode could forge: a popenv with no pushenv of its own, or one whose body
+// leaves the stack away from its frame, is refused at load. No stack value is ever taken as an
+// instance or freed as a list.
 TEST_F(MalformedBytecode, PopenvsWithoutTheirPushenvAreRefusedOrStopped)
 {
+    const uint32_t ALL = 0x040FFFFDu, POPZ_DOUBLE = 0x1E000000u, POPENV_LEAVE = 0x1BF00000u;
     const struct {
         const char* what;
         std::vector<uint32_t> words;
@@ -112,41 +114,18 @@ TEST_F(MalformedBytecode, PopenvsWithoutTheirPushenvAreRefusedOrStopped)
          "byte 4: the pushenv does not jump to the popenv that pairs with it"},
         {"a leave form that the body's end also reaches", {0x040F0000u, 0x1A000002u, 0x16000002u, 0x1B7FFFFFu, 0x1BF00000u, 0x1D000000u},
          "byte 16: the popenv lies outside a with-body"},
+        // Paired and nested, but the body leaves the stack away from its frame: the frame's
+        // word popped, a double left on top of it, or the frame left before the popenv.
+        {"a body that pops its frame's word", Join({{ALL, 0x1A000002u, POPZ_DOUBLE, 0x1B7FFFFFu}, STORE_THROUGH_SELF}),
+         "byte 8: the instruction reads a stack slot of another type than the paths leave there"},
+        {"a body that leaves a double on its frame", Join({{ALL, 0x1A000004u}, FORGED_DOUBLE, {0x1B7FFFFDu}, STORE_THROUGH_SELF}),
+         "byte 20: paths that meet here leave stacks of different depths"},
+        {"a body that leaves its frame early",
+         Join({{ALL, 0x1A000006u}, FORGED_DOUBLE, {POPENV_LEAVE, bc::Jump(22, 2), 0x1B7FFFFBu}, STORE_THROUGH_SELF}),
+         "byte 20: the popenv does not find its with-environment on top of the stack"},
     };
     for (const auto& c : refused)
         ExpectBlockRefused(c.words, std::string("code entry 1 (c1): ") + c.message);
-
-    // Paired and nested, but the body leaves the stack away from its frame: with all three
-    // instances (a list to free), the frame's word popped, or a double left on top of it.
-    const uint32_t ALL = 0x040FFFFDu, POPZ_DOUBLE = 0x1E000000u, POPENV_LEAVE = 0x1BF00000u;
-    std::vector<CAsm> blocks(4);
-    blocks[0].W(ALL).PushEnv(2).W(POPZ_DOUBLE).PopEnv(-1);
-    blocks[1].W(ALL).PushEnv(4);
-    for (uint32_t w : FORGED_DOUBLE)
-        blocks[1].W(w);
-    blocks[1].PopEnv(-3);
-    blocks[2].W(ALL).PushEnv(6);
-    for (uint32_t w : FORGED_DOUBLE)
-        blocks[2].W(w);
-    blocks[2].W(POPENV_LEAVE).W(bc::Jump(22, 2)).PopEnv(-5);
-    for (int i = 0; i < 3; ++i)
-        for (uint32_t w : STORE_THROUGH_SELF)
-            blocks[i].W(w);
-    blocks[3].Exit();
-    Load(RoomGame(blocks));
-    CInstance* self = Instance_Find(USER + 1);
-    Run(3); // the first run's stack block is kept for the next ones
-    for (int i = 0; i < 3; ++i) {
-        const int64_t inUse = MemoryManager::m_InUse;
-        KZErrorCapture errors;
-        Run(i, self, nullptr);
-        EXPECT_EQ(errors.Count(), 1) << i;
-        const int at[] = {12, 20, 20};
-        EXPECT_EQ(errors.Text(), "DoPopEnv :: no with-environment to leave in c" + std::to_string(i) + " at byte " + std::to_string(at[i]))
-            << i;
-        EXPECT_EQ(MemoryManager::m_InUse, inUse) << i << ": the list is freed, nothing else";
-        EXPECT_EQ(g_pCurrentExec, nullptr) << i;
-    }
 }
 
 } // namespace
