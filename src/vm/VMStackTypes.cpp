@@ -9,8 +9,11 @@
 // paths reaching it leave, merged; where paths disagree on a slot's kind the slot is mixed, and
 // nothing may read it as any kind. Paths that meet must leave stacks of the same depth and slot
 // sizes. An exception handler is entered at a position named at run time, with the exception
-// value on top of the stack its try began with: code that no path from the start reaches is
-// walked as such a handler, the slots under its value unknown and readable as values only.
+// value on top of the stack its try began with: each piece of code that no path from the start
+// reaches is walked as such a handler, and its entry is marked when it passes, so that the try
+// records accept only marked positions.
+// NOTE: the slots under a handler's value are the try's and unknown here, so a handler's reads
+// of them are taken as they come.
 
 #include "vm/VMStackTypes.h"
 
@@ -46,6 +49,10 @@ const char* const READS_OTHER = "the instruction reads a stack slot of another t
 // Not an error: a read past the bottom of a complete stack stops the run with the handler's
 // "VM stack underflow", so the path ends there.
 const char* const UNDERFLOW = "the stack underflows";
+// Not an error either: a type whose handler always stops the run with an interpreter error.
+const char* const STOPS = "the handler refuses the type at run time";
+// Nor a read of an exception handler's unknown slots that the model cannot follow further.
+const char* const UNKNOWN = "the slots under a handler's value are unknown";
 const char* const BAD_TYPE = "the instruction's type is not one it takes";
 
 // The kind a slot of type t has; false for a type that takes no slot on the stack.
@@ -156,7 +163,7 @@ class CStackTypes {
 public:
     CStackTypes(const uint8_t* code, uint32_t size) : m_code(code), m_size(size), m_at(size / 4, -1), m_reached(size / 4, 0) {}
 
-    const char* Run(uint32_t* at)
+    const char* Run(uint32_t* at, uint8_t* handlers)
     {
         for (uint32_t pos = 0; pos < m_size; pos += VM_InstructionLength(Word(m_code + pos))) {
             const uint32_t op = Word(m_code + pos);
@@ -172,18 +179,21 @@ public:
             return why;
         if (const char* why = Drain(at))
             return why;
-        // What no path from the start reaches can run only as an exception handler. NOTE: dead
-        // code that runs into code the start reaches (a skipped push) is no handler: such a path
-        // ends where it meets the live code.
+        // What no path from the start reaches can run only as an exception handler. Code that
+        // fails as one (dead code running into live code, junk) is no error: the handler's
+        // entry is just not marked, and no exception resumes there.
         for (uint32_t pos = 0; pos < m_size; pos += VM_InstructionLength(Word(m_code + pos))) {
             if (m_reached[pos / 4])
                 continue;
             Leader(pos);
             std::vector<SSlot> handler(1, SSlot{K_VALUE, 16, false, 0});
-            if (const char* why = Meet(pos, handler, true, at))
-                return why;
-            if (const char* why = Drain(at))
-                return why;
+            uint32_t ignored = 0;
+            const bool sound = !Meet(pos, handler, true, &ignored) && !Drain(&ignored);
+            m_work.clear();
+            for (SEntry& e : m_entries)
+                e.queued = false;
+            if (sound && handlers)
+                handlers[pos / 4] = 1;
         }
         return nullptr;
     }
@@ -216,8 +226,6 @@ private:
             changed = true;
         } else {
             if (e.open != open || e.stack.size() != stack.size()) {
-                if (open && !e.open)
-                    return nullptr; // dead code running into live code: see Run
                 *at = pos;
                 return "paths that meet here leave stacks of different depths";
             }
@@ -280,7 +288,7 @@ private:
             const uint32_t length = VM_InstructionLength(op);
             bool goesOn = true;
             if (const char* why = Step(pos, op, &goesOn, at))
-                return why == UNDERFLOW ? nullptr : why;
+                return why == UNDERFLOW || why == STOPS || why == UNKNOWN ? nullptr : why;
             if (m_stack.size() > DEPTH_LIMIT) {
                 *at = pos;
                 return "the bytecode's stack grows too deep";
@@ -292,14 +300,14 @@ private:
         return nullptr;
     }
 
-    // Takes the top slot as kind; an exception handler's unknown slots are taken as values.
+    // Takes the top slot as kind; an exception handler's unknown slots are taken as any kind.
     const char* Pop(uint8_t kind, SSlot* taken = nullptr)
     {
         if (m_stack.empty()) {
-            if (!m_open || kind != K_VALUE)
-                return m_open ? READS_OTHER : UNDERFLOW;
+            if (!m_open)
+                return UNDERFLOW;
             if (taken)
-                *taken = SSlot{K_VALUE, 16, false, 0};
+                *taken = SSlot{kind, SIZE_OF[kind], false, 0};
             return nullptr;
         }
         if (m_stack.back().kind != kind)
@@ -324,7 +332,7 @@ private:
         size_t i = m_stack.size();
         while (got < bytes) {
             if (i == 0)
-                return m_open ? READS_OTHER : UNDERFLOW;
+                return m_open ? UNKNOWN : UNDERFLOW;
             got += m_stack[--i].size;
         }
         if (got != bytes)
@@ -379,22 +387,22 @@ private:
             return Rotate(op);
         if (t1 == eVMT_Int) {
             if (!storable)
-                return BAD_TYPE;
+                return STOPS;
             if (const char* why = PopType(t2))
                 return why;
             return Access(op, operand);
         }
         if (t1 != eVMT_Variable)
-            return BAD_TYPE;
-        if (t2 != eVMT_Delete && t2 != eVMT_Undefined && !storable)
-            return BAD_TYPE;
+            return STOPS;
         if (const char* why = Access(op, operand))
             return why;
         if (t2 == eVMT_Delete) {
             Push(K_VALUE);
             return nullptr;
         }
-        return t2 == eVMT_Undefined ? nullptr : PopType(t2);
+        if (t2 == eVMT_Undefined)
+            return nullptr;
+        return storable ? PopType(t2) : STOPS;
     }
 
     // The top slot (of the second type) moves under the 4k bytes below it; then 4m bytes go.
@@ -402,7 +410,9 @@ private:
     {
         const int k = (int8_t)(op & 0xFF), m = (int8_t)((op >> 8) & 0xFF);
         uint8_t kind;
-        if (k < 0 || m < 0 || !KindOf(VM_Type2(op), &kind))
+        if (k < 0 || m < 0)
+            return STOPS;
+        if (!KindOf(VM_Type2(op), &kind))
             return BAD_TYPE;
         SSlot top;
         if (const char* why = Pop(kind, &top))
@@ -425,7 +435,7 @@ private:
             const size_t n = ((op >> 4) & 0xF) + (op & 0xF);
             for (size_t i = 0; i < n; ++i)
                 if (i >= m_stack.size() || m_stack[m_stack.size() - 1 - i].kind != K_VALUE)
-                    return i >= m_stack.size() && !m_open ? UNDERFLOW : READS_OTHER;
+                    return i < m_stack.size() ? READS_OTHER : m_open ? UNKNOWN : UNDERFLOW;
             // Values trade places: the kinds stay.
             return nullptr;
         }
@@ -434,7 +444,7 @@ private:
             return BAD_TYPE;
         const size_t n = (op & 0xFF) + 1;
         if (m_stack.size() < n)
-            return m_open ? READS_OTHER : UNDERFLOW;
+            return m_open ? UNKNOWN : UNDERFLOW;
         const size_t from = m_stack.size() - n;
         for (size_t i = from; i < from + n; ++i)
             if (m_stack[i].kind != kind)
@@ -501,6 +511,8 @@ private:
             Push((op & 0x100u) ? K_N4 : K_VALUE);
             return nullptr;
         }
+        if (src > eVMT_String || dst > eVMT_String)
+            return STOPS;
         if (!KindOf(src, &from) || !KindOf(dst, &to))
             return BAD_TYPE;
         SSlot taken;
@@ -529,7 +541,7 @@ private:
             if (VM_Imm16(op) != -1)
                 return nullptr;
             if (m_stack.empty())
-                return m_open ? READS_OTHER : UNDERFLOW;
+                return m_open ? nullptr : UNDERFLOW;
             return m_stack.back().kind == K_N4 ? nullptr : READS_OTHER;
         }
         switch (VM_Opcode(op)) {
@@ -588,7 +600,7 @@ private:
             return Unary(op);
         case eVMO_Set: {
             if (VM_Mode(op) == 0 || !Computable(t1) || !Computable(VM_Type2(op)))
-                return BAD_TYPE;
+                return STOPS;
             uint8_t kind;
             if (KindOf(t1, &kind))
                 if (const char* why = Pop(kind))
@@ -612,7 +624,7 @@ private:
             if (t1 == eVMT_Variable)
                 argc += 2; // the callee and this
             else if (t1 != eVMT_Int || !VM_HasOperand(op))
-                return BAD_TYPE;
+                return STOPS;
             for (int i = 0; i < argc; ++i)
                 if (const char* why = Pop(K_VALUE))
                     return why;
@@ -625,6 +637,8 @@ private:
             Push(K_FRAME);
             return Jump(Target(op, pos), at);
         case eVMO_PopEnv:
+            if (m_stack.empty() && m_open)
+                return UNKNOWN;
             if (m_stack.empty() || m_stack.back().kind != K_FRAME)
                 return "the popenv does not find its with-environment on top of the stack";
             if (!IsLeave(op))
@@ -657,10 +671,10 @@ private:
 
 } // namespace
 
-const char* VM_CheckStackTypes(const uint8_t* code, uint32_t size, uint32_t* at)
+const char* VM_CheckStackTypes(const uint8_t* code, uint32_t size, uint32_t* at, uint8_t* handlers)
 {
     if (size == 0)
         return nullptr;
     CStackTypes check(code, size);
-    return check.Run(at);
+    return check.Run(at, handlers);
 }

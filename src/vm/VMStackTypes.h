@@ -7,6 +7,8 @@
 #include <cstdint>
 
 // Null when every instruction of code (which passed the structural checks of VMBuffer_Check)
-// reads, on every path that reaches it, the kinds of slots its types name; else why not, with
-// the byte offset of the offending instruction in *at.
-const char* VM_CheckStackTypes(const uint8_t* code, uint32_t size, uint32_t* at);
+// reads, on every path from the start, the kinds of slots its types name; else why not, with
+// the byte offset of the offending instruction in *at. handlers (may be null; one byte per
+// word, cleared) gets a 1 at each instruction that only an exception can reach and that
+// passes as the start of an exception handler (its value on top).
+const char* VM_CheckStackTypes(const uint8_t* code, uint32_t size, uint32_t* at, uint8_t* handlers);

@@ -3,7 +3,6 @@
 // stack or the block).
 #include "BytecodeGame.h"
 
-
 namespace {
 
 using bc::Ref;
@@ -49,36 +48,65 @@ TEST_F(MalformedBytecode, UnsoundBlocksFailTheLoadNamingEntryAndByte)
         {{0x16000005u}, "code entry 1 (c1): byte 0: the jump target is not an instruction start inside the block"},
         {{0x1A000009u, 0x1D000000u}, "code entry 1 (c1): byte 0: the jump target is not an instruction start inside the block"},
         {{0x1D000000u, 0x40060000u, 99999}, "code entry 1 (c1): byte 4: the string index lies beyond the string table"},
-        // Types an instruction does not take: a store of a float, a call through an int64.
-        {{0x040F0001u, 0x07520000u, bc::Word(5, 1, 5, -1, true), bc::Ref(bc::USER), 0x1D000000u},
-         "code entry 1 (c1): byte 8: the instruction's type is not one it takes"},
-        {{bc::Word(25, 3, 0, 0, true), 0, 0x1D000000u}, "code entry 1 (c1): byte 0: the instruction's type is not one it takes"},
     };
     for (const SCase& c : cases)
         ExpectBlockRefused(c.words, c.message);
 }
 
+// Slots read as a type other than the one every path leaves there: each could take a number
+// for a holder's pointer or a value (and free it, read through it or hand it to the script).
+TEST_F(MalformedBytecode, SlotsReadAsAnotherTypeAreRefusedAtLoad)
+{
+    const uint32_t EXIT = 0x1D000000u, PUSH_STRING_0 = 0x40060000u, POPZ_S = 0x1E060000u;
+    const struct {
+        const char* what;
+        std::vector<uint32_t> words;
+        const char* message;
+    } cases[] = {
+        {"a forged double under popz.s", {0x40000000u, 0x41414140u, 0x41414141u, POPZ_S, EXIT}, "byte 12: the instruction reads"},
+        {"dup.s over a double", Join({FORGED_DOUBLE, {0x06060000u, EXIT}}), "byte 12: the instruction reads"},
+        {"add.s.s of two doubles", Join({FORGED_DOUBLE, FORGED_DOUBLE, {0x0C660000u, POPZ_S, EXIT}}), "byte 24: the instruction reads"},
+        {"cmp.s.s of two doubles", Join({FORGED_DOUBLE, FORGED_DOUBLE, {0x15660300u, 0x1E020000u, EXIT}}), "byte 24: the instruction reads"},
+        // A value forged from two 8-byte numbers (a string's kind over a pointer's bits).
+        {"a forged string argument to a built-in", Join({{0x40030000u, 0, 1}, FORGED_DOUBLE, {0x59020001u, 0, 0x1E050000u, EXIT}}),
+         "byte 24: the instruction reads"},
+        {"conv.l.v of a string", {PUSH_STRING_0, 0, 0x07530000u, 0x1E050000u, EXIT}, "byte 8: the instruction reads"},
+        {"dup.l of a string freed twice", {PUSH_STRING_0, 0, 0x06030000u, POPZ_S, POPZ_S, EXIT}, "byte 8: the instruction reads"},
+        {"a string on one path, a double on the other", Join({{0x040F0001u, 0x18000005u}, FORGED_DOUBLE, {0x16000003u, PUSH_STRING_0, 0, POPZ_S, EXIT}}),
+         "byte 32: the instruction reads"},
+        {"popz of type 8", {0x040F0001u, 0x1E080000u, EXIT}, "byte 4: the instruction's type is not one it takes"},
+        {"ret of type 7", {PUSH_STRING_0, 0, 0x1C070000u}, "byte 8: the instruction's type is not one it takes"},
+        {"a property scope taken from the stack", {0x040F0001u, 0x07520000u, 0x040FFFF7u, bc::Word(0, 5, 0, 0, true), bc::NO_INDEX, 0x1E050000u, EXIT},
+         "byte 12: a property scope is taken from the stack"},
+    };
+    for (const auto& c : cases)
+        ExpectBlockRefused(c.words, std::string("code entry 1 (c1): ") + c.message);
+}
+
 TEST_F(MalformedBytecode, RunningBlocksStopWithTheInterpretersError)
 {
-    // Reads past the bottom of the stack pass the load (the stack there is known to end) and
-    // stop the run.
-    std::vector<CAsm> blocks(7);
+    // Reads past the bottom of the stack and types whose handlers stop the run pass the load.
+    std::vector<CAsm> blocks(9);
     blocks[0].PopNull();
     blocks[1].PushI(1).W(0x18000002u).W(0x17000001u); // the second branch finds nothing to pop
     blocks[2].Call("ds_list_add", 5);
     blocks[3].PushNumber(1).W(0x060500FFu); // duplicates 256 values of one
-    blocks[4].Call(-3, 0);
-    blocks[5].Call(bc::USER + 0, 0); // script 0 calls itself without end
-    blocks[6].W(0x07520000u);        // converts a value that is not there
-    Load(RoomGame(blocks, R"(, "scripts": [{"name": "s0", "code": 5}])"));
+    blocks[4].PushNumber(1).W(bc::Word(5, 1, 5, -1, true)).W(bc::Ref(bc::USER));
+    blocks[5].W(bc::Word(25, 3, 0, 0, true)).W(0).W(0);
+    blocks[6].Call(-3, 0);
+    blocks[7].Call(bc::USER + 0, 0); // script 0 calls itself without end
+    blocks[8].W(0x07520000u);        // converts a value that is not there
+    Load(RoomGame(blocks, R"(, "scripts": [{"name": "s0", "code": 7}])"));
     const char* expected[] = {
         "VM stack underflow in c0 at byte 0",
         "VM stack underflow in c1 at byte 8",
         "VM stack underflow in c2 at byte 0",
         "VM stack underflow in c3 at byte 8",
+        "Pop :: Execution Error - Instruction malformed",
+        "DoCall :: Execution Engine type error",
         "DoCall :: unknown built-in function index -3",
         "VM stack overflow",
-        "VM stack underflow in c6 at byte 0",
+        "VM stack underflow in c8 at byte 0",
     };
     for (int i = 0; i < (int)std::size(expected); ++i) {
         KZErrorCapture errors;
