@@ -86,7 +86,7 @@ TEST_F(MalformedBytecode, SlotsReadAsAnotherTypeAreRefusedAtLoad)
 TEST_F(MalformedBytecode, RunningBlocksStopWithTheInterpretersError)
 {
     // Reads past the bottom of the stack and types whose handlers stop the run pass the load.
-    std::vector<CAsm> blocks(9);
+    std::vector<CAsm> blocks(10);
     blocks[0].PopNull();
     blocks[1].PushI(1).W(0x18000002u).W(0x17000001u); // the second branch finds nothing to pop
     blocks[2].Call("ds_list_add", 5);
@@ -96,6 +96,8 @@ TEST_F(MalformedBytecode, RunningBlocksStopWithTheInterpretersError)
     blocks[6].Call(-3, 0);
     blocks[7].Call(bc::USER + 0, 0); // script 0 calls itself without end
     blocks[8].W(0x07520000u);        // converts a value that is not there
+    // An instance computed as -9 (a property scope, which would read an object from the stack).
+    blocks[9].PushNumber(1).PushI(-10).PushI(1).W(0x0C220000u).W(bc::Word(0, 5, 0, 0, true)).W(bc::NO_INDEX).PopNull();
     Load(RoomGame(blocks, R"(, "scripts": [{"name": "s0", "code": 7}])"));
     const char* expected[] = {
         "VM stack underflow in c0 at byte 0",
@@ -107,6 +109,7 @@ TEST_F(MalformedBytecode, RunningBlocksStopWithTheInterpretersError)
         "DoCall :: unknown built-in function index -3",
         "VM stack overflow",
         "VM stack underflow in c8 at byte 0",
+        "Variable access :: Execution Error - instance -9 from the stack names a property scope",
     };
     for (int i = 0; i < (int)std::size(expected); ++i) {
         KZErrorCapture errors;
