@@ -38,10 +38,12 @@ struct SSlot {
 
 constexpr uint8_t SIZE_OF[K_MIXED] = {4, 8, 16, (uint8_t)sizeof(void*), (uint8_t)sizeof(intptr_t)};
 
-// Deepest stack the model follows, and the slots it may store at jump targets in all (a bound
-// on the work a hostile block can ask for; compiled code stays far below both).
+// Deepest stack the model follows, and the slots it may store at jump targets in all, plus so
+// many per word of the block (a bound on the work a hostile block can ask for; compiled code,
+// whose stacks are shallow where paths meet, stays far below both).
 constexpr size_t DEPTH_LIMIT = 65536;
 constexpr size_t STORED_LIMIT = (size_t)1 << 23;
+constexpr size_t STORED_PER_WORD = 8;
 
 constexpr int SCOPE_KEYED = -10;
 
@@ -249,7 +251,7 @@ private:
         }
         if (changed) {
             m_stored += stack.size() + 1;
-            if (m_stored > STORED_LIMIT) {
+            if (m_stored > STORED_LIMIT + STORED_PER_WORD * (m_size / 4)) {
                 *at = pos;
                 return "the bytecode's stack is too deep at too many jump targets";
             }
