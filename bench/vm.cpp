@@ -275,4 +275,28 @@ void BM_LogicStepProfiled(benchmark::State& state)
 }
 BENCHMARK(BM_LogicStepProfiled)->ArgNames({"profiling"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The load check of one large block: 100,000 repetitions of a statement that reads self's
+// variable, adds to it, stores it, compares it and branches (1.4 million words), checked as a
+// data file's code entry is at load. Words checked per second.
+void BM_LoadCheck(benchmark::State& state)
+{
+    const uint32_t ref = 0xA0000000u | (uint32_t)USER;
+    const uint32_t unit[] = {0x4005FFFFu, ref, 0x040F0002u, 0x07520000u, 0x0C550000u, 0x06050000u, 0x4555FFFFu,
+                             ref,         0x040F0000u, 0x07520000u, 0x15550300u, 0x18000002u, 0x16000001u, 0x1E050000u};
+    std::vector<uint32_t> words;
+    for (int i = 0; i < 100000; ++i)
+        words.insert(words.end(), std::begin(unit), std::end(unit));
+    words.push_back(0x1D000000u);
+    const uint32_t size = (uint32_t)(words.size() * 4);
+    for (auto _ : state) {
+        uint32_t at = 0;
+        const char* error = VMBuffer_Check((const uint8_t*)words.data(), size, -1, &at);
+        if (error)
+            state.SkipWithError(error);
+        benchmark::DoNotOptimize(error);
+    }
+    state.counters["words"] = benchmark::Counter((double)words.size() * (double)state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LoadCheck)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -51,13 +51,16 @@ SVMFrameRecord* CallingLevel(RValue* args)
     return (SVMFrameRecord*)(void*)exec->pStackStart;
 }
 
-// A position of a try record: -1, or a 4-byte-aligned offset inside the running code.
+// A position of a try record: -1, or the start of an exception handler in the running code
+// (as its load check marked it: the stack an exception resumes with is the one it was checked
+// for there).
 int32_t CodePosition(const VMExec* exec, int argc, RValue* args, int i)
 {
     if (i >= argc || !args)
         return -1;
     int32_t pos = KZGetInt32(args, i);
-    return pos >= 0 && pos < exec->codeSize && pos % 4 == 0 ? pos : -1;
+    const uint8_t* handlers = exec->pBuffer ? exec->pBuffer->m_pHandlerEntries : nullptr;
+    return pos >= 0 && pos < exec->codeSize && pos % 4 == 0 && handlers && handlers[pos / 4] ? pos : -1;
 }
 
 void ReportUncaught()

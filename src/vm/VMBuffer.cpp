@@ -8,6 +8,7 @@
 #include "core/MemoryManager.h"
 #include "vm/VMHandlers.h"
 #include "vm/VMOps.h"
+#include "vm/VMStackTypes.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -177,7 +178,7 @@ const char* CheckWithNesting(const uint8_t* code, uint32_t size, int32_t* depth,
 
 } // namespace
 
-const char* VMBuffer_Check(const uint8_t* code, uint32_t size, int stringCount, uint32_t* at)
+const char* VMBuffer_Check(const uint8_t* code, uint32_t size, int stringCount, uint32_t* at, uint8_t* handlers)
 {
     if (size % 4 != 0) {
         *at = size & ~3u;
@@ -231,6 +232,8 @@ const char* VMBuffer_Check(const uint8_t* code, uint32_t size, int stringCount, 
             MemoryManager::Free(depth);
         }
     }
+    if (!error)
+        error = VM_CheckStackTypes(code, size, at, handlers);
     if (starts != local)
         MemoryManager::Free(starts);
     return error;
@@ -241,6 +244,7 @@ VMBuffer::~VMBuffer()
     MemoryManager::Free(m_pConvertedBuffer);
     MemoryManager::Free(m_pJumpBuffer);
     MemoryManager::Free(m_pOps);
+    MemoryManager::Free(m_pHandlerEntries);
     if (m_owned)
         MemoryManager::Free(const_cast<uint8_t*>(m_pBuffer));
 }
@@ -252,7 +256,13 @@ bool VMBuffer::convertBuffer()
     if (m_pCheckError)
         return false;
     uint32_t size = m_size > 0 ? (uint32_t)m_size : 0;
-    m_pCheckError = VMBuffer_Check(m_pBuffer, size, -1, &m_checkErrorAt);
+    if (!m_pHandlerEntries)
+        m_pHandlerEntries = (uint8_t*)MemoryManager::Alloc(size / 4 + 1, __FILE__, __LINE__, true);
+    if (!m_pHandlerEntries) {
+        m_pCheckError = "no memory for the bytecode's tables";
+        return false;
+    }
+    m_pCheckError = VMBuffer_Check(m_pBuffer, size, -1, &m_checkErrorAt, m_pHandlerEntries);
     if (m_pCheckError)
         return false;
     int count = 0;

@@ -119,6 +119,7 @@ public:
     const char* m_pCheckError = nullptr;             // why the block cannot run, or null
     uint32_t m_checkErrorAt = 0;                     // and the byte it names
     SVMOp* m_pOps = nullptr;                         // the release loop's ops, one per instruction and one more
+    uint8_t* m_pHandlerEntries = nullptr;            // per word: 1 where an exception may resume
     bool m_usesLocals = true;                        // some instruction may reach the locals object
 
 protected:
@@ -129,9 +130,12 @@ protected:
 // an instruction that reads an operand has one, every branch and with-environment target is
 // an instruction start inside the block (a branch may also go to its end), every string push
 // names an entry below stringCount (a negative count skips that test), every pushenv and popenv
-// pair up as the compiler lays them out, and no path reaches a popenv outside a with-body. Null
-// when the block is sound, else the reason, with the offending byte offset in *at.
-const char* VMBuffer_Check(const uint8_t* code, uint32_t size, int stringCount, uint32_t* at);
+// pair up as the compiler lays them out, no path reaches a popenv outside a with-body, and every
+// instruction reads stack slots of the types it names on every path (VMStackTypes.h). Null
+// when the block is sound, else the reason, with the offending byte offset in *at. handlers (may
+// be null; one cleared byte per word) receives the exception handlers' entries it found.
+const char* VMBuffer_Check(const uint8_t* code, uint32_t size, int stringCount, uint32_t* at,
+                           uint8_t* handlers = nullptr);
 
 // An emitter that owns its block; m_size is its capacity.
 class VMWriteBuffer : public VMBuffer {

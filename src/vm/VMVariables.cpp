@@ -57,6 +57,12 @@ bool DecodeAccess(uint32_t op, const uint8_t* operand, uint8_t*& p, VMExec* exec
         }
         if (ref & VM_REF_ADD_ID)
             a.scope += VARIABLE_ID_USER;
+        // NOTE: the property scopes read their object slots from the stack, which the load
+        // check knows only when the word names the scope: an instance from the stack is refused.
+        if (!(ref & VM_REF_SCOPE_IN_WORD) && (a.scope == VARIABLE_SCOPE_STACKTOP || a.scope == -10)) {
+            VMError(exec, "Variable access :: Execution Error - instance %d from the stack names a property scope", a.scope);
+            return false;
+        }
     }
     if (a.scope == VARIABLE_SCOPE_STACKTOP || a.scope == -10) {
         const size_t bytes = (a.scope == VARIABLE_SCOPE_STACKTOP ? 1 : 2) * sizeof(RValue);

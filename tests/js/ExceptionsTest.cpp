@@ -293,6 +293,70 @@ TEST_F(Exceptions, TryRecordsCatchInnermostFirstAndFinallyCarriesOn)
     }
 }
 
+// A try record names its blocks by position: an exception resumes only at the start of code
+// that no path from the start reaches and that the load checked as a handler with the value on
+// top. Any other position counts as no block, and the throw is uncaught.
+TEST_F(Exceptions, ATryRecordResumesOnlyAtACheckedHandler)
+{
+    const uint32_t POPZ_S = 0x1E060000u;
+    std::vector<CAsm> blocks;
+    {
+        // The catch position is code the start reaches.
+        CTryAsm a;
+        int hook = a.Hook();
+        a.Helper(kThrowsTypeError);
+        int reached = a.Here();
+        a.Num(4).SetGlobal(0).Exit();
+        a.Handlers(hook, reached, -1);
+        blocks.push_back(a);
+    }
+    {
+        // The handler takes its value for a string holder.
+        CTryAsm a;
+        int hook = a.Hook();
+        a.Helper(kThrowsTypeError).Exit();
+        int handler = a.Here();
+        a.W(POPZ_S);
+        a.Num(1).SetGlobal(1).Exit();
+        a.Handlers(hook, handler, -1);
+        blocks.push_back(a);
+    }
+    {
+        // The same handler dropping its value as a value catches.
+        CTryAsm a;
+        int hook = a.Hook();
+        a.Helper(kThrowsTypeError).Exit();
+        int handler = a.Here();
+        a.Drop().Helper(kFinishCatch).Helper(kTryUnhook).Num(1).SetGlobal(1).Exit();
+        a.Handlers(hook, handler, -1);
+        blocks.push_back(a);
+    }
+    LoadWith(blocks);
+    const char* uncaught = "Unable to find a handler for exception TypeError: NoMessage";
+    const struct {
+        const char* what;
+        std::string globals[2];
+        const char* error;
+    } cases[] = {
+        {"a catch position the start reaches", {"4:0", "undefined:0"}, uncaught},
+        {"a handler reading its value as a string", {"undefined:0", "undefined:0"}, uncaught},
+        {"a handler dropping its value", {"undefined:0", "1:0"}, ""},
+    };
+    for (int n = 0; n < (int)std::size(cases); ++n) {
+        const auto& c = cases[n];
+        KZRValue undefined;
+        for (int k = 0; k < 2; ++k)
+            Variable_Global_SetVar(USER + k, ARRAY_INDEX_NONE, &undefined);
+        KZErrorCapture errors;
+        Run(n);
+        for (int k = 0; k < 2; ++k)
+            EXPECT_EQ(Global(k), c.globals[k]) << c.what << ", global " << k;
+        EXPECT_STREQ(errors.Text(), c.error) << c.what;
+        EXPECT_LE(errors.Count(), 1) << c.what;
+        ExpectSettled();
+    }
+}
+
 // Script functions called by the block run as call levels of its own frame: a throw inside one
 // ends its level and resumes the block at its catch; a finally-only record in the function
 // runs first and carries the exception on; a function that catches its own throw returns

@@ -3,8 +3,6 @@
 // stack or the block).
 #include "BytecodeGame.h"
 
-#include "core/MemoryManager.h"
-
 namespace {
 
 using bc::Ref;
@@ -55,9 +53,40 @@ TEST_F(MalformedBytecode, UnsoundBlocksFailTheLoadNamingEntryAndByte)
         ExpectBlockRefused(c.words, c.message);
 }
 
+// Slots read as a type other than the one every path leaves there: each could take a number
+// for a holder's pointer or a value (and free it, read through it or hand it to the script).
+TEST_F(MalformedBytecode, SlotsReadAsAnotherTypeAreRefusedAtLoad)
+{
+    const uint32_t EXIT = 0x1D000000u, PUSH_STRING_0 = 0x40060000u, POPZ_S = 0x1E060000u;
+    const struct {
+        const char* what;
+        std::vector<uint32_t> words;
+        const char* message;
+    } cases[] = {
+        {"a forged double under popz.s", {0x40000000u, 0x41414140u, 0x41414141u, POPZ_S, EXIT}, "byte 12: the instruction reads"},
+        {"dup.s over a double", Join({FORGED_DOUBLE, {0x06060000u, EXIT}}), "byte 12: the instruction reads"},
+        {"add.s.s of two doubles", Join({FORGED_DOUBLE, FORGED_DOUBLE, {0x0C660000u, POPZ_S, EXIT}}), "byte 24: the instruction reads"},
+        {"cmp.s.s of two doubles", Join({FORGED_DOUBLE, FORGED_DOUBLE, {0x15660300u, 0x1E020000u, EXIT}}), "byte 24: the instruction reads"},
+        // A value forged from two 8-byte numbers (a string's kind over a pointer's bits).
+        {"a forged string argument to a built-in", Join({{0x40030000u, 0, 1}, FORGED_DOUBLE, {0x59020001u, 0, 0x1E050000u, EXIT}}),
+         "byte 24: the instruction reads"},
+        {"conv.l.v of a string", {PUSH_STRING_0, 0, 0x07530000u, 0x1E050000u, EXIT}, "byte 8: the instruction reads"},
+        {"dup.l of a string freed twice", {PUSH_STRING_0, 0, 0x06030000u, POPZ_S, POPZ_S, EXIT}, "byte 8: the instruction reads"},
+        {"a string on one path, a double on the other", Join({{0x040F0001u, 0x18000005u}, FORGED_DOUBLE, {0x16000003u, PUSH_STRING_0, 0, POPZ_S, EXIT}}),
+         "byte 32: the instruction reads"},
+        {"popz of type 8", {0x040F0001u, 0x1E080000u, EXIT}, "byte 4: the instruction's type is not one it takes"},
+        {"ret of type 7", {PUSH_STRING_0, 0, 0x1C070000u}, "byte 8: the instruction's type is not one it takes"},
+        {"a property scope taken from the stack", {0x040F0001u, 0x07520000u, 0x040FFFF7u, bc::Word(0, 5, 0, 0, true), bc::NO_INDEX, 0x1E050000u, EXIT},
+         "byte 12: a property scope is taken from the stack"},
+    };
+    for (const auto& c : cases)
+        ExpectBlockRefused(c.words, std::string("code entry 1 (c1): ") + c.message);
+}
+
 TEST_F(MalformedBytecode, RunningBlocksStopWithTheInterpretersError)
 {
-    std::vector<CAsm> blocks(9);
+    // Reads past the bottom of the stack and types whose handlers stop the run pass the load.
+    std::vector<CAsm> blocks(10);
     blocks[0].PopNull();
     blocks[1].PushI(1).W(0x18000002u).W(0x17000001u); // the second branch finds nothing to pop
     blocks[2].Call("ds_list_add", 5);
@@ -67,6 +96,8 @@ TEST_F(MalformedBytecode, RunningBlocksStopWithTheInterpretersError)
     blocks[6].Call(-3, 0);
     blocks[7].Call(bc::USER + 0, 0); // script 0 calls itself without end
     blocks[8].W(0x07520000u);        // converts a value that is not there
+    // An instance computed as -9 (a property scope, which would read an object from the stack).
+    blocks[9].PushNumber(1).PushI(-10).PushI(1).W(0x0C220000u).W(bc::Word(0, 5, 0, 0, true)).W(bc::NO_INDEX).PopNull();
     Load(RoomGame(blocks, R"(, "scripts": [{"name": "s0", "code": 7}])"));
     const char* expected[] = {
         "VM stack underflow in c0 at byte 0",
@@ -78,6 +109,7 @@ TEST_F(MalformedBytecode, RunningBlocksStopWithTheInterpretersError)
         "DoCall :: unknown built-in function index -3",
         "VM stack overflow",
         "VM stack underflow in c8 at byte 0",
+        "Variable access :: Execution Error - instance -9 from the stack names a property scope",
     };
     for (int i = 0; i < (int)std::size(expected); ++i) {
         KZErrorCapture errors;
@@ -89,11 +121,12 @@ TEST_F(MalformedBytecode, RunningBlocksStopWithTheInterpretersError)
     }
 }
 
-// With-frames the bytecode could forge: a popenv with no pushenv of its own is refused at load;
-// one that the load cannot rule out finds the stack away from its frame and stops the run. In
-// neither case is a stack value taken as an instance or freed as a list.
+// With-frames the bytecode could forge: a popenv with no pushenv of its own, or one whose body
+// leaves the stack away from its frame, is refused at load. No stack value is ever taken as an
+// instance or freed as a list.
 TEST_F(MalformedBytecode, PopenvsWithoutTheirPushenvAreRefusedOrStopped)
 {
+    const uint32_t ALL = 0x040FFFFDu, POPZ_DOUBLE = 0x1E000000u, POPENV_LEAVE = 0x1BF00000u;
     const struct {
         const char* what;
         std::vector<uint32_t> words;
@@ -112,41 +145,18 @@ TEST_F(MalformedBytecode, PopenvsWithoutTheirPushenvAreRefusedOrStopped)
          "byte 4: the pushenv does not jump to the popenv that pairs with it"},
         {"a leave form that the body's end also reaches", {0x040F0000u, 0x1A000002u, 0x16000002u, 0x1B7FFFFFu, 0x1BF00000u, 0x1D000000u},
          "byte 16: the popenv lies outside a with-body"},
+        // Paired and nested, but the body leaves the stack away from its frame: the frame's
+        // word popped, a double left on top of it, or the frame left before the popenv.
+        {"a body that pops its frame's word", Join({{ALL, 0x1A000002u, POPZ_DOUBLE, 0x1B7FFFFFu}, STORE_THROUGH_SELF}),
+         "byte 8: the instruction reads a stack slot of another type than the paths leave there"},
+        {"a body that leaves a double on its frame", Join({{ALL, 0x1A000004u}, FORGED_DOUBLE, {0x1B7FFFFDu}, STORE_THROUGH_SELF}),
+         "byte 20: paths that meet here leave stacks of different depths"},
+        {"a body that leaves its frame early",
+         Join({{ALL, 0x1A000006u}, FORGED_DOUBLE, {POPENV_LEAVE, bc::Jump(22, 2), 0x1B7FFFFBu}, STORE_THROUGH_SELF}),
+         "byte 20: the popenv does not find its with-environment on top of the stack"},
     };
     for (const auto& c : refused)
         ExpectBlockRefused(c.words, std::string("code entry 1 (c1): ") + c.message);
-
-    // Paired and nested, but the body leaves the stack away from its frame: with all three
-    // instances (a list to free), the frame's word popped, or a double left on top of it.
-    const uint32_t ALL = 0x040FFFFDu, POPZ_DOUBLE = 0x1E000000u, POPENV_LEAVE = 0x1BF00000u;
-    std::vector<CAsm> blocks(4);
-    blocks[0].W(ALL).PushEnv(2).W(POPZ_DOUBLE).PopEnv(-1);
-    blocks[1].W(ALL).PushEnv(4);
-    for (uint32_t w : FORGED_DOUBLE)
-        blocks[1].W(w);
-    blocks[1].PopEnv(-3);
-    blocks[2].W(ALL).PushEnv(6);
-    for (uint32_t w : FORGED_DOUBLE)
-        blocks[2].W(w);
-    blocks[2].W(POPENV_LEAVE).W(bc::Jump(22, 2)).PopEnv(-5);
-    for (int i = 0; i < 3; ++i)
-        for (uint32_t w : STORE_THROUGH_SELF)
-            blocks[i].W(w);
-    blocks[3].Exit();
-    Load(RoomGame(blocks));
-    CInstance* self = Instance_Find(USER + 1);
-    Run(3); // the first run's stack block is kept for the next ones
-    for (int i = 0; i < 3; ++i) {
-        const int64_t inUse = MemoryManager::m_InUse;
-        KZErrorCapture errors;
-        Run(i, self, nullptr);
-        EXPECT_EQ(errors.Count(), 1) << i;
-        const int at[] = {12, 20, 20};
-        EXPECT_EQ(errors.Text(), "DoPopEnv :: no with-environment to leave in c" + std::to_string(i) + " at byte " + std::to_string(at[i]))
-            << i;
-        EXPECT_EQ(MemoryManager::m_InUse, inUse) << i << ": the list is freed, nothing else";
-        EXPECT_EQ(g_pCurrentExec, nullptr) << i;
-    }
 }
 
 } // namespace
