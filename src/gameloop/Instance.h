@@ -229,14 +229,14 @@ public:
     // the animated of its room list (Instance_Animated).
     void NoteAnimated();
 
-    // NOTE: the step's start (Part of DoAStep) takes the previous position and path position
-    // and animates the image of every instance of the running room's active list, but visits
-    // only the animated ones (Instance_Animated); for the others that work is done when one of
-    // the fields it concerns is next read or written: i_xprevious, i_yprevious,
-    // i_pathpositionprevious, i_imageindex are read, and they, i_x, i_y, i_pathposition and
-    // i_imagespeed are written, only after Settle (the setters here do it).
-    // Brings those fields to what the steps begun on its room list since it was last settled
-    // have made them.
+    // NOTE: the start of each step (DoAStep) takes the previous position and path position and
+    // animates the image of every instance of the running room's active list, but visits only
+    // the animated ones (Instance_Animated); for the others that work is done when one of the
+    // fields it concerns is next read or written. So i_xprevious, i_yprevious,
+    // i_pathpositionprevious and i_imageindex are read, and they, i_x, i_y, i_pathposition and
+    // i_imagespeed are written, only after Settle (the setters and accessors here do it).
+    // Settle brings those fields to what the steps begun on its room list since it was last
+    // settled have made them.
     void Settle()
     {
         if (i_roomlist && i_roomlist->m_steps != i_animstep)
