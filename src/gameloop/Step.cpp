@@ -91,6 +91,10 @@ inline void StartStep(CInstance* inst)
     Animate(inst);
 }
 
+// The list whose every instance the step's start is visiting, and that step's count.
+const SRoomInstanceList* s_startingList = nullptr;
+int64_t s_startingStep = 0;
+
 // The step's start over the running room's active list (the previous values and image
 // animation of every instance); notes whether any instance has its timeline running or a path.
 void StartSteps(CRoom* room, bool& anyTimeline, bool& anyPath)
@@ -100,6 +104,8 @@ void StartSteps(CRoom* room, bool& anyTimeline, bool& anyPath)
     if (Object_AnyHandles(EVENT_OTHER, OTHER_ANIMATION_END)) {
         // An animation end may run a handler (which may change the list): every instance is
         // visited, in list order, as the walk over the list visits them.
+        s_startingList = &active;
+        s_startingStep = step;
         RoomWalk_Forward<true>(active, [&](CInstance* inst) {
             inst->CatchUp(step - 1);
             StartStep(inst);
@@ -107,6 +113,7 @@ void StartSteps(CRoom* room, bool& anyTimeline, bool& anyPath)
             anyTimeline = anyTimeline || inst->i_timelinerunning;
             anyPath = anyPath || inst->i_pathindex >= 0;
         });
+        s_startingList = nullptr;
         return;
     }
     // NOTE: with no handler, the animation runs no code: the instances without a sprite or
@@ -135,6 +142,10 @@ void StartSteps(CRoom* room, bool& anyTimeline, bool& anyPath)
 
 void CInstance::CatchUp(int64_t steps)
 {
+    // NOTE: a handler run by the visit of every instance may touch one the visit has not
+    // reached yet: that one is brought up to the step before, as the visit does this step.
+    if (s_startingList && i_roomlist == s_startingList && steps == s_startingStep)
+        --steps;
     const int64_t behind = steps - i_animstep;
     if (behind <= 0)
         return;
