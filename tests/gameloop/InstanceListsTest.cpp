@@ -242,3 +242,30 @@ TEST_F(InstanceLists, FollowTheInstancesInTheOrderOfTheirLists)
 }
 
 } // namespace
+
+namespace {
+
+class InstanceSteps : public RunningGame {};
+
+// While any object handles the animation end, the step's start visits every instance in list
+// order; a handler that reads an instance the visit has not reached sees it as the step before
+// left it, and the visit then animates it once.
+TEST_F(InstanceSteps, AHandlerOfTheStepsStartSeesTheInstancesNotYetReachedAsTheStepBeforeLeftThem)
+{
+    Load(R"({"header": {"projectName": "Steps"},
+        "objects": [)" + LoggingObject("ender", {{"other", 7}}) + R"(],
+        "rooms": [{"name": "room0", "instances": [{"x": 1, "y": 1, "object": 0}, {"x": 2, "y": 1, "object": 0}]}]})");
+    static std::vector<float> s_seen;
+    s_seen.clear();
+    g_RoomsHook = [](CInstance* self, int type, int sub) {
+        if (type == EVENT_OTHER && sub == 7 && self->i_id == 100001)
+            s_seen.push_back(CInstance::ms_ID2Instance.Find(100002)->ImageIndex());
+    };
+    Begin();
+    EXPECT_EQ(Frames(3), 3);
+    g_RoomsHook = nullptr;
+    EXPECT_EQ(s_seen, (std::vector<float>{0.0f, 1.0f, 2.0f}));
+    EXPECT_EQ(CInstance::ms_ID2Instance.Find(100002)->ImageIndex(), 3.0f) << "one image per step";
+}
+
+} // namespace
