@@ -30,10 +30,9 @@ inline void BenchShell_EmptyProject(SLLVMVars* vars)
 inline bool BenchShell_StartGame(const std::string& json, const std::string& name,
                                  void (*project)(SLLVMVars*) = BenchShell_EmptyProject)
 {
-    // NOTE: a driver already chosen (x11 under xvfb-run, for a real window) is kept.
+    // NOTE: a driver already chosen (x11 under xvfb-run, for a real window) is kept. The GL
+    // context is the one the runner asks for, with no version forced on the driver.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("MESA_GL_VERSION_OVERRIDE", "2.1", 0);
-    setenv("MESA_GLSL_VERSION_OVERRIDE", "120", 0);
     std::vector<uint8_t> bytes;
     std::string error;
     if (!DataBuilder_Build(json.c_str(), ".", bytes, error))

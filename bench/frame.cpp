@@ -1,15 +1,19 @@
 // The frame loop without pacing: whole frames (every pass of the step, the deferred lists,
 // the pending room code) over a room of 1,000, 10,000 or 100,000 instances whose object has a
-// step event and an alarm event (no alarm set), or no events at all. The fps counter is frames
+// step event and an alarm event (no alarm set), or no events at all. The rooms are new-format
+// rooms, as the data builder makes them: every instance is on a layer (the dynamic layer of its
+// depth), so the frame's layer drawing walks them as a game's does. The fps counter is frames
 // per second; per_instance is the time of one frame divided by the number of instances.
 #include "core/Code.h"
 #include "core/CodeTables.h"
+#include "core/GameFlags.h"
 #include "core/Timing.h"
 #include "gameloop/Event.h"
 #include "gameloop/Instance.h"
 #include "gameloop/MainLoop.h"
 #include "gameloop/Object.h"
 #include "gameloop/Run.h"
+#include "rooms/LayerManager.h"
 #include "rooms/Room.h"
 
 #include <benchmark/benchmark.h>
@@ -45,8 +49,10 @@ void BM_Frame(benchmark::State& state)
         AddHandler(obj, EVENT_ALARM, 0);
     }
     Create_Object_Lists();
+    g_isTolvar = true;
     auto* room = new CRoom();
     Run_Room = room;
+    CLayerManager::Init();
     for (int64_t i = 0; i < state.range(0); ++i)
         room->AddInstance((float)(i % 640), (float)(i / 640), obj);
     g_bRoomSpeedSync = false;
@@ -61,8 +67,11 @@ void BM_Frame(benchmark::State& state)
         (double)state.range(0), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 
     Run_Running = false;
+    if (room->m_Layers.m_Count != 1 || room->m_Layers.m_pFirst->m_elements.m_Count != state.range(0))
+        state.SkipWithError("the instances are not on their layer");
     Run_Room = nullptr;
     delete room;
+    g_isTolvar = false;
     FINALIZE_Object_Lists();
     Object_Init();
     g_pLLVMVars = nullptr;

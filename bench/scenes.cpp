@@ -12,7 +12,8 @@
 //   sprites64      the same with a 64 x 64 sprite
 //   scissor        the 64 x 64 sprites under a 1 x 1 scissor: the CPU side of submitting them
 //   text           100 lines of 20 characters in DejaVu Sans 12
-//   particles      a system of 10,000 built-in-shape particles, stepped and drawn
+//   particles      a system of 10,000 built-in-shape particles spread over the room, stepped
+//                  and drawn
 //   particles_scissor  the same drawn under a 1 x 1 scissor
 #include "BenchShell.h"
 #include "BenchSprites.h"
@@ -136,7 +137,9 @@ int AddFont()
 }
 
 // A system of 10,000 particles that move slowly, turn, change size and fade between two colours,
-// living longer than any run; it is stepped by the frame and drawn by the drawer.
+// living longer than any run; it is stepped by the frame and drawn by the drawer. They start one
+// at each point of a 100 x 100 grid over the 1024 x 768 room (bench/README.md), so that what is
+// drawn covers the room as a peer's scene can.
 int MakeParticles()
 {
     InitRandom(1);
@@ -151,7 +154,10 @@ int MakeParticles()
     ParticleType_Alpha2(t, 1, 0.2f);
     const int s = ParticleSystem_Create(-1, false);
     ParticleSystem_AutomaticDraw(s, false);
-    ParticleSystem_Particles_Create(s, 512, 384, t, kParticles);
+    constexpr int kColumns = 100;
+    for (int i = 0; i < kParticles; ++i)
+        ParticleSystem_Particles_Create(s, ((float)(i % kColumns) + 0.5f) * 10.24f,
+                                        ((float)(i / kColumns) + 0.5f) * 7.68f, t, 1);
     return s;
 }
 

@@ -77,8 +77,10 @@ INSTANCE_SET(X, self->SetPosition((float)BV_Real(value), self->i_y))
 INSTANCE_GET(Y, self->i_y)
 INSTANCE_SET(Y, self->SetPosition(self->i_x, (float)BV_Real(value)))
 
-FLOAT_FIELD(Xprevious, i_xprevious)
-FLOAT_FIELD(Yprevious, i_yprevious)
+INSTANCE_GET(Xprevious, self->XPrevious())
+INSTANCE_SET(Xprevious, self->SetXPrevious((float)BV_Real(value)))
+INSTANCE_GET(Yprevious, self->YPrevious())
+INSTANCE_SET(Yprevious, self->SetYPrevious((float)BV_Real(value)))
 FLOAT_FIELD(Xstart, i_xstart)
 FLOAT_FIELD(Ystart, i_ystart)
 FLOAT_SETTER(Hspeed, i_hspeed, SetHspeed)
@@ -86,7 +88,7 @@ FLOAT_SETTER(Vspeed, i_vspeed, SetVspeed)
 FLOAT_SETTER(Direction, i_direction, SetDirection)
 FLOAT_SETTER(Speed, i_speed, SetSpeed)
 FLOAT_FIELD(Friction, i_friction)
-FLOAT_FIELD(Gravity, i_gravity)
+FLOAT_SETTER(Gravity, i_gravity, SetGravity)
 FLOAT_FIELD(GravityDirection, i_gravitydir)
 
 INSTANCE_GET(Alarm, self->GetTimer(SlotIndex(arrayIndex, ALARMS)))
@@ -117,10 +119,11 @@ BUILTIN_SET(Depth)
 INSTANCE_GET(SpriteIndex, self->i_spriteindex)
 INSTANCE_SET(SpriteIndex, self->SetSpriteIndex(INT32_RValue(value)))
 
-FLOAT_FIELD(ImageIndex, i_imageindex)
+INSTANCE_GET(ImageIndex, self->ImageIndex())
+INSTANCE_SET(ImageIndex, self->SetImageIndex((float)BV_Real(value)))
 
 // -1 while the image animates, else the frame shown.
-INSTANCE_GET(ImageSingle, self->i_imagespeed != 0.0f ? -1.0 : (double)self->i_imageindex)
+INSTANCE_GET(ImageSingle, self->i_imagespeed != 0.0f ? -1.0 : (double)self->ImageIndex())
 
 // A frame (0 or more) stops the animation on it; a negative value restarts the animation.
 BUILTIN_SET(ImageSingle)
@@ -128,6 +131,7 @@ BUILTIN_SET(ImageSingle)
     if (!self)
         return false;
     double frame = BV_Real(value);
+    self->Settle();
     if (frame >= 0) {
         self->i_imageindex = (float)frame;
         self->i_imagespeed = 0.0f;
@@ -145,13 +149,15 @@ FLOAT_FIELD(ImageAlpha, i_imagealpha)
 INSTANCE_GET(ImageBlend, self->i_imageblend)
 INSTANCE_SET(ImageBlend, self->i_imageblend = (uint32_t)BV_RoundedAsFloat(value))
 
-FLOAT_FIELD(ImageSpeed, i_imagespeed)
+INSTANCE_GET(ImageSpeed, self->i_imagespeed)
+INSTANCE_SET(ImageSpeed, self->SetImageSpeed((float)BV_Real(value)))
 
 INSTANCE_GET(MaskIndex, self->i_maskindex)
 INSTANCE_SET(MaskIndex, self->Set_MaskIndex(BV_RoundedAsFloat(value)))
 
 FLOAT_SETTER(PathPosition, i_pathposition, SetPathPosition)
-FLOAT_SETTER(PathPositionprevious, i_pathpositionprevious, SetPathPositionPrevious)
+INSTANCE_GET(PathPositionprevious, self->PathPositionPrevious())
+INSTANCE_SET(PathPositionprevious, self->SetPathPositionPrevious((float)BV_Real(value)))
 FLOAT_SETTER(PathSpeed, i_pathspeed, SetPathSpeed)
 FLOAT_FIELD(PathScale, i_pathscale)
 FLOAT_FIELD(PathOrientation, i_pathorientation)
@@ -164,7 +170,8 @@ INSTANCE_SET(TimelineIndex, self->i_timelineindex = BV_RoundedAsFloat(value))
 
 FLOAT_FIELD(TimelinePosition, i_timelineposition)
 FLOAT_FIELD(TimelineSpeed, i_timelinespeed)
-FLAG_FIELD(TimelineRunning, i_timelinerunning, BV_FlagAbove0)
+INSTANCE_GET(TimelineRunning, self->i_timelinerunning ? 1.0 : 0.0)
+INSTANCE_SET(TimelineRunning, self->SetTimelineRunning(BV_FlagAbove0(value)))
 FLAG_FIELD(TimelineLoop, i_timelineloop, BV_FlagAbove0)
 
 // The layer's id, or -1 off a layer and on a layer the manager made for a depth.

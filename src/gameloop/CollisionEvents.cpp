@@ -44,8 +44,8 @@ void push_back(CInstance* searching, CInstance* found)
 // Back to the previous position and path position.
 void MoveBack(CInstance* inst)
 {
-    inst->SetPosition(inst->i_xprevious, inst->i_yprevious);
-    inst->SetPathPosition(inst->i_pathpositionprevious);
+    inst->SetPosition(inst->XPrevious(), inst->YPrevious());
+    inst->SetPathPosition(inst->PathPositionPrevious());
 }
 
 void HandlePair(CInstance* a, CInstance* b, bool treeWay)

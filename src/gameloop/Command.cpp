@@ -147,7 +147,7 @@ void Command_Bounce(CInstance* self, bool precise, bool all)
 {
     bool collided = false;
     if (!Bounce_Test(self, self->i_x, self->i_y, all)) {
-        self->SetPosition(self->i_xprevious, self->i_yprevious);
+        self->SetPosition(self->XPrevious(), self->YPrevious());
         collided = true;
     }
     const float x = self->i_x, y = self->i_y;

@@ -19,6 +19,7 @@
 #include "physics/PhysicsFixture.h"
 #include "physics/PhysicsObject.h"
 #include "physics/PhysicsWorld.h"
+#include "rooms/LayerDraw.h"
 #include "rooms/LayerManager.h"
 #include "particles/Skeleton.h"
 #include "rooms/Room.h"
@@ -156,6 +157,7 @@ void CInstance::SetObjectIndex(int objIndex, bool addToObject)
     i_persistent = obj->IsPersistent();
     SetSpriteIndex(obj->m_spriteindex);
     MarkBBoxDirty();
+    Instance_RefreshDrawn(this);
 }
 
 void CInstance::ChangeObjectIndex(int objIndex)
@@ -184,6 +186,7 @@ void CInstance::ChangeObjectIndex(int objIndex)
     if (obj->m_physicsObject)
         CreatePhysicsBody(Run_Room);
     MarkBBoxDirty();
+    Instance_RefreshDrawn(this);
 }
 
 void CInstance::RelinkObjectTypes()
@@ -222,6 +225,7 @@ void CInstance::SetID(int id, bool updateMap)
 
 void CInstance::SetSpriteIndex(int sprite)
 {
+    Settle();
     i_spriteindex = sprite;
     int frames = 0;
     if (CSprite* s = Sprite_Data(sprite)) {
@@ -233,6 +237,8 @@ void CInstance::SetSpriteIndex(int sprite)
     if (std::trunc((double)i_imageindex) >= (double)frames)
         i_imageindex = 0.0f;
     MarkBBoxDirty();
+    NoteAnimated();
+    Instance_RefreshDrawn(this);
 }
 
 CSkeletonInstance* CInstance::SkeletonAnimation()
@@ -272,6 +278,9 @@ void CInstance::Assign(CInstance* other, bool addToObject)
 {
     if (!other || other == this)
         return;
+    // Both as of the steps begun on their lists: this one then takes the other's fields.
+    other->Settle();
+    Settle();
     if (i_object)
         i_object->RemoveInstance(this);
     SInstanceList_RemoveEverywhere(this);
@@ -347,6 +356,9 @@ void CInstance::Assign(CInstance* other, bool addToObject)
         i_skeleton = new CSkeletonInstance(other->i_skeleton);
     }
     i_layerid = other->i_layerid;
+    NoteMotion();
+    NoteAnimated();
+    Instance_RefreshDrawn(this);
 }
 
 void CInstance::CreatePhysicsBody(CRoom* room)

@@ -7,8 +7,10 @@
 
 #include "core/KZRect.h"
 #include "core/ObjectBase.h"
+#include "core/OrderedSubList.h"
 #include "gameloop/Object.h"
 
+#include <bit>
 #include <cstdint>
 
 class CCode;
@@ -19,6 +21,12 @@ class CPhysicsObject;
 class CRoom;
 class CSkeletonInstance;
 class CSprite;
+
+// The number of steps begun on a room's list of instances (the part of the list an instance
+// reads to catch up; see CInstance::Settle).
+struct SRoomSteps {
+    int64_t m_steps = 0;
+};
 
 // The link of an intrusive instance list: {next, previous, owning list}. An unlinked link has
 // no owner. Lists reach the link through a member pointer (CInstanceLinkList).
@@ -210,6 +218,41 @@ public:
     void SetPathPosition(float position);
     void SetPathPositionPrevious(float position);
     void SetPathSpeed(float speed) { i_pathspeed = speed; }
+    // Gravity (the motion pass applies it).
+    void SetGravity(float gravity);
+    // After a change of speed, gravity or path: an instance that may move now joins the movers
+    // of its room list (Instance_MayMove).
+    void NoteMotion();
+    // Whether its timeline runs.
+    void SetTimelineRunning(bool running);
+    // After a change of sprite or timeline: an instance the step's start must visit now joins
+    // the animated of its room list (Instance_Animated).
+    void NoteAnimated();
+
+    // NOTE: the start of each step (DoAStep) takes the previous position and path position and
+    // animates the image of every instance of the running room's active list, but visits only
+    // the animated ones (Instance_Animated); for the others that work is done when one of the
+    // fields it concerns is next read or written. So i_xprevious, i_yprevious,
+    // i_pathpositionprevious and i_imageindex are read, and they, i_x, i_y, i_pathposition and
+    // i_imagespeed are written, only after Settle (the setters and accessors here do it).
+    // Settle brings those fields to what the steps begun on its room list since it was last
+    // settled have made them.
+    void Settle()
+    {
+        if (i_roomlist && i_roomlist->m_steps != i_animstep)
+            CatchUp(i_roomlist->m_steps);
+    }
+    // The same up to the given step count of its list.
+    void CatchUp(int64_t steps);
+    // The fields of Settle, settled first.
+    float XPrevious() { Settle(); return i_xprevious; }
+    float YPrevious() { Settle(); return i_yprevious; }
+    float PathPositionPrevious() { Settle(); return i_pathpositionprevious; }
+    float ImageIndex() { Settle(); return i_imageindex; }
+    void SetXPrevious(float x) { Settle(); i_xprevious = x; }
+    void SetYPrevious(float y) { Settle(); i_yprevious = y; }
+    void SetImageIndex(float index) { Settle(); i_imageindex = index; }
+    void SetImageSpeed(float speed) { Settle(); i_imagespeed = speed; }
 
     // Writes the saved form: the 256-byte record of fields (the box recomputed first when
     // dirty), then the property list in object mode and the variable slots.
@@ -235,6 +278,7 @@ public:
     bool i_destroyed = false;   // the destroy and clean-up events have run
     bool i_roomcarried = false; // carried into the room being started (its create event skipped once)
     bool i_created = false;     // the create event has run
+    bool i_drawn = false;       // drawing visits its layer element (rooms/LayerDraw.h), as last worked out
 
     alignas(64) bool i_marked = false; // destroyed, waiting for removal at the end of the step
     bool i_deactivated = false;
@@ -300,6 +344,10 @@ public:
     SInstanceLink i_dirtylink;
     SInstanceLink i_handledlink;
     SInstanceList::Node* i_objectnodes = nullptr; // the object list nodes holding it
+    SRoomSteps* i_roomlist = nullptr;  // the room list linking i_prev and i_next (an SRoomInstanceList)
+    int64_t i_animstep = 0;            // its step count when last settled
+    SSubLink<CInstance> i_movelink;    // in that list's movers
+    SSubLink<CInstance> i_animlink;    // in that list's animated
 
     // Every instance the running game can name, by id.
     static CInstanceIDMap ms_ID2Instance;
@@ -355,6 +403,17 @@ inline void Instance_Prefetch(const CInstance* inst, bool nextLine = false)
     if (nextLine)
         __builtin_prefetch(&inst->i_xprevious);
 }
+// True when the motion pass may change the instance: it has a speed, a velocity component or
+// gravity (of either sign; NaN counts), or follows a path. Friction acts only on a speed.
+inline bool Instance_MayMove(const CInstance* inst)
+{
+    const uint32_t bits = std::bit_cast<uint32_t>(inst->i_hspeed) | std::bit_cast<uint32_t>(inst->i_vspeed) |
+                          std::bit_cast<uint32_t>(inst->i_speed) | std::bit_cast<uint32_t>(inst->i_gravity);
+    return (bits << 1) != 0 || inst->i_pathindex >= 0;
+}
+// True when the step's start visits the instance (CInstance::Settle): it has a sprite (whose
+// animation wraps and may end) or a running timeline.
+inline bool Instance_Animated(const CInstance* inst) { return inst->i_spriteindex >= 0 || inst->i_timelinerunning; }
 // True when the instance is neither marked for destruction nor deactivated.
 inline bool Instance_IsLive(const CInstance* inst) { return !inst->i_marked && !inst->i_deactivated; }
 // The instance of that id in the id map, or null.

@@ -15,7 +15,7 @@
 namespace {
 
 // The frame handed to precise tests: the image index truncated toward zero.
-int Frame(const CInstance* inst) { return Collision_Trunc(inst->i_imageindex); }
+int Frame(const CInstance* inst) { return Collision_Trunc(const_cast<CInstance*>(inst)->ImageIndex()); }
 
 // Brings the box up to date: a skeleton's own bounds when it has any (then the mask is
 // precise), and a still dirty box recomputed with the tree update.

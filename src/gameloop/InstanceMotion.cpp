@@ -6,6 +6,7 @@
 #include "gameloop/Instance.h"
 
 #include "gameplay/Path.h"
+#include "rooms/Room.h"
 
 #include <cmath>
 
@@ -32,6 +33,7 @@ void CInstance::SetPosition(float x, float y)
 {
     if (x == i_x && y == i_y)
         return;
+    Settle();
     i_x = x;
     i_y = y;
     MarkBBoxDirty();
@@ -109,6 +111,7 @@ void CInstance::Compute_Speed2()
     i_hspeed = Snap(cosf(a) * i_speed);
     i_vspeed = Snap(-(i_speed * sinf(a)));
     MarkBBoxDirty();
+    NoteMotion();
 }
 
 void CInstance::Compute_Speed1()
@@ -124,6 +127,33 @@ void CInstance::Compute_Speed1()
     i_direction = Mod360(Snap(direction));
     i_speed = Snap(sqrtf(h * h + v * v));
     MarkBBoxDirty();
+    NoteMotion();
+}
+
+void CInstance::SetGravity(float gravity)
+{
+    i_gravity = gravity;
+    NoteMotion();
+}
+
+void CInstance::NoteMotion()
+{
+    if (i_roomlist && !SRoomInstanceList::MoverList::Contains(this) && Instance_MayMove(this))
+        Instance_RoomList(this)->m_movers.Join(this);
+}
+
+void CInstance::NoteAnimated()
+{
+    if (i_roomlist && !SRoomInstanceList::AnimatedList::Contains(this) && Instance_Animated(this)) {
+        Settle();
+        Instance_RoomList(this)->m_animated.Join(this);
+    }
+}
+
+void CInstance::SetTimelineRunning(bool running)
+{
+    i_timelinerunning = running;
+    NoteAnimated();
 }
 
 void CInstance::AddTo_Speed(float direction, float length)
@@ -167,19 +197,23 @@ void CInstance::Adapt_Speed()
 
 void CInstance::SetPathPosition(float position)
 {
+    Settle();
     i_pathposition = position < 0.0f ? 0.0f : (position > 1.0f ? 1.0f : position);
 }
 
 void CInstance::SetPathPositionPrevious(float position)
 {
+    Settle();
     i_pathpositionprevious = position < 0.0f ? 0.0f : (position > 1.0f ? 1.0f : position);
 }
 
 void CInstance::Assign_Path(int path, float speed, float scale, float orientation, bool relative, int endAction)
 {
+    Settle();
     i_pathindex = path;
     if (path < 0)
         return;
+    NoteMotion();
     CPath* p = Path_Data(path);
     if (!p || !(p->GetPathLength() > 0.0f)) {
         i_pathindex = -1;
@@ -212,6 +246,7 @@ bool CInstance::Adapt_Path()
 {
     if (i_pathindex < 0)
         return false;
+    Settle();
     CPath* p = Path_Data(i_pathindex);
     if (!p)
         return false;

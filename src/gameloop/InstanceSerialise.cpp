@@ -6,6 +6,7 @@
 
 #include "gameloop/Instance.h"
 
+
 #include "assets/Sprite.h"
 #include "containers/Buffer.h"
 #include "core/Console.h"
@@ -14,9 +15,11 @@
 #include "core/VariableNames.h"
 #include "gameloop/CollisionTree.h"
 #include "gameloop/SavedFields.h"
+#include "rooms/LayerDraw.h"
 
 void CInstance::Serialise(IBuffer* b)
 {
+    Settle();
     if (i_bboxdirty)
         Compute_BoundingBox(true);
     SavedField_Put(b, eBuffer_S32, i_id);
@@ -90,6 +93,8 @@ void CInstance::Serialise(IBuffer* b)
 
 bool CInstance::DeSerialise(IBuffer* b, bool addToObject)
 {
+    // The fields read replace the settled ones.
+    Settle();
     SSavedFieldReader r{b};
     i_id = r.Int();
     i_deactivated = r.Bool();
@@ -159,6 +164,9 @@ bool CInstance::DeSerialise(IBuffer* b, bool addToObject)
     i_layerid = r.Int();
     if (!r.ok)
         return false;
+    NoteMotion();
+    NoteAnimated();
+    Instance_RefreshDrawn(this);
 
     if (g_fJSGarbageCollection && m_pProperties && !m_pProperties->DeSerialise(b))
         return false;
@@ -189,6 +197,7 @@ bool CInstance::DeSerialise(IBuffer* b, bool addToObject)
 
 void CInstance::Dump(tagIConsole& c)
 {
+    Settle();
     const char* sprite = Sprite_Name(i_spriteindex);
     c.Output("i_id                   = %d\n", i_id);
     c.Output("i_spriteindex          = %d(%s)\n", i_spriteindex, sprite ? sprite : "");

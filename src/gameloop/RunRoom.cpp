@@ -388,7 +388,7 @@ bool HandleInstanceMovement(bool anyPath)
         return true;
     }
     const int64_t pass = CInstance::ms_CurrentCreateCounter++;
-    RoomWalk_Forward(room->m_Active, [pass](CInstance* inst) {
+    auto move = [pass](CInstance* inst) {
         // Most instances have no friction, gravity or path and many stand still: the tests
         // that open those calls are made here, so that such an instance costs no call. Friction
         // and gravity are both 0 (of either sign) when no bit but their signs is set.
@@ -399,6 +399,31 @@ bool HandleInstanceMovement(bool anyPath)
         const float x = inst->i_x + inst->i_hspeed, y = inst->i_y + inst->i_vspeed;
         if (x != inst->i_x || y != inst->i_y)
             inst->SetPosition(x, y);
-    });
+    };
+    // The movers of the active list, in its order: the others would not change. An instance
+    // found standing still leaves them (a change that makes it move brings it back).
+    SRoomInstanceList& active = room->m_Active;
+    SRoomInstanceList::MoverList& movers = active.m_movers;
+    if (movers.m_stale)
+        movers.Rebuild(active.m_pFirst, Instance_MayMove);
+    for (CInstance* inst = movers.m_pFirst; inst;) {
+        CInstance* next = SRoomInstanceList::MoverList::Next(inst);
+        CInstance* neighbour = inst->i_next;
+        const uint64_t version = active.m_version, changes = movers.m_changes;
+        move(inst);
+        // NOTE: once an event of the pass changed the list or its movers, the rest of the pass
+        // is the walk over every instance: on from the neighbour read before the event.
+        if (active.m_version != version || movers.m_changes != changes) {
+            for (CInstance* i = neighbour; i;) {
+                CInstance* n = i->i_next;
+                move(i);
+                i = n;
+            }
+            return false;
+        }
+        if (!Instance_MayMove(inst))
+            movers.LeaveQuietly(inst);
+        inst = next;
+    }
     return false;
 }

@@ -26,6 +26,7 @@
 #include "rooms/RoomInstanceWalk.h"
 #include "vm/Profiler.h"
 
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -82,9 +83,94 @@ inline void Animate(CInstance* inst)
         Perform_Event_Cached(s_animationEnd, inst, EVENT_OTHER, OTHER_ANIMATION_END);
 }
 
+// The step's start for one instance: the previous values, then the image animation.
+inline void StartStep(CInstance* inst)
+{
+    inst->i_xprevious = inst->i_x;
+    inst->i_yprevious = inst->i_y;
+    inst->i_pathpositionprevious = inst->i_pathposition;
+    Animate(inst);
+}
+
+// The list whose every instance the step's start is visiting, and that step's count.
+const SRoomInstanceList* s_startingList = nullptr;
+int64_t s_startingStep = 0;
+
+// The step's start over the running room's active list (the previous values and image
+// animation of every instance); notes whether any instance has its timeline running or a path.
+void StartSteps(CRoom* room, bool& anyTimeline, bool& anyPath)
+{
+    SRoomInstanceList& active = room->m_Active;
+    const int64_t step = ++active.m_steps;
+    if (Object_AnyHandles(EVENT_OTHER, OTHER_ANIMATION_END)) {
+        // An animation end may run a handler (which may change the list): every instance is
+        // visited, in list order, as the walk over the list visits them.
+        s_startingList = &active;
+        s_startingStep = step;
+        RoomWalk_Forward<true>(active, [&](CInstance* inst) {
+            inst->CatchUp(step - 1);
+            StartStep(inst);
+            inst->i_animstep = step;
+            anyTimeline = anyTimeline || inst->i_timelinerunning;
+            anyPath = anyPath || inst->i_pathindex >= 0;
+        });
+        s_startingList = nullptr;
+        return;
+    }
+    // NOTE: with no handler, the animation runs no code: the instances without a sprite or
+    // timeline are settled when next touched (CInstance::Settle), as their start of step only
+    // takes their position and adds the image speed to the index.
+    SRoomInstanceList::AnimatedList& animated = active.m_animated;
+    if (animated.m_stale)
+        animated.Rebuild(active.m_pFirst, Instance_Animated);
+    for (CInstance* inst = animated.m_pFirst; inst;) {
+        CInstance* next = SRoomInstanceList::AnimatedList::Next(inst);
+        if (next)
+            Instance_Prefetch(next, true);
+        inst->CatchUp(step - 1);
+        StartStep(inst);
+        inst->i_animstep = step;
+        anyTimeline = anyTimeline || inst->i_timelinerunning;
+        if (!Instance_Animated(inst))
+            animated.LeaveQuietly(inst);
+        inst = next;
+    }
+    for (CInstance* inst = active.m_movers.m_pFirst; inst && !anyPath; inst = SRoomInstanceList::MoverList::Next(inst))
+        anyPath = inst->i_pathindex >= 0;
+}
+
 } // namespace
 
-void Instance_Animate(CInstance* inst) { Animate(inst); }
+void CInstance::CatchUp(int64_t steps)
+{
+    // NOTE: a handler run by the visit of every instance may touch one the visit has not
+    // reached yet: that one is brought up to the step before, as the visit does this step.
+    if (s_startingList && i_roomlist == s_startingList && steps == s_startingStep)
+        --steps;
+    const int64_t behind = steps - i_animstep;
+    if (behind <= 0)
+        return;
+    i_animstep = steps;
+    i_xprevious = i_x;
+    i_yprevious = i_y;
+    i_pathpositionprevious = i_pathposition;
+    // NOTE: only instances the step's start passed are behind: without a sprite the image
+    // index only gains the image speed per step. The additions stop once they change nothing.
+    float index = i_imageindex;
+    for (int64_t k = 0; k < behind; ++k) {
+        const float next = index + i_imagespeed;
+        if (std::bit_cast<uint32_t>(next) == std::bit_cast<uint32_t>(index))
+            break;
+        index = next;
+    }
+    i_imageindex = index;
+}
+
+void Instance_Animate(CInstance* inst)
+{
+    inst->Settle();
+    Animate(inst);
+}
 
 void ProcessActivateDeactveLists()
 {
@@ -158,14 +244,7 @@ void RunPasses()
 
     bool anyTimeline = false, anyPath = false;
     if (Run_Room) {
-        RoomWalk_Forward<true>(Run_Room->m_Active, [&](CInstance* inst) {
-            inst->i_xprevious = inst->i_x;
-            inst->i_yprevious = inst->i_y;
-            inst->i_pathpositionprevious = inst->i_pathposition;
-            Animate(inst);
-            anyTimeline = anyTimeline || inst->i_timelinerunning;
-            anyPath = anyPath || inst->i_pathindex >= 0;
-        });
+        StartSteps(Run_Room, anyTimeline, anyPath);
         if (g_isTolvar)
             Run_Room->UpdateLayers();
     }

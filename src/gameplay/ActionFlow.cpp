@@ -100,7 +100,7 @@ void F_ActionSetTimeline(RValue&, CInstance* self, CInstance*, int, RValue* args
         return;
     self->i_timelineindex = timeline;
     self->i_timelineposition = position;
-    self->i_timelinerunning = true;
+    self->SetTimelineRunning(true);
 }
 
 void F_ActionSetTimelinePosition(RValue&, CInstance* self, CInstance*, int, RValue* args)
@@ -128,20 +128,20 @@ void F_ActionTimelineSet(RValue&, CInstance* self, CInstance*, int, RValue* args
         return;
     self->i_timelineindex = timeline;
     self->i_timelineposition = position;
-    self->i_timelinerunning = start == 0;
+    self->SetTimelineRunning(start == 0);
     self->i_timelineloop = loop == 1;
 }
 
 void F_ActionTimelineStart(RValue&, CInstance* self, CInstance*, int, RValue*)
 {
     if (self)
-        self->i_timelinerunning = true;
+        self->SetTimelineRunning(true);
 }
 
 void F_ActionTimelinePause(RValue&, CInstance* self, CInstance*, int, RValue*)
 {
     if (self)
-        self->i_timelinerunning = false;
+        self->SetTimelineRunning(false);
 }
 
 void F_ActionTimelineStop(RValue&, CInstance* self, CInstance*, int, RValue*)
@@ -149,7 +149,7 @@ void F_ActionTimelineStop(RValue&, CInstance* self, CInstance*, int, RValue*)
     if (!self)
         return;
     self->i_timelineposition = 0.0f;
-    self->i_timelinerunning = false;
+    self->SetTimelineRunning(false);
 }
 
 // ---- Information, game and resources ----

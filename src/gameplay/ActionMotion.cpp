@@ -227,8 +227,8 @@ void F_ActionSpriteSet(RValue&, CInstance* self, CInstance*, int, RValue* args)
         return;
     Command_SetSprite(self, sprite);
     if (subimage >= 0)
-        self->i_imageindex = (float)subimage;
-    self->i_imagespeed = speed;
+        self->SetImageIndex((float)subimage);
+    self->SetImageSpeed(speed);
 }
 
 void F_ActionSpriteTransform(RValue&, CInstance* self, CInstance*, int, RValue* args)
@@ -346,7 +346,7 @@ void KZQSL_action_set_gravity(CInstance* self, float direction, float gravity)
         return;
     // Stored as given: the step brings the direction into range when it applies gravity.
     self->i_gravitydir = Action_Amount(direction, self->i_gravitydir);
-    self->i_gravity = Action_Amount(gravity, self->i_gravity);
+    self->SetGravity(Action_Amount(gravity, self->i_gravity));
 }
 
 void KZQSL_action_move_point(CInstance* self, float x, float y, float speed)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/LinkedList.h"
+#include "core/OrderedSubList.h"
 #include "core/Timing.h"
 #include "rooms/Room.h"
 
@@ -37,17 +38,33 @@ public:
     CLayer* m_pLayer = nullptr;     // the layer that holds it
     CLayerElementBase* m_pNext = nullptr; // towards the tail of the layer's list
     CLayerElementBase* m_pPrev = nullptr;
+    SSubLink<CLayerElementBase> m_drawLink; // in the layer's list of elements to draw
 
 protected:
     explicit CLayerElementBase(eLayerElementType type) : m_type(type) {}
 };
 
+namespace LayerElement_Detail {
+inline CLayerElementBase* Next(const CLayerElementBase* e) { return e->m_pNext; }
+inline CLayerElementBase* Prev(const CLayerElementBase* e) { return e->m_pPrev; }
+} // namespace LayerElement_Detail
+
 // A layer's elements, with the count of those of a kind the step animates (all but instances),
-// so that the step passes a layer of instances alone without walking it. The list is changed
-// only through these members; an element keeps its kind while it is linked.
+// so that the step passes a layer of instances alone without walking it, and the elements that
+// drawing visits (m_draws, in list order): every element of another kind, and the elements of
+// instances that draw (a sprite or a draw event) or are deactivated (where drawing the layer
+// stops). The list is changed only through these members; an element keeps its kind while it is
+// linked. An instance's element is brought up to date by RefreshDraw when that changes.
 class CLayerElementList : public LinkedList<CLayerElementBase> {
 public:
+    using DrawList = COrderedSubList<CLayerElementBase, &CLayerElementBase::m_drawLink, LayerElement_Detail::Next,
+                                     LayerElement_Detail::Prev>;
+
     int m_animatedCount = 0;
+    DrawList m_draws;
+    uint64_t m_changes = 0;          // counts every change of the links
+    int64_t m_drawEventsVersion = -2; // the objects' handlers m_draws was made for
+    int64_t m_drawEpoch = -1;         // see Instance_RefreshDrawn
 
     void AddHead(CLayerElementBase* node) { InsertBefore(node, m_pFirst); }
     void AddTail(CLayerElementBase* node) { InsertAfter(node, m_pLast); }
@@ -59,17 +76,36 @@ public:
     {
         LinkedList::InsertAfter(node, after);
         m_animatedCount += Animated(node);
+        ++m_changes;
+        if (Drawn(node))
+            m_draws.Join(node);
     }
     void Remove(CLayerElementBase* node)
     {
+        m_draws.Leave(node);
         LinkedList::Remove(node);
         m_animatedCount -= Animated(node);
+        ++m_changes;
     }
     void Clear()
     {
+        m_draws.Clear();
         LinkedList::Clear();
         m_animatedCount = 0;
+        ++m_changes;
     }
+    // Brings a linked element's place in m_draws up to date.
+    void RefreshDraw(CLayerElementBase* node)
+    {
+        if (Drawn(node))
+            m_draws.Join(node);
+        else
+            m_draws.Leave(node);
+    }
+    // Makes m_draws again when it is stale or the objects' handlers changed since it was made.
+    void PrepareDraws();
+    // True when drawing visits the element (see the class).
+    static bool Drawn(const CLayerElementBase* node);
 
 private:
     static int Animated(const CLayerElementBase* node) { return node->m_type != eLayerElementType_Instance; }

@@ -2,6 +2,8 @@
 // deepest) to the head, each at its own vertex depth (or the forced one) with its shader and
 // begin and end scripts, and draws its elements in list order. Elements of deactivated
 // instances are kept at the tail of a layer, so the walk of a layer ends at the first of them.
+// The walk goes through the layer's elements to draw (CLayerElementList::m_draws), passing the
+// instances that draw nothing without touching them.
 
 #include "rooms/LayerDraw.h"
 
@@ -77,48 +79,112 @@ void DrawSpriteElement(const CLayer* layer, const CLayerSpriteElement* e)
                 e->m_yscale, e->m_angle, e->m_colour, e->m_alpha);
 }
 
-// Draws the layer's elements; stops at the first deactivated instance.
+// Draws one element; false when the walk of its layer ends there (a deactivated instance).
+bool DrawElement(tagKZRECT* area, CLayer* layer, CLayerElementBase* e)
+{
+    // NOTE: before the graphics start (headless runs) only instances' draw events run.
+    if (!g_GraphicsInitialised && e->m_type != eLayerElementType_Instance)
+        return true;
+    switch (e->m_type) {
+    case eLayerElementType_Background:
+        DrawLayerBackgroundElement(area, layer, static_cast<CLayerBackgroundElement*>(e));
+        break;
+    case eLayerElementType_Instance: {
+        CInstance* inst = static_cast<CLayerInstanceElement*>(e)->m_pInstance;
+        if (!inst)
+            break;
+        if (inst->i_deactivated)
+            return false;
+        DrawInstance(inst, false);
+        break;
+    }
+    case eLayerElementType_OldTilemap:
+        DrawLayerOldTilemapElement(area, layer, static_cast<CLayerOldTilemapElement*>(e));
+        break;
+    case eLayerElementType_Sprite:
+        DrawSpriteElement(layer, static_cast<CLayerSpriteElement*>(e));
+        break;
+    case eLayerElementType_Tilemap:
+        DrawLayerTilemapElement(area, layer, static_cast<CLayerTilemapElement*>(e), 0.0f, 0.0f, 0.0f);
+        break;
+    case eLayerElementType_Tile:
+        DrawLayerTileElement(area, layer, static_cast<CLayerTileElement*>(e));
+        break;
+    case eLayerElementType_ParticleSystem:
+        ParticleSystem_AutoDraw(static_cast<CLayerParticleElement*>(e)->m_systemID);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+// Draws the layer's elements in list order; stops at the first deactivated instance. The
+// elements drawing would pass (instances that draw nothing) are not visited.
 void DrawLayerElements(tagKZRECT* area, CLayer* layer)
 {
-    for (CLayerElementBase* e = layer->m_elements.m_pFirst; e; e = e->m_pNext) {
-        // NOTE: before the graphics start (headless runs) only instances' draw events run.
-        if (!g_GraphicsInitialised && e->m_type != eLayerElementType_Instance)
-            continue;
-        switch (e->m_type) {
-        case eLayerElementType_Background:
-            DrawLayerBackgroundElement(area, layer, static_cast<CLayerBackgroundElement*>(e));
-            break;
-        case eLayerElementType_Instance: {
-            CInstance* inst = static_cast<CLayerInstanceElement*>(e)->m_pInstance;
-            if (!inst)
-                break;
-            if (inst->i_deactivated)
-                return;
-            DrawInstance(inst, false);
-            break;
+    CLayerElementList& list = layer->m_elements;
+    list.PrepareDraws();
+    for (CLayerElementBase* e = list.m_draws.m_pFirst; e;) {
+        CLayerElementBase* next = CLayerElementList::DrawList::Next(e);
+        const uint64_t changes = list.m_changes, drawChanges = list.m_draws.m_changes;
+        if (!DrawElement(area, layer, e))
+            return;
+        // NOTE: once a draw changed the elements (a draw event making or moving instances,
+        // changing a sprite), the rest of the walk goes as a walk of every element would: on
+        // from the element's neighbour as it is now.
+        if (list.m_changes != changes || list.m_draws.m_changes != drawChanges) {
+            for (e = e->m_pNext; e; e = e->m_pNext)
+                if (!DrawElement(area, layer, e))
+                    return;
+            return;
         }
-        case eLayerElementType_OldTilemap:
-            DrawLayerOldTilemapElement(area, layer, static_cast<CLayerOldTilemapElement*>(e));
-            break;
-        case eLayerElementType_Sprite:
-            DrawSpriteElement(layer, static_cast<CLayerSpriteElement*>(e));
-            break;
-        case eLayerElementType_Tilemap:
-            DrawLayerTilemapElement(area, layer, static_cast<CLayerTilemapElement*>(e), 0.0f, 0.0f, 0.0f);
-            break;
-        case eLayerElementType_Tile:
-            DrawLayerTileElement(area, layer, static_cast<CLayerTileElement*>(e));
-            break;
-        case eLayerElementType_ParticleSystem:
-            ParticleSystem_AutoDraw(static_cast<CLayerParticleElement*>(e)->m_systemID);
-            break;
-        default:
-            break;
-        }
+        e = next;
     }
 }
 
 } // namespace
+
+namespace {
+// Changed when an instance's element could not be brought up to date: every layer's list of
+// elements to draw is made again before it is drawn.
+int64_t s_drawEpoch = 0;
+} // namespace
+
+bool CLayerElementList::Drawn(const CLayerElementBase* node)
+{
+    if (node->m_type != eLayerElementType_Instance)
+        return true;
+    CInstance* inst = static_cast<const CLayerInstanceElement*>(node)->m_pInstance;
+    if (!inst)
+        return false;
+    inst->i_drawn = Instance_DrawnOnLayer(inst);
+    return inst->i_drawn;
+}
+
+void CLayerElementList::PrepareDraws()
+{
+    if (!m_draws.m_stale && m_drawEventsVersion == g_ObjectEventsVersion && m_drawEpoch == s_drawEpoch)
+        return;
+    m_draws.Rebuild(m_pFirst, Drawn);
+    m_drawEventsVersion = g_ObjectEventsVersion;
+    m_drawEpoch = s_drawEpoch;
+}
+
+void Instance_RefreshDrawn(CInstance* inst)
+{
+    if (!inst->i_onlayer || Instance_DrawnOnLayer(inst) == inst->i_drawn)
+        return;
+    CLayerInstanceElement** found = Run_Room ? Run_Room->m_InstanceElementLookup.Find(inst->i_id) : nullptr;
+    CLayerInstanceElement* element = found ? *found : nullptr;
+    if (element && element->m_pInstance == inst && element->m_pLayer) {
+        element->m_pLayer->m_elements.RefreshDraw(element);
+        return;
+    }
+    // NOTE: an instance bound in a room that is not running: its layer's list is made again.
+    inst->i_drawn = !inst->i_drawn;
+    ++s_drawEpoch;
+}
 
 void DrawRoomLayers(tagKZRECT* area)
 {

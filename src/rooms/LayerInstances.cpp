@@ -68,9 +68,12 @@ void CLayerManager::AddInstanceToLayer(CRoom* room, CLayer* layer, CInstance* in
     inst->i_layerid = home->m_id;
     inst->i_onlayer = true;
     inst->i_depth = (float)home->m_depth;
-    if (!reused)
+    if (!reused) {
         AddElementToLayer(room, layer, element, inst->i_deactivated);
-    else if (inst->i_deactivated)
+        return;
+    }
+    home->m_elements.RefreshDraw(element);
+    if (inst->i_deactivated)
         UpdateInstanceActivation(room, inst);
 }
 

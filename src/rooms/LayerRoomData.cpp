@@ -536,6 +536,8 @@ void CLayerManager::BuildInstanceElementRuntimeData(CRoom* room, CLayer* layer, 
     inst->i_layerid = layer->m_id;
     inst->i_onlayer = true;
     element->m_runtimeBuilt = true;
+    if (element->m_pLayer)
+        element->m_pLayer->m_elements.RefreshDraw(element);
 }
 
 void CLayerManager::BuildOldTilemapElementRuntimeData(CRoom*, CLayer*, CLayerOldTilemapElement* element)

@@ -36,6 +36,7 @@ void SRoomInstanceList::Append(CInstance* inst)
     (m_pLast ? m_pLast->i_next : m_pFirst) = inst;
     m_pLast = inst;
     ++m_Count;
+    Link(inst);
 }
 
 void SRoomInstanceList::InsertByDepth(CInstance* inst)
@@ -52,15 +53,30 @@ void SRoomInstanceList::InsertByDepth(CInstance* inst)
     (after ? after->i_next : m_pFirst) = inst;
     inst->i_sortdepth = inst->i_depth;
     ++m_Count;
+    Link(inst);
 }
 
 void SRoomInstanceList::Remove(CInstance* inst)
 {
     m_version = ++s_listChanges;
+    inst->Settle();
+    m_movers.Leave(inst);
+    m_animated.Leave(inst);
+    inst->i_roomlist = nullptr;
     (inst->i_prev ? inst->i_prev->i_next : m_pFirst) = inst->i_next;
     (inst->i_next ? inst->i_next->i_prev : m_pLast) = inst->i_prev;
     inst->i_next = inst->i_prev = nullptr;
     --m_Count;
+}
+
+void SRoomInstanceList::Link(CInstance* inst)
+{
+    inst->i_roomlist = this;
+    inst->i_animstep = m_steps;
+    if (Instance_MayMove(inst))
+        m_movers.Join(inst);
+    if (Instance_Animated(inst))
+        m_animated.Join(inst);
 }
 
 bool SRoomInstanceList::Contains(const CInstance* inst) const

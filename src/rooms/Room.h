@@ -9,6 +9,8 @@
 #include "core/HashMap.h"
 #include "core/LinkedList.h"
 #include "core/MemoryManager.h"
+#include "core/OrderedSubList.h"
+#include "gameloop/Instance.h"
 #include "rooms/RoomTable.h"
 
 #include <cstdint>
@@ -28,11 +30,28 @@ class CViewWZ;
 constexpr int ROOM_BACKGROUNDS = 8;
 constexpr int ROOM_VIEWS = 8;
 
-// A list of instances linked through i_next and i_prev.
-struct SRoomInstanceList {
+namespace RoomInstanceList_Detail {
+inline CInstance* Next(const CInstance* inst) { return inst->i_next; }
+inline CInstance* Prev(const CInstance* inst) { return inst->i_prev; }
+} // namespace RoomInstanceList_Detail
+
+// A list of instances linked through i_next and i_prev, with the instances of it that may move
+// (m_movers, in list order; Instance_MayMove) and those the step's start visits (m_animated;
+// Instance_Animated): an instance joins when linked and when a change makes it one
+// (CInstance::NoteMotion, NoteAnimated), and leaves when unlinked or when the pass finds it has
+// no more such work. m_steps counts the steps begun on the list (the running room's active
+// list); an instance is settled when it leaves the list and starts from the count when linked.
+struct SRoomInstanceList : SRoomSteps {
+    using MoverList = COrderedSubList<CInstance, &CInstance::i_movelink, RoomInstanceList_Detail::Next,
+                                      RoomInstanceList_Detail::Prev>;
+    using AnimatedList = COrderedSubList<CInstance, &CInstance::i_animlink, RoomInstanceList_Detail::Next,
+                                         RoomInstanceList_Detail::Prev>;
+
     CInstance* m_pFirst = nullptr;
     CInstance* m_pLast = nullptr;
     int32_t m_Count = 0;
+    MoverList m_movers;
+    AnimatedList m_animated;
 
     // Links inst at the end.
     void Append(CInstance* inst);
@@ -43,6 +62,8 @@ struct SRoomInstanceList {
     void Remove(CInstance* inst);
     // True when inst is linked in this list.
     bool Contains(const CInstance* inst) const;
+    // The bookkeeping of a newly linked instance: its list, step count and sublists.
+    void Link(CInstance* inst);
 
     // A number no other state of any list had: it changes with every change of the links.
     uint64_t m_version = 0;
@@ -52,6 +73,12 @@ struct SRoomInstanceList {
     uint64_t m_orderVersion = UINT64_MAX;
     bool m_recording = false; // a walk is filling m_order
 };
+
+// The room list an instance is linked in, null when none.
+inline SRoomInstanceList* Instance_RoomList(const CInstance* inst)
+{
+    return static_cast<SRoomInstanceList*>(inst->i_roomlist);
+}
 
 // One legacy tile of a running room.
 struct RTile {

@@ -67,6 +67,15 @@ inline bool DrawInstance_Draws(CInstance* inst)
            || (inst->i_object && (inst->i_object->DrawEvents() & Object_DrawEventBit(EVENT_DRAW_NORMAL)));
 }
 
+// True when the drawing of layers visits the instance's element: it is deactivated (the walk
+// of its layer ends there) or may draw (a sprite or a draw event; visibility is tested when it
+// is drawn).
+inline bool Instance_DrawnOnLayer(CInstance* inst)
+{
+    return inst->i_deactivated || inst->i_spriteindex >= 0
+           || (inst->i_object && (inst->i_object->DrawEvents() & Object_DrawEventBit(EVENT_DRAW_NORMAL)));
+}
+
 // Makes the default camera (at game load); its id.
 int CreateDefaultCamera();
 // Points the default camera at a room area; the surface targets use it too.

@@ -45,7 +45,7 @@ void F_SkeletonSetAnimation(RValue& result, CInstance* self, CInstance*, int, RV
     Result_SetReal(result, 0.0);
     if (CSkeletonInstance* skeleton = Skeleton(self)) {
         skeleton->SelectAnimation(KZGetString(args, 0));
-        self->i_imageindex = 0.0f;
+        self->SetImageIndex(0.0f);
         Result_SetReal(result, 1.0);
     }
 }
@@ -58,7 +58,7 @@ void F_SkeletonSetAnimationExt(RValue& result, CInstance* self, CInstance*, int,
         const int track = KZGetInt32(args, 1);
         skeleton->SelectAnimationExt(name, track);
         if (track == 0)
-            self->i_imageindex = 0.0f;
+            self->SetImageIndex(0.0f);
         Result_SetReal(result, 1.0);
     }
 }

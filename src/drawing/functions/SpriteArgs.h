@@ -16,7 +16,7 @@ inline int SpriteArg_InstanceFrame(const CInstance* self, bool truncate = false)
 {
     if (!self)
         return 0;
-    const double index = self->i_imageindex;
+    const double index = const_cast<CInstance*>(self)->ImageIndex();
     return KZDoubleToInt32(truncate ? index : std::floor(index));
 }
 

@@ -143,6 +143,7 @@ void CPhysicsWorld::TransferPhysicalPositions()
         if (wrapper->m_visualOffsetX != 0.0f || wrapper->m_visualOffsetY != 0.0f)
             ApplyVisualOffset(a, wrapper->m_visualOffsetX, wrapper->m_visualOffsetY, ox, oy);
         const b2Vec2& p = body->GetPosition();
+        inst->Settle();
         inst->i_x = p.x * toPixels + ox;
         inst->i_y = p.y * toPixels + oy;
         inst->SetImageAngle(a * -RAD_TO_DEG);
