@@ -23,3 +23,6 @@ void RVALUE_GC(RValue* value, uint8_t* markMap, int length);
 bool GC_AddRoots(TGCRootMarker marker);
 // Removes a root marker.
 void GC_RemoveRoots(TGCRootMarker marker);
+// Sets the marker of the running room's instances (the game loop's); a pass without one says
+// so once, since it would free every object only the instances hold.
+void GC_SetInstanceRoots(TGCRootMarker marker);

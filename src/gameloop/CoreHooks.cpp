@@ -189,7 +189,7 @@ void CoreHooks_Install()
     extensions.arguments = Extension_Function_GetArguments;
     Function_SetExtensionHooks(extensions);
 
-    GC_AddRoots(MarkRoomInstances);
+    GC_SetInstanceRoots(MarkRoomInstances);
 
     g_ObjectModel.getProperty = JS_GetProperty;
     g_ObjectModel.isCallable = JS_IsCallable;
