@@ -13,7 +13,7 @@
 #include "gameplay/SplashFunctions.h"
 #include "platform/Dialogs.h"
 #include "platform/Whitelist.h"
-#include "render/GraphicsText.h"
+#include "assets/GraphicsText.h"
 #include "support/ErrorLines.h"
 #include "support/FakeGL.h"
 #include "support/RenderCore.h"
