@@ -14,7 +14,7 @@
 // BM_ParticleSelfSpawn: a population that doubles every generation, held by the system's cap.
 #include "../tests/support/RenderCore.h"
 
-#include "assets/RomDisk.h"
+#include "render/RomDisk.h"
 #include "core/Random.h"
 #include "particles/Particles.h"
 #include "particles/ParticleSystems.h"

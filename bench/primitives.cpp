@@ -8,7 +8,7 @@
 // rectangles, with the timing bars and the version panel off (0) and on (1), no-op OpenGL.
 #include "BenchGL.h"
 
-#include "assets/RomDisk.h"
+#include "render/RomDisk.h"
 #include "render/GraphicsPerf.h"
 #include "render/Primitives.h"
 #include "render/Texture.h"

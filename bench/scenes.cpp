@@ -27,7 +27,7 @@
 #include "particles/ParticleSystems.h"
 #include "particles/ParticleTypes.h"
 #include "render/DrawColour.h"
-#include "render/GraphicsText.h"
+#include "assets/GraphicsText.h"
 #include "render/RenderTarget.h"
 #include "render/VertexBatcher.h"
 #include "render/gl/GLApi.h"

@@ -12,7 +12,7 @@
 
 #include "assets/Sprite.h"
 #include "core/MemoryManager.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "render/Bitmap32.h"
 #include "render/Texture.h"
 #include "render/TextureTable.h"

@@ -4,7 +4,7 @@
 // and a 50-item workshop query page turned into its ds list of item maps, against filling the
 // same list and maps with one ds_map_add (ds_list_add) call per value. items_per_second is steps,
 // texts or pages per second.
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "core/MemoryManager.h"
 #include "services/Steam.h"
 #include "containers/DsTables.h"

@@ -7,7 +7,7 @@
 
 #include "assets/Font.h"
 #include "platform/LoadSave.h"
-#include "render/GraphicsText.h"
+#include "assets/GraphicsText.h"
 #include "render/Texture.h"
 #include "render/TextureTable.h"
 

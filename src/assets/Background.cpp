@@ -4,13 +4,13 @@
 
 #include "assets/Background.h"
 
-#include "assets/Bitmap.h"
+#include "render/Bitmap.h"
 #include "assets/ImageDecode.h"
 #include "assets/PageGrab.h"
 #include "core/Console.h"
 #include "core/MemoryManager.h"
 #include "core/GameFlags.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "platform/LoadSave.h"
 #include "render/Bitmap32.h"
 #include "render/ImageCodec.h"

@@ -13,7 +13,7 @@
 #include "core/GameFlags.h"
 #include "core/MemoryManager.h"
 #include "core/NameIndex.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "platform/HttpRequest.h"
 #include "platform/LoadSave.h"
 #include "render/TextureTable.h"

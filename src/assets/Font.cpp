@@ -7,7 +7,7 @@
 #include "assets/FontFreeType.h"
 #include "assets/FontWZ.h"
 #include "assets/Sprite.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,7 +6,7 @@
 
 #include "assets/Sprite.h"
 #include "core/Colour.h"
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "render/TexturePageDraw.h"
 #include "render/VertexBatcher.h"
 #include "render/VertexFormat.h"

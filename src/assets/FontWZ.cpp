@@ -7,7 +7,7 @@
 #include "assets/KZFont.h"
 #include "containers/Stream.h"
 #include "core/MemoryManager.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "render/Graphics.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "assets/PageGrab.h"
 
-#include "assets/Bitmap.h"
+#include "render/Bitmap.h"
 #include "core/MemoryManager.h"
 #include "render/Bitmap32.h"
 #include "render/RenderTarget.h"

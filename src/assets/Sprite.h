@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/KZRect.h"
+#include "render/Draw3D.h"
 
 #include <cstdint>
 #include <string>
@@ -223,8 +224,8 @@ public:
     // A vector frame with (xorig, yorig) of it at (x, y), scaled and rotated.
     void DrawSWF(int frame, float xorig, float yorig, float x, float y, float xscale, float yscale, float angle,
                  uint32_t colour, float alpha);
-    // While set, no drawing operation culls.
-    static bool ms_ignoreCull;
+    // While set, no drawing operation culls (kept with the 3D state: g_SpriteIgnoreCull).
+    static inline bool& ms_ignoreCull = g_SpriteIgnoreCull;
 
     // The frame's index in 0 .. frame count - 1 (negative frames wrap from the end); 0
     // without frames.

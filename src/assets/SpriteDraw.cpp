@@ -8,7 +8,7 @@
 #include "assets/Sprite.h"
 
 #include "core/Console.h"
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "core/GameFlags.h"
 #include "particles/Skeleton.h"
 #include "render/Graphics.h"
@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cmath>
 
-bool CSprite::ms_ignoreCull = false;
 
 namespace {
 

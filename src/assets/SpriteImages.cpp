@@ -5,7 +5,7 @@
 
 #include "assets/Sprite.h"
 
-#include "assets/Bitmap.h"
+#include "render/Bitmap.h"
 #include "assets/ImageDecode.h"
 #include "assets/PageGrab.h"
 #include "core/Console.h"

@@ -11,7 +11,7 @@
 
 #include "core/Console.h"
 #include "core/GameFlags.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "particles/Skeleton.h"
 
 #include <cstdarg>

@@ -12,7 +12,7 @@
 #include "core/Console.h"
 #include "core/HashMap.h"
 #include "core/MemoryManager.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "platform/HttpRequest.h"
 #include "platform/LoadSave.h"
 

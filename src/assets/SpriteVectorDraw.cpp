@@ -10,7 +10,7 @@
 #include "assets/SpriteVector.h"
 
 #include "assets/Sprite.h"
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "drawing/functions/DisplayFunctions.h"
 #include "render/Display.h"
 #include "render/RenderStateManager.h"

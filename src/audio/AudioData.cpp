@@ -3,7 +3,7 @@
 
 #include "audio/AudioData.h"
 
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 
 #include <cstddef>
 

@@ -11,7 +11,7 @@
 #include "containers/DsHelpers.h"
 #include "core/Console.h"
 #include "core/MemoryManager.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "platform/AsyncMapEvent.h"
 #include "platform/LoadSave.h"
 

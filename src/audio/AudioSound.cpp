@@ -15,7 +15,7 @@
 #include "audio/mixer/AL.h"
 #include "core/Console.h"
 #include "core/MemoryManager.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "platform/LoadSave.h"
 
 #include <AL/alut.h>

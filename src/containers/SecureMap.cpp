@@ -5,6 +5,7 @@
 
 #include "containers/Json.h"
 #include "core/Base64.h"
+#include "core/Hooks.h"
 #include "core/MemoryManager.h"
 #include "core/SHA1.h"
 
@@ -75,6 +76,8 @@ char* EncryptUDID()
     char* udid = nullptr;
     if (s_machineId)
         s_machineId(&udid);
+    else
+        Hook_Missing("SecureMap_SetMachineId (the machine id)");
     char* tag = EncryptUDIDFor(udid);
     MemoryManager::Free(udid);
     return tag;

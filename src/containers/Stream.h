@@ -101,7 +101,7 @@ public:
     // Skips a counted sub-stream.
     void SkipCompressedStream();
     // A bitmap loaded from the next compressed sub-stream; null for a zero flag. Defined with
-    // the bitmaps (assets/Bitmap.cpp).
+    // the bitmaps (render/Bitmap.cpp).
     IBitmap* ReadBitmap();
     // Kept for the loaders' interface: always 0.
     int CheckSum() { return 0; }

@@ -7,6 +7,7 @@
 #include "core/Console.h"
 #include "core/Errors.h"
 #include "core/GameFlags.h"
+#include "core/Hooks.h"
 #include "core/MemoryManager.h"
 
 #include <cstdio>
@@ -38,8 +39,11 @@ CCode::CCode(int codeIndex, bool flag) : m_CodeIndex(codeIndex)
         m_pBinding = Code_GetBinding(codeIndex);
         if (m_pBinding)
             m_pName = m_pBinding->name;
-    } else if (g_fCompiledToVM && codeIndex >= 0 && codeIndex < g_nKZCode && g_ppKZCode && s_hooks.load) {
-        s_hooks.load(this, codeIndex);
+    } else if (g_fCompiledToVM && codeIndex >= 0 && codeIndex < g_nKZCode && g_ppKZCode) {
+        if (s_hooks.load)
+            s_hooks.load(this, codeIndex);
+        else
+            Hook_Missing("Code_SetHooks (bytecode from the data file)");
     }
     m_kind = 1 + (flag ? 1 : 0);
     m_compiled = true;
@@ -99,6 +103,8 @@ bool ExecuteIt(CInstance* self, CInstance* other, CCode* code, RValue* result, i
         } else if (code->m_pVM && s_hooks.run) {
             // The run hook itself passes over empty bytecode: one call instead of two per run.
             s_hooks.run(code, self, other, result, arg, argc, args);
+        } else if (code->m_pVM) {
+            Hook_Missing("Code_SetHooks (bytecode runs in the interpreter)");
         }
         break;
     case 3:

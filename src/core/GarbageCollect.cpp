@@ -7,6 +7,7 @@
 #include "core/GarbageCollect.h"
 
 #include "core/GameFlags.h"
+#include "core/Hooks.h"
 #include "core/MemoryManager.h"
 #include "core/ObjectBase.h"
 #include "core/VariableList.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr int MAX_ROOT_MARKERS = 32;
 TGCRootMarker s_markers[MAX_ROOT_MARKERS];
 int s_markerCount = 0;
+TGCRootMarker s_instanceRoots = nullptr;
 
 // Objects marked and waiting to have their values walked.
 KZObjectBase** s_pending = nullptr;
@@ -117,6 +119,10 @@ bool MarkAndSweep(KZObjectBase* query)
 
     if (g_pGlobal)
         g_pGlobal->Mark4GC(map, n);
+    if (s_instanceRoots)
+        s_instanceRoots(map, n);
+    else
+        Hook_Missing("GC_SetInstanceRoots (the running room's instances as roots of the collector)");
     for (int i = 0; i < s_markerCount; ++i)
         s_markers[i](map, n);
     s_pArraysSeen = nullptr;
@@ -153,3 +159,5 @@ void GC_RemoveRoots(TGCRootMarker marker)
         }
     }
 }
+
+void GC_SetInstanceRoots(TGCRootMarker marker) { s_instanceRoots = marker; }

@@ -1,9 +1,10 @@
 // Garbage collection of script objects (object/GC mode only): a mark-and-sweep pass marks every
 // object reachable from the roots and frees every registered object no root reaches. The roots
-// are the global object and whatever the modules that keep objects elsewhere register through
-// GC_AddRoots: the running room's active and deactivated instances (the game loop, at
-// start-up), the ds containers (which mark under their own lock), the layer and camera
-// managers' script instances, kept rooms and the persistent instances carried between rooms.
+// are the global object, the running room's active and deactivated instances (the game loop's
+// marker, GC_SetInstanceRoots, at start-up) and whatever the modules that keep objects elsewhere
+// register through GC_AddRoots: the ds containers (which mark under their own lock), the layer
+// and camera managers' script instances, kept rooms and the persistent instances carried
+// between rooms.
 #pragma once
 
 #include "core/RValue.h"
@@ -23,3 +24,6 @@ void RVALUE_GC(RValue* value, uint8_t* markMap, int length);
 bool GC_AddRoots(TGCRootMarker marker);
 // Removes a root marker.
 void GC_RemoveRoots(TGCRootMarker marker);
+// Sets the marker of the running room's instances (the game loop's); a pass without one says
+// so once, since it would free every object only the instances hold.
+void GC_SetInstanceRoots(TGCRootMarker marker);

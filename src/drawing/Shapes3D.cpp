@@ -2,7 +2,7 @@
 // more primitives of the builder in the draw colour. A shape flushes the batch before and
 // after itself and switches texture repeat on only in between, so its repeat never leaks into
 // other drawing.
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "drawing/Prim3D.h"
 
 #include "render/RenderStateApi.h"

@@ -17,7 +17,7 @@
 #include "gameloop/CodeBinding.h"
 #include "gameloop/CodeChunks.h"
 #include "gameloop/CodeRoles.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "gameloop/Header.h"
 #include "gameloop/Language.h"
 #include "gameloop/Object.h"

@@ -13,7 +13,7 @@
 #include "core/GameFlags.h"
 #include "core/MemoryManager.h"
 #include "core/VariableNames.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "gameloop/Header.h"
 #include "vm/VM.h"
 

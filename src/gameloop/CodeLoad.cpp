@@ -7,7 +7,7 @@
 #include "core/Code.h"
 #include "core/Console.h"
 #include "core/GameFlags.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "gameloop/GameFile.h"
 #include "vm/VMBuffer.h"
 

@@ -9,6 +9,8 @@
 // those of its descendants). Only live instances are ever returned or counted.
 #pragma once
 
+#include "platform/CommandFile.h"
+
 class CInstance;
 class CObjectWZ;
 
@@ -107,15 +109,3 @@ void Command_CurrentRoom(int transition = 0);
 void Command_EndGame();
 // Requests a restart of the game.
 void Command_RestartGame();
-
-// ---- Files ----
-
-// Writes the drawing region as a PNG file in the save area.
-void Command_ScreenShot(const char* name);
-// Extracts the zip archive into folder (save area); the first slots entry paths go into names
-// (slotSize bytes each). Returns the archive's entry count (0 when it cannot be opened).
-int Command_Unzip(const char* archive, const char* folder, int slots, int slotSize, char* names);
-// The same for an archive already read into a memory-manager block (freed here; null counts as
-// an archive that cannot be opened), named archive in the messages.
-int Command_UnzipBlock(char* bytes, int length, const char* archive, const char* folder, int slots, int slotSize,
-                       char* names);

@@ -1,6 +1,7 @@
 // The wiring of the lower layers to the upper ones. The core and the containers call upwards
-// only through the hooks and registrations installed here, so they build and link on their
-// own; the upper layers' functions keep their names and places.
+// only through the hooks and registrations installed here (render and platform through those
+// of RenderHooks.cpp), so they build and link on their own; the upper layers' functions keep
+// their names and places.
 
 #include "gameloop/CoreHooks.h"
 
@@ -25,6 +26,7 @@
 #include "gameloop/Instance.h"
 #include "gameloop/MainLoop.h"
 #include "gameloop/Object.h"
+#include "gameloop/RenderHooks.h"
 #include "gameloop/Run.h"
 #include "gameloop/SaveGame.h"
 #include "gameloop/TimeLine.h"
@@ -189,7 +191,7 @@ void CoreHooks_Install()
     extensions.arguments = Extension_Function_GetArguments;
     Function_SetExtensionHooks(extensions);
 
-    GC_AddRoots(MarkRoomInstances);
+    GC_SetInstanceRoots(MarkRoomInstances);
 
     g_ObjectModel.getProperty = JS_GetProperty;
     g_ObjectModel.isCallable = JS_IsCallable;
@@ -212,4 +214,6 @@ void CoreHooks_Install()
     BufferTable_AddFreeListener(SaveGame_ForgetBuffer);
     BufferFunctions_AddCompletion(InitBufferAsyncFunctions);
     BufferFunctions_AddCompletion(InitBufferSurfaceFunctions);
+
+    RenderHooks_Install();
 }

@@ -9,7 +9,7 @@
 #include "core/Code.h"
 #include "core/Errors.h"
 #include "core/Script.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "gameloop/EventWalk.h"
 #include "gameloop/Instance.h"
 #include "gameloop/Object.h"

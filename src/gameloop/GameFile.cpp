@@ -12,7 +12,7 @@
 #include "gameloop/CodeBinding.h"
 #include "gameloop/CodeChunks.h"
 #include "gameloop/CommandLine.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "gameloop/Header.h"
 #include "gameloop/Language.h"
 #include "gameloop/Options.h"

@@ -8,7 +8,7 @@
 #include "core/GameFlags.h"
 #include "core/MemoryManager.h"
 #include "gameloop/CommandLine.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "gameloop/QSLFunctions.h"
 #include "gameloop/Run.h"
 #include "js/JavaScript.h"
@@ -23,13 +23,7 @@ bool g_DebugWad = false;
 bool g_DebugBuild = false;
 int g_wadVersion = 0;
 char* g_pZumoConfig = nullptr;
-char* g_pGameProjectName = nullptr;
-char* g_pGameDisplayName = nullptr;
-int g_InitialScreenSizeX = 0;
-int g_InitialScreenSizeY = 0;
-uint32_t g_InitialScreenFlags = 0;
 float g_WadGameSpeed = 0;
-const uint8_t* g_pKZHeader = nullptr;
 
 namespace {
 

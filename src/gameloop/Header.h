@@ -4,6 +4,8 @@
 // window exists and registers the built-in functions; the second pass reads the rest.
 #pragma once
 
+#include "platform/ShellHooks.h"
+
 #include <cstdint>
 
 // Debug flag of the header (byte 0).
@@ -11,19 +13,11 @@ extern bool g_DebugWad;
 extern bool g_DebugBuild;
 // The data file's format version (byte 1).
 extern int g_wadVersion;
-// Copies of the configuration, project and display names (null when the header has none).
+// A copy of the configuration name (null when the header has none); the project and display
+// names are in platform/ShellHooks.h.
 extern char* g_pZumoConfig;
-extern char* g_pGameProjectName;
-extern char* g_pGameDisplayName;
-// The initial window (format 8 and above) and its flags: bit 0 full screen, bit 12 the
-// Steam Workshop sandbox, bit 15 the object mode.
-extern int g_InitialScreenSizeX;
-extern int g_InitialScreenSizeY;
-extern uint32_t g_InitialScreenFlags;
 // Frames per second of the new format (format 14 and above); 0 when the header has none.
 extern float g_WadGameSpeed;
-// The header body in the loaded file (second pass).
-extern const uint8_t* g_pKZHeader;
 
 // Flags word bits.
 constexpr uint32_t HEADER_FLAG_FULLSCREEN = 0x1;

@@ -6,7 +6,7 @@
 #include "gameloop/HighScore.h"
 
 #include "core/MemoryManager.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "gameloop/Run.h"
 #include "platform/LoadSave.h"
 

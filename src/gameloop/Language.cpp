@@ -5,7 +5,7 @@
 #include "gameloop/Language.h"
 
 #include "core/MemoryManager.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 
 #include <cstring>
 

@@ -25,8 +25,6 @@
 #include "vm/DebuggerLink.h"
 #include "vm/Profiler.h"
 
-bool Run_Running = false;
-bool Run_Paused = false;
 int g_RoomSpeed = 60;
 int Fps = 0;
 int newfps = 0;
@@ -36,7 +34,6 @@ int64_t lastfpstime = 0;
 int64_t g_QSL_DeltaTime = 0;
 int64_t g_QSL_LastTime = 0;
 bool g_bRoomSpeedSync = true;
-int g_DoReset = 0;
 bool g_DoResizeEvent = false;
 char* Load_GameName = nullptr;
 int64_t g_ProfileCodeTime = 0;

@@ -5,14 +5,12 @@
 // image animation of instances.
 #pragma once
 
+#include "platform/ShellHooks.h"
+
 #include <cstdint>
 
 class CInstance;
 
-// True while the game runs; cleared at game end, after which the shell ends or restarts the run.
-extern bool Run_Running;
-// While set MainLoop_Process runs no step (a debugger holds the game).
-extern bool Run_Paused;
 // Steps per second used for pacing this frame.
 extern int g_RoomSpeed;
 // Frames counted in the last whole second, and so far in the current one.
@@ -28,8 +26,6 @@ extern int64_t g_QSL_DeltaTime;
 extern int64_t g_QSL_LastTime;
 // Pace frames to the speed (the debugger may turn it off).
 extern bool g_bRoomSpeedSync;
-// Pending graphics reset: 2 or more a partial one (counted down), 1 a full one.
-extern int g_DoReset;
 // A window resize is pending: the next step raises the resize draw event.
 extern bool g_DoResizeEvent;
 // The file named by a queued game load (memory-manager copy, or null).

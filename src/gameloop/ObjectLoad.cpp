@@ -7,7 +7,7 @@
 #include "core/Console.h"
 #include "core/MemoryManager.h"
 #include "gameloop/Header.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "gameloop/Event.h"
 #include "gameloop/Object.h"
 #include "gameloop/ObjectTable.h"

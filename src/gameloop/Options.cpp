@@ -9,7 +9,7 @@
 #include "core/GameFlags.h"
 #include "core/MemoryManager.h"
 #include "gameloop/CommandLine.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "gameloop/Header.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/IniFile.h"

@@ -4,14 +4,15 @@
 // functions in the new format.
 #pragma once
 
+#include "platform/Families.h"
+
 // Registers every family, announcing each on the start-up console.
 void InitQSLFunctions();
 
-// The families in registration order.
+// The families in registration order (those of render and platform in platform/Families.h).
 void InitGameFunctions();
 void InitGraphicFunctions();
 void InitActionFunctions();
-void InitFileFunctions();
 void InitResourceFunctions();
 void InitInteractionFunctions();
 void Init3DFunctions();
@@ -19,12 +20,8 @@ void InitParticlesFunctions();
 void InitMiscFunctions();
 void InitSoundFunctions();
 void InitPhysicsFunctions();
-void InitGamepadFunctions();
 void InitBufferFunctions();
-void InitBufferVertexFunctions();
 void InitNetworkingFunctions();
-void InitShaderFunctions();
-void InitVertexFormats();
 void InitSteamFunctions();
 void InitPushFunctions();
 void InitZumoFunctions();

@@ -8,6 +8,7 @@
 #include "core/RValue.h"
 #include "core/Timing.h"
 #include "gameloop/MainLoop.h"
+#include "render/ViewState.h"
 
 #include <cstdint>
 
@@ -47,7 +48,6 @@ extern RefString* Lives_Caption;
 extern RefString* Health_Caption;
 // The view being drawn.
 extern int Current_View;
-extern bool Secure_Mode;
 // The cursor sprite (-1 none) and its image, advanced once per step.
 extern int Cursor_Sprite;
 extern int Cursor_Subimage;
@@ -56,11 +56,8 @@ extern bool Draw_Automatic;
 // The game's id and identifier from the header (saved games, high scores).
 extern int Game_Id;
 extern uint8_t Game_GUID[16];
-// The application surface: its id (0xFEEEDEAD: none), size (the header sets it to the initial
-// window size), pending size and automatic draw.
-extern int g_ApplicationSurface;
-extern int g_ApplicationWidth;
-extern int g_ApplicationHeight;
+// The application surface's pending size and automatic draw (its id and size are in
+// render/ViewState.h).
 extern int g_NewApplicationWidth;
 extern int g_NewApplicationHeight;
 extern bool g_NewApplicationSize;

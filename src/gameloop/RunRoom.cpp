@@ -7,6 +7,8 @@
 
 #include "gameloop/Run.h"
 
+#include "assets/GraphicsText.h"
+#include "audio/Audio.h"
 #include "core/Code.h"
 #include "core/Console.h"
 #include "core/GameFlags.h"
@@ -20,7 +22,6 @@
 #include "gameloop/Object.h"
 #include "gameloop/Options.h"
 #include "gameloop/SaveGame.h"
-#include "audio/Audio.h"
 #include "particles/Particles.h"
 #include "physics/PhysicsWorld.h"
 #include "platform/IO.h"
@@ -31,13 +32,13 @@
 #include "render/RenderStateApi.h"
 #include "render/RenderStateManager.h"
 #include "rooms/Camera.h"
+#include "rooms/GraphicsWindow.h"
 #include "rooms/LayerManager.h"
 #include "rooms/Room.h"
-#include "rooms/GraphicsWindow.h"
+#include "rooms/RoomInstanceWalk.h"
 #include "services/Extension.h"
 #include "vm/DebuggerLink.h"
 #include "vm/Profiler.h"
-#include "rooms/RoomInstanceWalk.h"
 
 #include <bit>
 

@@ -8,7 +8,7 @@
 #include "core/GameFlags.h"
 #include "core/MemoryManager.h"
 #include "core/Script.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 
 bool CScript::LoadFromChunk(const uint8_t* record)
 {

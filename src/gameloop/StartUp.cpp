@@ -7,7 +7,7 @@
 
 #include "assets/Background.h"
 #include "assets/Font.h"
-#include "assets/RomDisk.h"
+#include "assets/GraphicsText.h"
 #include "assets/Sprite.h"
 #include "audio/Sound.h"
 #include "audio/SoundTable.h"
@@ -31,11 +31,10 @@
 #include "gameloop/ChunkDispatch.h"
 #include "gameloop/CommandLine.h"
 #include "gameloop/CoreHooks.h"
-#include "gameloop/DataFile.h"
 #include "gameloop/GameFile.h"
 #include "gameloop/GraphicsStart.h"
-#include "gameloop/HighScore.h"
 #include "gameloop/Header.h"
+#include "gameloop/HighScore.h"
 #include "gameloop/Instance.h"
 #include "gameloop/Object.h"
 #include "gameloop/PrepareGame.h"
@@ -47,12 +46,14 @@
 #include "js/MathRandom.h"
 #include "particles/Particles.h"
 #include "physics/PhysicsFixture.h"
+#include "platform/DataFile.h"
 #include "platform/HttpRequest.h"
 #include "platform/IO.h"
 #include "platform/Shell.h"
 #include "platform/functions/FileFunctions.h"
 #include "render/Graphics.h"
 #include "render/RenderStateApi.h"
+#include "render/RomDisk.h"
 #include "render/Shader.h"
 #include "render/VertexBuffer.h"
 #include "render/VertexFormat.h"
@@ -71,12 +72,7 @@
 #include <string>
 #include <vector>
 
-bool g_bGetResolution = true;
 int64_t g_StartTime = 0;
-char* g_pCommandLine = nullptr;
-int g_nRestartArgC = 0;
-char** g_pRestartArgV = nullptr;
-bool g_ReStart = false;
 
 namespace {
 

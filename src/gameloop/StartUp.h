@@ -4,19 +4,12 @@
 // the command line of a restart.
 #pragma once
 
+#include "platform/ShellHooks.h"
+
 #include <cstdint>
 
-// True until the first pass has run.
-extern bool g_bGetResolution;
 // Time of day in seconds when the data file was read.
 extern int64_t g_StartTime;
-// The command line of a restart as text (what RunGame prints), null when none.
-extern char* g_pCommandLine;
-// The arguments of the restart, each its own word (memory-manager copies).
-extern int g_nRestartArgC;
-extern char** g_pRestartArgV;
-// A restart was requested: the shell runs start-up again with g_pRestartArgV.
-extern bool g_ReStart;
 
 // Module initialisation in the fixed order; true.
 bool Init();

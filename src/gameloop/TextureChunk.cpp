@@ -5,7 +5,7 @@
 
 #include "core/Console.h"
 #include "core/MemoryManager.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "particles/ParticleDraw.h"
 #include "render/EmbeddedImages.h"
 #include "render/TextureTable.h"

@@ -6,7 +6,7 @@
 #include "core/Console.h"
 #include "core/MemoryManager.h"
 #include "core/NameIndex.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "gameloop/Event.h"
 
 #include <cstdio>

@@ -21,7 +21,7 @@
 #include "platform/SupportFile.h"
 #include "platform/WindowServices.h"
 #include "render/DrawColour.h"
-#include "render/GraphicsText.h"
+#include "assets/GraphicsText.h"
 #include "render/Primitives.h"
 #include "rooms/Room.h"
 

@@ -21,7 +21,7 @@
 #include "gameplay/HighscoreFunctions.h"
 #include "platform/Dialogs.h"
 #include "platform/IO.h"
-#include "render/GraphicsText.h"
+#include "assets/GraphicsText.h"
 #include "render/Primitives.h"
 #include "rooms/Room.h"
 

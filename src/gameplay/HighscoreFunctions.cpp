@@ -10,7 +10,7 @@
 #include "gameloop/HighScore.h"
 #include "gameloop/Run.h"
 #include "platform/IO.h"
-#include "render/GraphicsText.h"
+#include "assets/GraphicsText.h"
 
 #include <cstdio>
 #include <iterator>

@@ -5,7 +5,7 @@
 #include "gameplay/Path.h"
 
 #include "core/MemoryManager.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "render/Primitives.h"
 
 #include <algorithm>

@@ -13,7 +13,7 @@
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
 #include "core/NameIndex.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 
 #include <cstdio>
 

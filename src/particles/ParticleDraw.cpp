@@ -5,9 +5,9 @@
 
 #include "particles/ParticleDraw.h"
 
-#include "assets/RomDisk.h"
+#include "render/RomDisk.h"
 #include "assets/Sprite.h"
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "particles/ParticleSystems.h"
 #include "render/EmbeddedImages.h"
 #include "render/RenderStateApi.h"

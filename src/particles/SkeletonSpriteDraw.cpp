@@ -4,7 +4,7 @@
 
 #include "particles/Skeleton.h"
 
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "gameloop/Instance.h"
 #include "particles/skeleton/SkeletonRuntime.h"
 #include "render/Primitives.h"

@@ -8,18 +8,16 @@
 #include "core/Console.h"
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
-#include "gameloop/CommandLine.h"
-#include "gameloop/DataFile.h"
-#include "gameloop/MainLoop.h"
-#include "gameloop/StartUp.h"
+#include "platform/DataFile.h"
 #include "platform/Dialogs.h"
 #include "platform/LoadSave.h"
 #include "platform/MessageWindow.h"
 #include "platform/OpenGLViewRender.h"
 #include "platform/Platform.h"
 #include "platform/Shell.h"
+#include "platform/ShellHooks.h"
 #include "platform/SplashRedraw.h"
-#include "services/ZumoFunctions.h"
+#include "platform/StartOptions.h"
 
 #include <cerrno>
 #include <cmath>
@@ -136,7 +134,7 @@ void Mac_RunnerAppDelegate::applicationDidFinishLaunching()
     if (!g_CommandLineProcessed) {
         const std::string line = JoinArguments(0);
         dbg_csol->Output("Command Line = %s\n", line.c_str());
-        ProcessCommandLine(line.c_str());
+        g_ShellCallbacks.commandLine(line.c_str());
         g_CommandLineProcessed = true;
     }
     g_GLViewRender.initWithFrame(kFirstWidth, kFirstHeight);

@@ -12,7 +12,7 @@
 
 #include "core/Console.h"
 #include "core/MemoryManager.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "platform/IniFile.h"
 #include "platform/LoadSave.h"
 #include "platform/Platform.h"

@@ -9,13 +9,13 @@
 #include "core/Console.h"
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
-#include "gameloop/CommandLine.h"
-#include "gameloop/Run.h"
 #include "platform/AppDelegate.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageWindow.h"
 #include "platform/OpenGLViewRender.h"
 #include "platform/Platform.h"
+#include "platform/ShellHooks.h"
+#include "platform/StartOptions.h"
 
 #include <deque>
 #include <optional>

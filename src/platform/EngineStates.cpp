@@ -5,16 +5,14 @@
 
 #include "core/Console.h"
 #include "core/Errors.h"
-#include "gameloop/CommandLine.h"
-#include "gameloop/Header.h"
-#include "gameloop/MainLoop.h"
-#include "gameloop/StartUp.h"
 #include "platform/MessageWindow.h"
 #include "platform/OpenGLView.h"
 #include "platform/OpenGLViewRender.h"
 #include "platform/Platform.h"
 #include "platform/Shell.h"
+#include "platform/ShellHooks.h"
 #include "platform/SplashRedraw.h"
+#include "platform/StartOptions.h"
 #include "platform/WindowServices.h"
 #include "render/Graphics.h"
 
@@ -151,7 +149,7 @@ void Mac_RunnerAppDelegate::stateBeginGame()
     // dropped the data file).
     if (g_bGetResolution)
         m_firstPassOk = Mac_Restart();
-    const bool ok = m_firstPassOk && BeginToEnd();
+    const bool ok = m_firstPassOk && g_ShellCallbacks.beginToEnd();
     if (!Run_Running) {
         if (!ok)
             m_exitCode = 1;

@@ -7,7 +7,7 @@
 #include "core/ArgReaders.h"
 #include "core/Console.h"
 #include "core/Errors.h"
-#include "gameloop/QSLFunctions.h"
+#include "platform/Families.h"
 #include "platform/GamePad.h"
 
 namespace {

@@ -7,9 +7,8 @@
 
 #include "core/Console.h"
 #include "core/Utf8.h"
-#include "gameloop/CommandLine.h"
 #include "platform/IniFile.h"
-#include "vm/VM.h"
+#include "platform/StartOptions.h"
 
 #include <cstring>
 

@@ -4,9 +4,8 @@
 
 #include "platform/IO.h"
 
-#include "gameloop/Run.h"
 #include "platform/GLHost.h"
-#include "rooms/Room.h"
+#include "render/ViewState.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -111,8 +110,11 @@ void IO_Playback_Update()
     // The file is outside input: its pointer is kept to the window (the room's size before a
     // window is made), so no coordinate arithmetic downstream meets a position far beyond it.
     const bool window = g_ClientWidth > 0 && g_ClientHeight > 0;
-    const int width = window ? g_ClientWidth : Run_Room ? Run_Room->m_width : 1;
-    const int height = window ? g_ClientHeight : Run_Room ? Run_Room->m_height : 1;
+    int roomW = 1, roomH = 1;
+    if (!window)
+        g_ViewHooks.roomSize(roomW, roomH);
+    const int width = window ? g_ClientWidth : roomW;
+    const int height = window ? g_ClientHeight : roomH;
     g_MouseX = std::clamp(g_MouseX, 0, std::max(width - 1, 0));
     g_MouseY = std::clamp(g_MouseY, 0, std::max(height - 1, 0));
     // The replayed pointer is the game's pointer too.

@@ -5,7 +5,7 @@
 
 #include "core/Console.h"
 #include "core/MemoryManager.h"
-#include "gameloop/Command.h"
+#include "platform/CommandFile.h"
 
 #include <cerrno>
 #include <climits>

@@ -6,16 +6,13 @@
 
 #include "platform/MessageWindow.h"
 
-#include "assets/Background.h"
-#include "assets/Sprite.h"
-#include "gameloop/MainLoop.h"
-#include "gameloop/Run.h"
 #include "platform/AppDelegate.h"
 #include "platform/IO.h"
 #include "platform/OpenGLView.h"
 #include "platform/Platform.h"
+#include "platform/ShellHooks.h"
+#include "render/AssetDrawing.h"
 #include "render/DrawColour.h"
-#include "render/GraphicsText.h"
 #include "render/Primitives.h"
 
 #include <algorithm>
@@ -51,14 +48,14 @@ void DrawCentred(const std::string& text, size_t limit, float x, float y, int wi
 {
     char buffer[256];
     snprintf(buffer, limit < sizeof buffer ? limit : sizeof buffer, "%s", text.c_str());
-    const int tw = GR_Text_Width(buffer, separation, width);
-    GR_Text_Draw(x + (float)width * 0.5f - (float)(tw / 2), y, buffer, separation, width);
+    const int tw = g_AssetDrawing.textWidth(buffer, separation, width);
+    g_AssetDrawing.textDraw(x + (float)width * 0.5f - (float)(tw / 2), y, buffer, separation, width);
 }
 
 void DrawBackground(const _windowMessage& m, const SMessageRect& r)
 {
     if (m.backgroundTexture) {
-        m.backgroundTexture->DrawStretched(r.x, r.y, r.w, r.h, WHITE, 1.0f);
+        g_AssetDrawing.backgroundDrawStretched(m.backgroundTexture, r.x, r.y, r.w, r.h, WHITE, 1.0f);
         return;
     }
     GR_Draw_Set_Color4(128, 128, 128, 1.0f);
@@ -69,10 +66,11 @@ void DrawBackground(const _windowMessage& m, const SMessageRect& r)
 void DrawButton(const _windowMessage& m, const _windowMessageButton& b, const SMessageRect& r, bool inside, bool down)
 {
     if (CSprite* sprite = m.buttonSprite) {
-        int frame = inside ? (down ? 2 : 1) : 0;
-        if (frame >= sprite->m_numb)
+        int frame = inside ? (down ? 2 : 1) : 0, frames = 0, width = 0, height = 0;
+        g_AssetDrawing.spriteSize(sprite, frames, width, height);
+        if (frame >= frames)
             frame = 0;
-        sprite->DrawStretched(frame, r.x, r.y, r.w, r.h, WHITE, 1.0f);
+        g_AssetDrawing.spriteDrawStretched(sprite, frame, r.x, r.y, r.w, r.h, WHITE, 1.0f);
     } else {
         if (!inside)
             GR_Draw_Set_Color4(64, 64, 64, 1.0f);
@@ -139,16 +137,16 @@ void DrawField(const _windowMessage& m, int field, const SMessageRect& r)
     while (((uint8_t)shown[start] & 0xC0) == 0x80)
         ++start;
     const char* text = shown.c_str() + start;
-    while (*text && GR_Text_Width(text, -1, -1) > room) {
+    while (*text && g_AssetDrawing.textWidth(text, -1, -1) > room) {
         ++text;
         while (((uint8_t)*text & 0xC0) == 0x80)
             ++text;
     }
     GR_Draw_Set_Color4(0, 0, 0, 1.0f);
     const float x = r.x + FIELD_INSET, y = r.y + 2;
-    GR_Text_Draw(x, y, text, -1, -1);
+    g_AssetDrawing.textDraw(x, y, text, -1, -1);
     if (focused) {
-        const float caret = x + (float)GR_Text_Width(text, -1, -1) + 1;
+        const float caret = x + (float)g_AssetDrawing.textWidth(text, -1, -1) + 1;
         KZQSL_draw_rectangle(caret, r.y + 3, caret + 1, r.y + r.h - 4, false);
     }
 }
@@ -171,7 +169,7 @@ void RenderEntry(_windowMessage& m, const SMessageRect& r)
             m.nEntryFocus = i;
         if (m.messageMode == MESSAGE_MODE_LOGIN) {
             GR_Draw_Set_Color4(0, 0, 0, 1.0f);
-            GR_Text_Draw(fields[i].x, fields[i].y - LABEL_RISE, LOGIN_LABELS[i], -1, -1);
+            g_AssetDrawing.textDraw(fields[i].x, fields[i].y - LABEL_RISE, LOGIN_LABELS[i], -1, -1);
         }
     }
     for (int i = 0; i < n; ++i)
@@ -216,8 +214,11 @@ int Message_ButtonRects(const _windowMessage& m, const SMessageRect& r, SMessage
     const int w = (int)r.w;
     const int spacing = n == 1 ? w / 4 : w / (n + 1);
     const CSprite* sprite = m.buttonSprite;
-    const int bw = sprite ? sprite->m_width : n == 1 ? w - 2 * spacing : spacing - BUTTON_GAP;
-    const int bh = sprite ? sprite->m_height : BUTTON_HEIGHT;
+    int frames = 0, spriteW = 0, spriteH = 0;
+    if (sprite)
+        g_AssetDrawing.spriteSize(sprite, frames, spriteW, spriteH);
+    const int bw = sprite ? spriteW : n == 1 ? w - 2 * spacing : spacing - BUTTON_GAP;
+    const int bh = sprite ? spriteH : BUTTON_HEIGHT;
     for (int k = 0; k < n; ++k) {
         const int cx = n == 1 ? w / 2 : n == 2 ? (w / 3) * (k + 1) : (w / 4) * (k + 1);
         rects[k] = {r.x + (float)(cx - bw / 2), r.y + r.h - (float)BUTTON_HEIGHT - (float)bh, (float)bw, (float)bh};
@@ -405,7 +406,7 @@ int Message_EntryFieldRects(const _windowMessage& m, const SMessageRect& r, SMes
     const SMessageRect text = Message_TextRect(r);
     const bool login = m.messageMode == MESSAGE_MODE_LOGIN;
     const int n = login ? 2 : 1;
-    const float top = text.y + (float)GR_Text_Height(m.message.c_str(), 20, (int)text.w);
+    const float top = text.y + (float)g_AssetDrawing.textHeight(m.message.c_str(), 20, (int)text.w);
     const float bottom = r.y + r.h - (float)(2 * BUTTON_HEIGHT);
     const float step = (float)(login ? LABEL_RISE + FIELD_HEIGHT + FIELD_GAP : 0);
     const float block = step * (float)(n - 1) + (float)(login ? LABEL_RISE : 0) + (float)FIELD_HEIGHT;

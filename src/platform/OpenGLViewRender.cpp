@@ -4,11 +4,11 @@
 #include "platform/OpenGLViewRender.h"
 
 #include "core/Console.h"
-#include "gameloop/CommandLine.h"
 #include "platform/AppDelegate.h"
 #include "platform/GLHost.h"
 #include "platform/GLRenderTarget.h"
 #include "platform/Platform.h"
+#include "platform/StartOptions.h"
 #include "platform/WindowServices.h"
 #include "render/RenderStateManager.h"
 #include "render/RenderTarget.h"

@@ -7,15 +7,12 @@
 #include "core/Console.h"
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
-#include "gameloop/CommandLine.h"
-#include "gameloop/DataFile.h"
-#include "gameloop/Header.h"
-#include "gameloop/MainLoop.h"
-#include "gameloop/Run.h"
-#include "gameloop/StartUp.h"
 #include "platform/AppDelegate.h"
+#include "platform/DataFile.h"
 #include "platform/IniFile.h"
 #include "platform/LoadSave.h"
+#include "platform/ShellHooks.h"
+#include "platform/StartOptions.h"
 #include "platform/SupportFile.h"
 
 #include <climits>
@@ -54,7 +51,7 @@ std::string FirstCommandLine()
 // without that it keeps the application's name.
 bool FirstPass()
 {
-    const bool ok = Init() && BeginToEnd();
+    const bool ok = g_ShellCallbacks.init() && g_ShellCallbacks.beginToEnd();
     const bool iniNamesGame = g_pGameINI && g_pGameINI->ReadString("Mac", "DisplayName", nullptr);
     if (!iniNamesGame && g_pGameDisplayName && *g_pGameDisplayName)
         macRunnerDelegate->propagateGameName(g_pGameDisplayName);
@@ -74,7 +71,7 @@ bool Mac_Startup()
     MemoryManager::Init();
     dbg_csol->Output("MemoryManager allocated: %d\n", (int)MemoryManager::m_Total);
     dbg_csol->Output("Processing command line %s\n", g_pCommandLine ? g_pCommandLine : "");
-    ProcessCommandLine(g_pCommandLine);
+    g_ShellCallbacks.commandLine(g_pCommandLine);
     return FirstPass();
 }
 
@@ -83,22 +80,22 @@ bool Mac_Restart()
     // The restart's words stay whole (a name may hold blanks or quotes); without any the first
     // run's command line is used again.
     if (g_nRestartArgC > 0)
-        ProcessCommandArguments(g_nRestartArgC, g_pRestartArgV);
+        g_ShellCallbacks.commandArguments(g_nRestartArgC, g_pRestartArgV);
     else
-        ProcessCommandLine(g_pCommandLine);
+        g_ShellCallbacks.commandLine(g_pCommandLine);
     return FirstPass();
 }
 
-int Mac_Process() { return MainLoop_Process(); }
+int Mac_Process() { return g_ShellCallbacks.process(); }
 
 void Mac_End()
 {
     if (!Run_Running)
-        Run_EndGame();
-    EndOfGame();
-    Quit();
-    RunGame();
-    FINALIZE_Run_Global();
+        g_ShellCallbacks.endGame();
+    g_ShellCallbacks.endOfGame();
+    g_ShellCallbacks.quit();
+    g_ShellCallbacks.runGame();
+    g_ShellCallbacks.finalizeRun();
     g_InitFilePathBuffer = false;
 }
 

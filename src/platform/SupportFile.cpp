@@ -6,8 +6,8 @@
 #include "core/MemoryManager.h"
 #include "core/Random.h"
 #include "core/Utf8.h"
-#include "gameloop/CommandLine.h"
 #include "platform/LoadSave.h"
+#include "platform/StartOptions.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -13,8 +13,7 @@
 #include "render/Graphics.h"
 #include "render/GraphicsInfo.h"
 #include "render/VertexBatcher.h"
-#include "rooms/GraphicsWindow.h"
-#include "rooms/RoomDraw.h"
+#include "render/ViewState.h"
 
 #include <cctype>
 #include <cstdio>
@@ -264,7 +263,7 @@ int VirtualKeys_VisibleCount()
 int VirtualKeys_Vertices(SVirtualKeyVertex* out, int maxVertices)
 {
     int ox, oy, x1, y1;
-    Get_FullScreenOffset(ox, oy, x1, y1);
+    g_ViewHooks.fullScreenOffset(ox, oy, x1, y1);
     const float gw = (float)(g_GUI_Width == -1 ? g_DeviceWidth : g_GUI_Width);
     const float gh = (float)(g_GUI_Height == -1 ? g_DeviceHeight : g_GUI_Height);
     // No GUI size (no window yet): nothing to place.

@@ -6,16 +6,15 @@
 #include "platform/AppDelegate.h"
 
 #include "core/Console.h"
-#include "gameloop/CommandLine.h"
-#include "gameloop/Header.h"
 #include "platform/OpenGLView.h"
 #include "platform/OpenGLViewRender.h"
 #include "platform/Platform.h"
+#include "platform/ShellHooks.h"
+#include "platform/StartOptions.h"
 #include "platform/WindowServices.h"
 #include "render/Graphics.h"
 #include "render/RenderStateManager.h"
-#include "rooms/GraphicsWindow.h"
-#include "services/ZumoFunctions.h"
+#include "render/ViewState.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,14 +5,13 @@
 #include "platform/WindowServices.h"
 
 #include "core/Console.h"
-#include "gameloop/Header.h"
-#include "gameloop/MainLoop.h"
 #include "platform/AppDelegate.h"
 #include "platform/GLHost.h"
 #include "platform/OpenGLViewRender.h"
 #include "platform/Platform.h"
+#include "platform/ShellHooks.h"
 #include "render/Display.h"
-#include "rooms/GraphicsWindow.h"
+#include "render/ViewState.h"
 
 #include <cstdlib>
 #include <cstring>

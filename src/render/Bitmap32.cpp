@@ -4,7 +4,7 @@
 // pixel block in row order.
 #include "render/Bitmap32.h"
 
-#include "assets/Bitmap.h"
+#include "render/Bitmap.h"
 #include "containers/Stream.h"
 #include "core/Console.h"
 #include "core/MemoryManager.h"

@@ -4,17 +4,18 @@
 // presents what a flipped frame drew.
 #include "render/Display.h"
 
-#include "assets/Bitmap.h"
 #include "core/Errors.h"
 #include "core/Matrix.h"
 #include "core/MemoryManager.h"
 #include "core/RValue.h"
 #include "core/Timing.h"
-#include "drawing/Draw3D.h"
 #include "platform/GLHost.h"
 #include "platform/WindowServices.h"
+#include "render/Bitmap.h"
 #include "render/BuiltinShaders.h"
+#include "render/Draw3D.h"
 #include "render/Graphics.h"
+#include "render/ProfileHooks.h"
 #include "render/RenderStateApi.h"
 #include "render/RenderStateManager.h"
 #include "render/RenderTarget.h"
@@ -22,10 +23,9 @@
 #include "render/Surface.h"
 #include "render/Texture.h"
 #include "render/TextureTable.h"
-#include "render/VertexBuffer.h"
 #include "render/VertexBatcher.h"
-#include "rooms/GraphicsWindow.h"
-#include "vm/Profiler.h"
+#include "render/VertexBuffer.h"
+#include "render/ViewState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,10 +202,10 @@ bool GR_D3D_Start_Frame()
     if (!g_GraphicsInitialised)
         return false;
     if (g_bProfile)
-        g_Profiler.Push(6, 25);
+        g_ProfileHooks.push(PROFILE_HOOK_ENGINE, 25);
     Graphics::SceneBegin();
     if (g_bProfile)
-        g_Profiler.Pop();
+        g_ProfileHooks.pop();
     return true;
 }
 
@@ -214,14 +214,14 @@ bool GR_D3D_Finish_Frame(bool flip)
     if (!g_GraphicsInitialised)
         return false;
     if (g_bProfile)
-        g_Profiler.Push(6, 26);
+        g_ProfileHooks.push(PROFILE_HOOK_ENGINE, 26);
     Graphics::SceneEnd();
     const int64_t before = Timing_Time();
     if (flip)
         Graphics::Flip();
     GraphicsPerf::ms_TimingOverflow = Timing_Time() - before;
     if (g_bProfile)
-        g_Profiler.Pop();
+        g_ProfileHooks.pop();
     return true;
 }
 

@@ -2,8 +2,7 @@
 #include "render/EmbeddedImages.h"
 
 #include "core/MemoryManager.h"
-#include "gameloop/DataFile.h"
-#include "gameloop/TextureChunk.h"
+#include "platform/DataFile.h"
 #include "render/TextureTable.h"
 
 #include <cstring>
@@ -30,7 +29,7 @@ bool EmbeddedImages_Load(const uint8_t* body, int size, const uint8_t*)
         const uint32_t entryOff = (uint32_t)WAD_Int(body + 12 + 8 * i);
         const uint8_t* entry = nullptr;
         if (!r.Text(nameOff, images[i].name, "image %d name", i) ||
-            (entryOff && !r.Record(entryOff, TPAGE_ENTRY_SIZE, entry, "image %d entry", i))) {
+            (entryOff && !r.Record(entryOff, sizeof(KZTPageEntry), entry, "image %d entry", i))) {
             KZ_FREE(images);
             return false;
         }

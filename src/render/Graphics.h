@@ -33,6 +33,3 @@ void UpdateCurrentTextureSettings(int stage);
 
 // Module shutdown.
 void FINALIZE_Graphics_Texture();
-void FINALIZE_Graphics_Text();
-// Text drawing state back to its defaults (no font, left/top alignment, opaque black).
-void GR_Text_ResetToDefault();

@@ -2,7 +2,7 @@
 // were meant for the old transform) and recomputes the two products the shaders use.
 #include "render/VertexBatcher.h"
 
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "render/BackendStates.h"
 #include "render/Graphics.h"
 #include "render/Shader.h"

@@ -3,18 +3,15 @@
 // handling with the two unlock sequences. The drawing lives in GraphicsPerfDraw.cpp.
 #include "render/GraphicsPerf.h"
 
-#include "assets/RomDisk.h"
-#include "audio/Audio.h"
+#include "core/Hooks.h"
 #include "core/Timing.h"
-#include "gameloop/Run.h"
 #include "platform/GLHost.h"
 #include "platform/IO.h"
 #include "render/DebugFontTable.h"
+#include "render/RomDisk.h"
 #include "render/Texture.h"
 #include "render/VertexBatcher.h"
-#include "rooms/GraphicsWindow.h"
-#include "rooms/Room.h"
-#include "rooms/RoomView.h"
+#include "render/ViewState.h"
 
 #include <algorithm>
 #include <climits>
@@ -37,6 +34,20 @@ int g_PerfDebugCount = 0;
 int g_PerfCurrentBlock = 0;
 int g_BeginPerf = 0;
 STimingBlock TimingData[GraphicsPerf::kMaxMarkers];
+
+namespace {
+
+constexpr const char* kMissingStatistics = "GraphicsPerf_SetStatistics (the audio debug displays)";
+void (*s_audioDebug)() = [] { Hook_Missing(kMissingStatistics); };
+void (*s_audioSyncDebug)() = [] { Hook_Missing(kMissingStatistics); };
+
+} // namespace
+
+void GraphicsPerf_SetStatistics(void (*audio)(), void (*audioSync)())
+{
+    s_audioDebug = audio;
+    s_audioSyncDebug = audioSync;
+}
 
 // Steps as column | row << 8 | tolerance << 16.
 const uint32_t g_PerfDebugSeq[7] = {0x10703, 0x20206, 0x10401, 0x20608, 0x10302, 0x20807, 0x10104};
@@ -86,16 +97,10 @@ void OverlaySpace(int& w, int& h)
 {
     w = g_DeviceWidth;
     h = g_DeviceHeight;
-    const CRoom* room = Run_Room;
-    if (!room)
-        return;
-    const CViewWZ* view = room->m_views[0];
-    if (room->m_enableViews && view && view->m_visible) {
-        w = view->m_wport;
-        h = view->m_hport;
-    } else {
-        w = room->m_width;
-        h = room->m_height;
+    int roomW = 0, roomH = 0;
+    if (g_ViewHooks.overlaySpace(roomW, roomH)) {
+        w = roomW;
+        h = roomH;
     }
 }
 
@@ -171,9 +176,9 @@ void GraphicsPerf::EndFrame()
     if (ms_DisplayFlags & ePerfFlag_VersionPanel)
         DisplayVersionInfo();
     if (ms_DisplayFlags & ePerfFlag_AudioDebug)
-        KZAudioDrawDebug();
+        s_audioDebug();
     if (ms_DisplayFlags & ePerfFlag_AudioSyncDebug)
-        OggAudioSyncDrawDebug();
+        s_audioSyncDebug();
     EndDebugDraw();
     g_BeginPerf = 0;
 }

@@ -105,3 +105,7 @@ struct STimingBlock {
 };
 // The markers of the current frame in the order they were opened.
 extern STimingBlock TimingData[GraphicsPerf::kMaxMarkers];
+
+// The audio debug displays the overlay draws when its flags ask, registered by audio at
+// start-up (from CoreHooks_Install).
+void GraphicsPerf_SetStatistics(void (*audio)(), void (*audioSync)());

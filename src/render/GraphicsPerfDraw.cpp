@@ -3,16 +3,15 @@
 // vertices, untextured except the text.
 #include "render/GraphicsPerf.h"
 
-#include "gameloop/Header.h"
-#include "gameloop/MainLoop.h"
 #include "platform/GLHost.h"
 #include "platform/Shell.h"
+#include "platform/ShellHooks.h"
 #include "render/DebugFontTable.h"
 #include "render/Graphics.h"
 #include "render/RenderStateManager.h"
 #include "render/VertexBatcher.h"
 #include "render/VertexFormat.h"
-#include "rooms/GraphicsWindow.h"
+#include "render/ViewState.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // their right and bottom edges by one pixel so that (0, 0)-(9, 9) covers ten pixels each way.
 #include "render/Primitives.h"
 
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "render/Graphics.h"
 #include "render/Surface.h"
 #include "render/Texture.h"

@@ -4,7 +4,7 @@
 // RenderStateManager.h.
 #include "render/RenderStateApi.h"
 
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "render/BackendStates.h"
 #include "render/Graphics.h"
 #include "render/RenderStateManager.h"

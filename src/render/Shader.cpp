@@ -5,7 +5,7 @@
 #include "render/Shader.h"
 
 #include "core/Errors.h"
-#include "drawing/Light3D.h"
+#include "render/Light3D.h"
 #include "render/BackendStates.h"
 #include "render/ShaderManager.h"
 #include "render/VertexBatcher.h"

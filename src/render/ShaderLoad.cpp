@@ -9,7 +9,7 @@
 
 #include "core/Console.h"
 #include "core/MemoryManager.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "render/Display.h"
 #include "render/ShaderManager.h"
 

@@ -3,19 +3,18 @@
 // texture drawing, and reading a surface rectangle back into a bitmap.
 #include "render/Surface.h"
 
-#include "assets/Sprite.h"
 #include "core/Errors.h"
 #include "core/GameFlags.h"
 #include "core/HashMap.h"
 #include "core/MemoryManager.h"
-#include "gameloop/Run.h"
 #include "render/Display.h"
+#include "render/Draw3D.h"
 #include "render/RenderTarget.h"
 #include "render/Texture.h"
 #include "render/TexturePageDraw.h"
 #include "render/TextureTable.h"
 #include "render/VertexBatcher.h"
-#include "rooms/RoomDraw.h"
+#include "render/ViewState.h"
 
 #include <cstdio>
 #include <cstring>
@@ -111,7 +110,7 @@ Texture* SurfaceTexture(int id)
 void SetViewArea(float x, float y, float width, float height, float angle)
 {
     if (g_isTolvar)
-        UpdateDefaultCamera(x, y, width, height, angle);
+        g_ViewHooks.updateDefaultCamera(x, y, width, height, angle);
     else
         GR_D3D_Set_View_Area(x, y, width, height, angle);
 }
@@ -129,7 +128,7 @@ void PushTargetEntry()
         FloatBits(g_ViewAreaW),
         FloatBits(g_ViewAreaH),
         FloatBits(g_ViewAreaA),
-        CSprite::ms_ignoreCull ? 1 : 0,
+        g_SpriteIgnoreCull ? 1 : 0,
         currenttargets[0],
         currenttargets[1],
         currenttargets[2],
@@ -152,7 +151,7 @@ void PopTargetEntry()
     g_PrevViewAreaW = BitsFloat(e[6]);
     g_PrevViewAreaH = BitsFloat(e[7]);
     g_PrevViewAreaA = BitsFloat(e[8]);
-    CSprite::ms_ignoreCull = e[9] != 0;
+    g_SpriteIgnoreCull = e[9] != 0;
     memcpy(currenttargets, e + 10, sizeof(currenttargets));
 }
 
@@ -321,7 +320,7 @@ bool KZQSL_surface_reset_target()
     }
     PopTargetEntry();
     if (g_InGUI_Zone) {
-        SetGuiView();
+        g_ViewHooks.setGuiView();
     } else {
         GR_D3D_Set_View_Port(g_PrevViewPortX, g_PrevViewPortY, g_PrevViewPortW, g_PrevViewPortH);
         SetViewArea(g_PrevViewAreaX, g_PrevViewAreaY, g_PrevViewAreaW, g_PrevViewAreaH, g_PrevViewAreaA);

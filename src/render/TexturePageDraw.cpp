@@ -8,12 +8,12 @@
 #include "render/TexturePageDraw.h"
 
 #include "core/GameFlags.h"
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "render/Graphics.h"
 #include "render/TextureTable.h"
 #include "render/VertexBatcher.h"
 #include "render/VertexFormat.h"
-#include "rooms/Camera.h"
+#include "render/ViewState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -376,8 +376,7 @@ bool GR_Texture_Draw_Tiled(KZTPageEntry* entry, float xo, float yo, float x, flo
     if (!page)
         return false;
     if (g_isTolvar) {
-        const CCamera* camera = g_CM.GetActiveCamera();
-        if (camera && !camera->Is2D())
+        if (g_ViewHooks.activeCameraIs3D())
             htiled = vtiled = false;
     }
     if (!htiled && !vtiled)

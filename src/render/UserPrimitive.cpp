@@ -5,7 +5,7 @@
 #include "render/Primitives.h"
 
 #include "core/Errors.h"
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "render/Texture.h"
 #include "render/TextureTable.h"
 #include "render/VertexBatcher.h"

@@ -7,10 +7,10 @@
 
 #include "core/Console.h"
 #include "render/Graphics.h"
+#include "render/ProfileHooks.h"
 #include "render/RenderStateManager.h"
 #include "render/ShaderManager.h"
 #include "render/VertexFormat.h"
-#include "vm/Profiler.h"
 
 #include <cstring>
 
@@ -118,7 +118,7 @@ void Graphics::FreeVerts(int n)
 
 void Graphics::Flush()
 {
-    CProfileScope profile(PROFILE_ENGINE, 14);
+    CEngineProfileScope profile(14);
     if (g_LastPrimType >= 0) {
         if (g_CurrentVertexCount > g_MaxVertCount)
             g_MaxVertCount = g_CurrentVertexCount;

@@ -22,14 +22,8 @@ float g_DisplayScaleY = 1.0f;
 float g_DisplayOffsetX = 0.0f;
 float g_DisplayOffsetY = 0.0f;
 
-int wind_regionwidth = 0;
-int wind_regionheight = 0;
 uint32_t g_OutsideViewColour = 0xFF000000;
 char* g_pWindowCaption = nullptr;
-int g_WindowMinWidth = -1;
-int g_WindowMaxWidth = -1;
-int g_WindowMinHeight = -1;
-int g_WindowMaxHeight = -1;
 bool g_DontMoveWindow = false;
 
 SWindowView _views[WINDOW_VIEW_SLOTS];
@@ -41,10 +35,6 @@ void INITIALIZE_Graphics_Window()
         v.defined = false;
     _views_count = 0;
 }
-
-int GR_Window_Get_Region_Width() { return wind_regionwidth; }
-
-int GR_Window_Get_Region_Height() { return wind_regionheight; }
 
 void GR_Window_Set_Min_Width(int width)
 {

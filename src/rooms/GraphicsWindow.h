@@ -5,6 +5,8 @@
 // defines the running room's visible views here every frame.
 #pragma once
 
+#include "render/ViewState.h"
+
 #include <cstdint>
 
 // ---- Application surface and display scale (kept by room drawing, read here) ----
@@ -29,27 +31,16 @@ extern float g_DisplayOffsetY;
 
 // ---- Window state ----
 
-// The drawing region.
-extern int wind_regionwidth;
-extern int wind_regionheight;
 // The colour outside the views, 0xAABBGGRR, always opaque.
 extern uint32_t g_OutsideViewColour;
 // The caption (owned; null until first set).
 extern char* g_pWindowCaption;
-// The game's limits on the window's client size (-1 until set).
-extern int g_WindowMinWidth;
-extern int g_WindowMaxWidth;
-extern int g_WindowMinHeight;
-extern int g_WindowMaxHeight;
 // The game placed the window itself: the platform does not centre it again.
 extern bool g_DontMoveWindow;
 
 // Every view slot undefined.
 void INITIALIZE_Graphics_Window();
 
-// The width and height in pixels of the current drawing region.
-int GR_Window_Get_Region_Width();
-int GR_Window_Get_Region_Height();
 // Store a size limit and hand it to the platform.
 void GR_Window_Set_Min_Width(int width);
 void GR_Window_Set_Max_Width(int width);

@@ -9,7 +9,7 @@
 
 #include "assets/Sprite.h"
 #include "core/RValue.h"
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "gameloop/Instance.h"
 #include "gameloop/Run.h"
 #include "particles/ParticleDraw.h"

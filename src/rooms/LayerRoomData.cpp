@@ -12,7 +12,7 @@
 #include "assets/Sprite.h"
 #include "core/GameFlags.h"
 #include "core/MemoryManager.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "gameloop/Instance.h"
 #include "rooms/Room.h"
 #include "rooms/RoomRecords.h"

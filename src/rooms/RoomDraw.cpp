@@ -12,7 +12,7 @@
 #include "core/ObjectBase.h"
 #include "core/RValue.h"
 #include "core/Script.h"
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "gameloop/Event.h"
 #include "gameloop/Instance.h"
 #include "gameloop/Object.h"
@@ -44,15 +44,11 @@
 #include <cmath>
 
 int g_DefaultCameraID = -1;
-kzMatrix g_ScreenToGUITransform = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-int g_GUI_Width = -1;
-int g_GUI_Height = -1;
 bool g_GUI_Maximise = false;
 float g_GUI_X_Scale = 1.0f;
 float g_GUI_Y_Scale = 1.0f;
 float g_GUI_Xoffset = 2147483648.0f;
 float g_GUI_Yoffset = 2147483648.0f;
-bool g_InGUI_Zone = false;
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "core/KZRect.h"
 #include "core/Matrix.h"
 #include "gameloop/Instance.h"
+#include "render/ViewState.h"
 
 class CRoom;
 
@@ -24,19 +25,12 @@ enum {
 
 // The id of the default camera of the new format (-1 until made).
 extern int g_DefaultCameraID;
-// The matrix from device pixels to GUI coordinates (row vectors) and the GUI size, -1 meaning
-// the device size.
-extern kzMatrix g_ScreenToGUITransform;
-extern int g_GUI_Width;
-extern int g_GUI_Height;
 // display_set_gui_maximise: on, scale and offset (2147483648.0: unset).
 extern bool g_GUI_Maximise;
 extern float g_GUI_X_Scale;
 extern float g_GUI_Y_Scale;
 extern float g_GUI_Xoffset;
 extern float g_GUI_Yoffset;
-// True during the GUI passes.
-extern bool g_InGUI_Zone;
 
 // Draws one frame of the running room.
 void Draw_Room();

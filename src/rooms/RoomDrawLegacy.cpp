@@ -5,7 +5,7 @@
 // descending depth beforehand).
 
 #include "assets/Background.h"
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "gameloop/Instance.h"
 #include "particles/ParticleDraw.h"
 #include "render/VertexBatcher.h"

@@ -8,7 +8,7 @@
 #include "core/Console.h"
 #include "core/MemoryManager.h"
 #include "core/NameIndex.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "gameloop/Run.h"
 #include "rooms/LayerManager.h"
 #include "rooms/Room.h"

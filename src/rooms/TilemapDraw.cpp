@@ -12,7 +12,7 @@
 #include "rooms/TilemapDraw.h"
 
 #include "assets/Background.h"
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "render/TextureTable.h"
 #include "render/VertexBatcher.h"
 #include "render/VertexFormat.h"

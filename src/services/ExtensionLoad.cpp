@@ -7,7 +7,7 @@
 #include "services/ExtensionRecords.h"
 
 #include "core/Console.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 
 #include <string>
 

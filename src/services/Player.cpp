@@ -8,7 +8,7 @@
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
 #include "gameloop/CommandLine.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "platform/LoadSave.h"
 #include "platform/Shell.h"
 

@@ -14,7 +14,6 @@
 #include "services/ZumoFamilies.h"
 #include "vm/DebuggerLink.h"
 
-bool g_OSPauseEventRaised = false;
 bool g_OSPauseEvent = false;
 
 namespace {

@@ -6,6 +6,8 @@
 // in gameloop/QSLFunctions.h.
 #pragma once
 
+#include "platform/ShellHooks.h"
+
 // Appends the platform constants to the constant list (93; 92 in the new format, without
 // os_psp).
 void InitZumoFunctionConstants();
@@ -17,8 +19,6 @@ double Zumo_GetPlatform_DoWork();
 // Once per step on the main thread: the achievement post queue, then the pause flag.
 void UpdateZumoFunctions();
 
-// Set by the platform when the system pauses the application (the window lost the focus).
-extern bool g_OSPauseEventRaised;
 // True during exactly the one step after a pause notice; os_is_paused reads it.
 extern bool g_OSPauseEvent;
 // The platform's pause notice.

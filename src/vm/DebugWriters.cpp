@@ -11,7 +11,7 @@
 #include "core/VariableList.h"
 #include "core/VariableNames.h"
 #include "core/Variables.h"
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "gameloop/Instance.h"
 #include "gameloop/Run.h"
 #include "js/PropertyEnumeration.h"

@@ -11,7 +11,7 @@
 #include "core/VariableNames.h"
 #include "core/Variables.h"
 #include "gameloop/CodeChunks.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "gameloop/Event.h"
 #include "gameloop/GameFile.h"
 #include "gameloop/Object.h"

@@ -9,7 +9,7 @@
 #include "core/Functions.h"
 #include "core/MemoryManager.h"
 #include "core/Timing.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "gameloop/MainLoop.h"
 #include "platform/LoadSave.h"
 #include "services/ZumoFunctions.h"
@@ -21,7 +21,6 @@
 #include <unordered_map>
 #include <vector>
 
-bool g_bProfile = false;
 CProfiler g_Profiler;
 
 const char* const pszEngineTagNames[27] = {

@@ -5,6 +5,8 @@
 // compact record per frame that the debugger link fetches (stream mode). Game thread only.
 #pragma once
 
+#include "render/ProfileHooks.h"
+
 #include <cstdint>
 
 class Buffer_Standard;
@@ -120,8 +122,7 @@ private:
     int m_streamCount = 0;
 };
 
-// True while the current frame is profiled.
-extern bool g_bProfile;
+// The profiled-frame flag, g_bProfile, is in render/ProfileHooks.h.
 extern CProfiler g_Profiler;
 
 // Opens the node (type, index) for the lifetime of the scope when the frame is profiled.

@@ -24,7 +24,6 @@
 #include <cstdlib>
 
 bool g_fVMTrace = false;
-bool g_fVMUse = true;
 VMExec* g_pCurrentExec = nullptr;
 int64_t g_VMStepBudget = VM_NO_BUDGET;
 

@@ -94,9 +94,8 @@ constexpr int VM_MAX_NESTED_RUNS = 256;
 // can push (a duplicate of 256 values, a frame record).
 constexpr int VM_STACK_RESERVE = 8192;
 
-// "-trace": bytecode trace; "-oldexec" clears g_fVMUse.
+// "-trace": bytecode trace; "-oldexec" clears g_fVMUse (platform/StartOptions.h).
 extern bool g_fVMTrace;
-extern bool g_fVMUse;
 // The innermost running frame; null outside the interpreter.
 extern VMExec* g_pCurrentExec;
 // The debugger server: while set, runs use the debug loop.

@@ -7,7 +7,7 @@
 
 #include "core/Code.h"
 #include "core/MemoryManager.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "vm/DebuggerLink.h"
 #include "vm/Profiler.h"
 #include "vm/VMHandlers.h"

@@ -1,6 +1,6 @@
 // The platform bitmap (strides, lazy blocks, BMP file images from streams), the bitmap loader
 // and the font description.
-#include "assets/Bitmap.h"
+#include "render/Bitmap.h"
 #include "assets/KZFont.h"
 #include "containers/Stream.h"
 #include "core/MemoryManager.h"

@@ -1,6 +1,6 @@
 // The built-in files: the table's sizes and lookups, the kinds of its images, and the debug
 // font's glyph table against its sheet.
-#include "assets/RomDisk.h"
+#include "render/RomDisk.h"
 #include "render/DebugFontTable.h"
 #include "render/ImageCodec.h"
 #include "render/Texture.h"

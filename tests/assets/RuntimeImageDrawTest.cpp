@@ -5,7 +5,7 @@
 #include "gameloop/GameLoader.h"
 
 #include "assets/Background.h"
-#include "assets/Bitmap.h"
+#include "render/Bitmap.h"
 #include "assets/Sprite.h"
 #include "core/Errors.h"
 #include "render/Bitmap32.h"

@@ -6,7 +6,7 @@
 #include "gameloop/GameLoader.h"
 
 #include "SpriteFile.h"
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "render/Display.h"
 #include "render/RenderStateApi.h"
 #include "render/Texture.h"

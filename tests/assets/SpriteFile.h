@@ -4,7 +4,7 @@
 
 #include "assets/Sprite.h"
 #include "core/MemoryManager.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "render/Bitmap32.h"
 #include "support/ErrorLines.h"
 #include "support/HandFile.h"

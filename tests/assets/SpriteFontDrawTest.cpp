@@ -9,7 +9,7 @@
 #include "assets/Sprite.h"
 #include "render/Display.h"
 #include "render/DrawColour.h"
-#include "render/GraphicsText.h"
+#include "assets/GraphicsText.h"
 #include "render/RenderStateApi.h"
 #include "render/Texture.h"
 #include "support/GLTest.h"

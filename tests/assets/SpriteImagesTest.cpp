@@ -2,7 +2,7 @@
 // picture as PNG, JPEG and GIF, a file that only looks like a JPEG; frames added from bitmaps
 // (stretched nearest-neighbour), merging and alpha that need duplicated sprites, and frame copies.
 #include "ImageFiles.h"
-#include "assets/Bitmap.h"
+#include "render/Bitmap.h"
 #include "assets/Sprite.h"
 #include "core/Errors.h"
 #include "render/Bitmap32.h"

@@ -4,7 +4,7 @@
 #include "audio/AudioGroupBundle.h"
 
 #include "audio/AudioGroup.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 
 #include <fstream>
 

@@ -4,7 +4,7 @@
 // for pixel.
 #include "audio/MixerDevice.h"
 
-#include "assets/RomDisk.h"
+#include "render/RomDisk.h"
 #include "audio/OggAudio.h"
 #include "render/GraphicsPerf.h"
 #include "render/Primitives.h"

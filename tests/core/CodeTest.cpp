@@ -3,7 +3,7 @@
 #include "core/Errors.h"
 #include "core/GameFlags.h"
 #include "core/MemoryManager.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "support/Values.h"
 
 #include <cstring>

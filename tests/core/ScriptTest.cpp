@@ -3,7 +3,7 @@
 #include "core/MemoryManager.h"
 #include "core/ObjectBase.h"
 #include "core/Script.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "gameloop/ScriptLoad.h"
 #include "support/Values.h"
 #include "tools/DataFileView.h"

@@ -4,7 +4,7 @@
 #include "core/VariableNames.h"
 #include "core/Variables.h"
 #include "gameloop/CodeChunks.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

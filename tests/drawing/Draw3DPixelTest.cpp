@@ -9,7 +9,7 @@
 
 #include "assets/Background.h"
 #include "assets/Sprite.h"
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "drawing/Model3D.h"
 #include "drawing/Prim3D.h"
 #include "gameloop/GameLoader.h"

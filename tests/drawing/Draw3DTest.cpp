@@ -1,7 +1,7 @@
 // The depth of 2D drawing: clamped to the range the 2D projection shows in 3D mode and in the
 // new format, 0 in legacy 2D whatever is asked.
 #include "core/GameFlags.h"
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 
 #include <gtest/gtest.h>
 

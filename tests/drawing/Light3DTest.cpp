@@ -1,6 +1,6 @@
 // The light module: counts of enabled lights by type recounted on every enable, point ranges,
 // light numbers cut to three bits and colours from colour words.
-#include "drawing/Light3D.h"
+#include "render/Light3D.h"
 
 #include <gtest/gtest.h>
 

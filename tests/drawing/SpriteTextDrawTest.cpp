@@ -12,7 +12,7 @@
 #include "gameloop/Instance.h"
 #include "render/Display.h"
 #include "render/DrawColour.h"
-#include "render/GraphicsText.h"
+#include "assets/GraphicsText.h"
 #include "render/RenderStateApi.h"
 #include "support/BuilderImages.h"
 #include "support/GLTest.h"

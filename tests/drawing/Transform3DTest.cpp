@@ -4,7 +4,7 @@
 #include "render/FakeGLTest.h"
 
 #include "assets/Sprite.h"
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "render/RenderStateApi.h"
 #include "render/RenderStateManager.h"
 #include "render/RenderTarget.h"

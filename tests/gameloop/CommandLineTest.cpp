@@ -5,7 +5,7 @@
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
 #include "gameloop/CommandLine.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "databuilder/DataBuilder.h"
 #include "gameloop/ChunkDispatch.h"
 #include "gameloop/CodeBinding.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "gameloop/GameFile.h"
 #include "gameloop/MainLoop.h"
 #include "gameloop/Run.h"

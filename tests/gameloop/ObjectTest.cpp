@@ -1,6 +1,6 @@
 #include "core/Console.h"
 #include "gameloop/Header.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "gameloop/Event.h"
 #include "gameloop/Instance.h"
 #include "gameloop/Object.h"

@@ -1,7 +1,7 @@
 #include "core/Code.h"
 #include "core/CodeTables.h"
 #include "core/Console.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "gameloop/Event.h"
 #include "gameloop/TimeLine.h"
 #include "tools/DataFileView.h"

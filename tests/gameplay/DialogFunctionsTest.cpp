@@ -16,7 +16,7 @@
 #include "platform/GLHost.h"
 #include "platform/Platform.h"
 #include "platform/Whitelist.h"
-#include "render/GraphicsText.h"
+#include "assets/GraphicsText.h"
 #include "support/ErrorLines.h"
 #include "support/FakeGL.h"
 #include "support/RenderCore.h"

@@ -2,7 +2,7 @@
 // every corrupt count or offset, and a record that leaves the chunk, is refused by name and
 // leaves no path behind.
 #include "core/Console.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "gameplay/Path.h"
 #include "tools/DataFileView.h"
 

@@ -4,8 +4,8 @@
 // room drawing.
 #include "ParticleWorld.h"
 
-#include "assets/RomDisk.h"
-#include "drawing/Draw3D.h"
+#include "render/RomDisk.h"
+#include "render/Draw3D.h"
 #include "render/FakeGLTest.h"
 #include "render/RenderStateManager.h"
 

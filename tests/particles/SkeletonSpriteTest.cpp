@@ -9,7 +9,7 @@
 #include "containers/DsMap.h"
 #include "containers/DsTables.h"
 #include "core/KZRValue.h"
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "particles/skeleton/SkeletonRuntime.h"
 #include "render/FakeGLTest.h"
 

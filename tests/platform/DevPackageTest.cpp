@@ -5,11 +5,12 @@
 #include "MakeZip.h"
 #include "ShellRun.h"
 
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "platform/HttpClient.h"
 #include "support/LocalHttpServer.h"
 #include "support/WaitUntil.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace {
@@ -27,10 +28,11 @@ protected:
         setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
         Launch({});
     }
-    std::string SettingsPath() const { return m_config + "test_platform/settings.ini"; }
+    // The settings live in a folder named after the program (this test executable).
+    std::string SettingsPath() const { return m_config + program_invocation_short_name + "/settings.ini"; }
     void WriteSettings(const std::string& host, const std::string& port)
     {
-        std::filesystem::create_directories(m_config + "test_platform");
+        std::filesystem::create_directories(m_config + program_invocation_short_name);
         std::ofstream(SettingsPath()) << "[Development]\nhost_ip_address_preference=\"" << host
                                       << "\"\nhost_port_preference=\"" << port << "\"\n";
     }

@@ -10,7 +10,7 @@
 #include "gameloop/ChunkDispatch.h"
 #include "gameloop/CodeBinding.h"
 #include "gameloop/CommandLine.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "gameloop/GameFile.h"
 #include "gameloop/MainLoop.h"
 #include "gameloop/PrepareGame.h"

@@ -6,7 +6,7 @@
 
 #include "core/Errors.h"
 #include "gameloop/Command.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "gameloop/Header.h"
 #include "gameloop/StartUp.h"
 #include "platform/Platform.h"

@@ -4,7 +4,7 @@
 #include "ShellRun.h"
 
 #include "core/MemoryManager.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "gameloop/Header.h"
 #include "platform/GLHost.h"
 #include "platform/GLRenderTarget.h"

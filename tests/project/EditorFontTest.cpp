@@ -5,7 +5,7 @@
 #include "assets/Font.h"
 #include "assets/FontWZ.h"
 #include "render/Graphics.h"
-#include "render/GraphicsText.h"
+#include "assets/GraphicsText.h"
 
 #include <cstring>
 

@@ -13,7 +13,7 @@
 #include "drawing/functions/SpriteTextFunctions.h"
 #include "platform/GLHost.h"
 #include "render/DrawColour.h"
-#include "render/GraphicsText.h"
+#include "assets/GraphicsText.h"
 #include "render/ImageCodec.h"
 #include "render/Surface.h"
 #include "support/HeadlessGraphics.h"

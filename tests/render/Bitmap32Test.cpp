@@ -1,7 +1,7 @@
 // 32-bit bitmaps: the constructors (colour, gradient, rectangle, platform bitmap, stream
 // record), background removal with the boundary fix, edge smoothing, stretching, bounding box,
 // alpha transfer, and the PNG file writer.
-#include "assets/Bitmap.h"
+#include "render/Bitmap.h"
 #include "containers/Stream.h"
 #include "core/MemoryManager.h"
 #include "render/Bitmap32.h"

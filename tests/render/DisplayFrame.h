@@ -13,7 +13,7 @@
 
 #include "support/GLTest.h"
 
-#include "assets/RomDisk.h"
+#include "render/RomDisk.h"
 
 #include <gtest/gtest.h>
 

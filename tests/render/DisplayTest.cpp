@@ -3,7 +3,7 @@
 #include "render/Display.h"
 
 #include "core/Matrix.h"
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "render/RenderTarget.h"
 #include "render/VertexBatcher.h"
 

@@ -3,7 +3,7 @@
 // version panel and its option menu.
 #include "render/GraphicsPerf.h"
 
-#include "assets/RomDisk.h"
+#include "render/RomDisk.h"
 #include "core/Timing.h"
 #include "platform/GLHost.h"
 #include "platform/IO.h"

@@ -2,7 +2,7 @@
 // shown, a frame's end draws the tick lines and the frame-rate line over the top rows.
 #include "render/GraphicsPerf.h"
 
-#include "assets/RomDisk.h"
+#include "render/RomDisk.h"
 #include "platform/GLHost.h"
 #include "render/Texture.h"
 #include "rooms/GraphicsWindow.h"

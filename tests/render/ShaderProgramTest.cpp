@@ -2,7 +2,7 @@
 #include "render/ShaderManager.h"
 
 #include "core/MemoryManager.h"
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "render/RenderStateApi.h"
 #include "render/RenderStateManager.h"
 #include "render/VertexBatcher.h"

@@ -5,7 +5,7 @@
 
 #include "core/GameFlags.h"
 #include "core/ValueArray.h"
-#include "drawing/Light3D.h"
+#include "render/Light3D.h"
 #include "drawing/functions/ArrayResult.h"
 #include "gameloop/QSLFunctions.h"
 #include "gameloop/GameLoader.h"

@@ -1,7 +1,7 @@
 // Surfaces on the headless context: ids, the target stack's limits and what a reset restores,
 // freeing bound and application surfaces, a texture that cannot be made, extra colour
 // attachments, drawing without a surface, and read-back.
-#include "assets/Bitmap.h"
+#include "render/Bitmap.h"
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
 #include "gameloop/Run.h"

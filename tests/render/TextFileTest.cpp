@@ -5,7 +5,7 @@
 #include "assets/Font.h"
 #include "assets/FontWZ.h"
 #include "gameloop/GameLoader.h"
-#include "render/GraphicsText.h"
+#include "assets/GraphicsText.h"
 #include "render/Texture.h"
 #include "render/Texture.h"
 #include "render/RenderStateApi.h"

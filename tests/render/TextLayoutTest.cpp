@@ -6,7 +6,7 @@
 #include "assets/Sprite.h"
 #include "core/GameFlags.h"
 #include "render/FakeGLTest.h"
-#include "render/GraphicsText.h"
+#include "assets/GraphicsText.h"
 #include "render/TextureTable.h"
 #include "support/TestSprites.h"
 

@@ -10,7 +10,7 @@
 #include "assets/Background.h"
 #include "assets/Sprite.h"
 #include "core/GameFlags.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "rooms/LayerManager.h"
 #include "rooms/RoomTable.h"
 

@@ -4,7 +4,7 @@
 #include "containers/Stream.h"
 #include "core/Console.h"
 #include "core/Random.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "services/Extension.h"
 #include "services/ExtensionRecords.h"
 #include "tools/DataFileView.h"

@@ -11,7 +11,7 @@
 #include "rooms/GraphicsWindow.h"
 #include "support/RenderCore.h"
 
-#include "assets/RomDisk.h"
+#include "render/RomDisk.h"
 
 #include <gtest/gtest.h>
 

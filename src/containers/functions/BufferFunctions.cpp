@@ -8,6 +8,7 @@
 #include "containers/functions/FunctionFamily.h"
 #include "core/ArgReaders.h"
 #include "core/Errors.h"
+#include "core/Hooks.h"
 
 #include <climits>
 
@@ -332,6 +333,8 @@ bool BufferFunctions_AddCompletion(void (*complete)())
 void InitBufferFunctions()
 {
     Family_Register(s_functions, sizeof s_functions / sizeof s_functions[0]);
+    if (s_completionCount == 0)
+        Hook_Missing("BufferFunctions_AddCompletion (the surface, vertex-buffer and asynchronous buffer functions)");
     for (int i = 0; i < s_completionCount; ++i)
         s_completions[i]();
 }

@@ -4,8 +4,8 @@
 #include "drawing/functions/Functions3D.h"
 
 #include "core/ArgReaders.h"
-#include "drawing/Draw3D.h"
-#include "drawing/Light3D.h"
+#include "render/Draw3D.h"
+#include "render/Light3D.h"
 #include "drawing/Prim3D.h"
 #include "drawing/functions/ArrayResult.h"
 #include "render/RenderStateApi.h"

@@ -7,8 +7,8 @@
 #include "core/ArgReaders.h"
 #include "core/Console.h"
 #include "core/Errors.h"
-#include "drawing/Draw3D.h"
-#include "drawing/Light3D.h"
+#include "render/Draw3D.h"
+#include "render/Light3D.h"
 #include "drawing/Model3D.h"
 #include "platform/LoadSave.h"
 

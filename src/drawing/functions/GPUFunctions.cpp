@@ -10,7 +10,7 @@
 #include "containers/DsTables.h"
 #include "core/ArgReaders.h"
 #include "core/Errors.h"
-#include "drawing/Light3D.h"
+#include "render/Light3D.h"
 #include "drawing/functions/ArrayResult.h"
 #include "render/DrawColour.h"
 #include "render/RenderStateManager.h"

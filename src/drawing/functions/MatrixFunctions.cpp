@@ -9,7 +9,7 @@
 #include "core/ArgReaders.h"
 #include "core/Errors.h"
 #include "core/Matrix.h"
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "drawing/functions/ArrayResult.h"
 #include "render/Display.h"
 #include "render/VertexBatcher.h"

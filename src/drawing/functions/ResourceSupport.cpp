@@ -3,7 +3,7 @@
 
 #include "drawing/functions/ResourceSupport.h"
 
-#include "assets/Bitmap.h"
+#include "render/Bitmap.h"
 #include "containers/functions/FunctionFamily.h"
 #include "core/ArgReaders.h"
 #include "core/Console.h"

@@ -8,7 +8,7 @@
 #include "drawing/functions/ResourceFunctions.h"
 #include "drawing/functions/ResourceSupport.h"
 
-#include "assets/Bitmap.h"
+#include "render/Bitmap.h"
 #include "assets/Sprite.h"
 #include "containers/functions/FunctionFamily.h"
 #include "core/ArgReaders.h"

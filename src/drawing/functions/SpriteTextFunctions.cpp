@@ -12,7 +12,7 @@
 #include "core/ArgReaders.h"
 #include "core/MemoryManager.h"
 #include "drawing/functions/GraphicFunctions.h"
-#include "render/GraphicsText.h"
+#include "assets/GraphicsText.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "physics/PhysicsWorld.h"
 
 #include "assets/Sprite.h"
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "render/DrawColour.h"
 #include "render/TextureTable.h"
 #include "render/VertexBatcher.h"

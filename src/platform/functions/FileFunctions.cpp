@@ -4,9 +4,9 @@
 
 #include "containers/functions/JsonFunctions.h"
 #include "core/MemoryManager.h"
-#include "gameloop/QSLFunctions.h"
-#include "gameloop/Run.h"
+#include "platform/Families.h"
 #include "platform/FileFind.h"
+#include "platform/ShellHooks.h"
 #include "platform/functions/FileTables.h"
 #include "platform/functions/HttpFunctions.h"
 #include "platform/functions/IniFunctions.h"

@@ -1,6 +1,6 @@
 // The file family of built-in functions: binary and text files, the legacy single file, whole
 // files and folders, file searches, file-name texts and the process, then the ini, HTTP, JSON,
-// zip and CSV functions, registered in that order by InitFileFunctions (gameloop/QSLFunctions.h).
+// zip and CSV functions, registered in that order by InitFileFunctions (platform/Families.h).
 #pragma once
 
 // The groups of the family, in registration order.

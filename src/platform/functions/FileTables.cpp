@@ -3,9 +3,9 @@
 
 #include "core/Errors.h"
 #include "core/MemoryManager.h"
-#include "gameloop/Run.h"
 #include "platform/KZFile.h"
 #include "platform/LoadSave.h"
+#include "platform/ShellHooks.h"
 
 SBinaryFile g_BinaryFiles[FILE_SLOTS];
 bool bfilestatus[FILE_SLOTS];

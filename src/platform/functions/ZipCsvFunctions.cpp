@@ -5,8 +5,8 @@
 #include "containers/functions/FunctionFamily.h"
 #include "core/ArgReaders.h"
 #include "core/Errors.h"
-#include "gameloop/Command.h"
 #include "platform/CSV.h"
+#include "platform/CommandFile.h"
 #include "platform/LoadSave.h"
 #include "platform/functions/FileTables.h"
 

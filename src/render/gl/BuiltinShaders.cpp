@@ -6,7 +6,7 @@
 #include "render/BuiltinShaders.h"
 
 #include "core/MemoryManager.h"
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "render/BackendStates.h"
 #include "render/ShaderManager.h"
 #include "render/VertexBatcher.h"

@@ -3,7 +3,7 @@
 // g_bManualClear asks for it, a quad over the whole viewport drawn with the built-in shader.
 #include "render/VertexBatcher.h"
 
-#include "gameloop/CommandLine.h"
+#include "platform/StartOptions.h"
 #include "render/Graphics.h"
 #include "render/RenderStateManager.h"
 #include "render/Shader.h"

@@ -6,7 +6,7 @@
 
 #include "core/Console.h"
 #include "core/MemoryManager.h"
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 #include "platform/GLHost.h"
 #include "render/Display.h"
 #include "render/ImageCodec.h"

@@ -5,7 +5,7 @@
 #include "services/steam/SteamLib.h"
 
 #include "core/Console.h"
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 #include "platform/Shell.h"
 
 #include <dlfcn.h>

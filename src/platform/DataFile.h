@@ -1,7 +1,8 @@
 // The loaded data file: the buffer the whole game is read from, the file-level globals of the
 // loader and the checked reads every chunk reader uses. The file is an IFF-style container:
 // "FORM", the length of the rest, then chunks {tag, size, body} back to back. Offsets stored
-// inside chunks count from the start of the file; 0 means none.
+// inside chunks count from the start of the file; 0 means none. The game loop's loader fills it
+// (WAD_SetFile and the names); the platform and the chunk readers of every layer read it.
 #pragma once
 
 #include <cstdint>

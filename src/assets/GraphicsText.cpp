@@ -1,7 +1,7 @@
 // Text drawing state and the measured, aligned drawing of text blocks. Every operation picks
 // its font, splits the text into its own line list and draws or measures line by line, so that
 // measured and drawn text break at the same places.
-#include "render/GraphicsText.h"
+#include "assets/GraphicsText.h"
 
 #include "assets/Font.h"
 #include "assets/FontWZ.h"

@@ -6,7 +6,7 @@
 // stay in the line without counting; a line ends at a break, at the end of the text, at a blank
 // where the width is reached, else at the last blank before that point, else the word is broken
 // after the last character that fits (a blank is inserted there). Trailing blanks are trimmed.
-#include "render/GraphicsText.h"
+#include "assets/GraphicsText.h"
 
 #include "assets/FontWZ.h"
 #include "core/GameFlags.h"

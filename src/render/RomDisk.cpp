@@ -1,6 +1,6 @@
 // The built-in files. The table is part of the program, so it is read without checks beyond
 // the index; its end (for MemoryInRomDisk) is the end of its last file.
-#include "assets/RomDisk.h"
+#include "render/RomDisk.h"
 
 #include "render/Texture.h"
 

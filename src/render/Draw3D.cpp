@@ -3,9 +3,8 @@
 // and the world-matrix edits with their stack. Everything goes through the back end's matrix
 // slots, whose setter flushes the batch, and every write of the view or world matrix marks the
 // transformed room extents stale, since view culling reads them.
-#include "drawing/Draw3D.h"
+#include "render/Draw3D.h"
 
-#include "assets/Sprite.h"
 #include "core/GameFlags.h"
 #include "render/Display.h"
 #include "render/RenderStateApi.h"
@@ -21,6 +20,7 @@
 
 bool GR_3DMode = false;
 float GR_Depth = 0.0f;
+bool g_SpriteIgnoreCull = false;
 kzMatrix mstack[kTransformStackSize];
 int mstacktop = -1;
 
@@ -139,7 +139,7 @@ void GR_3D_Projection_LookAt_Ext(float xFrom, float yFrom, float zFrom, float xT
     kzMatrix projection;
     kzMatrix::PerspectiveFovLH(projection, angle * kDegToRad * r, aspect * r, znear, zfar);
     SetMatrix(eMatrix_Projection, projection);
-    CSprite::ms_ignoreCull = false;
+    g_SpriteIgnoreCull = false;
 }
 
 void GR_3D_Projection_Ortho(float x, float y, float w, float h, float angle)
@@ -153,7 +153,7 @@ void GR_3D_Projection_Ortho(float x, float y, float w, float h, float angle)
     kzMatrix projection;
     kzMatrix::OrthoLH(projection, w, -((float)g_RenderTargetActive * h), 1.0f, 32000.0f);
     SetMatrix(eMatrix_Projection, projection);
-    CSprite::ms_ignoreCull = true;
+    g_SpriteIgnoreCull = true;
 }
 
 void GR_3D_Projection_Perspective(float x, float y, float w, float h, float angle)
@@ -166,7 +166,7 @@ void GR_3D_Projection_Perspective(float x, float y, float w, float h, float angl
     kzMatrix projection;
     kzMatrix::PerspectiveLH(projection, 1.0f, (float)g_RenderTargetActive * (h / w), 1.0f, 32000.0f);
     SetMatrix(eMatrix_Projection, projection);
-    CSprite::ms_ignoreCull = false;
+    g_SpriteIgnoreCull = false;
 }
 
 void GR_3D_Transform_Set_Identity() { ApplyWorld(Identity(), false); }

@@ -3,7 +3,7 @@
 // is checked against the file (or its chunk) before anything is read, and a fault is reported
 // naming the chunk and the field.
 
-#include "gameloop/DataFile.h"
+#include "platform/DataFile.h"
 
 #include "core/Console.h"
 

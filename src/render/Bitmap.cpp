@@ -1,7 +1,7 @@
 // The platform bitmap over a BMP-like block, its BMP file reader, and the bitmap loader that
 // wraps decoded pixels as one-frame bitmaps. Every header value read from a block or a stream
 // is checked against the bytes really there before a pixel is touched.
-#include "assets/Bitmap.h"
+#include "render/Bitmap.h"
 
 #include "containers/Stream.h"
 #include "core/MemoryManager.h"

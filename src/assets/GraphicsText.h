@@ -1,8 +1,7 @@
 // Text layout and drawing: the current font and alignments, splitting UTF-8 text into lines
 // (explicit breaks and word wrapping at a pixel width), measuring the block and drawing it line
 // by line through the font. Without a font set, or when the set font does not exist, text uses
-// the built-in font made over the debug font texture. GR_Text_ResetToDefault and
-// FINALIZE_Graphics_Text are declared in Graphics.h.
+// the built-in font made over the debug font texture.
 #pragma once
 
 #include <cstddef>
@@ -69,3 +68,8 @@ void GR_Text_Draw_Color(float x, float y, const char* text, int separation, int 
 void GR_Text_Draw_Transformed_Color(float x, float y, const char* text, int separation, int width, float xscale,
                                     float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
                                     float alpha);
+
+// Text drawing state back to its defaults (no font, left/top alignment, opaque black).
+void GR_Text_ResetToDefault();
+// Module shutdown: the built-in font freed, the debug font texture forgotten.
+void FINALIZE_Graphics_Text();

@@ -7,7 +7,7 @@
 // refused, stored permission bits are ignored, and the number of entries and the bytes
 // extracted are capped.
 
-#include "gameloop/Command.h"
+#include "platform/CommandFile.h"
 
 #include "core/Console.h"
 #include "core/Errors.h"
@@ -15,7 +15,7 @@
 #include "platform/LoadSave.h"
 #include "render/Graphics.h"
 #include "render/ImageCodec.h"
-#include "rooms/GraphicsWindow.h"
+#include "render/ViewState.h"
 
 #include <cstdio>
 #include <cstring>

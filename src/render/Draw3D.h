@@ -5,12 +5,15 @@
 #pragma once
 
 #include "core/Matrix.h"
-#include "drawing/Light3D.h"
+#include "render/Light3D.h"
 
 // True while 3D mode is on (perspective view areas and depth testing).
 extern bool GR_3DMode;
 // The z of every 2D vertex.
 extern float GR_Depth;
+// While set, no sprite drawing culls (CSprite::ms_ignoreCull is this flag): the projections set
+// it, room drawing and surfaces save and restore it.
+extern bool g_SpriteIgnoreCull;
 
 // The saved world matrices: entries 0 to mstacktop (-1: empty).
 constexpr int kTransformStackSize = 51;

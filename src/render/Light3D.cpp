@@ -1,7 +1,7 @@
 // The light tables of the built-in lit shaders and their bookkeeping. The back end reads them
 // when it starts a lit draw of the 36-byte format; the light script functions write them after
 // their own copies for user shaders.
-#include "drawing/Light3D.h"
+#include "render/Light3D.h"
 
 #include "render/ShaderManager.h"
 
