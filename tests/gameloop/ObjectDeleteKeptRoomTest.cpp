@@ -3,14 +3,18 @@
 // of a deleted object are treated (they stay, keep their object index, belong to no object and
 // run no event of it), and nothing reaches the freed object (the sanitizer build sees every
 // access). The same rows with the object deleted while its room runs give the outcome to match.
+// And a load whose clean-up events delete an object the loaded instances were read with.
 #include "RunningGame.h"
 
+#include "containers/Buffer.h"
+#include "containers/BufferTable.h"
 #include "core/Errors.h"
 #include "core/Functions.h"
 #include "gameloop/Command.h"
 #include "gameloop/Event.h"
 #include "gameloop/Instance.h"
 #include "gameloop/Object.h"
+#include "gameloop/SaveGame.h"
 
 #include <string>
 #include <vector>
@@ -104,6 +108,52 @@ TEST_F(ObjectDeleteKeptRoom, ReEnteringTheRoomTreatsItsInstancesAsLiveOnes)
         EXPECT_EQ(Instance_Find(100001), nullptr);
         End();
     }
+}
+
+// Loading a saved game destroys the kept rooms, running their instances' clean-up events; one
+// deletes obj_b, whose instances the load has already read (one in the room that runs, one in
+// a kept room). They forget it as live instances do, in both rooms.
+TEST_F(ObjectDeleteKeptRoom, ALoadsCleanUpEventDeletesAnObjectItsInstancesWereReadWith)
+{
+    Load(R"({"header": {"projectName": "Kept"},
+        "objects": [)" + LoggingObject("obj_a", {{"cleanup", 0}}) + ", " + LoggingObject("obj_b", {{"step", 0}, {"draw", 0}}) +
+         R"(],
+        "rooms": [{"name": "room0", "persistent": true,
+                   "instances": [{"x": 0, "y": 0, "object": 0}, {"x": 8, "y": 0, "object": 1}]},
+                  {"name": "room1", "instances": [{"x": 0, "y": 0, "object": 1}]}]})");
+    g_RoomsHook = [](CInstance* self, int type, int) {
+        if (type == EVENT_CLEANUP && self->i_objindex == 0 && Object_Exists(1))
+            Object_Delete(1);
+    };
+    Begin();
+    KZErrorCapture errors;
+    ASSERT_EQ(Frames(1), 1);
+    Command_GotoRoom(1);
+    ASSERT_EQ(Frames(1), 1);
+    ASSERT_EQ(Current_Room, 1);
+    const int buffer = CreateBuffer(64, eBuffer_Format_Grow, 1);
+    ASSERT_TRUE(Command_SaveGame(buffer));
+    GetIBuffer(buffer)->Seek(0, 0);
+    ASSERT_TRUE(Command_LoadGame(buffer));
+    ASSERT_EQ(Frames(1), 1); // loaded at the start of the step; obj_b is freed at its end
+    FreeIBuffer(buffer);
+    ASSERT_FALSE(Object_Exists(1)) << "the clean-up event did not run";
+    CInstance* running = Instance_Find(100003);
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(running->i_object, nullptr);
+    RoomsLog_Take();
+    ASSERT_EQ(Frames(2), 2);
+    EXPECT_EQ(RoomsLog_Take(), "");
+    Command_GotoRoom(0);
+    ASSERT_EQ(Frames(2), 2);
+    ASSERT_EQ(Current_Room, 0);
+    EXPECT_EQ(RoomsLog_Take(), "");
+    EXPECT_EQ(Instance_Find(100003), nullptr) << "room 1 is not kept";
+    CInstance* kept = Instance_Find(100002);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->i_object, nullptr);
+    EXPECT_EQ(kept->i_objindex, 1);
+    EXPECT_STREQ(errors.Text(), "");
 }
 
 } // namespace
