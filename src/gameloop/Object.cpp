@@ -414,6 +414,11 @@ bool Object_Delete(int index)
             for (SRoomInstanceList* list : {&room->m_Active, &room->m_Deactive})
                 for (CInstance* inst = list->m_pFirst; inst; inst = inst->i_next)
                     forget(inst);
+    // NOTE: so are the persistent instances carried out of a room being left, whose clean-up
+    // events may run (and delete their object) before the next room takes them up.
+    for (int32_t i = 0; i < persnumb && i < persinst.m_length; ++i)
+        if (persinst.m_pData[i])
+            forget(persinst.m_pData[i]);
     s_objects[index] = nullptr;
     s_nameIndex.Set(index, nullptr);
     // NOTE: the object may be the one whose instances a pass is walking, and its handler the

@@ -3,7 +3,8 @@
 // of a deleted object are treated (they stay, keep their object index, belong to no object and
 // run no event of it), and nothing reaches the freed object (the sanitizer build sees every
 // access). The same rows with the object deleted while its room runs give the outcome to match.
-// And a load whose clean-up events delete an object the loaded instances were read with.
+// And a load whose clean-up events delete an object the loaded instances were read with, and a
+// room's end whose clean-up events delete the object of a persistent instance carried out of it.
 #include "RunningGame.h"
 
 #include "containers/Buffer.h"
@@ -153,6 +154,37 @@ TEST_F(ObjectDeleteKeptRoom, ALoadsCleanUpEventDeletesAnObjectItsInstancesWereRe
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->i_object, nullptr);
     EXPECT_EQ(kept->i_objindex, 1);
+    EXPECT_STREQ(errors.Text(), "");
+}
+
+// A room that is not kept is destroyed once its persistent instances are carried out of it; a
+// clean-up event then deletes the carried instance's object. In the next room the instance
+// belongs to no object, as a live one would.
+TEST_F(ObjectDeleteKeptRoom, ARoomEndsCleanUpEventDeletesTheObjectOfACarriedInstance)
+{
+    Load(R"({"header": {"projectName": "Kept"},
+        "objects": [)" + LoggingObject("obj_a", {{"cleanup", 0}}) + ", " +
+         LoggingObject("obj_p", {{"step", 0}, {"draw", 0}}, R"("persistent": true)") + R"(],
+        "rooms": [{"name": "room0", "instances": [{"x": 0, "y": 0, "object": 0}, {"x": 8, "y": 0, "object": 1}]},
+                  {"name": "room1"}]})");
+    g_RoomsHook = [](CInstance* self, int type, int) {
+        if (type == EVENT_CLEANUP && self->i_objindex == 0 && Object_Exists(1))
+            Object_Delete(1);
+    };
+    Begin();
+    KZErrorCapture errors;
+    ASSERT_EQ(Frames(1), 1);
+    Command_GotoRoom(1);
+    ASSERT_EQ(Frames(1), 1);
+    ASSERT_EQ(Current_Room, 1);
+    ASSERT_FALSE(Object_Exists(1)) << "the clean-up event did not run";
+    RoomsLog_Take();
+    ASSERT_EQ(Frames(2), 2); // the object is freed at the end of the first
+    EXPECT_EQ(RoomsLog_Take(), "");
+    CInstance* carried = Instance_Find(100002);
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(carried->i_object, nullptr);
+    EXPECT_EQ(carried->i_objindex, 1);
     EXPECT_STREQ(errors.Text(), "");
 }
 
