@@ -12,6 +12,8 @@
 #include "gameloop/Event.h"
 #include "gameloop/Instance.h"
 #include "gameloop/ObjectTable.h"
+#include "gameloop/Run.h"
+#include "rooms/Room.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -405,6 +407,18 @@ bool Object_Delete(int index)
         forget(n->m_pInstance);
     // NOTE: deactivated instances are in no list of the object, but in the id map.
     CInstance::ms_ID2Instance.ForEach(forget);
+    // NOTE: the instances of a kept room that is not running are in neither: they left both
+    // when the room was left, and join the object's lists again when it is entered.
+    for (int32_t i = 0; i < Run_Room_List.m_length; ++i)
+        if (CRoom* room = Run_Room_List.m_items[i])
+            for (SRoomInstanceList* list : {&room->m_Active, &room->m_Deactive})
+                for (CInstance* inst = list->m_pFirst; inst; inst = inst->i_next)
+                    forget(inst);
+    // NOTE: so are the persistent instances carried out of a room being left, whose clean-up
+    // events may run (and delete their object) before the next room takes them up.
+    for (int32_t i = 0; i < persnumb && i < persinst.m_length; ++i)
+        if (persinst.m_pData[i])
+            forget(persinst.m_pData[i]);
     s_objects[index] = nullptr;
     s_nameIndex.Set(index, nullptr);
     // NOTE: the object may be the one whose instances a pass is walking, and its handler the

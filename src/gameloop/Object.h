@@ -234,7 +234,8 @@ const char* Object_Name(int index);
 int Object_Find(const char* name);
 // A new empty object at index g_ObjectNumber, named "__newobject<index>"; its index.
 int Object_Add();
-// Deletes the object of that index (the index stays free); children lose their parent pointer.
+// Deletes the object of that index (the index stays free); children lose their parent pointer,
+// and every instance holding it (running, deactivated, in a kept room, carried) forgets it.
 // It leaves the table and every lookup at once; its memory (instance lists, handlers and their
 // code) is freed by Object_FreeDeleted, so that a walk of its instances or a run of its handler
 // in progress can go on. False when no object has that index.

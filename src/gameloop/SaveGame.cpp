@@ -244,6 +244,16 @@ void ApplyRooms(SStaging& st)
     // The destructor takes each instance out of the pending arrays.
     while (CInstance* orphan = CInstance::ms_ID2Instance.TakeAny())
         delete orphan;
+    // NOTE: the staged instances took their object when they were read, and the clean-up
+    // events just run may have deleted it since: they forget it, as its live instances did.
+    for (int32_t i = 0; i < st.roomCount; ++i) {
+        if (!st.rooms[i])
+            continue;
+        for (SRoomInstanceList* list : {&st.rooms[i]->m_Active, &st.rooms[i]->m_Deactive})
+            for (CInstance* inst = list->m_pFirst; inst; inst = inst->i_next)
+                if (inst->i_object && inst->i_object != Object_Data(inst->i_objindex))
+                    inst->i_object = nullptr;
+    }
 
     Run_Room_List.setLength(0);
     Run_Room_List.setLength(st.roomCount);
