@@ -52,15 +52,18 @@ SVMFrameRecord* CallingLevel(RValue* args)
 }
 
 // A position of a try record: -1, or the start of an exception handler in the running code
-// (as its load check marked it: the stack an exception resumes with is the one it was checked
-// for there).
+// that the load check linked to the running call (so the stack an exception resumes with is
+// the one the handler was checked for: this call's, below its arguments).
 int32_t CodePosition(const VMExec* exec, int argc, RValue* args, int i)
 {
     if (i >= argc || !args)
         return -1;
     int32_t pos = KZGetInt32(args, i);
-    const uint8_t* handlers = exec->pBuffer ? exec->pBuffer->m_pHandlerEntries : nullptr;
-    return pos >= 0 && pos < exec->codeSize && pos % 4 == 0 && handlers && handlers[pos / 4] ? pos : -1;
+    const uint8_t* marks = exec->pBuffer ? exec->pBuffer->m_pHandlerEntries : nullptr;
+    const int32_t call = exec->current;
+    if (!marks || call < 0 || call >= exec->codeSize || call % 4 != 0 || !(marks[call / 4] & VM_MARK_TRY))
+        return -1;
+    return pos >= 0 && pos < exec->codeSize && pos % 4 == 0 && (marks[pos / 4] & VM_MARK_HANDLER) ? pos : -1;
 }
 
 void ReportUncaught()

@@ -98,6 +98,12 @@ int ParamSizeOnStack(int type);
 // The handler table by opcode.
 extern const PFN_VMInstruction g_instructions[32];
 
+// Marks of a block's words from its load check (VMBuffer::m_pHandlerEntries): the entry of an
+// exception handler that some try names, and a try hook's call whose two handler positions are
+// constants on every path (the only calls whose try records may name a handler).
+constexpr uint8_t VM_MARK_HANDLER = 1;
+constexpr uint8_t VM_MARK_TRY = 2;
+
 // A code block's bytecode. A buffer over the loaded data file does not own its bytes.
 class VMBuffer {
 public:
@@ -119,7 +125,7 @@ public:
     const char* m_pCheckError = nullptr;             // why the block cannot run, or null
     uint32_t m_checkErrorAt = 0;                     // and the byte it names
     SVMOp* m_pOps = nullptr;                         // the release loop's ops, one per instruction and one more
-    uint8_t* m_pHandlerEntries = nullptr;            // per word: 1 where an exception may resume
+    uint8_t* m_pHandlerEntries = nullptr;            // per word: VM_MARK_HANDLER and VM_MARK_TRY
     bool m_usesLocals = true;                        // some instruction may reach the locals object
 
 protected:
@@ -133,7 +139,8 @@ protected:
 // pair up as the compiler lays them out, no path reaches a popenv outside a with-body, and every
 // instruction reads stack slots of the types it names on every path (VMStackTypes.h). Null
 // when the block is sound, else the reason, with the offending byte offset in *at. handlers (may
-// be null; one cleared byte per word) receives the exception handlers' entries it found.
+// be null; one cleared byte per word) receives the marks of the handlers' entries and the try
+// hooks' calls it linked them to (VM_MARK_HANDLER, VM_MARK_TRY).
 const char* VMBuffer_Check(const uint8_t* code, uint32_t size, int stringCount, uint32_t* at,
                            uint8_t* handlers = nullptr);
 

@@ -8,17 +8,19 @@
 // The walk goes over basic blocks from a worklist: each jump target keeps the stack that the
 // paths reaching it leave, merged; where paths disagree on a slot's kind the slot is mixed, and
 // nothing may read it as any kind. Paths that meet must leave stacks of the same depth and slot
-// sizes. An exception handler is entered at a position named at run time, with the exception
-// value on top of the stack its try began with: each piece of code that no path from the start
-// reaches is walked as such a handler, and its entry is marked when it passes, so that the try
-// records accept only marked positions.
-// NOTE: the slots under a handler's value are the try's and unknown here, so a handler's reads
-// of them are taken as they come.
+// sizes. An exception handler is entered with the exception value on top of the stack as it was
+// at its try hook's call, below the call's arguments: each call of the try hook whose two
+// arguments (catch and finally position) are constants on every path links the positions it
+// names, which then meet that stack with a value on top, as a jump would; several tries naming
+// one handler, or normal flow reaching it, merge as any join. The linked entries and the calls
+// are marked, and a try record accepts a position only from a marked call and at a marked entry.
+// Code that neither a path from the start nor a link reaches never runs and is not walked.
 
 #include "vm/VMStackTypes.h"
 
 #include "core/Functions.h"
 #include "core/VariableNames.h"
+#include "js/Exceptions.h"
 #include "vm/VMBuffer.h"
 #include "vm/VMOperands.h"
 
@@ -53,8 +55,6 @@ const char* const READS_OTHER = "the instruction reads a stack slot of another t
 const char* const UNDERFLOW = "the stack underflows";
 // Not an error either: a type whose handler always stops the run with an interpreter error.
 const char* const STOPS = "the handler refuses the type at run time";
-// Nor a read of an exception handler's unknown slots that the model cannot follow further.
-const char* const UNKNOWN = "the slots under a handler's value are unknown";
 const char* const BAD_TYPE = "the instruction's type is not one it takes";
 
 // The kind a slot of type t has; false for a type that takes no slot on the stack.
@@ -114,6 +114,32 @@ int64_t Target(uint32_t op, uint32_t pos)
     return (int64_t)pos + 4 * (int64_t)VM_Offset23(op);
 }
 
+// True when op calls the try hook by its function index (the function table decides, as it
+// does for the run).
+bool CallsTryHook(uint32_t op, const uint8_t* operand)
+{
+    if (op >= 0xFF000000u || VM_Opcode(op) != eVMO_Call || VM_Type1(op) != eVMT_Int || !VM_HasOperand(op))
+        return false;
+    const int32_t f = (int32_t)Word(operand);
+    return the_functions && f >= 0 && f < the_numb && f < CALL_INDEX_SCRIPT && the_functions[f].function == F_JSTryHook;
+}
+
+// The 32-bit constant an instruction pushes; false for any other instruction.
+bool PushesConstant(uint32_t op, const uint8_t* operand, int32_t* value)
+{
+    if (op >= 0xFF000000u)
+        return false;
+    if (VM_Opcode(op) == eVMO_PushImmediate || (VM_Opcode(op) == eVMO_Push && VM_Type1(op) == eVMT_Immediate)) {
+        *value = VM_Imm16(op);
+        return true;
+    }
+    if (VM_Opcode(op) == eVMO_Push && VM_Type1(op) == eVMT_Int) {
+        *value = (int32_t)Word(operand);
+        return true;
+    }
+    return false;
+}
+
 // True when a two-operand opcode computes by the object mode's rules in this mode.
 bool ObjectMode(int opcode, int mode)
 {
@@ -163,40 +189,38 @@ bool PlainResult(int opcode, int right, int left, uint8_t* kind)
 
 class CStackTypes {
 public:
-    CStackTypes(const uint8_t* code, uint32_t size) : m_code(code), m_size(size), m_at(size / 4, -1), m_reached(size / 4, 0) {}
+    CStackTypes(const uint8_t* code, uint32_t size) : m_code(code), m_size(size), m_at(size / 4, -1), m_marks(size / 4, 0) {}
 
     const char* Run(uint32_t* at, uint8_t* handlers)
     {
+        std::vector<uint8_t> starts(m_size / 4, 0);
         for (uint32_t pos = 0; pos < m_size; pos += VM_InstructionLength(Word(m_code + pos))) {
             const uint32_t op = Word(m_code + pos);
             const int64_t target = Target(op, pos);
+            starts[pos / 4] = 1;
             if (target >= 0 && target < m_size)
                 Leader((uint32_t)target);
             if (op < 0xFF000000u && VM_Opcode(op) == eVMO_PushEnv && pos + 4 < m_size)
                 Leader(pos + 4);
         }
+        // A try hook's positions are constants the block pushes, so every constant that names
+        // an instruction start may be a handler's entry, which is met as a jump target is.
+        // NOTE: the walk knows no numbers but these constants, so no link names another place.
+        for (uint32_t pos = 0; pos < m_size; pos += VM_InstructionLength(Word(m_code + pos))) {
+            int32_t value;
+            if (PushesConstant(Word(m_code + pos), m_code + pos + 4, &value) && value >= 0 && (uint32_t)value < m_size &&
+                value % 4 == 0 && starts[(uint32_t)value / 4])
+                Leader((uint32_t)value);
+        }
         Leader(0);
         std::vector<SSlot> start;
-        if (const char* why = Meet(0, start, false, at))
+        if (const char* why = Meet(0, start, at))
             return why;
         if (const char* why = Drain(at))
             return why;
-        // What no path from the start reaches can run only as an exception handler. Code that
-        // fails as one (dead code running into live code, junk) is no error: the handler's
-        // entry is just not marked, and no exception resumes there.
-        for (uint32_t pos = 0; pos < m_size; pos += VM_InstructionLength(Word(m_code + pos))) {
-            if (m_reached[pos / 4])
-                continue;
-            Leader(pos);
-            std::vector<SSlot> handler(1, SSlot{K_VALUE, 16, false, 0});
-            uint32_t ignored = 0;
-            const bool sound = !Meet(pos, handler, true, &ignored) && !Drain(&ignored);
-            m_work.clear();
-            for (SEntry& e : m_entries)
-                e.queued = false;
-            if (sound && handlers)
-                handlers[pos / 4] = 1;
-        }
+        if (handlers)
+            for (uint32_t i = 0; i < m_size / 4; ++i)
+                handlers[i] = m_marks[i];
         return nullptr;
     }
 
@@ -204,7 +228,6 @@ private:
     struct SEntry {
         bool seen = false;
         bool queued = false;
-        bool open = false; // unknown slots lie under the stack (an exception handler's)
         std::vector<SSlot> stack;
     };
 
@@ -217,17 +240,16 @@ private:
     }
 
     // Brings a path's stack to the jump target pos, queueing the target when its stack changed.
-    const char* Meet(uint32_t pos, const std::vector<SSlot>& stack, bool open, uint32_t* at)
+    const char* Meet(uint32_t pos, const std::vector<SSlot>& stack, uint32_t* at)
     {
         SEntry& e = m_entries[(size_t)m_at[pos / 4]];
         bool changed = false;
         if (!e.seen) {
             e.seen = true;
-            e.open = open;
             e.stack = stack;
             changed = true;
         } else {
-            if (e.open != open || e.stack.size() != stack.size()) {
+            if (e.stack.size() != stack.size()) {
                 *at = pos;
                 return "paths that meet here leave stacks of different depths";
             }
@@ -271,7 +293,6 @@ private:
             SEntry& e = m_entries[(size_t)m_at[pos / 4]];
             e.queued = false;
             m_stack = e.stack;
-            m_open = e.open;
             if (const char* why = Walk(pos, at))
                 return why;
         }
@@ -283,14 +304,13 @@ private:
     {
         for (bool first = true; pos < m_size; first = false) {
             if (!first && m_at[pos / 4] >= 0)
-                return Meet(pos, m_stack, m_open, at);
+                return Meet(pos, m_stack, at);
             *at = pos;
-            m_reached[pos / 4] = 1;
             const uint32_t op = Word(m_code + pos);
             const uint32_t length = VM_InstructionLength(op);
             bool goesOn = true;
             if (const char* why = Step(pos, op, &goesOn, at))
-                return why == UNDERFLOW || why == STOPS || why == UNKNOWN ? nullptr : why;
+                return why == UNDERFLOW || why == STOPS ? nullptr : why;
             if (m_stack.size() > DEPTH_LIMIT) {
                 *at = pos;
                 return "the bytecode's stack grows too deep";
@@ -302,16 +322,11 @@ private:
         return nullptr;
     }
 
-    // Takes the top slot as kind; an exception handler's unknown slots are taken as any kind.
+    // Takes the top slot as kind.
     const char* Pop(uint8_t kind, SSlot* taken = nullptr)
     {
-        if (m_stack.empty()) {
-            if (!m_open)
-                return UNDERFLOW;
-            if (taken)
-                *taken = SSlot{kind, SIZE_OF[kind], false, 0};
-            return nullptr;
-        }
+        if (m_stack.empty())
+            return UNDERFLOW;
         if (m_stack.back().kind != kind)
             return READS_OTHER;
         if (taken)
@@ -334,7 +349,7 @@ private:
         size_t i = m_stack.size();
         while (got < bytes) {
             if (i == 0)
-                return m_open ? UNKNOWN : UNDERFLOW;
+                return UNDERFLOW;
             got += m_stack[--i].size;
         }
         if (got != bytes)
@@ -437,8 +452,10 @@ private:
             const size_t n = ((op >> 4) & 0xF) + (op & 0xF);
             for (size_t i = 0; i < n; ++i)
                 if (i >= m_stack.size() || m_stack[m_stack.size() - 1 - i].kind != K_VALUE)
-                    return i < m_stack.size() ? READS_OTHER : m_open ? UNKNOWN : UNDERFLOW;
-            // Values trade places: the kinds stay.
+                    return i < m_stack.size() ? READS_OTHER : UNDERFLOW;
+            // Values trade places: the kinds stay, the numbers are no longer known.
+            for (size_t i = 0; i < n; ++i)
+                m_stack[m_stack.size() - 1 - i].known = false;
             return nullptr;
         }
         uint8_t kind;
@@ -446,7 +463,7 @@ private:
             return BAD_TYPE;
         const size_t n = (op & 0xFF) + 1;
         if (m_stack.size() < n)
-            return m_open ? UNKNOWN : UNDERFLOW;
+            return UNDERFLOW;
         const size_t from = m_stack.size() - n;
         for (size_t i = from; i < from + n; ++i)
             if (m_stack[i].kind != kind)
@@ -520,8 +537,8 @@ private:
         SSlot taken;
         if (const char* why = Pop(from, &taken))
             return why;
-        // An int staying an int keeps its number.
-        Push(to, src == eVMT_Int && dst == eVMT_Int && taken.known, taken.value);
+        // An int kept as an int or made a value keeps its number (a try hook's positions).
+        Push(to, src == eVMT_Int && (dst == eVMT_Int || dst == eVMT_Variable) && taken.known, taken.value);
         return nullptr;
     }
 
@@ -530,7 +547,34 @@ private:
     {
         if (target >= (int64_t)m_size)
             return nullptr; // the block's end
-        return Meet((uint32_t)target, m_stack, m_open, at);
+        return Meet((uint32_t)target, m_stack, at);
+    }
+
+    // A call of the try hook with argc arguments at pos: when its catch and finally positions
+    // (the two on top) are constants, the handlers they name meet the stack below the
+    // arguments with the exception's value on top, and the call is marked. The stack at a call
+    // only loses what it knows as paths merge, so the last walk over the call decides its mark.
+    const char* LinkTry(uint32_t pos, size_t argc, uint32_t* at)
+    {
+        m_marks[pos / 4] &= (uint8_t)~VM_MARK_TRY;
+        if (argc < 2 || m_stack.size() < argc)
+            return nullptr;
+        const SSlot& catchPos = m_stack[m_stack.size() - 1];
+        const SSlot& finallyPos = m_stack[m_stack.size() - 2];
+        if (catchPos.kind != K_VALUE || finallyPos.kind != K_VALUE || !catchPos.known || !finallyPos.known)
+            return nullptr;
+        m_marks[pos / 4] |= VM_MARK_TRY;
+        std::vector<SSlot> entry(m_stack.begin(), m_stack.end() - (ptrdiff_t)argc);
+        entry.push_back(SSlot{K_VALUE, 16, false, 0});
+        for (const int32_t target : {catchPos.value, finallyPos.value}) {
+            // Any other position is no handler at run time.
+            if (target < 0 || (uint32_t)target >= m_size || target % 4 != 0 || m_at[(uint32_t)target / 4] < 0)
+                continue;
+            m_marks[(uint32_t)target / 4] |= VM_MARK_HANDLER;
+            if (const char* why = Meet((uint32_t)target, entry, at))
+                return why;
+        }
+        return nullptr;
     }
 
     // One instruction: the stack it leaves, and whether the path goes on after it.
@@ -543,7 +587,7 @@ private:
             if (VM_Imm16(op) != -1)
                 return nullptr;
             if (m_stack.empty())
-                return m_open ? nullptr : UNDERFLOW;
+                return UNDERFLOW;
             return m_stack.back().kind == K_N4 ? nullptr : READS_OTHER;
         }
         switch (VM_Opcode(op)) {
@@ -627,6 +671,9 @@ private:
                 argc += 2; // the callee and this
             else if (t1 != eVMT_Int || !VM_HasOperand(op))
                 return STOPS;
+            else if (CallsTryHook(op, operand))
+                if (const char* why = LinkTry(pos, (size_t)argc, at))
+                    return why;
             for (int i = 0; i < argc; ++i)
                 if (const char* why = Pop(K_VALUE))
                     return why;
@@ -639,8 +686,6 @@ private:
             Push(K_FRAME);
             return Jump(Target(op, pos), at);
         case eVMO_PopEnv:
-            if (m_stack.empty() && m_open)
-                return UNKNOWN;
             if (m_stack.empty() || m_stack.back().kind != K_FRAME)
                 return "the popenv does not find its with-environment on top of the stack";
             if (!IsLeave(op))
@@ -663,11 +708,10 @@ private:
     const uint8_t* m_code;
     uint32_t m_size;
     std::vector<int32_t> m_at;     // by word: the entry of a jump target, or -1
-    std::vector<uint8_t> m_reached; // by word: a path from the start or a handler reached it
+    std::vector<uint8_t> m_marks;  // by word: VM_MARK_HANDLER, VM_MARK_TRY
     std::vector<SEntry> m_entries;
     std::vector<uint32_t> m_work;  // targets whose stacks changed
     std::vector<SSlot> m_stack;    // the walked path's stack, top last
-    bool m_open = false;
     size_t m_stored = 0;
 };
 

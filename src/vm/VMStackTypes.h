@@ -8,7 +8,8 @@
 
 // Null when every instruction of code (which passed the structural checks of VMBuffer_Check)
 // reads, on every path from the start, the kinds of slots its types name; else why not, with
-// the byte offset of the offending instruction in *at. handlers (may be null; one byte per
-// word, cleared) gets a 1 at each instruction that only an exception can reach and that
-// passes as the start of an exception handler (its value on top).
+// the byte offset of the offending instruction in *at. Exception handlers are checked with the
+// stack of the try hook's calls that name them by constants. handlers (may be null; one byte
+// per word, cleared) gets VM_MARK_HANDLER at each such handler's entry and VM_MARK_TRY at each
+// such call.
 const char* VM_CheckStackTypes(const uint8_t* code, uint32_t size, uint32_t* at, uint8_t* handlers);

@@ -293,9 +293,11 @@ TEST_F(Exceptions, TryRecordsCatchInnermostFirstAndFinallyCarriesOn)
     }
 }
 
-// A try record names its blocks by position: an exception resumes only at the start of code
-// that no path from the start reaches and that the load checked as a handler with the value on
-// top. Any other position counts as no block, and the throw is uncaught.
+// A try record names its blocks by position: an exception resumes only at a handler that the
+// load check linked to the try hook's call, with the stack of that call (below its positions)
+// and the value on top. A handler whose reads or joins disagree with that stack fails the
+// check, so its block never runs; a position that is not a constant of the call counts as no
+// block, and the throw is uncaught.
 TEST_F(Exceptions, ATryRecordResumesOnlyAtACheckedHandler)
 {
     const uint32_t POPZ_S = 0x1E060000u;
@@ -331,6 +333,31 @@ TEST_F(Exceptions, ATryRecordResumesOnlyAtACheckedHandler)
         a.Handlers(hook, handler, -1);
         blocks.push_back(a);
     }
+    {
+        // The same handler, its position stored and read back: not a constant of the call.
+        CTryAsm a;
+        int stored = a.Here();
+        a.Num(0).SetGlobal(2).Num(-1);
+        a.PushV(-5, Ref(USER + 2)).Call(kTryHook, 2).PopNull();
+        a.Helper(kThrowsTypeError).Exit();
+        int handler = a.Here();
+        a.Drop().Helper(kFinishCatch).Helper(kTryUnhook).Num(1).SetGlobal(1).Exit();
+        a.m_words[(size_t)stored] = PushWord(4 * handler);
+        blocks.push_back(a);
+    }
+    // A catch that normal flow also reaches with a value where the exception's lies: the value
+    // thrown (3), or the one the try's body leaves (8), goes to global 0.
+    for (bool throws : {true, false}) {
+        CTryAsm a;
+        int hook = a.Hook();
+        if (throws)
+            a.ThrowNumber(3);
+        a.Num(8);
+        int handler = a.Here();
+        a.SetGlobal(0).Helper(kFinishCatch).Helper(kTryUnhook).Num(1).SetGlobal(1).Exit();
+        a.Handlers(hook, handler, -1);
+        blocks.push_back(a);
+    }
     LoadWith(blocks);
     const char* uncaught = "Unable to find a handler for exception TypeError: NoMessage";
     const struct {
@@ -338,9 +365,14 @@ TEST_F(Exceptions, ATryRecordResumesOnlyAtACheckedHandler)
         std::string globals[2];
         const char* error;
     } cases[] = {
-        {"a catch position the start reaches", {"4:0", "undefined:0"}, uncaught},
-        {"a handler reading its value as a string", {"undefined:0", "undefined:0"}, uncaught},
+        {"a catch position the start reaches with another stack", {"undefined:0", "undefined:0"},
+         "bytecode of c0 cannot run: paths that meet here leave stacks of different depths (byte 40)"},
+        {"a handler reading its value as a string", {"undefined:0", "undefined:0"},
+         "bytecode of c1 cannot run: the instruction reads a stack slot of another type than the paths leave there (byte 44)"},
         {"a handler dropping its value", {"undefined:0", "1:0"}, ""},
+        {"a position that is not a constant of the call", {"undefined:0", "undefined:0"}, uncaught},
+        {"a catch normal flow reaches, thrown to", {"3:0", "1:0"}, ""},
+        {"a catch normal flow reaches, not thrown to", {"8:0", "1:0"}, ""},
     };
     for (int n = 0; n < (int)std::size(cases); ++n) {
         const auto& c = cases[n];
@@ -353,7 +385,13 @@ TEST_F(Exceptions, ATryRecordResumesOnlyAtACheckedHandler)
             EXPECT_EQ(Global(k), c.globals[k]) << c.what << ", global " << k;
         EXPECT_STREQ(errors.Text(), c.error) << c.what;
         EXPECT_LE(errors.Count(), 1) << c.what;
-        ExpectSettled();
+        // A block that cannot run has no exception to finish (nor one another test left).
+        if (std::string(c.error).rfind("bytecode of", 0) == 0) {
+            EXPECT_FALSE(g_fDoExceptionUnwind) << c.what;
+            EXPECT_FALSE(g_fThrownExceptionUnwinding) << c.what;
+        } else {
+            ExpectSettled();
+        }
     }
 }
 

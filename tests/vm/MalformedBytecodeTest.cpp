@@ -26,10 +26,16 @@ protected:
     // A game whose code entry 1 holds words fails to load with message about the CODE chunk.
     void ExpectBlockRefused(const std::vector<uint32_t>& words, const std::string& message)
     {
+        CAsm block;
+        for (uint32_t w : words)
+            block.W(w);
+        ExpectBlockRefused(block, message);
+    }
+    void ExpectBlockRefused(const CAsm& block, const std::string& message)
+    {
         std::vector<CAsm> blocks(2);
         blocks[0].Exit();
-        for (uint32_t w : words)
-            blocks[1].W(w);
+        blocks[1] = block;
         ExpectRefused(R"({"header": {"projectName": "vm"}, )" + CodeSections(blocks) + "}",
                       "ERROR: data file chunk CODE: " + message);
     }
@@ -81,6 +87,46 @@ TEST_F(MalformedBytecode, SlotsReadAsAnotherTypeAreRefusedAtLoad)
     };
     for (const auto& c : cases)
         ExpectBlockRefused(c.words, std::string("code entry 1 (c1): ") + c.message);
+
+    // An exception handler takes the stack its try hook's call had below the positions, with
+    // the exception's value on top: words before each try (-1: its handler's position), then
+    // the handler (its value popped first) after an exit.
+    const uint32_t POPZ_V = 0x1E050000u;
+    const struct {
+        const char* what;
+        std::vector<std::vector<uint32_t>> tries;
+        std::vector<uint32_t> handler;
+        const char* message;
+    } handlers[] = {
+        {"a handler reading a double left under its value as a string", {FORGED_DOUBLE}, {POPZ_V, POPZ_S, EXIT},
+         "byte 48: the instruction reads"},
+        {"a handler reading a string left under its value as a double", {{PUSH_STRING_0, 0}}, {POPZ_V, 0x1E000000u, EXIT},
+         "byte 44: the instruction reads"},
+        {"two tries leaving a string and a double for one handler", {{PUSH_STRING_0, 0}, Join({{POPZ_S}, FORGED_DOUBLE})},
+         {POPZ_V, POPZ_S, EXIT}, "byte 88: the instruction reads"},
+        {"two tries leaving different depths for one handler", {{}, FORGED_DOUBLE}, {POPZ_V, EXIT},
+         "byte 72: paths that meet here leave stacks of different depths"},
+        {"a handler that normal flow reaches without a value on top", {{0x040F0001u, bc::Jump(23, 9)}}, {POPZ_V, EXIT},
+         "byte 40: paths that meet here leave stacks of different depths"},
+    };
+    for (const auto& c : handlers) {
+        CAsm a;
+        std::vector<int> hooks;
+        for (const auto& before : c.tries) {
+            for (uint32_t w : before)
+                a.W(w);
+            hooks.push_back(a.Here());
+            a.PushNumber(-1).PushNumber(-1).Call("@@try_hook@@", 2).PopNull();
+        }
+        a.Exit();
+        const int handler = a.Here();
+        for (uint32_t w : c.handler)
+            a.W(w);
+        // The catch position is the second push.
+        for (int hook : hooks)
+            a.m_words[(size_t)hook + 2] = bc::Word(4, 15, 0, 4 * handler, false);
+        ExpectBlockRefused(a, std::string("code entry 1 (c1): ") + c.message);
+    }
 }
 
 TEST_F(MalformedBytecode, RunningBlocksStopWithTheInterpretersError)
