@@ -26,7 +26,10 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <sstream>
 #include <thread>
@@ -363,16 +366,20 @@ TEST_F(ShellXvfb, ClosingTheWindowClosesAnOpenBox)
         std::atomic<bool> answered{false};
         std::thread closer([window, &answered] {
             // The box's window, once the X server holds it; then the window's close.
-            WaitUntil([] {
-                std::string out;
-                FILE* pipe = popen("xwininfo -root -children 2>/dev/null", "r");
-                char line[1024];
-                while (pipe && fgets(line, sizeof line, pipe))
-                    out += line;
-                if (pipe)
-                    pclose(pipe);
-                return out.find("\"Close me\"") != std::string::npos;
+            // NOTE: the box runs in a process forked from this one, which would inherit a pipe
+            // open here and keep it from ever reaching its end; the listing goes through a file.
+            const std::string listing = std::filesystem::temp_directory_path() /
+                                        ("shell-xvfb-windows-" + std::to_string(getpid()));
+            const std::string command = "xwininfo -root -children > '" + listing + "' 2>/dev/null";
+            WaitUntil([&command, &listing] {
+                if (system(command.c_str()) != 0)
+                    return false;
+                std::ifstream in(listing);
+                std::stringstream out;
+                out << in.rdbuf();
+                return out.str().find("\"Close me\"") != std::string::npos;
             });
+            std::remove(listing.c_str());
             SDL_Event e{};
             e.type = SDL_WINDOWEVENT;
             e.window.event = SDL_WINDOWEVENT_CLOSE;
