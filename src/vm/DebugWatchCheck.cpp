@@ -226,16 +226,7 @@ private:
     // The slot the plain form of a two-operand word leaves (as VM_ResultSize sizes it).
     static eSlot PlainResult(int opcode, int right, int left)
     {
-        unsigned slots = 0;
-        if (opcode == eVMO_Add)
-            slots = VMR_STRING_PAIR;
-        else if (opcode == eVMO_Mul)
-            slots = VMR_STRING_COUNT;
-        else if (opcode == eVMO_And || opcode == eVMO_Or)
-            slots = VMR_BOOL_PAIR | VMR_BOOL_DOUBLE;
-        else if (opcode == eVMO_Xor || opcode == eVMO_Shl || opcode == eVMO_Shr)
-            slots = VMR_BOOL_PAIR;
-        switch (VM_ResultSize(left, right, slots)) {
+        switch (VM_ResultSize(left, right, VM_PlainSlots(opcode))) {
         case 4:
             return SLOT_N4;
         case 8:

@@ -227,6 +227,19 @@ enum : unsigned {
     VMR_BOOL_PAIR = 4,     // bool, bool
     VMR_BOOL_DOUBLE = 8,   // double with bool either way round
 };
+// The extra pairs the plain form of a two-operand opcode takes (as its handler passes them).
+inline unsigned VM_PlainSlots(int opcode)
+{
+    if (opcode == eVMO_Add)
+        return VMR_STRING_PAIR;
+    if (opcode == eVMO_Mul)
+        return VMR_STRING_COUNT;
+    if (opcode == eVMO_And || opcode == eVMO_Or)
+        return VMR_BOOL_PAIR | VMR_BOOL_DOUBLE;
+    if (opcode == eVMO_Xor || opcode == eVMO_Shl || opcode == eVMO_Shr)
+        return VMR_BOOL_PAIR;
+    return 0;
+}
 // The result slot's bytes for the raw pair (left, right): 16 when a variable takes part with
 // a number, string or variable; 4 for int32 with int32; 8 for other numeric pairs; the extra
 // pairs as slots says; 0 when the pair has no slot.

@@ -162,16 +162,7 @@ bool ObjectMode(int opcode, int mode)
 // it); false when it leaves none.
 bool PlainResult(int opcode, int right, int left, uint8_t* kind)
 {
-    unsigned slots = 0;
-    if (opcode == eVMO_Add)
-        slots = VMR_STRING_PAIR;
-    else if (opcode == eVMO_Mul)
-        slots = VMR_STRING_COUNT;
-    else if (opcode == eVMO_And || opcode == eVMO_Or)
-        slots = VMR_BOOL_PAIR | VMR_BOOL_DOUBLE;
-    else if (opcode == eVMO_Xor || opcode == eVMO_Shl || opcode == eVMO_Shr)
-        slots = VMR_BOOL_PAIR;
-    switch (VM_ResultSize(left, right, slots)) {
+    switch (VM_ResultSize(left, right, VM_PlainSlots(opcode))) {
     case 4:
         *kind = K_N4;
         return true;
