@@ -22,9 +22,13 @@
 
 namespace {
 
+int32_t ParseObject(json_object* object, bool release);
+int32_t ParseArray(json_object* array, bool release);
+
 // The value a JSON member or element is stored as; false when it is to be left out (a null
-// member of an object, or a nested container that could not get an id).
-bool DecodeElement(json_object* element, bool inArray, RValue* out)
+// member of an object, or a nested container that could not get an id). release: the walk
+// releases the tree's members as it goes (see FillMap).
+bool DecodeElement(json_object* element, bool inArray, bool release, RValue* out)
 {
     RV_Clear(out);
     switch (json_object_get_type(element)) {
@@ -34,7 +38,7 @@ bool DecodeElement(json_object* element, bool inArray, RValue* out)
         RV_SetReal(out, 0.0);
         return true;
     case json_type_object: {
-        const int32_t id = json_parse(element);
+        const int32_t id = ParseObject(element, release);
         if (id < 0)
             return false;
         out->val = id;
@@ -42,7 +46,7 @@ bool DecodeElement(json_object* element, bool inArray, RValue* out)
         return true;
     }
     case json_type_array: {
-        const int32_t id = json_parse_array_to_list(element);
+        const int32_t id = ParseArray(element, release);
         if (id < 0)
             return false;
         out->val = id;
@@ -65,6 +69,53 @@ void AddMember(CDS_Map* map, const char* key, RValue* value)
         DS_DestroyMarked(value); // a repeated key keeps its first value; its container is not kept
     FREE_RValue(&k);
     FREE_RValue(value);
+}
+
+// Adds the members of a JSON object to map in member order. release: each member is released
+// from the tree once it is stored (the caller's tree is left as empty members).
+// NOTE: a decode releases as it goes because the tree of a large text is as big as the
+// containers built from it: each member's memory goes back to the allocator while it is still
+// in the cache, for the next members' containers, instead of all of it being held to the end.
+void FillMap(json_object* object, CDS_Map* map, bool release)
+{
+    if (!json_object_is_type(object, json_type_object) || !map)
+        return;
+    DS_AutoMutex lock;
+    for (lh_entry* entry = lh_table_head(json_object_get_object(object)); entry; entry = lh_entry_next(entry)) {
+        auto* member = (json_object*)lh_entry_v(entry);
+        RValue value;
+        if (DecodeElement(member, false, release, &value))
+            AddMember(map, (const char*)lh_entry_k(entry), &value);
+        if (release) {
+            lh_entry_set_val(entry, nullptr);
+            json_object_put(member);
+        }
+    }
+}
+
+int32_t ParseObject(json_object* object, bool release)
+{
+    DS_AutoMutex lock;
+    CDS_Map* map = new CDS_Map();
+    FillMap(object, map, release);
+    return DS_AddMap(map);
+}
+
+int32_t ParseArray(json_object* array, bool release)
+{
+    DS_AutoMutex lock;
+    CDS_List* list = new CDS_List();
+    const size_t n = json_object_array_length(array);
+    for (size_t i = 0; i < n; ++i) {
+        RValue value;
+        if (DecodeElement(json_object_array_get_idx(array, i), true, release, &value)) {
+            list->Add(&value);
+            FREE_RValue(&value);
+        }
+        if (release)
+            json_object_array_put_idx(array, i, nullptr);
+    }
+    return DS_AddList(list);
 }
 
 // The encoder prints infinities and NaN with "%lf" as inf, -inf, nan and -nan; the library reads
@@ -167,38 +218,17 @@ void json_value(json_object* object, RValue* out)
 
 void json_parse_to_map(json_object* object, CDS_Map* map)
 {
-    if (!json_object_is_type(object, json_type_object) || !map)
-        return;
-    DS_AutoMutex lock;
-    json_object_object_foreach(object, key, member)
-    {
-        RValue value;
-        if (DecodeElement(member, false, &value))
-            AddMember(map, key, &value);
-    }
+    FillMap(object, map, false);
 }
 
 int32_t json_parse(json_object* object)
 {
-    DS_AutoMutex lock;
-    CDS_Map* map = new CDS_Map();
-    json_parse_to_map(object, map);
-    return DS_AddMap(map);
+    return ParseObject(object, false);
 }
 
 int32_t json_parse_array_to_list(json_object* array)
 {
-    DS_AutoMutex lock;
-    CDS_List* list = new CDS_List();
-    const size_t n = json_object_array_length(array);
-    for (size_t i = 0; i < n; ++i) {
-        RValue value;
-        if (DecodeElement(json_object_array_get_idx(array, i), true, &value)) {
-            list->Add(&value);
-            FREE_RValue(&value);
-        }
-    }
-    return DS_AddList(list);
+    return ParseArray(array, false);
 }
 
 int32_t JSONToDSMap(const char* text, int32_t target)
@@ -210,9 +240,9 @@ int32_t JSONToDSMap(const char* text, int32_t target)
     if (json_object_is_type(object, json_type_object)) {
         DS_AutoMutex lock;
         if (target < 0)
-            id = json_parse(object);
+            id = ParseObject(object, true);
         else
-            json_parse_to_map(object, DS_GetMap(target));
+            FillMap(object, DS_GetMap(target), true);
     }
     json_object_put(object);
     return id;
@@ -242,7 +272,7 @@ int32_t JSON_Decode(const char* text)
     }
     int32_t id = -1;
     if (parsed && json_object_is_type(parsed, json_type_object))
-        id = json_parse(parsed);
+        id = ParseObject(parsed, true);
     json_object_put(parsed);
     return id;
 }
