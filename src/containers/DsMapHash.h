@@ -117,7 +117,7 @@ private:
 
     Node* NodeAt(int32_t i) const
     {
-        if (i >= kFirstChunk) {
+        if (i >= kFirstChunk) [[likely]] {
             const uint32_t j = (uint32_t)(i - kFirstChunk);
             return m_pChunks[j >> kChunkShift] + (j & ((1u << kChunkShift) - 1));
         }
