@@ -1,8 +1,10 @@
 // Hash<MapStore>: the table behind a ds map. Entries sit in chained buckets chosen by
 // hash AND mask, which fixes the iteration order (buckets 0 upwards, each bucket oldest first)
-// that the text form and the find-first/next walk expose. Lookups do not walk the chains: a
-// separate open-addressing index by full hash finds an entry in constant time whatever the
-// bucket count, and the key itself is compared after the hash.
+// that the text form and the find-first/next walk expose. A small table (up to kSmallEntries
+// entries) has no bucket array and no index: its nodes form one list already in that order,
+// and lookups scan it. Past that size the bucket array is built, and lookups do not walk the
+// chains: a separate open-addressing index by full hash finds an entry in constant time
+// whatever the bucket count, and the key itself is compared after the hash.
 #pragma once
 
 #include "core/DeleteType.h"
@@ -29,7 +31,11 @@ class Hash;
 template <>
 class Hash<MapStore> {
 public:
-    // A table of buckets buckets (at least 1) with mask buckets - 1.
+    // Entries a table holds before it builds its bucket array and index.
+    static constexpr int kSmallEntries = 8;
+
+    // A table of buckets buckets (at least 1) with mask buckets - 1. Nothing is allocated until
+    // the table grows past kSmallEntries.
     explicit Hash(int buckets);
     ~Hash();
     Hash(const Hash&) = delete;
@@ -44,8 +50,17 @@ public:
     template <class Same>
     MapStore* Find(uint32_t hash, Same same) const
     {
-        if (!m_pIndex)
+        if (!m_pIndex) {
+            // Entries of one hash share a bucket, where the walk keeps them oldest first: the
+            // first match of the walk is the one the index would give.
+            for (int32_t n = m_head; n >= 0;) {
+                Node* node = NodeAt(n);
+                if (node->hash == hash && same(&node->store))
+                    return &node->store;
+                n = node->next;
+            }
             return nullptr;
+        }
         for (uint32_t slot = Home(hash);; slot = (slot + 1) & m_indexMask) {
             const IndexSlot& s = m_pIndex[slot];
             if (s.node < 0)
@@ -58,13 +73,14 @@ public:
         }
     }
     // Appends a new entry with counted copies of key and value at the end of its bucket; null
-    // when memory runs out.
+    // when memory runs out (the table is then as it was).
     MapStore* Insert(uint32_t hash, const RValue* key, const RValue* value);
     // Removes one entry (found by Find or iteration), disposing of it by type.
     void Remove(MapStore* store, int deleteType);
     // Removes the first entry of bucket hash AND mask with that hash; 1, or 0 when none.
     int Delete(uint32_t hash, int deleteType);
-    // Removes every entry (buckets from the last to the first), disposing of each by type.
+    // Removes every entry (buckets from the last to the first, each oldest first), disposing of
+    // each by type. A table that has built its buckets keeps them.
     void Clear(int deleteType);
 
     // Iteration order: buckets 0 to mask, within a bucket oldest first. Null past either end.
@@ -81,8 +97,8 @@ private:
     struct Node {
         MapStore store; // first member: a MapStore* is its Node*
         uint32_t hash;
-        int32_t prev; // -1: first of its bucket
-        int32_t next; // -1: last of its bucket; the free list's link for free nodes
+        int32_t prev; // -1: first of its bucket (of the whole walk in a small table)
+        int32_t next; // -1: last of its bucket (of the walk); the free list's link for free nodes
         int32_t self;
     };
     struct Bucket {
@@ -93,35 +109,49 @@ private:
         uint32_t hash;
         int32_t node; // -1: empty
     };
-    // Nodes live in chunks (16 nodes, then 256 each) that never move: stores handed out stay
-    // valid until their entry goes.
+    // Nodes never move, so stores handed out stay valid until their entry goes. Nodes 0-3 live
+    // in the table itself, 4-7 and 8-15 in two small chunks, and the rest in chunks of 256.
+    static constexpr int kInlineNodes = 4;
     static constexpr int kFirstChunk = 16;
     static constexpr int kChunkShift = 8;
 
     Node* NodeAt(int32_t i) const
     {
-        if (i < kFirstChunk)
-            return m_pChunks[0] + i;
-        const uint32_t j = (uint32_t)(i - kFirstChunk);
-        return m_pChunks[1 + (j >> kChunkShift)] + (j & ((1u << kChunkShift) - 1));
+        if (i >= kFirstChunk) [[likely]] {
+            const uint32_t j = (uint32_t)(i - kFirstChunk);
+            return m_pChunks[j >> kChunkShift] + (j & ((1u << kChunkShift) - 1));
+        }
+        if (i >= 2 * kInlineNodes)
+            return m_pLowChunks[1] + (i - 2 * kInlineNodes);
+        if (i >= kInlineNodes)
+            return m_pLowChunks[0] + (i - kInlineNodes);
+        return const_cast<Node*>(m_inline) + i;
     }
     static Node* NodeOf(const MapStore* store) { return (Node*)store; }
     uint32_t Home(uint32_t hash) const { return (hash * 0x9E3779B1u) >> m_indexShift; }
+    uint32_t BucketOf(int32_t n) const { return NodeAt(n)->hash & (uint32_t)m_mask; }
     int32_t NewNode();
+    bool MakeLarge();
     bool GrowIndex();
     void IndexAdd(uint32_t hash, int32_t node);
     void IndexRemove(uint32_t hash, int32_t node);
+    void LinkSmall(Node* node, int32_t i);
     void Unlink(Node* node);
     void Dispose(Node* node, int deleteType);
+    void ClearSmall(int deleteType);
 
-    Bucket* m_pBuckets;
+    Bucket* m_pBuckets; // null while the table is small
     int m_mask;
     int m_count;
-    Node** m_pChunks;    // the chunk table
-    int32_t m_chunkSlots; // entries of the chunk table
-    int32_t m_nodesMade;  // nodes handed out from the chunks so far
-    int32_t m_freeNodes; // head of the free list, -1 when empty
-    IndexSlot* m_pIndex;
+    int32_t m_head; // a small table's walk: its first and last node, -1 when empty
+    int32_t m_tail;
+    int32_t m_nodesMade;  // nodes handed out so far
+    int32_t m_freeNodes;  // head of the free list, -1 when empty
+    Node* m_pLowChunks[2]; // nodes 4-7 and 8-15
+    Node** m_pChunks;     // the table of the chunks of 256
+    int32_t m_chunkSlots; // entries of that table
     uint32_t m_indexMask;
+    IndexSlot* m_pIndex; // null while the table is small
     int m_indexShift;
+    Node m_inline[kInlineNodes];
 };

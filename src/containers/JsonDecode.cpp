@@ -22,9 +22,59 @@
 
 namespace {
 
+// One decode's state. release: each member and element is released from the tree once it is
+// stored (see FillMap). The member names met last are kept, so that objects with the same
+// names (the records of an array, say) share one string per name instead of one per member.
+// NOTE: the shared strings' counts change without a lock of their own: a Decoding lives within
+// a DS_AutoMutex, as do the containers that hold those strings.
+class Decoding {
+public:
+    explicit Decoding(bool release) : m_release(release) {}
+    ~Decoding()
+    {
+        for (RefString* name : m_names) {
+            if (name)
+                name->dec();
+        }
+    }
+    Decoding(const Decoding&) = delete;
+    Decoding& operator=(const Decoding&) = delete;
+
+    bool Release() const { return m_release; }
+    // Stores a string of the member name key in out (which holds nothing).
+    void SetName(RValue* out, const char* key)
+    {
+        const size_t length = strlen(key);
+        uint32_t h = 2166136261u;
+        for (size_t i = 0; i < length; ++i)
+            h = (h ^ (unsigned char)key[i]) * 16777619u;
+        RefString*& name = m_names[h & (kNames - 1)];
+        if (name && name->m_thing && (size_t)name->m_size == length && memcmp(name->m_thing, key, length) == 0) {
+            name->inc();
+            out->pRefString = name;
+            out->flags = 0;
+            out->kind = KIND_STRING;
+            return;
+        }
+        KZSetString(out, key);
+        if (name)
+            name->dec();
+        name = out->pRefString;
+        name->inc();
+    }
+
+private:
+    static constexpr size_t kNames = 64;
+    bool m_release;
+    RefString* m_names[kNames] = {};
+};
+
+int32_t ParseObject(json_object* object, Decoding& decoding);
+int32_t ParseArray(json_object* array, Decoding& decoding);
+
 // The value a JSON member or element is stored as; false when it is to be left out (a null
 // member of an object, or a nested container that could not get an id).
-bool DecodeElement(json_object* element, bool inArray, RValue* out)
+bool DecodeElement(json_object* element, bool inArray, Decoding& decoding, RValue* out)
 {
     RV_Clear(out);
     switch (json_object_get_type(element)) {
@@ -34,7 +84,7 @@ bool DecodeElement(json_object* element, bool inArray, RValue* out)
         RV_SetReal(out, 0.0);
         return true;
     case json_type_object: {
-        const int32_t id = json_parse(element);
+        const int32_t id = ParseObject(element, decoding);
         if (id < 0)
             return false;
         out->val = id;
@@ -42,7 +92,7 @@ bool DecodeElement(json_object* element, bool inArray, RValue* out)
         return true;
     }
     case json_type_array: {
-        const int32_t id = json_parse_array_to_list(element);
+        const int32_t id = ParseArray(element, decoding);
         if (id < 0)
             return false;
         out->val = id;
@@ -56,15 +106,61 @@ bool DecodeElement(json_object* element, bool inArray, RValue* out)
 }
 
 // Adds the string key with a counted copy of value, then releases value.
-void AddMember(CDS_Map* map, const char* key, RValue* value)
+void AddMember(CDS_Map* map, const char* key, RValue* value, Decoding& decoding)
 {
     RValue k;
     RV_Clear(&k);
-    KZSetString(&k, key);
+    decoding.SetName(&k, key);
     if (!map->Add(&k, value))
         DS_DestroyMarked(value); // a repeated key keeps its first value; its container is not kept
     FREE_RValue(&k);
     FREE_RValue(value);
+}
+
+// Adds the members of a JSON object to map in member order.
+// NOTE: a decode of its own tree releases it as it goes, because the tree of a large text is as
+// big as the containers built from it: each member's memory goes back to the allocator while it
+// is still in the cache, instead of all of it being held to the end.
+void FillMap(json_object* object, CDS_Map* map, Decoding& decoding)
+{
+    if (!json_object_is_type(object, json_type_object) || !map)
+        return;
+    DS_AutoMutex lock;
+    for (lh_entry* entry = lh_table_head(json_object_get_object(object)); entry; entry = lh_entry_next(entry)) {
+        auto* member = (json_object*)lh_entry_v(entry);
+        RValue value;
+        if (DecodeElement(member, false, decoding, &value))
+            AddMember(map, (const char*)lh_entry_k(entry), &value, decoding);
+        if (decoding.Release()) {
+            lh_entry_set_val(entry, nullptr);
+            json_object_put(member);
+        }
+    }
+}
+
+int32_t ParseObject(json_object* object, Decoding& decoding)
+{
+    DS_AutoMutex lock;
+    CDS_Map* map = new CDS_Map();
+    FillMap(object, map, decoding);
+    return DS_AddMap(map);
+}
+
+int32_t ParseArray(json_object* array, Decoding& decoding)
+{
+    DS_AutoMutex lock;
+    CDS_List* list = new CDS_List();
+    const size_t n = json_object_array_length(array);
+    for (size_t i = 0; i < n; ++i) {
+        RValue value;
+        if (DecodeElement(json_object_array_get_idx(array, i), true, decoding, &value)) {
+            list->Add(&value);
+            FREE_RValue(&value);
+        }
+        if (decoding.Release())
+            json_object_array_put_idx(array, i, nullptr);
+    }
+    return DS_AddList(list);
 }
 
 // The encoder prints infinities and NaN with "%lf" as inf, -inf, nan and -nan; the library reads
@@ -167,38 +263,23 @@ void json_value(json_object* object, RValue* out)
 
 void json_parse_to_map(json_object* object, CDS_Map* map)
 {
-    if (!json_object_is_type(object, json_type_object) || !map)
-        return;
     DS_AutoMutex lock;
-    json_object_object_foreach(object, key, member)
-    {
-        RValue value;
-        if (DecodeElement(member, false, &value))
-            AddMember(map, key, &value);
-    }
+    Decoding decoding(false);
+    FillMap(object, map, decoding);
 }
 
 int32_t json_parse(json_object* object)
 {
     DS_AutoMutex lock;
-    CDS_Map* map = new CDS_Map();
-    json_parse_to_map(object, map);
-    return DS_AddMap(map);
+    Decoding decoding(false);
+    return ParseObject(object, decoding);
 }
 
 int32_t json_parse_array_to_list(json_object* array)
 {
     DS_AutoMutex lock;
-    CDS_List* list = new CDS_List();
-    const size_t n = json_object_array_length(array);
-    for (size_t i = 0; i < n; ++i) {
-        RValue value;
-        if (DecodeElement(json_object_array_get_idx(array, i), true, &value)) {
-            list->Add(&value);
-            FREE_RValue(&value);
-        }
-    }
-    return DS_AddList(list);
+    Decoding decoding(false);
+    return ParseArray(array, decoding);
 }
 
 int32_t JSONToDSMap(const char* text, int32_t target)
@@ -209,10 +290,11 @@ int32_t JSONToDSMap(const char* text, int32_t target)
     int32_t id = -1;
     if (json_object_is_type(object, json_type_object)) {
         DS_AutoMutex lock;
+        Decoding decoding(true);
         if (target < 0)
-            id = json_parse(object);
+            id = ParseObject(object, decoding);
         else
-            json_parse_to_map(object, DS_GetMap(target));
+            FillMap(object, DS_GetMap(target), decoding);
     }
     json_object_put(object);
     return id;
@@ -241,8 +323,11 @@ int32_t JSON_Decode(const char* text)
         parsed = Parse(source.c_str());
     }
     int32_t id = -1;
-    if (parsed && json_object_is_type(parsed, json_type_object))
-        id = json_parse(parsed);
+    if (parsed && json_object_is_type(parsed, json_type_object)) {
+        DS_AutoMutex lock;
+        Decoding decoding(true);
+        id = ParseObject(parsed, decoding);
+    }
     json_object_put(parsed);
     return id;
 }

@@ -257,6 +257,11 @@ void* BucketAlloc(int bucket, bool clear)
         return nullptr;
     void* block = b.freeList;
     b.freeList = *static_cast<void**>(block);
+    // NOTE: after many frees the list runs through memory in no order, and reading the next
+    // link is a cache miss that the next allocation would wait for; fetching it now overlaps it
+    // with the caller's work.
+    if (b.freeList)
+        __builtin_prefetch(b.freeList, 1);
     --b.freeCount;
     ++b.used;
     if (clear)

@@ -1,6 +1,7 @@
 // The map: keys by hash and by value, iteration order, the text forms, and agreement with a
 // plain model over many random operations.
 #include "ContainerTestSupport.h"
+#include "containers/Json.h"
 #include "core/CRC.h"
 #include "support/Values.h"
 
@@ -240,5 +241,148 @@ TEST(CDS_Map, AgreesWithAModelOverRandomOperations)
         for (auto& e : order)
             expected += e.second + "=" + model[e.second] + ";";
         EXPECT_EQ(Dump(map), expected) << buckets << " buckets";
+    }
+}
+
+// The walk order against the plain rule (bucket, then insertion order) while maps grow past
+// their small size, shrink, are cleared and copied between bucket counts: after every step of
+// random sets, deletes, re-inserts, clears and copies, the First/Next and Last/Previous walks,
+// the find-first/next walk, the json_encode text and every lookup agree with a model. Some keys
+// share a hash (two strings, two numbers, strings with numbers).
+TEST(CDS_Map, WalkOrderHoldsThroughGrowthClearsAndCopies)
+{
+    struct Key {
+        KZRValue value;
+        std::string text; // as the walks show it
+        std::string name; // as json_encode names it
+    };
+    std::vector<Key> pool;
+    for (const char* s : {"wlkffsvo", "okxxbftd", "csdag", "csdbg"})
+        pool.push_back({Str(s), s, s});
+    for (double d : {1817.0, 2009.0, 142910179.56445312, 854194619.0927734})
+        pool.push_back({Num(d), TextOf(Num(d)), std::to_string(KZDoubleToInt32(d))});
+    for (int i = 0; pool.size() < 28; ++i) {
+        const std::string s = "k" + std::to_string(i);
+        pool.push_back(i % 2 ? Key{Str(s.c_str()), s, s} : Key{Num(i), std::to_string(i), std::to_string(i)});
+    }
+    auto hashOf = [&](size_t k) { return DS_MapKeyHash(&pool[k].value); };
+    ASSERT_EQ(hashOf(0), hashOf(1));
+    ASSERT_EQ(hashOf(2), hashOf(4)) << "csdag and 1817";
+    ASSERT_EQ(hashOf(3), hashOf(5)) << "csdbg and 2009";
+    ASSERT_EQ(hashOf(6), hashOf(7));
+
+    struct Entry {
+        size_t key;
+        uint32_t bucket;
+        uint64_t sequence;
+        std::string value;
+    };
+    struct Side {
+        int id = -1;
+        uint32_t mask = 0;
+        std::vector<Entry> model; // in walk order
+    };
+    uint64_t sequence = 0;
+    auto append = [&](Side& side, size_t key, const std::string& value) {
+        const Entry e{key, hashOf(key) & side.mask, sequence++, value};
+        auto at = std::upper_bound(side.model.begin(), side.model.end(), e, [](const Entry& a, const Entry& b) {
+            return a.bucket != b.bucket ? a.bucket < b.bucket : a.sequence < b.sequence;
+        });
+        side.model.insert(at, e);
+    };
+    auto find = [](Side& side, size_t key) {
+        return std::find_if(side.model.begin(), side.model.end(), [key](const Entry& e) { return e.key == key; });
+    };
+    auto check = [&](const Side& side, size_t keys, const std::string& where) {
+        CDS_Map* map = DS_GetMap(side.id);
+        std::string expected, forward, backward, walked, reversed;
+        std::string json = side.model.empty() ? "{ }" : "{";
+        for (const Entry& e : side.model) {
+            expected += pool[e.key].text + "=" + e.value + ";";
+            walked += pool[e.key].text + ";";
+            json += (&e == &side.model.front() ? " \"" : ", \"") + pool[e.key].name + "\": \"" + e.value + "\"";
+        }
+        if (!side.model.empty())
+            json += " }";
+        for (auto e = side.model.rbegin(); e != side.model.rend(); ++e)
+            reversed += pool[e->key].text + ";";
+        for (MapStore* e = map->First(); e; e = map->Next(e))
+            forward += TextOf(e->m_key) + "=" + TextOf(e->m_value) + ";";
+        for (MapStore* e = map->m_pHash->Last(); e; e = map->m_pHash->Previous(e))
+            backward += TextOf(e->m_key) + ";";
+        std::string found, foundBack;
+        for (RValue* k = map->FindFirst(); k; k = map->FindNext(k))
+            found += TextOf(*k) + ";";
+        for (RValue* k = map->FindLast(); k; k = map->FindPrevious(k))
+            foundBack += TextOf(*k) + ";";
+        ASSERT_EQ(forward, expected) << where;
+        ASSERT_EQ(backward, reversed) << where;
+        ASSERT_EQ(found, walked) << where;
+        ASSERT_EQ(foundBack, reversed) << where;
+        char* text = nullptr;
+        DSMapToJSON(side.id, &text);
+        ASSERT_EQ(Take(text), json) << where;
+        ASSERT_EQ(map->Size(), (int)side.model.size()) << where;
+        for (size_t k = 0; k < keys; ++k) {
+            MapStore* e = map->Find(&pool[k].value);
+            auto m = std::find_if(side.model.begin(), side.model.end(), [k](const Entry& x) { return x.key == k; });
+            ASSERT_EQ(e ? TextOf(e->m_value) : "<absent>", m != side.model.end() ? m->value : "<absent>") << where << " key " << pool[k].text;
+        }
+    };
+
+    const struct Round {
+        int buckets[2];
+        size_t keys; // 6 never leaves the small size; 28 settles well past it
+    } rounds[] = {
+        {{1, 256}, 6}, {{2, 16}, 6}, {{16, 1}, 12}, {{256, 2}, 12}, {{1, 16}, 28}, {{2, 256}, 28},
+        {{16, 2}, 28}, {{256, 1}, 28}, {{256, 256}, 12}, {{1, 1}, 28},
+    };
+    std::mt19937 rng(11);
+    for (const Round& round : rounds) {
+        Side sides[2];
+        for (int i = 0; i < 2; ++i) {
+            sides[i].id = DS_AddMap(new CDS_Map(round.buckets[i]));
+            sides[i].mask = (uint32_t)round.buckets[i] - 1;
+        }
+        for (int step = 0; step < 400; ++step) {
+            Side& side = sides[rng() % 2];
+            Side& other = &side == &sides[0] ? sides[1] : sides[0];
+            CDS_Map* map = DS_GetMap(side.id);
+            const size_t key = rng() % round.keys;
+            const int op = (int)(rng() % 100);
+            std::string what;
+            if (op < 50) {
+                const std::string value = "v" + std::to_string(step);
+                KZRValue v = Str(value.c_str());
+                map->Set(&pool[key].value, &v, nullptr);
+                if (auto e = find(side, key); e != side.model.end())
+                    e->value = value;
+                else
+                    append(side, key, value);
+                what = "set " + pool[key].text;
+            } else if (op < 92) {
+                const auto e = find(side, key);
+                ASSERT_EQ(map->Delete(&pool[key].value), e != side.model.end() ? 1 : 0);
+                if (e != side.model.end())
+                    side.model.erase(e);
+                what = "delete " + pool[key].text;
+            } else if (op < 96) {
+                map->Clear();
+                side.model.clear();
+                what = "clear";
+            } else {
+                map->Assign(DS_GetMap(other.id));
+                side.model.clear();
+                for (const Entry& e : other.model)
+                    append(side, e.key, e.value);
+                what = "assign";
+            }
+            check(side, round.keys, std::to_string(round.buckets[0]) + "/" + std::to_string(round.buckets[1]) + " buckets, "
+                      + std::to_string(round.keys) + " keys, step " + std::to_string(step) + ": " + what);
+            if (HasFatalFailure())
+                return;
+        }
+        DS_DestroyMap(sides[0].id);
+        DS_DestroyMap(sides[1].id);
     }
 }
