@@ -216,7 +216,9 @@ TEST_F(NetworkReliable, LivePeersKeepTheirPlacesAndSilentOnesGiveWayAfterTheIdle
     auto sendTo = [&](int port) {
         return Net("network_send_udp", {Num(m_socket), Str("127.0.0.1"), Num(port), Num(id), Num(1)});
     };
-    constexpr int FIRST_PORT = 40000;
+    // NOTE: below the system's range of ephemeral ports, where the sockets of tests running
+    // beside this one are bound: one of them answering would make a peer live.
+    constexpr int FIRST_PORT = 20000;
     for (int i = 0; i < RELY_MAX_PEERS; ++i)
         ASSERT_EQ(sendTo(FIRST_PORT + i), 1) << i;
     EXPECT_EQ(sendTo(m_peerPort), -1) << "no place for a new peer";
