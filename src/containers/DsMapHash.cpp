@@ -102,19 +102,24 @@ bool Hash<MapStore>::MakeLarge()
     while (n >= 0) {
         Node* node = NodeAt(n);
         const int32_t next = node->next;
-        Bucket& b = m_pBuckets[node->hash & (uint32_t)m_mask];
-        node->next = -1;
-        node->prev = b.last;
-        if (b.last >= 0)
-            NodeAt(b.last)->next = n;
-        else
-            b.first = n;
-        b.last = n;
-        IndexAdd(node->hash, n);
+        LinkLarge(node, n);
         n = next;
     }
     m_head = m_tail = -1;
     return true;
+}
+
+void Hash<MapStore>::LinkLarge(Node* node, int32_t i)
+{
+    Bucket& b = m_pBuckets[node->hash & (uint32_t)m_mask];
+    node->next = -1;
+    node->prev = b.last;
+    if (b.last >= 0)
+        NodeAt(b.last)->next = i;
+    else
+        b.first = i;
+    b.last = i;
+    IndexAdd(node->hash, i);
 }
 
 bool Hash<MapStore>::GrowIndex()
@@ -212,19 +217,10 @@ MapStore* Hash<MapStore>::Insert(uint32_t hash, const RValue* key, const RValue*
     COPY_RValue(&node->store.m_value, value);
     node->hash = hash;
     node->self = i;
-    if (m_pBuckets) {
-        Bucket& b = m_pBuckets[hash & (uint32_t)m_mask];
-        node->next = -1;
-        node->prev = b.last;
-        if (b.last >= 0)
-            NodeAt(b.last)->next = i;
-        else
-            b.first = i;
-        b.last = i;
-        IndexAdd(hash, i);
-    } else {
+    if (m_pBuckets)
+        LinkLarge(node, i);
+    else
         LinkSmall(node, i);
-    }
     ++m_count;
     return &node->store;
 }

@@ -135,6 +135,9 @@ private:
     bool GrowIndex();
     void IndexAdd(uint32_t hash, int32_t node);
     void IndexRemove(uint32_t hash, int32_t node);
+    // Appends node i to the end of its bucket's chain and adds it to the index.
+    void LinkLarge(Node* node, int32_t i);
+    // Puts node i into a small table's list, after the nodes of its bucket and those before.
     void LinkSmall(Node* node, int32_t i);
     void Unlink(Node* node);
     void Dispose(Node* node, int deleteType);
