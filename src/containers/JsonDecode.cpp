@@ -12,6 +12,7 @@
 #include "containers/DsMap.h"
 #include "containers/DsTables.h"
 #include "containers/DsValues.h"
+#include "core/CRC.h"
 
 #include <json-c/json.h>
 
@@ -45,10 +46,7 @@ public:
     void SetName(RValue* out, const char* key)
     {
         const size_t length = strlen(key);
-        uint32_t h = 2166136261u;
-        for (size_t i = 0; i < length; ++i)
-            h = (h ^ (unsigned char)key[i]) * 16777619u;
-        RefString*& name = m_names[h & (kNames - 1)];
+        RefString*& name = m_names[CalcCRC(key, (int)length) & (kNames - 1)];
         if (name && name->m_thing && (size_t)name->m_size == length && memcmp(name->m_thing, key, length) == 0) {
             name->inc();
             out->pRefString = name;
